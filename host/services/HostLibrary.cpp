@@ -1,0 +1,5 @@
+#include "HostLibrary.h"
+
+namespace hostobjects {
+void load() {}
+} // namespace hostobjects

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "HostTypes.h"
+
+class QUORIN_INTERFACE_VISIBILITY IMeasurement : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF89691-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual QString Description() = 0;
+    virtual QString Key() = 0;
+    virtual QString LimitKey() = 0;
+    virtual int32_t Status() = 0;
+    virtual QString Unit() = 0;
+    virtual QVariant Value() = 0;
+    virtual QVariant PresetValue() = 0;
+    // 1 number, 3 pass or fail, 5 a raw text such as "OL".
+    virtual int32_t ValueType() = 0;
+    virtual QString ValueFormat() = 0;
+    virtual QString Flags() = 0;
+    virtual QString ToolTipText() = 0;
+    virtual void Load(const Ptr<IXmlElement>& element, const HostObject& context) = 0;
+    virtual Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) = 0;
+};

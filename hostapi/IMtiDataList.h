@@ -1,0 +1,12 @@
+#pragma once
+
+#include "HostTypes.h"
+
+// The run's instrument list.
+class QUORIN_INTERFACE_VISIBILITY IMtiDataList : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF896A7-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual int32_t Count() = 0;
+    virtual QList<Ptr<IMtiData>> NewEnum() = 0;
+    virtual void Add(const Ptr<IMtiData>& mti) = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "HostTypes.h"
+
+#include <QIcon>
+
+// The plug-in object a host creates by its class.
+class QUORIN_INTERFACE_VISIBILITY IPlugIn : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF89670-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual QString ID() = 0;
+    // Icon of the given kind (size index).
+    virtual QIcon Icon(int32_t kind) = 0;
+    virtual QString Name() = 0;
+    virtual int32_t Flags() = 0;
+    virtual Ptr<ISetup> Setup() = 0;
+    virtual HostObject ControlPanel() = 0;
+    virtual Ptr<ITestContainer> Tests() = 0;
+    virtual QString Version() = 0;
+    virtual HostObject PlugInMenu() = 0;
+    virtual void Initialize() = 0;
+    virtual Ptr<ITestElement> CreateTest(int32_t testId) = 0;
+    virtual HostObject CreateDUTData() = 0;
+};

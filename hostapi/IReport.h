@@ -1,0 +1,44 @@
+#pragma once
+
+#include "HostTypes.h"
+
+// The font of the report writer (a standard font object).
+class QUORIN_INTERFACE_VISIBILITY IReportFont : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{BEF6E003-A874-101A-8BBA-00AA00300CAB}")
+    virtual QString Name() = 0;
+    virtual void setName(const QString& name) = 0;
+    virtual double Size() = 0;
+    virtual void setSize(double points) = 0;
+    virtual bool Bold() = 0;
+    virtual void setBold(bool on) = 0;
+    virtual bool Italic() = 0;
+    virtual void setItalic(bool on) = 0;
+    virtual bool Underline() = 0;
+    virtual void setUnderline(bool on) = 0;
+};
+
+// The report writer, handed in by the host as the argument of PrintReport. Tables use the host's
+// table markup: a format lists columns separated by "|" and ends with ";" (alignment "<" left,
+// ">" right, "^" centre, optionally "+" and "!", and a width in twips); rows are cells separated by
+// "|", each row ended by ";"; "{\i\b text}" is a bold italic caption.
+class QUORIN_INTERFACE_VISIBILITY IReport : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF896D0-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual QString Translate(const QString& plugInId, const QString& text, const QVariantList& params = {}) = 0;
+    // The usable page width in twips (mode 10: the body between the margins).
+    virtual int32_t PageWidth(int32_t mode) = 0;
+    virtual void SetStyle(int32_t style) = 0;
+    virtual Ptr<IReportFont> Font() = 0;
+    // Prints a table: format, header row, body rows, header background colour (OLE colour) and
+    // two further arguments (border and options).
+    virtual void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor,
+                            int32_t border = 0, int32_t options = 0) = 0;
+    virtual void SetSpaceBefore(int32_t twips) = 0;
+    virtual void SetIndent(int32_t level) = 0;
+    virtual void SetKeepTogether(int32_t on) = 0;
+    // Replaces each character of from by the character at the same place in to.
+    virtual QString ReplaceChars(const QString& text, const QString& from, const QString& to) = 0;
+    // A paragraph of plain text in the current style.
+    virtual void PrintText(const QString& text) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "HostTypes.h"
+
+// The result of an element (implemented by the plug-in).
+class QUORIN_INTERFACE_VISIBILITY IResultData : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF8968F-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual QString Comment() = 0;
+    virtual void setComment(const QString& comment) = 0;
+    virtual bool HasDialog() = 0;
+    // 0 not performed, 1 passed, 2 failed, 3 not applicable.
+    virtual int32_t Status() = 0;
+    // By position (a number) or key (a text); Nothing when absent.
+    virtual Ptr<IMeasurement> Measurement(const QVariant& index) = 0;
+    virtual int32_t MeasurementCount() = 0;
+    virtual QVariant ServiceRecord() = 0;
+    virtual int32_t MTIID() = 0;
+    virtual Ptr<IDialog> CreateDialog() = 0;
+    virtual void Load(const Ptr<IXmlElement>& element, const HostObject& context) = 0;
+    virtual Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) = 0;
+    virtual void PrintReport(const Ptr<IReport>& report, const HostObject& option) = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "HostTypes.h"
+
+// One safety standard with its limits; Source "Quorin" marks the host's own standards.
+class QUORIN_INTERFACE_VISIBILITY IStandard : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{9EF8968B-AB19-11D3-9A8E-0050DA3393D8}")
+    virtual void Init(const QString& source, const QString& name, int32_t version) = 0;
+    virtual QString Source() = 0;
+    virtual QString Name() = 0;
+    virtual Ptr<ILimitList> Limits() = 0;
+    virtual Ptr<IStandard> Clone() = 0;
+    // Judges a value against the limit with that key: 1 passed, 2 failed, 0 no limit.
+    virtual int32_t Evaluate(const QString& key, const QVariant& value) = 0;
+};
+
+inline constexpr com::Guid CLSID_CStandard = com::guid("{9EF8968E-AB19-11D3-9A8E-0050DA3393D8}");

@@ -1,0 +1,251 @@
+#include "ClassRegistry.h"
+
+#include "Registry.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLibrary>
+#include <QMutex>
+#include <dlfcn.h>
+#include <memory>
+
+namespace com {
+
+namespace {
+
+using GetClassObjectFn = HRESULT (*)(const Guid&, const Guid&, void**);
+using PlainFn = HRESULT (*)();
+
+struct State {
+    QMutex mutex;
+    std::vector<ClassEntry> local;
+    QHash<QString, std::shared_ptr<QLibrary>> loaded;   // by canonical path
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+const QString kSource = QStringLiteral("ClassRegistry");
+
+std::shared_ptr<QLibrary> loadLibrary(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        raise(CO_E_DLLNOTFOUND, kSource, QStringLiteral("The library '%1' was not found").arg(path));
+    const QString key = fi.canonicalFilePath();
+    {
+        QMutexLocker lock(&state().mutex);
+        auto it = state().loaded.find(key);
+        if (it != state().loaded.end()) return it.value();
+    }
+    auto lib = std::make_shared<QLibrary>(key);
+    if (!lib->load())
+        raise(CO_E_ERRORINDLL, kSource, QStringLiteral("The library '%1' could not be loaded: %2").arg(path, lib->errorString()));
+    QMutexLocker lock(&state().mutex);
+    state().loaded.insert(key, lib);
+    return lib;
+}
+
+template <class Fn>
+Fn entryPoint(QLibrary& lib, const char* name, const QString& path)
+{
+    auto fn = reinterpret_cast<Fn>(lib.resolve(name));
+    if (!fn)
+        raise(CO_E_ERRORINDLL, kSource, QStringLiteral("The library '%1' has no entry point %2").arg(path, QString::fromLatin1(name)));
+    return fn;
+}
+
+const ClassEntry* findLocal(const Guid& clsid)
+{
+    for (const ClassEntry& e : state().local)
+        if (e.clsid == clsid) return &e;
+    return nullptr;
+}
+
+const ClassEntry* findLocal(const QString& progId)
+{
+    for (const ClassEntry& e : state().local)
+        if (e.progId.compare(progId, Qt::CaseInsensitive) == 0) return &e;
+    return nullptr;
+}
+
+QString clsidKey(const Guid& clsid) { return QStringLiteral("CLSID\\") + clsid.toString(); }
+
+} // namespace
+
+void ClassRegistry::registerLocal(const ClassEntry& entry)
+{
+    QMutexLocker lock(&state().mutex);
+    for (ClassEntry& e : state().local) {
+        if (e.clsid == entry.clsid) {
+            e = entry;
+            return;
+        }
+    }
+    state().local.push_back(entry);
+}
+
+void ClassRegistry::unregisterLocal(const Guid& clsid)
+{
+    QMutexLocker lock(&state().mutex);
+    auto& v = state().local;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const ClassEntry& e) { return e.clsid == clsid; }), v.end());
+}
+
+std::optional<Guid> ClassRegistry::clsidFromProgId(const QString& progId)
+{
+    {
+        QMutexLocker lock(&state().mutex);
+        if (const ClassEntry* e = findLocal(progId)) return e->clsid;
+    }
+    const auto v = platform::Registry::value(platform::HKEY_CLASSES_ROOT, progId + QStringLiteral("\\CLSID"), QString());
+    if (!v) return std::nullopt;
+    return Guid::fromString(v->toString());
+}
+
+QString ClassRegistry::progIdFromClsid(const Guid& clsid)
+{
+    {
+        QMutexLocker lock(&state().mutex);
+        if (const ClassEntry* e = findLocal(clsid)) return e->progId;
+    }
+    const auto v = platform::Registry::value(platform::HKEY_CLASSES_ROOT, clsidKey(clsid) + QStringLiteral("\\ProgID"), QString());
+    return v ? v->toString() : QString();
+}
+
+QString ClassRegistry::serverPath(const Guid& clsid)
+{
+    const auto v = platform::Registry::value(platform::HKEY_CLASSES_ROOT, clsidKey(clsid) + QStringLiteral("\\InprocServer32"), QString());
+    return v ? v->toString() : QString();
+}
+
+Unknown ClassRegistry::create(const Guid& clsid)
+{
+    std::function<Unknown()> localCreate;
+    {
+        QMutexLocker lock(&state().mutex);
+        if (const ClassEntry* e = findLocal(clsid)) localCreate = e->create;
+    }
+    if (localCreate) {
+        Unknown u = localCreate();
+        if (!u) raise(E_FAIL, clsid.toString(), QStringLiteral("The class %1 could not be created").arg(clsid.toString()));
+        return u;
+    }
+    const QString path = serverPath(clsid);
+    if (path.isEmpty())
+        raise(REGDB_E_CLASSNOTREG, kSource, QStringLiteral("The class %1 is not registered").arg(clsid.toString()));
+    auto lib = loadLibrary(path);
+    auto getClassObject = entryPoint<GetClassObjectFn>(*lib, "DllGetClassObject", path);
+    void* raw = nullptr;
+    HRESULT h = getClassObject(clsid, IClassFactory::iid, &raw);
+    if (h != S_OK || !raw)
+        raise(h != S_OK ? h : CLASS_E_CLASSNOTAVAILABLE, kSource,
+              QStringLiteral("The library '%1' does not serve the class %2").arg(path, clsid.toString()));
+    auto factory = Ptr<IClassFactory>::attach(static_cast<IClassFactory*>(raw));
+    void* obj = nullptr;
+    h = factory->CreateInstance(nullptr, IUnknown::iid, &obj);
+    if (h != S_OK || !obj)
+        raise(h != S_OK ? h : E_FAIL, kSource, QStringLiteral("The library '%1' failed to create the class %2").arg(path, clsid.toString()));
+    return Unknown::attach(static_cast<IUnknown*>(obj));
+}
+
+Unknown ClassRegistry::create(const QString& progId)
+{
+    const auto clsid = clsidFromProgId(progId);
+    if (!clsid) raise(CO_E_CLASSSTRING, kSource, QStringLiteral("The class '%1' is not registered").arg(progId));
+    return create(*clsid);
+}
+
+void ClassRegistry::registerServer(const QString& libraryPath)
+{
+    auto lib = loadLibrary(libraryPath);
+    const HRESULT h = entryPoint<PlainFn>(*lib, "DllRegisterServer", libraryPath)();
+    if (h != S_OK) raise(h, kSource, QStringLiteral("Registration of '%1' failed").arg(libraryPath));
+}
+
+void ClassRegistry::unregisterServer(const QString& libraryPath)
+{
+    auto lib = loadLibrary(libraryPath);
+    const HRESULT h = entryPoint<PlainFn>(*lib, "DllUnregisterServer", libraryPath)();
+    if (h != S_OK) raise(h, kSource, QStringLiteral("Unregistration of '%1' failed").arg(libraryPath));
+}
+
+int ClassRegistry::freeUnusedLibraries()
+{
+    QMutexLocker lock(&state().mutex);
+    int freed = 0;
+    for (auto it = state().loaded.begin(); it != state().loaded.end();) {
+        auto canUnload = reinterpret_cast<PlainFn>(it.value()->resolve("DllCanUnloadNow"));
+        if (canUnload && canUnload() == S_OK && it.value().use_count() == 1) {
+            it.value()->unload();
+            it = state().loaded.erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    return freed;
+}
+
+namespace server {
+
+HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
+{
+    using platform::Registry;
+    const int32_t root = platform::HKEY_CLASSES_ROOT;
+    for (const ClassEntry& e : d.classes) {
+        const QString key = clsidKey(e.clsid);
+        if (!Registry::setValue(root, key, QString(), e.description.isEmpty() ? e.progId : e.description)
+            || !Registry::setValue(root, key + QStringLiteral("\\InprocServer32"), QString(), libraryPath)
+            || !Registry::setValue(root, key + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"))
+            || !Registry::setValue(root, key + QStringLiteral("\\ProgID"), QString(), e.progId)
+            || !Registry::setValue(root, e.progId + QStringLiteral("\\CLSID"), QString(), e.clsid.toString()))
+            return SELFREG_E_CLASS;
+        if (!d.typeLibrary.isNull())
+            Registry::setValue(root, key + QStringLiteral("\\TypeLib"), QString(), d.typeLibrary.toString());
+    }
+    if (!d.typeLibrary.isNull()) {
+        Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString(), QString(), d.libraryName);
+        Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString() + QStringLiteral("\\1.0\\0\\linux"), QString(), libraryPath);
+    }
+    return S_OK;
+}
+
+HRESULT unregisterClasses(const ServerDescription& d)
+{
+    using platform::Registry;
+    const int32_t root = platform::HKEY_CLASSES_ROOT;
+    for (const ClassEntry& e : d.classes) {
+        Registry::deleteKey(root, clsidKey(e.clsid));
+        Registry::deleteKey(root, e.progId);
+    }
+    if (!d.typeLibrary.isNull()) Registry::deleteKey(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString());
+    return S_OK;
+}
+
+HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    for (const ClassEntry& e : d.classes) {
+        if (e.clsid == clsid) {
+            auto f = make<SimpleClassFactory>(e, locks);
+            return f->QueryInterface(iid, out);
+        }
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+QString libraryPathOf(const void* address)
+{
+    Dl_info info{};
+    if (dladdr(address, &info) && info.dli_fname) return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
+    return {};
+}
+
+} // namespace server
+
+} // namespace com

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ClassFactory.h"
+
+#include <QString>
+#include <vector>
+
+namespace com {
+
+// Creation of objects by class identifier or ProgID (ProgIDs compared without letter case).
+// A class is found first in the process's own table (classes of the running program and of the
+// libraries it links, added by registerLocal), then through the registry: HKEY_CLASSES_ROOT\<ProgID>\CLSID
+// and HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32, whose library is loaded and asked through
+// DllGetClassObject. Failures raise an Error that names the class and, where one is involved, the library.
+class PLATFORM_EXPORT ClassRegistry {
+public:
+    static void registerLocal(const ClassEntry& entry);
+    static void unregisterLocal(const Guid& clsid);
+
+    static std::optional<Guid> clsidFromProgId(const QString& progId);
+    static QString progIdFromClsid(const Guid& clsid);
+    // The library registered for the class, or empty.
+    static QString serverPath(const Guid& clsid);
+
+    static Unknown create(const Guid& clsid);
+    static Unknown create(const QString& progId);
+
+    // Loads a library and calls its DllRegisterServer / DllUnregisterServer.
+    static void registerServer(const QString& libraryPath);
+    static void unregisterServer(const QString& libraryPath);
+    // Asks every library loaded by create() whether it can unload, and unloads those that can.
+    static int freeUnusedLibraries();
+};
+
+template <HasIid I>
+Ptr<I> createObject(const Guid& clsid)
+{
+    Unknown u = ClassRegistry::create(clsid);
+    Ptr<I> r = u.template query<I>();
+    if (!r) raise(E_NOINTERFACE, clsid.toString(), QStringLiteral("The class %1 does not support the requested interface").arg(clsid.toString()));
+    return r;
+}
+
+template <HasIid I>
+Ptr<I> createObject(const QString& progId)
+{
+    Unknown u = ClassRegistry::create(progId);
+    Ptr<I> r = u.template query<I>();
+    if (!r) raise(E_NOINTERFACE, progId, QStringLiteral("The class %1 does not support the requested interface").arg(progId));
+    return r;
+}
+
+// The entries a library serves, with what its self-registration writes.
+struct ServerDescription {
+    QString libraryName;
+    Guid typeLibrary;
+    std::vector<ClassEntry> classes;
+};
+
+namespace server {
+// Writes the registry entries of every class of the library at libraryPath.
+PLATFORM_EXPORT HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath);
+PLATFORM_EXPORT HRESULT unregisterClasses(const ServerDescription& d);
+PLATFORM_EXPORT HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out);
+// The file of the shared library that contains the given address.
+PLATFORM_EXPORT QString libraryPathOf(const void* address);
+} // namespace server
+
+} // namespace com
+
+// Defines the four library entry points for a library whose classes serverDescriptionFn() lists.
+#define QUORIN_COM_SERVER(serverDescriptionFn)                                                             \
+    QUORIN_EXPORT ::com::HRESULT DllRegisterServer()                                                      \
+    {                                                                                                      \
+        return ::com::server::registerClasses(serverDescriptionFn(),                                      \
+                                              ::com::server::libraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer))); \
+    }                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllUnregisterServer()                                                    \
+    {                                                                                                      \
+        return ::com::server::unregisterClasses(serverDescriptionFn());                                   \
+    }                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllGetClassObject(const ::com::Guid& clsid, const ::com::Guid& iid, void** out) \
+    {                                                                                                      \
+        return ::com::server::getClassObject(serverDescriptionFn(), &::com::detail::moduleLockCount(), clsid, iid, out); \
+    }                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllCanUnloadNow()                                                        \
+    {                                                                                                      \
+        return ::com::detail::moduleLockCount().load() == 0 ? ::com::S_OK : ::com::S_FALSE;              \
+    }
+
+namespace com {
+// Adds a class to the process's own table when the library that holds it loads.
+struct LocalRegistrar {
+    explicit LocalRegistrar(const ClassEntry& entry) { ClassRegistry::registerLocal(entry); }
+};
+
+// A class entry for an implementation class T created with make<T>().
+template <class T>
+ClassEntry classEntry(const Guid& clsid, const QString& progId, const QString& description = {})
+{
+    return ClassEntry{clsid, progId, description, [] { return make<T>().template query<IUnknown>(); }};
+}
+} // namespace com

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "HResult.h"
+#include "PlatformExport.h"
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace com {
+
+// An automation error: number, source and description. Raised as a C++ exception.
+class PLATFORM_EXPORT Error : public std::exception {
+public:
+    Error() = default;
+    Error(HRESULT number, QString source, QString description);
+
+    HRESULT number() const { return m_number; }
+    const QString& source() const { return m_source; }
+    const QString& description() const { return m_description; }
+    void setSource(const QString& s);
+
+    // "0x8004A462" for object-range numbers, the decimal number for run-time errors.
+    QString numberText() const;
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+    // The standard description for a run-time error number (e.g. 53 "File not found"), or empty.
+    static QString standardDescription(HRESULT number);
+
+private:
+    void updateWhat();
+    HRESULT m_number = 0;
+    QString m_source;
+    QString m_description;
+    std::string m_what;
+};
+
+[[noreturn]] PLATFORM_EXPORT void raise(HRESULT number, const QString& source, const QString& description = {});
+[[noreturn]] PLATFORM_EXPORT void raise(const Error& error);
+
+// The automation language's error object: the last error that a skipping statement swallowed.
+class PLATFORM_EXPORT Err {
+public:
+    static const Error& last();
+    static HRESULT number();
+    static void set(const Error& e);
+    static void clear();
+};
+
+// Runs one statement the way "errors are skipped statement by statement": an automation error
+// (or any other exception) is recorded in Err and swallowed. Returns whether the statement succeeded.
+template <class F>
+bool skip(F&& statement) noexcept
+{
+    try {
+        statement();
+        return true;
+    } catch (const Error& e) {
+        Err::set(e);
+    } catch (const std::exception& e) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QString::fromUtf8(e.what())));
+    } catch (...) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QStringLiteral("Unknown exception")));
+    }
+    return false;
+}
+
+// Evaluates an expression, giving the fallback when it raises (the getter's default).
+template <class T, class F>
+T valueOr(T fallback, F&& expression) noexcept
+{
+    try {
+        return expression();
+    } catch (const Error& e) {
+        Err::set(e);
+    } catch (const std::exception& e) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QString::fromUtf8(e.what())));
+    } catch (...) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QStringLiteral("Unknown exception")));
+    }
+    return fallback;
+}
+
+// Host-facing entry points let only automation errors escape: anything else becomes one.
+template <class F>
+decltype(auto) guardEntry(const QString& source, F&& body)
+{
+    try {
+        return body();
+    } catch (const Error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        raise(vberr::OutOfMemory, source, QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        raise(E_UNEXPECTED, source, QString::fromUtf8(e.what()));
+    } catch (...) {
+        raise(E_UNEXPECTED, source, QStringLiteral("Unknown exception"));
+    }
+}
+
+} // namespace com

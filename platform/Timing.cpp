@@ -1,0 +1,126 @@
+#include "Timing.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <atomic>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+double initialScale()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("QUORIN_TIME_SCALE").toDouble(&ok);
+    return ok && s > 0 ? s : 1.0;
+}
+
+std::atomic<double>& scaleRef()
+{
+    static std::atomic<double> s{initialScale()};
+    return s;
+}
+
+struct Clock {
+    QElapsedTimer real;
+    double virtualAtRebase = 0;   // virtual ms at the last change of scale
+    qint64 realAtRebase = 0;
+    double timerAtStart = 0;
+    Clock()
+    {
+        real.start();
+        timerAtStart = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    }
+};
+
+Clock& clock()
+{
+    static Clock c;
+    return c;
+}
+
+} // namespace
+
+double Timing::scale() { return scaleRef().load(); }
+
+void Timing::setScale(double s)
+{
+    if (!(s > 0)) s = 1.0;
+    Clock& c = clock();
+    // Keep the virtual clock continuous across a change of scale.
+    const qint64 r = c.real.elapsed();
+    c.virtualAtRebase += double(r - c.realAtRebase) / scale();
+    c.realAtRebase = r;
+    scaleRef().store(s);
+}
+
+int Timing::realMs(qint64 virtualMs)
+{
+    if (virtualMs <= 0) return 0;
+    const double r = std::ceil(double(virtualMs) * scale());
+    return r < 1 ? 1 : (r > 2147483647.0 ? 2147483647 : int(r));
+}
+
+qint64 Timing::nowMs()
+{
+    const Clock& c = clock();
+    return qint64(c.virtualAtRebase + double(c.real.elapsed() - c.realAtRebase) / scale());
+}
+
+double Timing::timer()
+{
+    const double t = clock().timerAtStart + double(nowMs()) / 1000.0;
+    return std::fmod(t, 86400.0);
+}
+
+void Timing::sleep(qint64 virtualMs)
+{
+    const int ms = realMs(virtualMs);
+    if (ms > 0) QThread::msleep(ulong(ms));
+}
+
+void Timing::doEvents()
+{
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Timing::waitForEvents(qint64 maxVirtualMs)
+{
+    if (!QCoreApplication::instance()) {
+        sleep(maxVirtualMs);
+        return;
+    }
+    const int ms = realMs(maxVirtualMs);
+    // A single-shot timer bounds the sleep; WaitForMoreEvents sleeps in the dispatcher until
+    // anything (a character, a timer, a user event) arrives.
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool Timing::waitUntil(const std::function<bool()>& done, qint64 timeoutVirtualMs)
+{
+    const qint64 end = nowMs() + timeoutVirtualMs;
+    while (!done()) {
+        const qint64 left = end - nowMs();
+        if (left <= 0) return done();
+        waitForEvents(left);
+    }
+    return true;
+}
+
+void Timing::pause(qint64 virtualMs)
+{
+    const qint64 end = nowMs() + virtualMs;
+    for (qint64 left = virtualMs; left > 0; left = end - nowMs()) waitForEvents(left);
+}
+
+} // namespace platform

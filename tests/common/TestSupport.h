@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+// Per process: a temporary registry file, so no test touches the user's settings.
+void initProcess();
+
+// The folder of test data shipped with the sources (tests/data).
+QString dataDir();
+
+// A temporary folder that lives as long as the object.
+class TempDir {
+public:
+    TempDir();
+    QString path() const;
+    QString file(const QString& name) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Runs the time scale at the given factor for the lifetime of the object.
+class ScopedTimeScale {
+public:
+    explicit ScopedTimeScale(double scale);
+    ~ScopedTimeScale();
+
+private:
+    double m_previous;
+};
+
+} // namespace testsupport
