@@ -1,2 +1,64 @@
+#include "HostCommand.h"
+#include "host/services/HostLibrary.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTextStream>
 #include <cstdio>
-int main() { std::puts("quorin-host"); return 0; }
+
+namespace {
+
+void printHelp(QTextStream& out)
+{
+    out << "Usage: quorin-host COMMAND [OPTIONS]\n\n"
+           "The stand-in Quorin host: it registers and loads plug-in libraries, creates their\n"
+           "classes by ProgID and drives the ORV480 analyzer through the instrument library.\n\n"
+           "Commands:\n";
+    for (const HostCommand& c : HostCommands::all()) out << "  " << c.name.leftJustified(12) << c.summary << "\n";
+    out << "\nRun 'quorin-host help COMMAND' or 'quorin-host COMMAND --help' for the options of a command.\n"
+           "The registry file is QUORIN_REGISTRY (default ~/.config/quorin/registry.json).\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Commands run without a display unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorin-host"));
+    hostobjects::load();
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp(out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("help")) {
+        if (!args.isEmpty()) {
+            if (const HostCommand* c = HostCommands::find(args.first())) {
+                out << c->usage;
+                return 0;
+            }
+            err << "quorin-host: unknown command '" << args.first() << "'\n";
+            return 2;
+        }
+        printHelp(out);
+        return 0;
+    }
+    const HostCommand* command = HostCommands::find(name);
+    if (!command) {
+        err << "quorin-host: unknown command '" << name << "'. Run 'quorin-host --help' for the list.\n";
+        return 2;
+    }
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << command->usage;
+        return 0;
+    }
+    return command->run(args, out, err);
+}

@@ -1,0 +1,16 @@
+#include "platform/ClassRegistry.h"
+
+namespace {
+// The classes the plug-in library publishes; each creatable class adds its entry here.
+const com::ServerDescription& serverDescription()
+{
+    static const com::ServerDescription d{
+        QStringLiteral("QuorinORV480"),
+        com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
+        {},
+    };
+    return d;
+}
+} // namespace
+
+QUORIN_COM_SERVER(serverDescription)
