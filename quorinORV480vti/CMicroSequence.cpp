@@ -73,16 +73,22 @@ bool isSafeLeadText(const QString& text)
 void CMicroSequence::Initialize(int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap,
                                 const Ptr<_COrvTestOptions>& options)
 {
-    m_instructions.clear();
     const int64_t templateId = int64_t(kTemplateBase) + testCode;
+    // Only the test codes have templates; the ids around them hold headings and other texts.
+    std::optional<QString> source;
+    if (testCode >= etcMains && testCode <= etcECGTest) source = MResources::LoadResString(templateId);
+    InitializeFromTemplate(templateId, source, powerConfig, ap, nap, options);
+}
+
+void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optional<QString>& templateText, int32_t powerConfig,
+                                            const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options)
+{
+    m_instructions.clear();
     QString text;
     QString directive;
     try {
-        // Only the test codes have templates; the ids around them hold headings and other texts.
-        std::optional<QString> source;
-        if (testCode >= etcMains && testCode <= etcECGTest) source = MResources::LoadResString(templateId);
-        if (!source) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("No template"));
-        text = *source;
+        if (!templateText) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("No template"));
+        text = *templateText;
 
         text.replace(QLatin1String("%P"), polarityText(powerConfig));
         text.replace(QLatin1String("%E"), earthText(powerConfig));
