@@ -28,6 +28,8 @@ const RuleRow kRules[] = {
     {22, {1, 3, 4, 6, 7}, false, 0},  {23, {1}, true, -1},        {24, {3}, false, -1},
 };
 
+void PrintTo(const RuleRow& row, std::ostream* os) { *os << "code " << row.code; }
+
 class VtiSafetyTestRuleTest : public ::testing::TestWithParam<RuleRow> {};
 
 // Initialize over every power configuration (and values around the enum): valid pairs pass,
@@ -133,6 +135,8 @@ struct UnitRow {
     const char* unit;
     bool leadTest;
 };
+
+void PrintTo(const UnitRow& row, std::ostream* os) { *os << "code " << row.code; }
 
 class VtiUnitFormatTest : public ::testing::TestWithParam<UnitRow> {};
 
