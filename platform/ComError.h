@@ -47,8 +47,6 @@ public:
     static void clear();
 };
 
-// Runs one statement the way "errors are skipped statement by statement": an automation error
-// (or any other exception) is recorded in Err and swallowed. Returns whether the statement succeeded.
 // Records the exception being handled in Err: automation errors as they are, anything else as
 // an unexpected error with its text. Call only inside a catch block.
 PLATFORM_EXPORT void recordCurrentException() noexcept;
