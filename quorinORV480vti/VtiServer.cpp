@@ -1,3 +1,4 @@
+#include "COrvSafetyTest.h"
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
 #include "platform/ClassRegistry.h"
@@ -15,6 +16,7 @@ const com::ServerDescription& serverDescription()
         QString::fromLatin1(orv::kLibraryName),
         orv::LIBID_QuorinORV480vti,
         {
+            com::classEntry<COrvSafetyTest>(orv::CLSID_COrvSafetyTest, progId("COrvSafetyTest")),
             com::classEntry<GDeclares>(orv::CLSID_GDeclares, progId("GDeclares")),
         },
     };

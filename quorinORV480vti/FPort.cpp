@@ -1,0 +1,24 @@
+#include "FPort.h"
+
+#include "platform/Timing.h"
+
+FPort::FPort(QObject* parent) : QObject(parent)
+{
+    m_tmr.setSingleShot(false);
+    connect(&m_tmr, &QTimer::timeout, this, &FPort::TimeOut);
+}
+
+FPort::~FPort()
+{
+    m_tmr.stop();
+    if (m_comm.PortOpen()) m_comm.setPortOpen(false);
+}
+
+void FPort::StartTimer(int32_t intervalMs)
+{
+    m_tmr.stop();
+    m_tmr.setInterval(platform::Timing::realMs(intervalMs > 0 ? intervalMs : 0));
+    m_tmr.start();
+}
+
+void FPort::StopTimer() { m_tmr.stop(); }
