@@ -1,0 +1,176 @@
+#pragma once
+
+// A session against the analyzer simulator over a real pseudo-terminal (or its loopback TCP
+// service for the wireless path), with the operator's prompts answered by a hook and written into
+// the exchange log at the point where they came up.
+
+#include "VtiTypesFakes.h"
+
+#include "TestSupport.h"
+#include "host/services/HostLibrary.h"
+#include "orvsim/Simulator.h"
+#include "platform/Operator.h"
+#include "platform/SerialPortMap.h"
+#include "platform/Timing.h"
+#include "quorinORV480vti/COrvSafetyTest.h"
+#include "quorinORV480vti/COrvVti.h"
+#include "quorinORV480vti/FPowerPrompt.h"
+
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace vtisession {
+
+using platform::Prompt;
+
+inline const QString kOnDelay2 =
+    QStringLiteral("[FWaitOnPC] Power is now ON. In order for the DUT to stabilize, the test will pause for 2 seconds.");
+
+// The error a call raised, or nullopt when it returned.
+inline std::optional<com::Error> raised(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+class SessionTestBase : public ::testing::Test {
+protected:
+    static constexpr int kPort = 41;
+
+    void SetUp() override
+    {
+        hostobjects::load();
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        qputenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData(), sim.slavePath().toLocal8Bit());
+        qunsetenv("QUORIN_WIFI");
+        qputenv("QUORIN_LOG_DIR", logDir.path().toLocal8Bit());
+        sim.setLogSink([this](const QString& line) {
+            if (!line.startsWith(QLatin1String("<- "))) return;
+            std::lock_guard lock(m_mutex);
+            m_times.append(platform::Timing::nowMs());
+        });
+        m_hook = std::make_unique<platform::ScopedOperatorHook>([this](const Prompt& p) -> std::optional<int> {
+            {
+                std::lock_guard lock(m_mutex);
+                const QString first = p.text.section(QLatin1Char('\n'), 0, 0);
+                m_prompts.push_back({sim.commandCount(), QStringLiteral("[%1] %2").arg(p.kind, first)});
+                prompts.push_back(p);
+            }
+            if (answer) return answer(p);
+            return p.kind == QLatin1String("MsgBox") ? platform::mb::OK : FPowerPrompt::AnswerContinue;
+        });
+        vti = com::make<COrvVti>();
+    }
+
+    void TearDown() override
+    {
+        if (vti && vti->State() != evsClosed) vti->EndRemote(&owner);
+        vti = nullptr;
+        m_hook.reset();
+        sim.stop();
+        qunsetenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData());
+        qunsetenv("QUORIN_WIFI");
+        qunsetenv("QUORIN_LOG_DIR");
+    }
+
+    // Opens the session on the simulator's port and forgets the start's exchange.
+    void start(int16_t port = kPort)
+    {
+        vti->InitRemote(port);
+        ASSERT_EQ(vti->State(), evsIdle);
+        clearLog();
+    }
+
+    void clearLog()
+    {
+        std::lock_guard lock(m_mutex);
+        sim.clearLog();
+        m_times.clear();
+        m_prompts.clear();
+        prompts.clear();
+    }
+
+    // The commands received since the last clearLog, ESC as "<ESC>", with each prompt placed
+    // after the command that came before it.
+    QStringList events()
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList commands = sim.commands();
+        for (QString& c : commands)
+            if (c == QLatin1String("\x1b")) c = QStringLiteral("<ESC>");
+        QStringList out;
+        size_t p = 0;
+        for (int i = 0; i <= commands.size(); ++i) {
+            while (p < m_prompts.size() && m_prompts[p].first == i) out << m_prompts[p++].second;
+            if (i < commands.size()) out << commands[i];
+        }
+        return out;
+    }
+    QStringList commands()
+    {
+        QStringList c = sim.commands();
+        for (QString& s : c)
+            if (s == QLatin1String("\x1b")) s = QStringLiteral("<ESC>");
+        return c;
+    }
+
+    // Virtual milliseconds between the command with that index and the one before it.
+    qint64 gapBefore(int index)
+    {
+        std::lock_guard lock(m_mutex);
+        if (index <= 0 || index >= m_times.size()) return -1;
+        return m_times[index] - m_times[index - 1];
+    }
+
+    Ptr<COrvSafetyTest> safetyTest(int code, int epc, const QString& ap = QString(), const QString& nap = QString())
+    {
+        auto t = com::make<COrvSafetyTest>();
+        t->Initialize(EOrvTestCode(code), EOrvPowerConfiguration(epc));
+        t->setAP(ap);
+        t->setNAP(nap);
+        return t;
+    }
+
+    std::optional<com::Error> run(const Ptr<COrvSafetyTest>& t)
+    {
+        return raised([&] { vti->RunSafetyTest(t, &owner); });
+    }
+
+    std::vector<Prompt> messageBoxes()
+    {
+        std::vector<Prompt> r;
+        for (const Prompt& p : prompts)
+            if (p.kind == QLatin1String("MsgBox")) r.push_back(p);
+        return r;
+    }
+
+    testsupport::ScopedTimeScale scale{0.05};
+    vtifakes::ScopedHostFakes fakes;
+    testsupport::TempDir logDir;
+    orvsim::Simulator sim;
+    Ptr<COrvVti> vti;
+    QWidget owner;
+    // Answers prompts; unset: Continue for the power prompts, OK for message boxes.
+    std::function<std::optional<int>(const Prompt&)> answer;
+    std::vector<Prompt> prompts;
+
+private:
+    std::mutex m_mutex;
+    QList<qint64> m_times;
+    std::vector<std::pair<int, QString>> m_prompts;
+    std::unique_ptr<platform::ScopedOperatorHook> m_hook;
+};
+
+} // namespace vtisession
