@@ -8,11 +8,14 @@
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Vb.h"
-#include "quorinORV480vti/COrvSafetyTest.h"
-#include "quorinORV480vti/COrvVti.h"
 #include "quorinORV480vti/FPowerPrompt.h"
+#include "quorinORV480vti/OrvTypeLib.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QWidget>
@@ -148,13 +151,42 @@ const char* stateName(int state)
 
 // The power configuration a test code runs with when none is given: normal condition where the
 // code allows it, else the outlet off, else the first one it allows.
-int32_t defaultPower(int32_t code)
+int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_t> power)
 {
-    if (COrvSafetyTest::IsAllowed(code, epcNC)) return epcNC;
-    if (COrvSafetyTest::IsAllowed(code, epcOff)) return epcOff;
-    for (int32_t pc = 0; pc <= epcAccessOERM; ++pc)
-        if (COrvSafetyTest::IsAllowed(code, pc)) return pc;
+    if (power) {
+        test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(*power));
+        return *power;
+    }
+    std::vector<int32_t> candidates{epcNC, epcOff};
+    for (int32_t pc = 0; pc <= epcAccessOERM; ++pc) candidates.push_back(pc);
+    for (int32_t pc : candidates)
+        if (com::skip([&] { test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(pc)); })) return pc;
+    test.Initialize(EOrvTestCode(code), epcOff);   // raises the test's own error
     return epcOff;
+}
+
+// A class of the instrument library: registered, or else from the library beside the program
+// (build/…/lib), without registering it.
+com::Unknown createVtiClass(const com::Guid& clsid)
+{
+    try {
+        return com::ClassRegistry::create(clsid);
+    } catch (const com::Error&) {
+    }
+    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/QuorinORV480vti")));
+    if (!library.isLoaded() && !library.load())
+        com::raise(com::REGDB_E_CLASSNOTREG, QStringLiteral("measure"),
+                   QStringLiteral("The instrument library is neither registered nor found: %1").arg(library.errorString()));
+    using GetClassObject = com::HRESULT (*)(const com::Guid&, const com::Guid&, void**);
+    auto get = reinterpret_cast<GetClassObject>(library.resolve("DllGetClassObject"));
+    void* raw = nullptr;
+    if (!get || get(clsid, com::IClassFactory::iid, &raw) != com::S_OK || !raw)
+        com::raise(com::CLASS_E_CLASSNOTAVAILABLE, QStringLiteral("measure"), QStringLiteral("The instrument library does not serve %1").arg(clsid.toString()));
+    auto factory = Ptr<com::IClassFactory>::attach(static_cast<com::IClassFactory*>(raw));
+    void* object = nullptr;
+    if (factory->CreateInstance(nullptr, com::IUnknown::iid, &object) != com::S_OK || !object)
+        com::raise(com::E_FAIL, QStringLiteral("measure"), QStringLiteral("The instrument library failed to create %1").arg(clsid.toString()));
+    return com::Unknown::attach(static_cast<com::IUnknown*>(object));
 }
 
 // The operator's answers: on the terminal, or Continue throughout with --yes. Countdowns run by
@@ -228,9 +260,6 @@ Request parse(const QStringList& args)
             if (eq <= 0) usage(QStringLiteral("--option takes NAME=VALUE, not \"%1\"").arg(o));
             const QString name = o.left(eq).trimmed();
             if (!optionSetters().count(name.toLower())) usage(QStringLiteral("unknown test option \"%1\"").arg(name));
-            // Checked here, so that a bad value is refused before the analyzer is touched.
-            auto scratch = com::make<COrvTestOptions>();
-            optionSetters().at(name.toLower())(*scratch, name, o.mid(eq + 1));
             r.options.append({name, o.mid(eq + 1)});
         } else if (a == QLatin1String("--yes") || a == QLatin1String("-y")) r.yes = true;
         else usage(QStringLiteral("unknown argument \"%1\"").arg(a));
@@ -263,17 +292,22 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
     QTextStream in(stdin);
     platform::ScopedOperatorHook hook(terminalOperator(r.yes, out, in));
 
-    Ptr<COrvVti> vti;
+    Ptr<_COrvVti> vti;
     int rc = 1;
     try {
-        vti = com::make<COrvVti>();
+        vti = createVtiClass(orv::CLSID_COrvVti).as<_COrvVti>();
         auto options = vti->testOptions();
-        if (r.standard) options->setTestStandard(*r.standard);
-        for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
+        try {
+            // Set before anything is sent, so a bad value is refused with the analyzer untouched.
+            if (r.standard) options->setTestStandard(*r.standard);
+            for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
+        } catch (const Usage& u) {
+            err << "quorin-host: measure: " << u.text << "\n";
+            return 2;
+        }
 
-        auto test = com::make<COrvSafetyTest>();
-        const int32_t power = r.power.value_or(defaultPower(r.code));
-        test->Initialize(EOrvTestCode(r.code), EOrvPowerConfiguration(power));
+        auto test = createVtiClass(orv::CLSID_COrvSafetyTest).as<_COrvSafetyTest>();
+        const int32_t power = initializeTest(*test, r.code, r.power);
         test->setAP(r.ap);
         test->setNAP(r.nap);
 
@@ -287,7 +321,7 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         auto id = vti->MtiData();
         out << "analyzer: " << id->MtiType() << ", serial number " << id->SerialNo() << ", firmware " << id->FWVersion() << " ("
-            << (vti->isWirelessSession() ? QStringLiteral("wireless ") + r.wireless : r.device) << ")\n";
+            << (r.wireless.isEmpty() ? r.device : QStringLiteral("wireless ") + r.wireless) << ")\n";
 
         vti->RunSafetyTest(test, nullptr);
         auto result = vti->TestResult();
