@@ -1,6 +1,5 @@
 #include "CMicroSequence.h"
 
-#include "COrvTestOptions.h"
 #include "MError.h"
 #include "MResources.h"
 
@@ -107,7 +106,7 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
         text.replace(QLatin1String("%W"), resWiresText(options->ResWires()));
         text.replace(QLatin1String("%I"), testVoltageText(options->TestVoltage()));
         text.replace(QLatin1String("%U"), measTypeText(options->measType()));
-        text.replace(QLatin1String("%C"), COrvTestOptions::WaveformCommand(options->WaveformType()));
+        text.replace(QLatin1String("%C"), options->SetWaveformCmd().toString());
         text.replace(QLatin1String("%T"), milliseconds(options->ECGDuration()));
         text.replace(QLatin1String("%D"), milliseconds(options->Duration()));
         text.replace(QLatin1String("%MV"), mapVoltageText(options->MAPVoltage()));

@@ -5,6 +5,8 @@
 FPort::FPort(QObject* parent) : QObject(parent)
 {
     m_tmr.setSingleShot(false);
+    // A coarse timer may fire a few per cent early; a reply time-out must not.
+    m_tmr.setTimerType(Qt::PreciseTimer);
     connect(&m_tmr, &QTimer::timeout, this, &FPort::TimeOut);
 }
 

@@ -16,6 +16,7 @@ public:
     ~FPort() override;
 
     SerialComm* Comm() { return &m_comm; }
+    const SerialComm* Comm() const { return &m_comm; }
 
     // (Re)starts the timer with the interval in (virtual) milliseconds; a tick raises TimeOut
     // until StopTimer.

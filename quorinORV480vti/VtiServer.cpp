@@ -1,4 +1,5 @@
 #include "COrvSafetyTest.h"
+#include "COrvMlcQuery.h"
 #include "COrvVti.h"
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
@@ -20,6 +21,7 @@ const com::ServerDescription& serverDescription()
             com::classEntry<COrvVti>(orv::CLSID_COrvVti, progId("COrvVti")),
             com::classEntry<COrvSafetyTest>(orv::CLSID_COrvSafetyTest, progId("COrvSafetyTest")),
             com::classEntry<GDeclares>(orv::CLSID_GDeclares, progId("GDeclares")),
+            com::classEntry<COrvMlcQuery>(orv::CLSID_COrvMlcQuery, progId("COrvMlcQuery")),
         },
     };
     return d;

@@ -52,6 +52,8 @@ struct PcRow {
     const char* expected;
 };
 
+void PrintTo(const PcRow& row, std::ostream* os) { *os << "code " << row.code << " pc " << row.pc << " nap \"" << row.nap << '"'; }
+
 class VtiTemplatePowerConfigTest : public ::testing::TestWithParam<PcRow> {};
 
 TEST_P(VtiTemplatePowerConfigTest, FillsThePowerConfigurationPlaceholders)
@@ -227,6 +229,8 @@ struct OptRow {
     const char* expected;
 };
 
+void PrintTo(const OptRow& row, std::ostream* os) { *os << row.name; }
+
 class VtiTemplateOptionTest : public ::testing::TestWithParam<OptRow> {};
 
 TEST_P(VtiTemplateOptionTest, FillsTheOptionPlaceholders)
@@ -347,6 +351,8 @@ struct FailRow {
     const char* directive;
 };
 
+void PrintTo(const FailRow& row, std::ostream* os) { *os << row.name; }
+
 class VtiMicroSequenceFailureTest : public ::testing::TestWithParam<FailRow> {};
 
 TEST_P(VtiMicroSequenceFailureTest, RaisesInvalidMuSeqWithItsPlaceholders)
@@ -407,6 +413,8 @@ struct DirectiveRow {
     const char* directive;
 };
 
+void PrintTo(const DirectiveRow& row, std::ostream* os) { *os << row.name; }
+
 class VtiMicroSequenceDirectiveTest : public ::testing::TestWithParam<DirectiveRow> {};
 
 // A filled text must hold "#stop" and "#wait" (case-sensitive); "#stop" is looked for first.
@@ -461,6 +469,8 @@ struct LeadRow {
     bool type2;
     const char* out;
 };
+
+void PrintTo(const LeadRow& row, std::ostream* os) { *os << row.in << (row.type2 ? " (type 2)" : ""); }
 
 class VtiLeadConfigTest : public ::testing::TestWithParam<LeadRow> {};
 

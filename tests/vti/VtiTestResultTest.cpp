@@ -20,6 +20,8 @@ struct ReadingRow {
     const char* suffix;   // the English suffix, or empty
 };
 
+void PrintTo(const ReadingRow& row, std::ostream* os) { *os << row.name; }
+
 class VtiReadingTest : public ::testing::TestWithParam<ReadingRow> {};
 
 TEST_P(VtiReadingTest, ParsesTheReply)

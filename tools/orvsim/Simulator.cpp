@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,11 @@ namespace {
 
 // A command line longer than this is noise; the analyzer answers it with "!10".
 constexpr int kMaxCommand = 256;
-// The endless line goes out at about the line's rate (115200 baud is ~11.5 characters per ms).
-constexpr int kFloodBytes = 12;
+// The endless line: characters per millisecond of real time (faster than the 115200 baud line, so
+// that a shrunk time-out still sees a long line), written in chunks every millisecond or so.
+constexpr qint64 kFloodBytesPerMs = 64;
 constexpr qint64 kFloodPeriodNs = 1'000'000;
+constexpr qint64 kFloodMaxChunk = 8192;
 
 bool setNonBlocking(int fd)
 {
@@ -242,6 +245,18 @@ QStringList Simulator::commands() const
     return m_log;
 }
 
+QList<qint64> Simulator::commandTimes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_times;
+}
+
+QByteArray Simulator::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_raw;
+}
+
 int Simulator::commandCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -252,6 +267,8 @@ void Simulator::clearLog()
 {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_times.clear();
+    m_raw.clear();
     m_wordCounts.clear();
 }
 
@@ -300,6 +317,7 @@ void Simulator::dropPeer(int fd)
 void Simulator::onInput(int fd, const QByteArray& bytes, std::vector<QString>& logLines)
 {
     if (m_flooding && m_floodFd == fd) m_flooding = false;   // the host speaks: the noise ends
+    m_raw += bytes;
     Peer& p = m_peers[fd];
     for (const char c : bytes) {
         if (c == '\x1b') {
@@ -326,6 +344,7 @@ void Simulator::onCommand(int fd, const QByteArray& command, std::vector<QString
 {
     const QString text = QString::fromLatin1(command);
     m_log.append(text);
+    m_times.append(platform::Timing::nowMs());
     logLines.push_back(QStringLiteral("<- ") + printable(command));
     const int eq = text.indexOf(QLatin1Char('='));
     const QString word = command == "\x1b" ? QStringLiteral("esc") : (eq < 0 ? text : text.left(eq)).toLower();
@@ -364,7 +383,7 @@ void Simulator::onCommand(int fd, const QByteArray& command, std::vector<QString
         case A::Endless:
             m_flooding = true;
             m_floodFd = fd;
-            m_floodNextNs = nowNs();
+            m_floodNextNs = nowNs() + kFloodPeriodNs;
             break;
         case A::Drop: m_dropRequested = true; break;
         default: break;
@@ -468,9 +487,12 @@ void Simulator::run()
         if (m_flooding && m_floodNextNs <= now) {
             auto it = m_peers.find(m_floodFd);
             if (it != m_peers.end()) {
+                // As many characters as the time since the last chunk allows, however late this wake-up.
+                const qint64 since = now - (m_floodNextNs - kFloodPeriodNs);
+                const qint64 n = std::clamp<qint64>(since * kFloodBytesPerMs / 1'000'000, 1, kFloodMaxChunk);
                 QByteArray chunk;
-                for (int k = 0; k < kFloodBytes; ++k) chunk += char('A' + (m_floodChar++ % 26));
-                it->second.outgoing += chunk;
+                for (qint64 k = 0; k < n; ++k) chunk += char('A' + (m_floodChar++ % 26));
+                if (it->second.outgoing.size() < kFloodMaxChunk) it->second.outgoing += chunk;
             }
             m_floodNextNs = now + kFloodPeriodNs;
         }

@@ -4,6 +4,7 @@
 #include "SimFault.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -69,6 +70,10 @@ public:
 
     // Every command received, in order: the line without CR LF, the escape character as "\x1b".
     QStringList commands() const;
+    // When each command arrived, on the virtual clock (platform::Timing::nowMs).
+    QList<qint64> commandTimes() const;
+    // Every byte received, as it came.
+    QByteArray received() const;
     int commandCount() const;
     void clearLog();
     // Also hands every command and reply to a sink ("<- stat", "-> 0004"), outside the lock.
@@ -102,6 +107,8 @@ private:
     SimEngine m_engine;
     std::vector<SimFault> m_faults;
     QStringList m_log;
+    QList<qint64> m_times;
+    QByteArray m_raw;
     std::map<QString, int> m_wordCounts;
     std::function<void(const QString&)> m_sink;
 
