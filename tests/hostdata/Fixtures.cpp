@@ -18,13 +18,15 @@ Ptr<IConfigData> FakeConfig::Clone()
 
 void FakeConfig::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (element->TagName() != QLatin1String("FakeConfig")) com::raise(0x80040001, QStringLiteral("FakeConfig"), QStringLiteral("wrong tag"));
+    if (failLoad || element->TagName() != QLatin1String("FakeConfig"))
+        com::raise(0x80040001, QStringLiteral("FakeConfig"), QStringLiteral("cannot load"));
     value = element->GetAttribute(QStringLiteral("Value"));
     ++loads;
 }
 
 Ptr<IXmlElement> FakeConfig::Save(const Ptr<IXmlDocument>& document)
 {
+    if (failSave) com::raise(0x80040001, QStringLiteral("FakeConfig"), QStringLiteral("cannot save"));
     Ptr<IXmlElement> e = document->CreateElement(QStringLiteral("FakeConfig"));
     e->SetAttribute(QStringLiteral("Value"), value);
     return e;

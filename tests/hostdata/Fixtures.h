@@ -36,6 +36,9 @@ public:
     // The element the configuration belongs to (a strong reference, as the plug-in's have).
     Ptr<ITestElement> owner;
     int loads = 0;
+    // Make Save or Load raise (error 0x80040001).
+    bool failSave = false;
+    bool failLoad = false;
 
     bool HasDialog() override { return false; }
     Ptr<IConfigData> Clone() override;
