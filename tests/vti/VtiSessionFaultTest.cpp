@@ -28,8 +28,11 @@ protected:
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, message);
         }
+        // "local" goes out without waiting for an answer: give the analyzer a moment to read it.
+        const QStringList three{"local", "local", "local"};
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
         const QStringList c = commands();
-        EXPECT_EQ(c.mid(c.size() - 3), (QStringList{"local", "local", "local"})) << c.join(' ').toStdString();
+        EXPECT_EQ(c.mid(c.size() - 3), three) << c.join(' ').toStdString();
         // The port was closed with the session: it opens again for the next start.
         sim.clearFaults();
         sim.configure([](orvsim::SimEngine& en) {

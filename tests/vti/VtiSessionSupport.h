@@ -56,11 +56,6 @@ protected:
         qputenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData(), sim.slavePath().toLocal8Bit());
         qunsetenv("QUORIN_WIFI");
         qputenv("QUORIN_LOG_DIR", logDir.path().toLocal8Bit());
-        sim.setLogSink([this](const QString& line) {
-            if (!line.startsWith(QLatin1String("<- "))) return;
-            std::lock_guard lock(m_mutex);
-            m_times.append(platform::Timing::nowMs());
-        });
         m_hook = std::make_unique<platform::ScopedOperatorHook>([this](const Prompt& p) -> std::optional<int> {
             {
                 std::lock_guard lock(m_mutex);
@@ -97,7 +92,6 @@ protected:
     {
         std::lock_guard lock(m_mutex);
         sim.clearLog();
-        m_times.clear();
         m_prompts.clear();
         prompts.clear();
     }
@@ -126,12 +120,13 @@ protected:
         return c;
     }
 
-    // Virtual milliseconds between the command with that index and the one before it.
+    // Virtual milliseconds between the command with that index and the one before it, as the
+    // analyzer received them.
     qint64 gapBefore(int index)
     {
-        std::lock_guard lock(m_mutex);
-        if (index <= 0 || index >= m_times.size()) return -1;
-        return m_times[index] - m_times[index - 1];
+        const QList<qint64> times = sim.commandTimes();
+        if (index <= 0 || index >= times.size()) return -1;
+        return times[index] - times[index - 1];
     }
 
     Ptr<COrvSafetyTest> safetyTest(int code, int epc, const QString& ap = QString(), const QString& nap = QString())
@@ -168,7 +163,6 @@ protected:
 
 private:
     std::mutex m_mutex;
-    QList<qint64> m_times;
     std::vector<std::pair<int, QString>> m_prompts;
     std::unique_ptr<platform::ScopedOperatorHook> m_hook;
 };

@@ -304,7 +304,9 @@ TEST_F(SessionTest, AnOlderFirmwareFailsTheStartAndLeavesTheAnalyzerLocal)
         ASSERT_EQ(messageBoxes().size(), 1u);
         EXPECT_EQ(messageBoxes()[0].text,
                   QStringLiteral(" This version of the Plug-In requires ORV480 FW v1.17 or newer. Please contact Kelvra Zazorurudu for the latest version."));
-        EXPECT_EQ(commands().mid(commands().size() - 3), (QStringList{"local", "local", "local"}));
+        const QStringList three{"local", "local", "local"};
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        EXPECT_EQ(commands().mid(commands().size() - 3), three);
     }
     // The port was closed: a good analyzer starts on it again.
     clearLog();
