@@ -374,9 +374,9 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
                 }
             }
 
-            const QString std = send(BuildStdCommand(), 30);
+            const QString stdReply = send(BuildStdCommand(), 30);
             mChannel->setTestAbortFlag(false);
-            if (std.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, std);
+            if (stdReply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, stdReply);
 
             const int32_t code = cetTest->TestCode();
             const int32_t epc = cetTest->PowerConfig();
