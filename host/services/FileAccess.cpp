@@ -65,7 +65,8 @@ QByteArray FileAccess::readAll(const QString& path, const QString& source, qint6
 {
     if (isBadName(path)) fail(BadFileNameOrNumber, path, source);
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int e = errno;
         fail(errorNumberFor(e, path), path, source);
@@ -79,6 +80,8 @@ QByteArray FileAccess::readAll(const QString& path, const QString& source, qint6
     if (::fstat(fd, &st) != 0) fail(errorNumberFor(errno, path), path, source);
     // Opening a folder for reading succeeds on this platform; reading it does not.
     if (S_ISDIR(st.st_mode)) fail(PathFileAccessError, path, source, QStringLiteral("a folder, not a file"));
+    // Devices and pipes are no documents (and may never end).
+    if (!S_ISREG(st.st_mode)) fail(PathFileAccessError, path, source, QStringLiteral("not a regular file"));
 
     QByteArray data;
     data.reserve(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));

@@ -10,6 +10,8 @@
 #include <QFileDevice>
 
 #include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -163,7 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"Folder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("folder")); }, 75, 75},
         PathCase{"EmptyName", [](const testsupport::TempDir&) { return QString(); }, 52, 52},
         PathCase{"NameTooLong", [](const testsupport::TempDir& d) { return d.file(QString(300, QLatin1Char('n'))); }, 52, 52},
-        PathCase{"Device", [](const testsupport::TempDir&) { return QStringLiteral("/dev/null"); }, XML_E_PARSE, 75}),
+        PathCase{"Device", [](const testsupport::TempDir&) { return QStringLiteral("/dev/null"); }, 75, 75},
+        PathCase{"NamedPipe",
+                 [](const testsupport::TempDir& d) {
+                     const QString path = d.file(QStringLiteral("pipe"));
+                     mkfifo(QFile::encodeName(path).constData(), 0600);
+                     return path;
+                 },
+                 75, 75}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 // Runs body in a child process that has given up root rights (file permissions do not bind
