@@ -1,13 +1,24 @@
+#include "COrvSafetyTest.h"
+#include "GDeclares.h"
+#include "OrvTypeLib.h"
 #include "platform/ClassRegistry.h"
 
 namespace {
-// The classes the instrument library publishes; each published class adds its entry here.
+QString progId(const char* className)
+{
+    return QString::fromLatin1(orv::kLibraryName) + QLatin1Char('.') + QString::fromLatin1(className);
+}
+
+// The classes the instrument library publishes; each creatable class adds its entry here.
 const com::ServerDescription& serverDescription()
 {
     static const com::ServerDescription d{
-        QStringLiteral("QuorinORV480vti"),
-        com::guid("{BF4AB302-30EB-4428-9374-29CA536DF307}"),
-        {},
+        QString::fromLatin1(orv::kLibraryName),
+        orv::LIBID_QuorinORV480vti,
+        {
+            com::classEntry<COrvSafetyTest>(orv::CLSID_COrvSafetyTest, progId("COrvSafetyTest")),
+            com::classEntry<GDeclares>(orv::CLSID_GDeclares, progId("GDeclares")),
+        },
     };
     return d;
 }

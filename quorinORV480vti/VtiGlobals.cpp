@@ -1,0 +1,10 @@
+#include "VtiGlobals.h"
+
+#include "hostapi/Host.h"
+
+namespace orv {
+void ReleaseHostGlobals()
+{
+    host::releaseGlobals();
+}
+} // namespace orv
