@@ -180,11 +180,11 @@ public:
     double Size() override { return 10; }
     void setSize(double points) override { *log << QStringLiteral("Font.Size %1").arg(points); }
     bool Bold() override { return false; }
-    void setBold(bool on) override { *log << QStringLiteral("Font.Bold %1").arg(on); }
+    void setBold(bool on) override { *log << QStringLiteral("Font.Bold %1").arg(on ? "true" : "false"); }
     bool Italic() override { return false; }
-    void setItalic(bool on) override { *log << QStringLiteral("Font.Italic %1").arg(on); }
+    void setItalic(bool on) override { *log << QStringLiteral("Font.Italic %1").arg(on ? "true" : "false"); }
     bool Underline() override { return false; }
-    void setUnderline(bool on) override { *log << QStringLiteral("Font.Underline %1").arg(on); }
+    void setUnderline(bool on) override { *log << QStringLiteral("Font.Underline %1").arg(on ? "true" : "false"); }
 };
 
 // Records every call as one line; PrintTable as "PrintTable <format> / <header> / <rows> / <colour>".
@@ -192,15 +192,34 @@ class RecordingReport : public com::Object<IReport> {
 public:
     QStringList log;
     int32_t pageWidth = 10000;
+    // Calls whose names are listed here raise instead of acting.
+    QStringList failing;
     Ptr<RecordingFont> font = com::make<RecordingFont>();
 
     RecordingReport() { font->log = &log; }
     QString Translate(const QString&, const QString& text, const QVariantList&) override { return englishOf(text); }
-    int32_t PageWidth(int32_t) override { return pageWidth; }
-    void SetStyle(int32_t style) override { log << QStringLiteral("SetStyle %1").arg(style); }
-    Ptr<IReportFont> Font() override { return font; }
+    int32_t PageWidth(int32_t) override
+    {
+        fail("PageWidth");
+        return pageWidth;
+    }
+    void fail(const char* name)
+    {
+        if (failing.contains(QLatin1String(name))) com::raise(com::E_FAIL, QStringLiteral("RecordingReport"), QString::fromLatin1(name));
+    }
+    void SetStyle(int32_t style) override
+    {
+        fail("SetStyle");
+        log << QStringLiteral("SetStyle %1").arg(style);
+    }
+    Ptr<IReportFont> Font() override
+    {
+        fail("Font");
+        return font;
+    }
     void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t, int32_t) override
     {
+        fail("PrintTable");
         log << QStringLiteral("PrintTable %1 / %2 / %3 / %4").arg(format, header, rows).arg(headerColor, 0, 16);
     }
     void SetSpaceBefore(int32_t twips) override { log << QStringLiteral("SetSpaceBefore %1").arg(twips); }
