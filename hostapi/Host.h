@@ -75,6 +75,7 @@ decltype(auto) hostCall(const QString& className, const std::function<bool(int32
     } catch (const com::Error& e) {
         if (isOwn && isOwn(e.number())) errorService()->RaiseHostError(plugInId(), e.number(), e.source(), 1);
         errorService()->RaiseErrObject(e, className);
+        throw;   // the service never returns; should one return, the error still passes on
     }
 }
 
@@ -90,6 +91,7 @@ decltype(auto) hostCall(const QString& className, std::initializer_list<int32_t>
 [[noreturn]] inline void raiseHostError(int32_t number, const QString& source, int32_t kind)
 {
     errorService()->RaiseHostError(plugInId(), number, source, kind);
+    com::raise(number, source);   // the service never returns; should one return, still raise
 }
 
 } // namespace host

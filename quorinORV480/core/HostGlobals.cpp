@@ -2,6 +2,9 @@
 
 #include "hostapi/Host.h"
 
-namespace core {
-void ReleaseHostGlobals() { host::releaseGlobals(); }
-} // namespace core
+namespace plugin {
+void ReleaseHostGlobals()
+{
+    host::releaseGlobals();
+}
+} // namespace plugin

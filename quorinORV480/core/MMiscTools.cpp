@@ -38,6 +38,11 @@ int16_t ReadPolarityDelay()
     return vb::cInt(v);
 }
 
+QString TrimStr(const QVariant& value)
+{
+    return com::valueOr(QString(), [&] { return vb::cStr(value).trimmed(); });
+}
+
 void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& header)
 {
     com::skip([&] {

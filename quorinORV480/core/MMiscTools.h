@@ -11,6 +11,10 @@ namespace MMiscTools {
 PLATFORM_EXPORT int32_t ReadNomenclature();
 PLATFORM_EXPORT int16_t ReadPolarityDelay();
 
+// The value as text without surrounding blanks; any error gives the empty text. Module IDs become
+// collection keys this way.
+PLATFORM_EXPORT QString TrimStr(const QVariant& value);
+
 // The table format and the header row of the configuration rows in a report: three columns
 // (560, the page width less 1120, 560 twips) under a bold italic "Configuration" caption.
 // Errors are skipped statement by statement.
