@@ -4,8 +4,8 @@
 #include "quorinORV480/core/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
-class CModuleFilter;
-class CModuleSetup;
+#include "CModuleFilter.h"
+#include "CModuleSetup.h"
 
 // How a test group handles applied-part modules: per-module runs, group expansion, stops at a
 // new module, the group's module filter and its own module setup.

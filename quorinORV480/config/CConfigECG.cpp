@@ -3,6 +3,7 @@
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestGuideSettings.h"
 #include "hostapi/IXmlElement.h"

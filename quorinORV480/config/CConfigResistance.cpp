@@ -4,6 +4,7 @@
 #include "ConfigXml.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/IReport.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"

@@ -6,6 +6,7 @@
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MXmlUtils.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/IReport.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"

@@ -7,6 +7,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/IPlugInInternal.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/ICustomControl.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"

@@ -8,6 +8,7 @@
 #include "quorinORV480/core/SessionLink.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "hostapi/Host.h"
+#include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"

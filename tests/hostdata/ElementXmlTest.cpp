@@ -413,6 +413,7 @@ public:
         lines << QStringLiteral("table %1 %2 %3").arg(format, header, rows);
     }
     void SetSpaceBefore(int32_t) override {}
+    void SetSpaceAfter(int32_t) override {}
     void SetIndent(int32_t) override {}
     void SetKeepTogether(int32_t) override {}
     QString ReplaceChars(const QString& text, const QString& from, const QString& to) override
