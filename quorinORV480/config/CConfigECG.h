@@ -3,7 +3,7 @@
 #include "CCfgECGOptions.h"
 #include "hostapi/IConfigData.h"
 
-class ITestGuideSettings;
+#include "hostapi/ITestGuideSettings.h"
 
 // The configuration of the ECG test (2100): its ECG options and the host's test-guide settings.
 //
