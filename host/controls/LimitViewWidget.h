@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/ILimit.h"
+#include "platform/PlatformExport.h"
 #include "hostapi/IStandard.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ class QTableWidgetItem;
 // The widget of the limit editor: a standard chooser above a table with one row per limit key
 // (caption, key, unit, upper limit, lower limit). The two limit columns are edited in place and
 // written into the chosen standard's limit of the row's key.
-class LimitViewWidget : public QWidget {
+class PLATFORM_EXPORT LimitViewWidget : public QWidget {
     Q_OBJECT
 public:
     enum Column { ColCaption, ColKey, ColUnit, ColUpper, ColLower, ColumnCount };
