@@ -34,6 +34,14 @@ struct Tree {
     Ptr<FakeElement> b = FakeElement::create(102, 102);
     Ptr<FakeElement> other = FakeElement::create(300, 300, true);
     Ptr<FakeElement> y = FakeElement::create(301, 301);
+    // Elements made for one case, outside the tree.
+    QList<Ptr<FakeElement>> loose;
+
+    Ptr<FakeElement> fresh(int32_t id)
+    {
+        loose << FakeElement::create(id, id);
+        return loose.last();
+    }
 
     Tree()
     {
@@ -47,6 +55,7 @@ struct Tree {
     {
         root->Terminate();
         other->Terminate();
+        for (const Ptr<FakeElement>& e : loose) e->Terminate();
     }
 };
 
@@ -81,6 +90,7 @@ TEST_F(Container, AddsAtTheEndOrBeforeOrAfterTheReference)
     EXPECT_EQ(idsOf(c->NewEnum()), (QList<int32_t>{4, 1, 2, 5}));
     EXPECT_FALSE(e3->Parent());
     c->Terminate();
+    e3->Terminate();
 }
 
 struct AddCase {
@@ -136,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"a reference that is not a child",
                 [](Tree& t, auto& c, auto& e, auto& r) {
                     c = t.root;
-                    e = FakeElement::create(900, 900);
+                    e = t.fresh(900);
                     r = t.x;
                 },
                 HOST_ADD_BEFORE, HOST_E_NOTCHILD},
         AddCase{"an unknown mode",
                 [](Tree& t, auto& c, auto& e, auto& r) {
                     c = t.root;
-                    e = FakeElement::create(900, 900);
+                    e = t.fresh(900);
                     r = t.a;
                 },
                 7, com::vberr::InvalidProcedureCall}),
