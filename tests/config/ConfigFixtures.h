@@ -12,6 +12,8 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IStandard.h"
@@ -195,6 +197,84 @@ inline QStringList keysOf(const Ptr<IStandard>& s)
     const Ptr<ILimitList> limits = s->Limits();
     for (int32_t i = 1; i <= limits->Count(); ++i) keys << limits->Item(i)->Key();
     return keys;
+}
+
+} // namespace cfgfix
+
+namespace cfgfix {
+
+inline Ptr<IXmlDocument> newDocument()
+{
+    hostobjects::load();
+    return host::xmlService()->NewDocument();
+}
+
+// The root element of the XML text (its document stays alive with it).
+inline Ptr<IXmlElement> parse(const QString& xml)
+{
+    const Ptr<IXmlDocument> doc = newDocument();
+    doc->LoadXml(xml);
+    return doc->DocumentElement();
+}
+
+// The element's XML, compact: the element made the root of its document, without line breaks
+// and indentation.
+inline QString xmlOf(const Ptr<IXmlElement>& element)
+{
+    const Ptr<IXmlDocument> doc = element->OwnerDocument();
+    doc->setDocumentElement(element);
+    QString text = doc->Xml();
+    text.remove(QRegularExpression(QStringLiteral("<\\?xml[^>]*\\?>")));
+    text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    return text.trimmed();
+}
+
+// The element's attributes in the given order, as name="value" joined by blanks; a missing
+// attribute shows as name=(none).
+inline QString attributesOf(const Ptr<IXmlElement>& element, const QStringList& names)
+{
+    QStringList parts;
+    for (const QString& n : names)
+        parts << (element->HasAttribute(n) ? n + QStringLiteral("=\"") + element->GetAttribute(n) + QLatin1Char('"') : n + QStringLiteral("=(none)"));
+    return parts.join(QLatin1Char(' '));
+}
+
+// The names of the element's children in order, joined by ",".
+inline QString childNames(const Ptr<IXmlElement>& element)
+{
+    QStringList names;
+    const Ptr<IXmlNodeList> children = element->ChildNodes();
+    for (int32_t i = 0; i < children->Count(); ++i) names << children->Item(i)->TagName();
+    return names.join(QLatin1Char(','));
+}
+
+// A document that gives no element for the listed names and a real one for all others.
+class RefusingDocument : public com::Object<IXmlDocument> {
+public:
+    explicit RefusingDocument(QStringList refused) : refused(std::move(refused)) {}
+    QStringList refused;
+    Ptr<IXmlDocument> real = newDocument();
+
+    Ptr<IXmlElement> DocumentElement() override { return real->DocumentElement(); }
+    void setDocumentElement(const Ptr<IXmlElement>& root) override { real->setDocumentElement(root); }
+    Ptr<IXmlElement> CreateElement(const QString& name) override
+    {
+        return refused.contains(name) || refused.contains(QStringLiteral("*")) ? Ptr<IXmlElement>() : real->CreateElement(name);
+    }
+    QString Xml() override { return real->Xml(); }
+    void LoadXml(const QString& text) override { real->LoadXml(text); }
+};
+
+// Runs the call and returns the number of the error it raised (0 when none).
+template <class F>
+int32_t errorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const com::Error& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 } // namespace cfgfix
