@@ -1,6 +1,6 @@
 #include "CTestGuideSettings.h"
 
-#include "hostapi/ITestContainer.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"

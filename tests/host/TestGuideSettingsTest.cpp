@@ -1,6 +1,6 @@
 #include "host/services/HostLibrary.h"
 #include "hostapi/Host.h"
-#include "hostapi/ITestContainer.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/ITestGuideSettings.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
