@@ -11,6 +11,7 @@
 #include "IXmlService.h"
 #include "platform/ClassRegistry.h"
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 
