@@ -1,0 +1,72 @@
+#include "CXmlDocument.h"
+
+#include "CXmlElement.h"
+#include "FileAccess.h"
+#include "XmlRules.h"
+
+Ptr<IXmlElement> CXmlDocument::wrap(const QDomElement& element)
+{
+    if (element.isNull()) return {};
+    return com::make<CXmlElement>(self<CXmlDocument>(), element);
+}
+
+QDomElement CXmlDocument::domOf(const Ptr<IXmlElement>& element)
+{
+    if (auto* impl = dynamic_cast<CXmlElement*>(element.get())) return impl->dom();
+    return {};
+}
+
+QDomElement CXmlDocument::adopt(const QDomElement& element)
+{
+    if (element.ownerDocument() == m_doc) return element;
+    return m_doc.importNode(element, true).toElement();
+}
+
+Ptr<IXmlElement> CXmlDocument::DocumentElement()
+{
+    return wrap(m_doc.documentElement());
+}
+
+void CXmlDocument::setDocumentElement(const Ptr<IXmlElement>& root)
+{
+    QDomElement node = domOf(root);
+    if (node.isNull()) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
+    node = adopt(node);
+    if (node == m_doc.documentElement()) return;
+    QDomNode parent = node.parentNode();
+    if (!parent.isNull()) parent.removeChild(node);
+    const QDomElement old = m_doc.documentElement();
+    if (old.isNull())
+        m_doc.appendChild(node);
+    else
+        m_doc.replaceChild(node, old);
+}
+
+Ptr<IXmlElement> CXmlDocument::CreateElement(const QString& name)
+{
+    XmlRules::checkName(name, Source);
+    return wrap(m_doc.createElement(name));
+}
+
+QString CXmlDocument::Xml()
+{
+    return XmlRules::toText(m_doc);
+}
+
+void CXmlDocument::LoadXml(const QString& text)
+{
+    m_doc = XmlRules::parse(text, Source);
+}
+
+void CXmlDocument::Load(const QString& path)
+{
+    const QByteArray data = FileAccess::readAll(path, Source, XmlRules::MaxDocumentBytes);
+    m_doc = XmlRules::parse(data, Source, path);
+}
+
+void CXmlDocument::Save(const QString& path)
+{
+    if (m_doc.documentElement().isNull())
+        com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
+    FileAccess::writeAtomic(path, XmlRules::toFileBytes(m_doc), Source);
+}
