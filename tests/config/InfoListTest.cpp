@@ -2,7 +2,12 @@
 // template of field definitions.
 
 #include "ModuleFixtures.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlService.h"
 #include "platform/Registry.h"
+
+#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,55 @@ TEST(InfoListTest, RegistryTemplateInPositionOrder)
     list->RegLoad(QStringLiteral("ORV480"), hklm, key);
     EXPECT_EQ(list->Count(), 0) << "a missing key gives no fields";
     EXPECT_FALSE(platform::Registry::keyExists(hklm, key)) << "the key is only read";
+}
+
+TEST(InfoListTest, SavesOneFieldElementPerFieldAndLoadsThemBack)
+{
+    hostobjects::load();
+    const Ptr<IInfoList> list = newInfoList({{"Type", "ECG & <EEG>", true}, {"Cable", ""}});
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    const Ptr<IXmlElement> saved = list->Save(doc);
+    ASSERT_TRUE(saved);
+    doc->setDocumentElement(saved);
+    QDomDocument dom;
+    ASSERT_TRUE(dom.setContent(doc->Xml()));
+    const QDomElement root = dom.documentElement();
+    EXPECT_EQ(root.tagName(), "InfoList");
+    EXPECT_EQ(root.attributes().count(), 0);
+    const QDomElement first = root.firstChildElement();
+    EXPECT_EQ(first.tagName(), "Field");
+    EXPECT_EQ(first.attribute("Name"), "Type");
+    EXPECT_EQ(first.attribute("Key"), "True");
+    EXPECT_EQ(first.text(), "ECG & <EEG>");
+    const QDomElement second = first.nextSiblingElement();
+    EXPECT_EQ(second.attribute("Name"), "Cable");
+    EXPECT_FALSE(second.hasAttribute("Key"));
+    EXPECT_TRUE(second.nextSiblingElement().isNull());
+
+    const Ptr<IInfoList> loaded = newInfoList({{"Old", "x"}});
+    loaded->Load(saved, nullptr);
+    ASSERT_EQ(loaded->Count(), 2);
+    EXPECT_EQ(loaded->Item(1)->Value(), "ECG & <EEG>");
+    EXPECT_TRUE(loaded->Item(1)->IsKey());
+    EXPECT_EQ(loaded->Item(2)->Name(), "Cable");
+    EXPECT_FALSE(loaded->Item(2)->IsKey());
+}
+
+TEST(InfoListTest, LoadPassesOverOtherChildrenAndReadsKeyOnlyForTrue)
+{
+    hostobjects::load();
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    doc->LoadXml(QStringLiteral("<Module ID=\"1\"><Note>x</Note><Field Name=\"A\" Key=\"true\">1</Field>"
+                                "<Module ID=\"2\"/><Field>2</Field></Module>"));
+    const Ptr<IInfoList> list = newInfoList();
+    list->Load(doc->DocumentElement(), nullptr);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Item(1)->Name(), "A");
+    EXPECT_FALSE(list->Item(1)->IsKey());
+    EXPECT_EQ(list->Item(2)->Name(), "") << "a field without a name keeps its value";
+    EXPECT_EQ(list->Item(2)->Value(), "2");
+    EXPECT_THROW(list->Load(nullptr, nullptr), com::Error);
+    EXPECT_EQ(list->Count(), 2) << "a failed load leaves the fields";
 }
 
 } // namespace
