@@ -1,4 +1,5 @@
 #include "COrvSafetyTest.h"
+#include "COrvMlcQuery.h"
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
 #include "platform/ClassRegistry.h"
@@ -18,6 +19,7 @@ const com::ServerDescription& serverDescription()
         {
             com::classEntry<COrvSafetyTest>(orv::CLSID_COrvSafetyTest, progId("COrvSafetyTest")),
             com::classEntry<GDeclares>(orv::CLSID_GDeclares, progId("GDeclares")),
+            com::classEntry<COrvMlcQuery>(orv::CLSID_COrvMlcQuery, progId("COrvMlcQuery")),
         },
     };
     return d;

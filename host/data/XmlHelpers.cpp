@@ -75,7 +75,11 @@ float requiredFloat(const Ptr<IXmlElement>& element, const QString& name, const 
 
 QString numberText(float value)
 {
-    // Nine significant digits bring every Single back unchanged.
+    // The shortest text that reads back as the same Single; nine digits always do.
+    for (int digits = 6; digits < 9; ++digits) {
+        const QString text = QString::number(double(value), 'g', digits);
+        if (float(text.toDouble()) == value) return text;
+    }
     return QString::number(double(value), 'g', 9);
 }
 

@@ -101,6 +101,8 @@ struct AddCase {
     int32_t error;
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
+
 class AddErrors : public Container, public ::testing::WithParamInterface<AddCase> {};
 
 TEST_P(AddErrors, RefusesAndChangesNothing)

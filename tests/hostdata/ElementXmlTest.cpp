@@ -72,7 +72,7 @@ void setLimit(const Ptr<IStandard>& s, const QString& key, const QString& captio
 Ptr<FakeElement> richElement(int32_t testId, int32_t id)
 {
     Ptr<FakeElement> e = FakeElement::create(testId, id, testId % 100 == 0, QStringLiteral("config of %1").arg(id));
-    e->Info()->setName(QStringLiteral(" Leakage <%1> & \"more\" ").arg(id));
+    e->Info()->setName(QStringLiteral(" Leakage\t<%1> &\n\"more\" ").arg(id));
     e->Info()->setDescription(QStringLiteral("first line\nsecond line\n  indented & <b>"));
     e->Info()->SetTypeParameter(QStringLiteral("Type %1").arg(testId), QStringLiteral("P=1;Q='2'"));
     e->Filter()->setSelected(id % 2 == 0);
@@ -241,6 +241,8 @@ struct LoadCase {
 Ptr<IXmlElement> child(const Ptr<IXmlElement>& parent, int32_t index) { return parent->ChildNodes()->Item(index); }
 Ptr<IXmlElement> savedChild(const Ptr<IXmlElement>& root, int32_t index) { return child(root->SelectElement(QStringLiteral("Children")), index); }
 Ptr<IXmlElement> savedConfig(const Ptr<IXmlElement>& element) { return child(element->SelectElement(QStringLiteral("Configuration")), 0); }
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadErrors : public ElementXml, public ::testing::WithParamInterface<LoadCase> {};
 
