@@ -202,7 +202,7 @@ TEST_F(OptionSets, ModuleOptionsKeepFilterAndSetupThroughSaveLoadAndClone)
     const Ptr<CCfgModuleOptions> clone = options->Clone();
     EXPECT_FALSE(clone->PLConfigurationVisible());
     EXPECT_FALSE(clone->OverridePatientLead());
-    EXPECT_EQ(filterOf(clone), QStringLiteral("Type=ECG,Maker=Acme")) << "the clone's filter holds the named items";
+    EXPECT_EQ(filterOf(clone), QStringLiteral("Type=ECG,=ignored,Maker=Acme")) << "the clone's filter holds every filled slot";
     EXPECT_NE(clone->Filter.get(), options->Filter.get());
     ASSERT_TRUE(clone->ModuleSeup());
     EXPECT_NE(clone->ModuleSeup().get(), options->ModuleSeup().get());
