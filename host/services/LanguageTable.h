@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/PlatformExport.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+// A language table: the texts of one language by plug-in and text id.
+//
+// File format (UTF-8, one entry a line):
+//     # a comment
+//     20514=Modul-Einrichtung        an entry for every plug-in (before the first section)
+//     [ORV480]                       the entries below belong to that plug-in only
+//     20794= (F)                     the text is everything after the first "=", blanks included
+//     21900=Fehler %%1\nmehr         "\n", "\t" and "\\" stand for a line break, a tab, a backslash
+// An entry of the plug-in's section wins over one for every plug-in. Lines that are not entries
+// are skipped and listed in problems().
+class PLATFORM_EXPORT LanguageTable {
+public:
+    // A language id text: a decimal id, "::" and the default text.
+    struct IdText {
+        int id;
+        QString defaultText;
+    };
+    static std::optional<IdText> split(const QString& text);
+    // Replaces "%%1", "%%2" ... by params[0], params[1] ... (as the language converts them to
+    // text); a placeholder without a parameter stays as it is.
+    static QString fill(const QString& text, const QVariantList& params);
+
+    // Reads the file; false (and an empty table) when it cannot be read.
+    bool load(const QString& path);
+    std::optional<QString> lookup(const QString& plugInId, int id) const;
+    bool isEmpty() const { return m_common.isEmpty() && m_byPlugIn.isEmpty(); }
+    const QStringList& problems() const { return m_problems; }
+
+private:
+    QHash<int, QString> m_common;
+    QHash<QString, QHash<int, QString>> m_byPlugIn;
+    QStringList m_problems;
+};
