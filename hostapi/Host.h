@@ -92,7 +92,9 @@ decltype(auto) hostCall(const QString& className, std::initializer_list<int32_t>
 [[noreturn]] inline void raiseHostError(int32_t number, const QString& source, int32_t kind)
 {
     errorService()->RaiseHostError(plugInId(), number, source, kind);
-    com::raise(number, source);   // the service never returns; should one return, still raise
+    // The compiler does not take the virtual member's [[noreturn]] for the call; a service that
+    // broke that promise must not let the caller run on.
+    std::abort();
 }
 
 } // namespace host

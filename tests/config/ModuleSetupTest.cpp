@@ -270,6 +270,21 @@ TEST_F(ModuleSetupTest, NomenclatureComesFromThePlugInSettings)
     EXPECT_EQ(com::make<CModuleSetup>()->Nomenclature(), 0) << "only 1 means AAMI";
 }
 
+TEST_F(ModuleSetupTest, WithoutThePlugInObjectTheNomenclatureIsReadFromTheRegistry)
+{
+    const QString key = QStringLiteral("Software\\Kelvra\\quorin\\ORV480");
+    const int32_t hklm = platform::HKEY_LOCAL_MACHINE;
+    platform::Registry::setValue(hklm, key, QStringLiteral("Nomenclature"), 1);
+    EXPECT_EQ(com::make<CModuleSetup>()->Nomenclature(), 1);
+    platform::Registry::setValue(hklm, key, QStringLiteral("Nomenclature"), 2);
+    EXPECT_EQ(com::make<CModuleSetup>()->Nomenclature(), 2) << "taken as read, not limited to 0 or 1";
+    platform::Registry::deleteValue(hklm, key, QStringLiteral("Nomenclature"));
+    EXPECT_EQ(com::make<CModuleSetup>()->Nomenclature(), 0);
+    platform::Registry::setValue(hklm, key, QStringLiteral("Nomenclature"), QStringLiteral("AAMI"));
+    EXPECT_EQ(com::make<CModuleSetup>()->Nomenclature(), 0) << "an unreadable value leaves 0";
+    platform::Registry::deleteValue(hklm, key, QStringLiteral("Nomenclature"));
+}
+
 TEST_F(ModuleSetupTest, ItemByPositionComesBeforeId)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
