@@ -123,6 +123,11 @@ QByteArray SimEngine::hex4(uint16_t v) { return QByteArray::number(v, 16).toUppe
 QString SimEngine::readingText(int lineNo) const
 {
     QString r = readings.value(currentTest, defaultReading(currentTest));
+    // "A|B|C": line 1 reads A, line 2 B, every later line C.
+    if (r.contains(QLatin1Char('|'))) {
+        const QStringList lines = r.split(QLatin1Char('|'));
+        r = lines.at(qBound(1, lineNo, int(lines.size())) - 1);
+    }
     r.replace(QLatin1String("%n"), QString::number(lineNo));
     return r;
 }

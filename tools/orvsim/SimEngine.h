@@ -47,6 +47,7 @@ public:
     QString serial = QStringLiteral("480123456");
     int analyzerType = 1;
     // Readings per test code; "%n" is replaced by the line number of a stream (1 for "read").
+    // Readings separated by "|" are taken line by line, the last one repeating ("12 uA|!21").
     QHash<int, QString> readings;
     QString zeroReading = QStringLiteral("0.012 Ohm");
 
