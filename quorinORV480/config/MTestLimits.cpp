@@ -50,9 +50,14 @@ MeasTypeOption singlePathOptions(const Ptr<ITestElement>& element, int32_t testI
 {
     if (!limitkeys::endsIn00(testId)) return parentGroupOptions(element);
     if (testId >= 400 && testId < 1000) {
-        const Ptr<CConfigResistance> config = core::asClass<CConfigResistance>(element->Configuration(), kSource);
-        if (!config) return std::nullopt;
-        return config->Test()->MeasType;
+        // The range holds the resistance tests and also group 900, whose configuration is a
+        // group's: taking that as resistance options would fail every standard of the group.
+        const Ptr<IConfigData> own = element->Configuration();
+        if (!core::isClass<CConfigTestGroup>(own)) {
+            const Ptr<CConfigResistance> config = core::asClass<CConfigResistance>(own, kSource);
+            if (!config) return std::nullopt;
+            return config->Test()->MeasType;
+        }
     }
     return groupOptionsOf(element);
 }

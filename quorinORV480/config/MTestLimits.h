@@ -6,8 +6,8 @@
 //
 // The options a test's keys follow:
 //   single-value path (a CTestSingle, or a test that does not require modules): a test ID ending
-//     in 00 takes its own configuration, as resistance options for 400 to 999 and as group
-//     options otherwise; any other test ID the group options of a parent of this plug-in;
+//     in 00 takes its own configuration, as resistance options for 400 to 999 (group 900 keeps
+//     its group options) and as group options otherwise; any other test ID the group options of a parent of this plug-in;
 //   module path: the same without resistance options.
 // No options count as AC+DC. None of these operations handles errors.
 

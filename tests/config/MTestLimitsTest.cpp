@@ -204,8 +204,8 @@ TEST_F(LimitKeysEdges, NothingWithoutElementOnEitherPath)
 
 TEST_F(LimitKeysEdges, ConfigurationOfAnotherKindFailsToTheCaller)
 {
-    // A resistance test holding a group configuration, a sub-test whose parent holds an ECG one.
-    auto resistance = TestElement::make(400, com::make<CConfigTestGroup>());
+    // A resistance test holding an ECG configuration, a sub-test whose parent holds one.
+    auto resistance = TestElement::make(400, com::make<CConfigECG>());
     resistance->single = true;
     auto sub = TestElement::make(1310, {}, TestElement::make(1300, com::make<CConfigECG>()));
     sub->requireModules = true;
@@ -219,6 +219,22 @@ TEST_F(LimitKeysEdges, ConfigurationOfAnotherKindFailsToTheCaller)
         }
         EXPECT_EQ(s->Limits()->Count(), 0);
     }
+}
+
+TEST_F(LimitKeysEdges, Group900OnTheSingleValuePathFollowsItsGroupOptions)
+{
+    // Test IDs 400 to 999 ending in 00 take resistance options; group 900 holds a group's
+    // configuration instead and must not fail every standard it is given.
+    auto config = com::make<CConfigTestGroup>();
+    config->Test()->MeasType = 2;
+    auto group = TestElement::make(900, config);
+    const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
+    MTestLimits::AddStandardLimitItems(s, group, group);
+    EXPECT_EQ(keysOf(s), QStringList({"::ST_DC"}));
+    const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+    MTestLimits::SetupLimitView(view, group, group);
+    EXPECT_EQ(view->RowCount(), 1);
+    EXPECT_EQ(view->RowKey(1), QStringLiteral("::ST_DC"));
 }
 
 TEST_F(LimitKeysEdges, NomenclatureOtherThanZeroOrOneDiffersOnlyInTheBodyFloatKeys)
@@ -271,6 +287,99 @@ TEST(LimitKeySuffix, FollowsTheOpenSessionsOptionsAndFailsWithoutSession)
     options->setMeasType(EMeasType(5));
     EXPECT_EQ(MTestLimits::GetLimitKeySuffix(8), QString());
     sessionlink::setTestOptionsSource({});
+}
+
+} // namespace
+
+namespace {
+
+// Every test ID of the catalogue, each nomenclature, measurement type and total-limit flag, on
+// the path its kind of element takes: the editor's rows are the standard's keys, key for key and
+// in order, and both are the keys of the table of resulting key lists.
+std::vector<int32_t> catalogueTestIds()
+{
+    std::vector<int32_t> ids{100, 200, 300, 400, 500, 600, 700, 800, 2100, 910, 1020, 1030, 1050, 1410, 1420, 1910, 1920};
+    for (int32_t g = 900; g <= 2000; g += 100) ids.push_back(g);
+    for (int32_t s = 1310; s <= 1360; s += 10) ids.push_back(s);
+    for (int32_t s = 1510; s <= 1560; s += 10) ids.push_back(s);
+    return ids;
+}
+
+// The resulting key lists, written out from the table rather than from the code's helpers.
+QStringList expectedKeys(int32_t id, bool singlePath, bool hasOptions, int32_t measType, int32_t nomenclature, bool totals)
+{
+    if (id == 2100) return {};
+    const int32_t mt = hasOptions ? measType : 0;
+    if (singlePath) {
+        if (mt == 0) return {"::ST"};
+        if (mt == 1) return {"::ST_AC"};
+        if (mt == 2) return {"::ST_DC"};
+        return {};
+    }
+    if (mt < 0 || mt > 2) return {};
+    if (mt == 0 && (id == 1020 || id == 1030 || id == 1050)) return {"::ST"};
+    const QString base = mt == 1 ? "_AC" : mt == 2 ? "_DC" : "";
+    const QString total = mt == 1 ? "_ACTOT" : mt == 2 ? "_DCTOT" : "_TOT";
+    QStringList keys;
+    for (const QString& suffix : totals ? QStringList{base, total} : QStringList{base}) {
+        keys << "::B" + suffix;
+        if (nomenclature == 0) keys << "::BF" + suffix;
+        keys << "::CF" + suffix;
+    }
+    return keys;
+}
+
+TEST_F(LimitKeysEdges, EveryCatalogueTestGetsMatchingKeysAndRows)
+{
+    int checked = 0;
+    for (int32_t id : catalogueTestIds()) {
+        const bool endsIn00 = id % 100 == 0;
+        const bool singleTest = id >= 400 && id <= 800 && endsIn00;
+        // Single tests are CTestSingle; groups and sub-tests take either path.
+        const std::vector<int> paths = singleTest ? std::vector<int>{0} : std::vector<int>{1, 2};
+        for (int path : paths)
+            for (int32_t nomenclature : {0, 1})
+                for (int32_t measType : {0, 1, 2, 3})
+                    for (bool totals : {false, true}) {
+                        plugIn->nomenclature = nomenclature;
+                        Ptr<TestElement> e;
+                        bool hasOptions = true;
+                        if (singleTest) {
+                            if (id == 500 || id == 600) {
+                                e = TestElement::make(id);
+                                hasOptions = false;
+                            } else {
+                                auto r = com::make<CConfigResistance>();
+                                r->Test()->MeasType = measType;
+                                e = TestElement::make(id, r);
+                            }
+                            e->single = true;
+                        } else {
+                            auto g = com::make<CConfigTestGroup>();
+                            g->Test()->MeasType = measType;
+                            e = endsIn00 ? TestElement::make(id, g) : TestElement::make(id, {}, TestElement::make(id / 100 * 100, g));
+                            e->requireModules = path == 2;
+                        }
+                        if (id == 2100) e->configuration = com::make<CConfigECG>();
+                        e->hasTotalLimits = totals;
+                        const QString where = QStringLiteral("test %1 path %2 nomenclature %3 type %4 totals %5")
+                                                  .arg(id).arg(path).arg(nomenclature).arg(measType).arg(totals);
+
+                        const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
+                        MTestLimits::AddStandardLimitItems(s, e, e);
+                        const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+                        MTestLimits::SetupLimitView(view, e, e);
+                        QStringList rows;
+                        for (int32_t r = 1; r <= view->RowCount(); ++r) rows << view->RowKey(r);
+
+                        const QStringList expected = expectedKeys(id, path != 2, hasOptions, measType, nomenclature, totals);
+                        ASSERT_EQ(keysOf(s), expected) << where.toStdString();
+                        ASSERT_EQ(rows, expected) << where.toStdString();
+                        e->Terminate();
+                        ++checked;
+                    }
+    }
+    EXPECT_GT(checked, 500);
 }
 
 } // namespace
