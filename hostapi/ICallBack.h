@@ -9,3 +9,5 @@ public:
     // "Change" with an empty list after an edit: the host treats the edited object as changed.
     virtual void Notify(const QString& eventName, const QVariantList& params) = 0;
 };
+
+inline constexpr com::Guid CLSID_CCallBack = com::guid("{919E34BB-485A-42B5-B2FC-94C29F7AC6C4}");

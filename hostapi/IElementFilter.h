@@ -9,3 +9,5 @@ public:
     virtual bool Selected() = 0;
     virtual void setSelected(bool selected) = 0;
 };
+
+inline constexpr com::Guid CLSID_CElementFilter = com::guid("{BD7C69E2-8F25-4EC9-BBBF-DD701EE1021C}");

@@ -13,3 +13,5 @@ public:
     virtual QString Parameter() = 0;
     virtual void SetTypeParameter(const QString& type, const QString& parameter) = 0;
 };
+
+inline constexpr com::Guid CLSID_CElementInfo = com::guid("{459CBEB7-E4E6-45E1-84AE-A9610A6CF897}");

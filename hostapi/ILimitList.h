@@ -13,4 +13,8 @@ public:
     virtual QList<Ptr<ILimit>> NewEnum() = 0;
     // Adds a limit (replacing one with the same key); returns it.
     virtual Ptr<ILimit> Add(const QString& key, const QString& caption, const QString& unit) = 0;
+    // Removes every limit.
+    virtual void Clear() = 0;
 };
+
+inline constexpr com::Guid CLSID_CLimitList = com::guid("{D8FD958B-E97B-4514-B6A7-FE559FEF9862}");

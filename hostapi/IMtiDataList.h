@@ -10,3 +10,5 @@ public:
     virtual QList<Ptr<IMtiData>> NewEnum() = 0;
     virtual void Add(const Ptr<IMtiData>& mti) = 0;
 };
+
+inline constexpr com::Guid CLSID_CMtiDataList = com::guid("{B1BA6A9A-9612-4DC0-8435-1340DA16E8FF}");

@@ -42,4 +42,10 @@ public:
     virtual QString ReplaceChars(const QString& text, const QString& from, const QString& to) = 0;
     // A paragraph of plain text in the current style.
     virtual void PrintText(const QString& text) = 0;
+    // The space after each following paragraph or table, in twips.
+    virtual void SetSpaceAfter(int32_t twips) = 0;
+    // How much the host asks to print: elements print their results only at level 3.
+    virtual int32_t DetailLevel() = 0;
+    // The host's report flags: 2 asks for the limit columns of result tables.
+    virtual int32_t Options() = 0;
 };

@@ -6,9 +6,12 @@
 class QUORIN_INTERFACE_VISIBILITY IStandard : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{9EF8968B-AB19-11D3-9A8E-0050DA3393D8}")
-    virtual void Init(const QString& source, const QString& name, int32_t version) = 0;
+    // Sets the identity and type code; the limits are kept.
+    virtual void Init(const QString& source, const QString& name, int32_t type) = 0;
     virtual QString Source() = 0;
     virtual QString Name() = 0;
+    // The type code given to Init.
+    virtual int32_t StandardType() = 0;
     virtual Ptr<ILimitList> Limits() = 0;
     virtual Ptr<IStandard> Clone() = 0;
     // Judges a value against the limit with that key: 1 passed, 2 failed, 0 no limit.

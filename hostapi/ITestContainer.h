@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostErrors.h"
 #include "HostTypes.h"
 
 // A test element that holds children in their run order.
@@ -15,12 +16,3 @@ public:
     // The children in their order (the enumerator of For Each).
     virtual QList<Ptr<ITestElement>> NewEnum() = 0;
 };
-
-// Errors of the container base.
-inline constexpr int32_t HOST_E_ADD = int32_t(0x8004A2C3);
-inline constexpr int32_t HOST_E_NOTCHILD = int32_t(0x8004A2F1);
-inline constexpr int32_t HOST_E_BADPARENT = int32_t(0x8004A2F2);
-inline constexpr int32_t HOST_E_LOAD_FIRST = int32_t(0x8004A2C0);
-inline constexpr int32_t HOST_E_LOAD_LAST = int32_t(0x8004A2C2);
-inline constexpr int32_t HOST_E_WRONGTAG = int32_t(0x8004A2C8);
-inline constexpr int32_t HOST_E_SAVE = int32_t(0x8004A2CD);

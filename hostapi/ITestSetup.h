@@ -14,3 +14,5 @@ public:
     virtual Ptr<IMtiDataList> MtiList() = 0;
     virtual void UpdateElement(const Ptr<ITestElement>& element) = 0;
 };
+
+inline constexpr com::Guid CLSID_CTestSetup = com::guid("{696567C1-BE61-44A2-91F6-7B4403D1E0EF}");

@@ -2,6 +2,11 @@
 
 namespace com {
 
+SimpleClassFactory::SimpleClassFactory(ClassEntry entry, std::atomic<long>* moduleLocks)
+    : m_entry(std::move(entry)), m_locks(moduleLocks)
+{
+}
+
 HRESULT SimpleClassFactory::CreateInstance(IUnknown* outer, const Guid& iid, void** out)
 {
     if (!out) return E_POINTER;

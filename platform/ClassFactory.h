@@ -26,8 +26,7 @@ struct ClassEntry {
 // The class factory that a library hands out for one of its entries.
 class PLATFORM_EXPORT SimpleClassFactory : public Object<IClassFactory> {
 public:
-    explicit SimpleClassFactory(ClassEntry entry, std::atomic<long>* moduleLocks)
-        : m_entry(std::move(entry)), m_locks(moduleLocks) {}
+    SimpleClassFactory(ClassEntry entry, std::atomic<long>* moduleLocks);
     HRESULT CreateInstance(IUnknown* outer, const Guid& iid, void** out) override;
     HRESULT LockServer(bool lock) override;
 

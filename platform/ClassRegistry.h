@@ -69,11 +69,16 @@ PLATFORM_EXPORT QString libraryPathOf(const void* address);
 } // namespace com
 
 // Defines the four library entry points for a library whose classes serverDescriptionFn() lists.
+// The library's own file is found from a hidden anchor: the address of an exported entry point could
+// resolve to another library's (symbol interposition) when a program links a component library.
 #define QUORIN_COM_SERVER(serverDescriptionFn)                                                             \
+    namespace {                                                                                            \
+    const char quorinServerAnchor = 0;                                                                     \
+    }                                                                                                      \
     QUORIN_EXPORT ::com::HRESULT DllRegisterServer()                                                      \
     {                                                                                                      \
         return ::com::server::registerClasses(serverDescriptionFn(),                                      \
-                                              ::com::server::libraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer))); \
+                                              ::com::server::libraryPathOf(&quorinServerAnchor));         \
     }                                                                                                      \
     QUORIN_EXPORT ::com::HRESULT DllUnregisterServer()                                                    \
     {                                                                                                      \

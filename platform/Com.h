@@ -170,16 +170,19 @@ public:
     Ptr<I> self() { return Ptr<I>(static_cast<I*>(this)); }
 
 protected:
-    Object() { ++detail::moduleLockCount(); }
+    // The counter is kept so that construction and destruction count in the same library even
+    // when the constructor is inlined into another one.
+    Object() : m_module(&detail::moduleLockCount()) { ++*m_module; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { --detail::moduleLockCount(); }
+    virtual ~Object() { --*m_module; }
 
     // For interfaces answered by another object (delegation); no reference added here.
     virtual void* queryOther(const Guid&) { return nullptr; }
 
 private:
     std::atomic<uint32_t> m_refs{0};
+    std::atomic<long>* m_module;
 };
 
 // Creates an implementation object and returns the first reference to it.

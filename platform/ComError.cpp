@@ -83,4 +83,17 @@ HRESULT Err::number() { return t_last.number(); }
 void Err::set(const Error& e) { t_last = e; }
 void Err::clear() { t_last = Error(); }
 
+void recordCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const Error& e) {
+        Err::set(e);
+    } catch (const std::exception& e) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QString::fromUtf8(e.what())));
+    } catch (...) {
+        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QStringLiteral("Unknown exception")));
+    }
+}
+
 } // namespace com

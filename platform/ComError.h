@@ -47,6 +47,10 @@ public:
     static void clear();
 };
 
+// Records the exception being handled in Err: automation errors as they are, anything else as
+// an unexpected error with its text. Call only inside a catch block.
+PLATFORM_EXPORT void recordCurrentException() noexcept;
+
 // Runs one statement the way "errors are skipped statement by statement": an automation error
 // (or any other exception) is recorded in Err and swallowed. Returns whether the statement succeeded.
 template <class F>
@@ -55,12 +59,8 @@ bool skip(F&& statement) noexcept
     try {
         statement();
         return true;
-    } catch (const Error& e) {
-        Err::set(e);
-    } catch (const std::exception& e) {
-        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QString::fromUtf8(e.what())));
     } catch (...) {
-        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QStringLiteral("Unknown exception")));
+        recordCurrentException();
     }
     return false;
 }
@@ -71,12 +71,8 @@ T valueOr(T fallback, F&& expression) noexcept
 {
     try {
         return expression();
-    } catch (const Error& e) {
-        Err::set(e);
-    } catch (const std::exception& e) {
-        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QString::fromUtf8(e.what())));
     } catch (...) {
-        Err::set(Error(E_UNEXPECTED, QStringLiteral("C++"), QStringLiteral("Unknown exception")));
+        recordCurrentException();
     }
     return fallback;
 }

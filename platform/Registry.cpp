@@ -53,11 +53,12 @@ QString findKey(const QJsonObject& all, const QString& full)
     return {};
 }
 
-QString findName(const QJsonObject& values, const QString& name)
+// The stored spelling of a value name; the default value has the empty name.
+std::optional<QString> findName(const QJsonObject& values, const QString& name)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.key();
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -115,9 +116,9 @@ std::optional<QVariant> Registry::value(int32_t root, const QString& key, const 
     const QString k = findKey(all, fullKey(root, key));
     if (k.isEmpty()) return std::nullopt;
     const QJsonObject values = all.value(k).toObject();
-    const QString n = findName(values, name);
-    if (n.isEmpty()) return std::nullopt;
-    const QJsonObject v = values.value(n).toObject();
+    const auto n = findName(values, name);
+    if (!n) return std::nullopt;
+    const QJsonObject v = values.value(*n).toObject();
     if (v.contains(QLatin1String("dword"))) return QVariant(int(int64_t(v.value(QLatin1String("dword")).toDouble())));
     if (v.contains(QLatin1String("sz"))) return QVariant(v.value(QLatin1String("sz")).toString());
     return std::nullopt;
@@ -130,8 +131,7 @@ bool Registry::setValue(int32_t root, const QString& key, const QString& name, c
     QString k = findKey(all, full);
     if (k.isEmpty()) k = full;
     QJsonObject values = all.value(k).toObject();
-    const QString existing = findName(values, name);
-    if (!existing.isEmpty()) values.remove(existing);
+    if (const auto existing = findName(values, name)) values.remove(*existing);
     QJsonObject v;
     const auto type = value.metaType().id();
     if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Short || type == QMetaType::UShort
@@ -152,9 +152,9 @@ bool Registry::deleteValue(int32_t root, const QString& key, const QString& name
     const QString k = findKey(all, fullKey(root, key));
     if (k.isEmpty()) return false;
     QJsonObject values = all.value(k).toObject();
-    const QString n = findName(values, name);
-    if (n.isEmpty()) return false;
-    values.remove(n);
+    const auto n = findName(values, name);
+    if (!n) return false;
+    values.remove(*n);
     all.insert(k, values);
     return writeAll(all);
 }

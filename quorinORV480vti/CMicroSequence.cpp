@@ -1,6 +1,5 @@
 #include "CMicroSequence.h"
 
-#include "COrvTestOptions.h"
 #include "MError.h"
 #include "MResources.h"
 
@@ -73,16 +72,22 @@ bool isSafeLeadText(const QString& text)
 void CMicroSequence::Initialize(int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap,
                                 const Ptr<_COrvTestOptions>& options)
 {
-    m_instructions.clear();
     const int64_t templateId = int64_t(kTemplateBase) + testCode;
+    // Only the test codes have templates; the ids around them hold headings and other texts.
+    std::optional<QString> source;
+    if (testCode >= etcMains && testCode <= etcECGTest) source = MResources::LoadResString(templateId);
+    InitializeFromTemplate(templateId, source, powerConfig, ap, nap, options);
+}
+
+void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optional<QString>& templateText, int32_t powerConfig,
+                                            const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options)
+{
+    m_instructions.clear();
     QString text;
     QString directive;
     try {
-        // Only the test codes have templates; the ids around them hold headings and other texts.
-        std::optional<QString> source;
-        if (testCode >= etcMains && testCode <= etcECGTest) source = MResources::LoadResString(templateId);
-        if (!source) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("No template"));
-        text = *source;
+        if (!templateText) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("No template"));
+        text = *templateText;
 
         text.replace(QLatin1String("%P"), polarityText(powerConfig));
         text.replace(QLatin1String("%E"), earthText(powerConfig));
@@ -101,7 +106,7 @@ void CMicroSequence::Initialize(int32_t testCode, int32_t powerConfig, const QSt
         text.replace(QLatin1String("%W"), resWiresText(options->ResWires()));
         text.replace(QLatin1String("%I"), testVoltageText(options->TestVoltage()));
         text.replace(QLatin1String("%U"), measTypeText(options->measType()));
-        text.replace(QLatin1String("%C"), COrvTestOptions::WaveformCommand(options->WaveformType()));
+        text.replace(QLatin1String("%C"), options->SetWaveformCmd().toString());
         text.replace(QLatin1String("%T"), milliseconds(options->ECGDuration()));
         text.replace(QLatin1String("%D"), milliseconds(options->Duration()));
         text.replace(QLatin1String("%MV"), mapVoltageText(options->MAPVoltage()));

@@ -1,4 +1,6 @@
 #include "COrvSafetyTest.h"
+#include "COrvMlcQuery.h"
+#include "COrvVti.h"
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
 #include "platform/ClassRegistry.h"
@@ -16,8 +18,10 @@ const com::ServerDescription& serverDescription()
         QString::fromLatin1(orv::kLibraryName),
         orv::LIBID_QuorinORV480vti,
         {
+            com::classEntry<COrvVti>(orv::CLSID_COrvVti, progId("COrvVti")),
             com::classEntry<COrvSafetyTest>(orv::CLSID_COrvSafetyTest, progId("COrvSafetyTest")),
             com::classEntry<GDeclares>(orv::CLSID_GDeclares, progId("GDeclares")),
+            com::classEntry<COrvMlcQuery>(orv::CLSID_COrvMlcQuery, progId("COrvMlcQuery")),
         },
     };
     return d;

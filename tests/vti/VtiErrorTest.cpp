@@ -27,6 +27,8 @@ struct CodeRow {
     const char* description;   // the description that reaches the caller
 };
 
+void PrintTo(const CodeRow& row, std::ostream* os) { *os << std::hex << uint32_t(row.number); }
+
 class VtiErrorCodeTest : public ::testing::TestWithParam<CodeRow> {};
 
 // Without a description of its own each code raises its text, translated with its placeholder.
@@ -138,6 +140,8 @@ struct PortRow {
     bool ok;
     int32_t number;
 };
+
+void PrintTo(const PortRow& row, std::ostream* os) { *os << '"' << row.status << '"'; }
 
 class VtiPortStatusTest : public ::testing::TestWithParam<PortRow> {};
 

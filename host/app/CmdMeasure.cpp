@@ -1,0 +1,374 @@
+// measure: opens a session on an analyzer, runs one safety test and prints the reading.
+
+#include "HostCommand.h"
+
+#include "hostapi/IHostServices.h"
+#include "hostapi/ITestElement.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Operator.h"
+#include "platform/SerialPortMap.h"
+#include "platform/Vb.h"
+#include "quorinORV480vti/FPowerPrompt.h"
+#include "quorinORV480vti/OrvTypeLib.h"
+#include "quorinORV480vti/_COrvVti.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+// The English defaults of language id texts, for a host without its language service.
+class EnglishTexts : public com::Object<IHostServices> {
+public:
+    static QString english(const QString& text, const QVariantList& params)
+    {
+        static const QRegularExpression lid(QStringLiteral("^\\d+::"));
+        QString t = text;
+        if (const auto m = lid.match(t); m.hasMatch()) t.remove(0, m.capturedLength());
+        QVariantList args = params;
+        if (args.size() == 1 && args[0].metaType().id() == QMetaType::QVariantList) args = args[0].toList();
+        for (qsizetype i = args.size(); i >= 1; --i)
+            if (args[i - 1].isValid()) t.replace(QStringLiteral("%%") + QString::number(i), args[i - 1].toString());
+        return t;
+    }
+    QString Translate(const QString&, const QString& text, const QVariantList& params) override { return english(text, params); }
+    void TranslateControls(const QString&, QWidget* root) override
+    {
+        if (!root) return;
+        root->setWindowTitle(english(root->windowTitle(), {}));
+        for (QLabel* l : root->findChildren<QLabel*>()) l->setText(english(l->text(), {}));
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) b->setText(english(b->text(), {}));
+    }
+    void TranslateTabStrip(const QString&, QTabBar*) override {}
+    std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
+};
+
+void ensureLanguageService()
+{
+    try {
+        (void)com::ClassRegistry::create(CLSID_CHostServices);
+    } catch (const com::Error&) {
+        com::ClassRegistry::registerLocal(com::classEntry<EnglishTexts>(CLSID_CHostServices, QStringLiteral("QuorinHost.EnglishTexts")));
+    }
+}
+
+struct Usage {
+    QString text;
+};
+
+[[noreturn]] void usage(const QString& text) { throw Usage{text}; }
+
+int32_t integer(const QString& name, const QString& value, int32_t low, int32_t high)
+{
+    bool ok = false;
+    const int v = value.trimmed().toInt(&ok);
+    if (!ok || v < low || v > high) usage(QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"").arg(name).arg(low).arg(high).arg(value));
+    return v;
+}
+
+bool boolean(const QString& name, const QString& value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("-1") || v == QLatin1String("yes")) return true;
+    if (v == QLatin1String("false") || v == QLatin1String("0") || v == QLatin1String("no")) return false;
+    usage(QStringLiteral("%1 must be True or False, not \"%2\"").arg(name, value));
+}
+
+// A member of EOrvTestStd by name (with or without its "ets" prefix) or by value.
+EOrvTestStd standard(const QString& text)
+{
+    static const std::map<QString, EOrvTestStd> names{
+        {"etsuserdefined", etsUserDefined}, {"etsnone", etsNONE}, {"etsaami", etsAAMI}, {"ets601", ets601},
+        {"ets1010", ets1010}, {"ets353", ets353}, {"etsasnz", etsASNZ},
+    };
+    const QString t = text.trimmed().toLower();
+    bool number = false;
+    const int v = t.toInt(&number);
+    if (number) {
+        if (v >= etsUserDefined && v <= etsASNZ) return EOrvTestStd(v);
+    } else {
+        if (auto it = names.find(t); it != names.end()) return it->second;
+        if (auto it = names.find(QStringLiteral("ets") + t); it != names.end()) return it->second;
+    }
+    usage(QStringLiteral("unknown test standard \"%1\" (etsUserDefined, etsNONE, etsAAMI, ets601, ets1010, ets353, etsASNZ or -1 to 5)").arg(text));
+}
+
+using Setter = std::function<void(_COrvTestOptions&, const QString& name, const QString& value)>;
+
+// The fields of the test options by name (letter case does not matter).
+const std::map<QString, Setter>& optionSetters()
+{
+    auto i16 = [](void (_COrvTestOptions::*set)(int16_t)) -> Setter {
+        return [set](_COrvTestOptions& o, const QString& n, const QString& v) { (o.*set)(int16_t(integer(n, v, -32768, 32767))); };
+    };
+    auto b = [](void (_COrvTestOptions::*set)(bool)) -> Setter {
+        return [set](_COrvTestOptions& o, const QString& n, const QString& v) { (o.*set)(boolean(n, v)); };
+    };
+    static const std::map<QString, Setter> setters{
+        {"stopbeforenewpc", b(&_COrvTestOptions::setStopBeforeNewPC)},
+        {"stopafternewpc", b(&_COrvTestOptions::setStopAfterNewPC)},
+        {"delaytimepoweron", i16(&_COrvTestOptions::setDelayTimePowerOn)},
+        {"delaytimepoweroff", i16(&_COrvTestOptions::setDelayTimePowerOff)},
+        {"teststandard", [](_COrvTestOptions& o, const QString&, const QString& v) { o.setTestStandard(standard(v)); }},
+        {"pecurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPECurrent(EPECurrent(integer(n, v, 0, 1))); }},
+        {"reswires", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setResWires(EResWires(integer(n, v, 0, 1))); }},
+        {"testvoltage", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setTestVoltage(ETestVoltage(integer(n, v, 0, 1))); }},
+        {"meastype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMeasType(EMeasType(integer(n, v, 0, 2))); }},
+        {"appliedparts", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setAppliedParts(EAppliedParts(integer(n, v, 0, 2))); }},
+        {"maplevel", i16(&_COrvTestOptions::setMapLevel)},
+        {"maplimit", i16(&_COrvTestOptions::setMapLimit)},
+        {"waveformtype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setWaveformType(EWaveformType(integer(n, v, 0, 15))); }},
+        {"ecgduration", i16(&_COrvTestOptions::setECGDuration)},
+        {"totalleakage", b(&_COrvTestOptions::setTotalLeakage)},
+        {"duration", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setDuration(integer(n, v, 0, 2000000)); }},
+        {"polarityswitchingdelay", i16(&_COrvTestOptions::setPolaritySwitchingDelay)},
+        {"mapvoltage", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPVoltage(EOrvMAPVoltage(integer(n, v, 0, 1))); }},
+        {"mappolarity", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPPolarity(EOrvMAPPolarity(integer(n, v, 0, 1))); }},
+        {"mapcurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPCurrent(EOrvMAPCurrent(integer(n, v, 0, 2))); }},
+        {"poweroffscreen", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPowerOFFScreen(EOrvPowerOFFScreen(integer(n, v, 0, 1))); }},
+    };
+    return setters;
+}
+
+const char* stateName(int state)
+{
+    switch (state) {
+    case etsNotPerformed: return "not performed";
+    case etsCompleted: return "completed";
+    case etsAborted: return "aborted";
+    case etsOverflow: return "over range";
+    default: return "unknown";
+    }
+}
+
+// The power configuration a test code runs with when none is given: normal condition where the
+// code allows it, else the outlet off, else the first one it allows.
+int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_t> power)
+{
+    if (power) {
+        test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(*power));
+        return *power;
+    }
+    std::vector<int32_t> candidates{epcNC, epcOff};
+    for (int32_t pc = 0; pc <= epcAccessOERM; ++pc) candidates.push_back(pc);
+    for (int32_t pc : candidates)
+        if (com::skip([&] { test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(pc)); })) return pc;
+    test.Initialize(EOrvTestCode(code), epcOff);   // raises the test's own error
+    return epcOff;
+}
+
+// A class of the instrument library: registered, or else from the library beside the program
+// (build/…/lib), without registering it.
+com::Unknown createVtiClass(const com::Guid& clsid)
+{
+    try {
+        return com::ClassRegistry::create(clsid);
+    } catch (const com::Error&) {
+    }
+    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/QuorinORV480vti")));
+    if (!library.isLoaded() && !library.load())
+        com::raise(com::REGDB_E_CLASSNOTREG, QStringLiteral("measure"),
+                   QStringLiteral("The instrument library is neither registered nor found: %1").arg(library.errorString()));
+    using GetClassObject = com::HRESULT (*)(const com::Guid&, const com::Guid&, void**);
+    auto get = reinterpret_cast<GetClassObject>(library.resolve("DllGetClassObject"));
+    void* raw = nullptr;
+    if (!get || get(clsid, com::IClassFactory::iid, &raw) != com::S_OK || !raw)
+        com::raise(com::CLASS_E_CLASSNOTAVAILABLE, QStringLiteral("measure"), QStringLiteral("The instrument library does not serve %1").arg(clsid.toString()));
+    auto factory = Ptr<com::IClassFactory>::attach(static_cast<com::IClassFactory*>(raw));
+    void* object = nullptr;
+    if (factory->CreateInstance(nullptr, com::IUnknown::iid, &object) != com::S_OK || !object)
+        com::raise(com::E_FAIL, QStringLiteral("measure"), QStringLiteral("The instrument library failed to create %1").arg(clsid.toString()));
+    return com::Unknown::attach(static_cast<com::IUnknown*>(object));
+}
+
+// The operator's answers: on the terminal, or Continue throughout with --yes. Countdowns run by
+// themselves (they continue when their time is up).
+platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream& in)
+{
+    return [yes, &out, &in](const platform::Prompt& p) -> std::optional<int> {
+        if (p.kind == QLatin1String("MsgBox")) {
+            out << "message: " << p.text << "\n";
+            out.flush();
+            return platform::Operator::defaultAnswer(p.style);
+        }
+        out << "prompt: " << p.text.section(QLatin1Char('\n'), 0, 0) << "\n";
+        if (yes || p.kind == QLatin1String("FWaitOnPC")) {
+            out << "  -> " << (yes ? "continue" : "waiting") << "\n";
+            out.flush();
+            return yes ? std::optional<int>(FPowerPrompt::AnswerContinue) : std::nullopt;
+        }
+        const bool skip = p.buttons.size() > 2;
+        out << "  [c]ontinue, [s]top test" << (skip ? ", s[k]ip" : "") << "? ";
+        out.flush();
+        for (;;) {
+            const QString line = in.readLine();
+            if (line.isNull()) {
+                out << "\n  -> stop (no answer)\n";
+                return FPowerPrompt::AnswerStop;
+            }
+            const QString a = line.trimmed().toLower();
+            // Answers from a pipe are not echoed: show them.
+            if (!isatty(STDIN_FILENO)) out << a << "\n";
+            if (a == QLatin1String("c") || a == QLatin1String("continue") || a.isEmpty()) return FPowerPrompt::AnswerContinue;
+            if (a == QLatin1String("s") || a == QLatin1String("stop")) return FPowerPrompt::AnswerStop;
+            if (skip && (a == QLatin1String("k") || a == QLatin1String("skip"))) return FPowerPrompt::AnswerSkip;
+            out << "  c, s" << (skip ? " or k" : "") << "? ";
+            out.flush();
+        }
+    };
+}
+
+struct Request {
+    QString device;
+    QString wireless;
+    int32_t code = 0;
+    std::optional<int32_t> power;
+    QString ap, nap;
+    std::optional<EOrvTestStd> standard;
+    QList<QPair<QString, QString>> options;
+    bool yes = false;
+};
+
+Request parse(const QStringList& args)
+{
+    Request r;
+    bool haveCode = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) usage(QStringLiteral("%1 needs a value").arg(a));
+            return args[++i];
+        };
+        if (a == QLatin1String("--port")) r.device = value();
+        else if (a == QLatin1String("--wireless")) r.wireless = value();
+        else if (a == QLatin1String("--code")) { r.code = integer(QStringLiteral("--code"), value(), 1, 24); haveCode = true; }
+        else if (a == QLatin1String("--power")) r.power = integer(QStringLiteral("--power"), value(), 0, epcAccessOERM);
+        else if (a == QLatin1String("--ap")) r.ap = value();
+        else if (a == QLatin1String("--nap")) r.nap = value();
+        else if (a == QLatin1String("--standard")) r.standard = standard(value());
+        else if (a == QLatin1String("--option")) {
+            const QString o = value();
+            const qsizetype eq = o.indexOf(QLatin1Char('='));
+            if (eq <= 0) usage(QStringLiteral("--option takes NAME=VALUE, not \"%1\"").arg(o));
+            const QString name = o.left(eq).trimmed();
+            if (!optionSetters().count(name.toLower())) usage(QStringLiteral("unknown test option \"%1\"").arg(name));
+            r.options.append({name, o.mid(eq + 1)});
+        } else if (a == QLatin1String("--yes") || a == QLatin1String("-y")) r.yes = true;
+        else usage(QStringLiteral("unknown argument \"%1\"").arg(a));
+    }
+    if (r.device.isEmpty() == r.wireless.isEmpty()) usage(QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT"));
+    if (!haveCode) usage(QStringLiteral("--code is missing"));
+    return r;
+}
+
+// The port number for a device: "COM3" or "3" as they stand, a device path through the mapping.
+int32_t portFor(const QString& device)
+{
+    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = com.match(device.trimmed()); m.hasMatch()) return integer(QStringLiteral("--port"), m.captured(1), 1, platform::SerialPortMap::kLastPort);
+    const int n = platform::SerialPortMap::assign(device);
+    if (n <= 0) usage(QStringLiteral("no free port number for %1").arg(device));
+    return n;
+}
+
+int measure(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Request r;
+    try {
+        r = parse(args);
+    } catch (const Usage& u) {
+        err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
+        return 2;
+    }
+    ensureLanguageService();
+    QTextStream in(stdin);
+    platform::ScopedOperatorHook hook(terminalOperator(r.yes, out, in));
+
+    Ptr<_COrvVti> vti;
+    int rc = 1;
+    try {
+        vti = createVtiClass(orv::CLSID_COrvVti).as<_COrvVti>();
+        auto options = vti->testOptions();
+        try {
+            // Set before anything is sent, so a bad value is refused with the analyzer untouched.
+            if (r.standard) options->setTestStandard(*r.standard);
+            for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
+        } catch (const Usage& u) {
+            err << "quorin-host: measure: " << u.text << "\n";
+            return 2;
+        }
+
+        auto test = createVtiClass(orv::CLSID_COrvSafetyTest).as<_COrvSafetyTest>();
+        const int32_t power = initializeTest(*test, r.code, r.power);
+        test->setAP(r.ap);
+        test->setNAP(r.nap);
+
+        int32_t port = 0;
+        if (!r.wireless.isEmpty()) qputenv("QUORIN_WIFI", r.wireless.toLocal8Bit());
+        else port = portFor(r.device);
+        vti->InitRemote(int16_t(port));
+        if (vti->State() == evsClosed) {
+            err << "quorin-host: measure: no analyzer answered at " << r.wireless << "\n";
+            return 1;
+        }
+        auto id = vti->MtiData();
+        out << "analyzer: " << id->MtiType() << ", serial number " << id->SerialNo() << ", firmware " << id->FWVersion() << " ("
+            << (r.wireless.isEmpty() ? r.device : QStringLiteral("wireless ") + r.wireless) << ")\n";
+
+        vti->RunSafetyTest(test, nullptr);
+        auto result = vti->TestResult();
+        const QString unit = test->Unit().toString();
+        const QString shown = !result->ValueUnknown().isEmpty() ? result->ValueUnknown() : vb::numberText(result->Value(), 7);
+        QStringList parts{shown};
+        if (!unit.isEmpty()) parts << unit;
+        if (!result->UnitSuffix().isEmpty()) parts << result->UnitSuffix();
+        out << "test code " << r.code << ", power configuration " << power << ": ";
+        if (result->State() == etsNotPerformed) out << "no reading";
+        else if (r.code == etcECGTest) out << "waveform given out, no reading";
+        else out << parts.join(QLatin1Char(' '));
+        out << " (" << stateName(result->State()) << ")\n";
+        rc = vti->FlagAbort() ? 1 : 0;
+        if (rc) err << "quorin-host: measure: the test was stopped\n";
+    } catch (const com::Error& e) {
+        err << "quorin-host: measure: " << (e.description().isEmpty() ? QStringLiteral("the test was stopped") : e.description())
+            << " (" << e.numberText() << ")";
+        if (!r.device.isEmpty()) err << "; device " << r.device;
+        if (!r.wireless.isEmpty()) err << "; wireless " << r.wireless;
+        err << "\n";
+        rc = 1;
+    }
+    if (vti && vti->State() != evsClosed) com::skip([&] { vti->EndRemote(nullptr); });
+    out.flush();
+    return rc;
+}
+
+const HostCommandRegistrar measureCmd({
+    QStringLiteral("measure"),
+    QStringLiteral("run one safety test on an analyzer and print the reading"),
+    QStringLiteral(
+        "Usage: quorin-host measure (--port DEVICE | --wireless HOST:PORT) --code N [--power PC]\n"
+        "                           [--ap TEXT] [--nap TEXT] [--standard NAME] [--option NAME=VALUE ...] [--yes]\n\n"
+        "Puts the analyzer into remote mode, identifies it, runs one safety test and prints the reading\n"
+        "(value, unit and AC/DC suffix, state); the analyzer is given back to local operation at the end.\n\n"
+        "  --port DEVICE        the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM port number\n"
+        "  --wireless HOST:PORT the analyzer's network service (loopback addresses only)\n"
+        "  --code N             the test code, 1 to 24\n"
+        "  --power PC           the power configuration, 0 to 16 (default: 3 where the test allows it, else 1)\n"
+        "  --ap TEXT            the lead configuration (\"RA,LL/LA/OPEN\")\n"
+        "  --nap TEXT           the grouped leads\n"
+        "  --standard NAME      the analyzer's test standard: ets353 or 4, etsAAMI or 1 ...\n"
+        "  --option NAME=VALUE  a test option by its name, e.g. measType=1, Duration=3, StopBeforeNewPC=True\n"
+        "  --yes                answer every prompt with Continue (else prompts are asked on the terminal)\n\n"
+        "Exit code 0 with a reading, 1 when the analyzer failed or the test was stopped, 2 for wrong arguments.\n"),
+    measure,
+});
+
+} // namespace

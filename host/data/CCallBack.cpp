@@ -1,0 +1,21 @@
+#include "CCallBack.h"
+
+#include "platform/ClassRegistry.h"
+
+namespace {
+const com::LocalRegistrar registrar(com::classEntry<CCallBack>(CLSID_CCallBack, QStringLiteral("Quorin.CallBack")));
+}
+
+void CCallBack::Notify(const QString& eventName, const QVariantList& params)
+{
+    m_events.append(Event{eventName, params});
+    if (m_handler) m_handler(eventName, params);
+}
+
+int CCallBack::count(const QString& eventName) const
+{
+    int n = 0;
+    for (const Event& e : m_events)
+        if (e.name == eventName) ++n;
+    return n;
+}

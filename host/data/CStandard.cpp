@@ -1,0 +1,60 @@
+#include "CStandard.h"
+
+#include "CLimitList.h"
+#include "hostapi/ILimit.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Vb.h"
+
+#include <cmath>
+
+namespace {
+const com::LocalRegistrar registrar(com::classEntry<CStandard>(CLSID_CStandard, QStringLiteral("Quorin.Standard")));
+
+bool isEmptyValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return true;
+    return value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+} // namespace
+
+CStandard::CStandard() : m_limits(com::make<CLimitList>()) {}
+
+void CStandard::Init(const QString& source, const QString& name, int32_t type)
+{
+    m_source = source;
+    m_name = name;
+    m_type = type;
+}
+
+Ptr<ILimitList> CStandard::Limits() { return m_limits; }
+
+Ptr<IStandard> CStandard::Clone() { return copyOf(self<IStandard>()); }
+
+Ptr<CStandard> CStandard::copyOf(const Ptr<IStandard>& source)
+{
+    Ptr<CStandard> copy = com::make<CStandard>();
+    copy->Init(source->Source(), source->Name(), source->StandardType());
+    copy->m_limits = CLimitList::copyOf(source->Limits());
+    return copy;
+}
+
+int32_t CStandard::Evaluate(const QString& key, const QVariant& value)
+{
+    const Ptr<ILimit> limit = m_limits->ItemByKey(key);
+    if (!limit) return STANDARD_NOT_JUDGED;
+    const bool hasUpper = limit->HasValue(LIMIT_UPPER);
+    const bool hasLower = limit->HasValue(LIMIT_LOWER);
+    if (!hasUpper && !hasLower) return STANDARD_NOT_JUDGED;
+    if (isEmptyValue(value)) return STANDARD_NOT_JUDGED;
+
+    const double number = vb::isNumeric(value) ? vb::cDbl(value) : std::nan("");
+    if (std::isnan(number)) {
+        // Beyond the range of the instrument: above any upper value, above any lower value.
+        return hasUpper ? STANDARD_FAILED : STANDARD_PASSED;
+    }
+    // Compared as Single: a reading equal to a limit entered as the same number passes.
+    const float v = float(number);
+    if (hasUpper && v > limit->Value(LIMIT_UPPER)) return STANDARD_FAILED;
+    if (hasLower && v < limit->Value(LIMIT_LOWER)) return STANDARD_FAILED;
+    return STANDARD_PASSED;
+}

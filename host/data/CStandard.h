@@ -1,0 +1,43 @@
+#pragma once
+
+#include "HostDataExport.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+
+#include "CLimitList.h"
+
+// One safety standard: source, name, type code and its limits.
+//
+// Evaluate judges a value against the limit with the key: a value above a present upper value or
+// below a present lower value fails (a value equal to a limit passes); values are compared as
+// Single, as the limits are kept. A text that is not a number (the over-range reading "OL") lies
+// beyond the instrument's range: it fails every upper value and meets every lower value; it is
+// never read as 0. An empty value (nothing measured) and a limit without values are not judged
+// (0), nor is a key the standard has no limit for.
+class HOSTDATA_EXPORT CStandard : public com::Object<IStandard> {
+public:
+    CStandard();
+
+    void Init(const QString& source, const QString& name, int32_t type) override;
+    QString Source() override { return m_source; }
+    QString Name() override { return m_name; }
+    int32_t StandardType() override { return m_type; }
+    Ptr<ILimitList> Limits() override;
+    Ptr<IStandard> Clone() override;
+    int32_t Evaluate(const QString& key, const QVariant& value) override;
+
+    // A deep copy of any standard.
+    static Ptr<CStandard> copyOf(const Ptr<IStandard>& source);
+    Ptr<CLimitList> limitList() const { return m_limits; }
+
+private:
+    QString m_source;
+    QString m_name;
+    int32_t m_type = 0;
+    Ptr<CLimitList> m_limits;
+};
+
+// Evaluate's results.
+inline constexpr int32_t STANDARD_NOT_JUDGED = 0;
+inline constexpr int32_t STANDARD_PASSED = 1;
+inline constexpr int32_t STANDARD_FAILED = 2;

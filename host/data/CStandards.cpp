@@ -1,0 +1,141 @@
+#include "CStandards.h"
+
+#include "CLimit.h"
+#include "CLimitList.h"
+#include "CStandard.h"
+#include "XmlHelpers.h"
+#include "hostapi/HostErrors.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/ITestElement.h"
+#include "platform/ClassRegistry.h"
+
+#include <QSet>
+
+namespace {
+const com::LocalRegistrar registrar(com::classEntry<CStandards>(CLSID_CStandards, QStringLiteral("Quorin.Standards")));
+
+const QString kSource = QStringLiteral("CStandards");
+const QString kStandard = QStringLiteral("Standard");
+const QString kLimit = QStringLiteral("Limit");
+
+Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
+{
+    using namespace hostdata::xml;
+    Ptr<CStandard> standard = com::make<CStandard>();
+    standard->Init(requiredAttribute(element, QStringLiteral("Source"), kSource),
+                   requiredAttribute(element, QStringLiteral("Name"), kSource),
+                   requiredInt(element, QStringLiteral("Type"), kSource));
+    const Ptr<CLimitList> limits = standard->limitList();
+    for (const Ptr<IXmlElement>& child : childElements(element)) {
+        if (child->TagName() != kLimit) continue;
+        const QString key = requiredAttribute(child, QStringLiteral("Key"), kSource);
+        if (limits->ItemByKey(key))
+            raiseContent(kSource, QStringLiteral("The standard \"%1\" has the limit \"%2\" twice").arg(standard->Name(), key));
+        Ptr<CLimit> limit = com::make<CLimit>(key, requiredAttribute(child, QStringLiteral("Caption"), kSource),
+                                              requiredAttribute(child, QStringLiteral("Unit"), kSource));
+        if (child->HasAttribute(QStringLiteral("Upper")))
+            limit->SetValue(LIMIT_UPPER, requiredFloat(child, QStringLiteral("Upper"), kSource));
+        if (child->HasAttribute(QStringLiteral("Lower")))
+            limit->SetValue(LIMIT_LOWER, requiredFloat(child, QStringLiteral("Lower"), kSource));
+        limits->put(limit);
+    }
+    return standard;
+}
+} // namespace
+
+int CStandards::indexOf(const QString& source, const QString& name) const
+{
+    for (int i = 0; i < m_standards.size(); ++i)
+        if (m_standards[i]->Source() == source && m_standards[i]->Name() == name) return i;
+    return -1;
+}
+
+Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QString& name)
+{
+    if (index != 0) {
+        if (index < 1 || index > m_standards.size()) return {};
+        return m_standards[index - 1];
+    }
+    const int i = indexOf(source, name);
+    return i < 0 ? Ptr<IStandard>() : m_standards[i];
+}
+
+void CStandards::Add(const Ptr<IStandard>& standard)
+{
+    if (!standard) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No standard to add"));
+    const int i = indexOf(standard->Source(), standard->Name());
+    if (i >= 0) m_standards.removeAt(i);
+    m_standards.append(standard);
+}
+
+void CStandards::Remove(const QString& source, const QString& name)
+{
+    const int i = indexOf(source, name);
+    if (i >= 0) m_standards.removeAt(i);
+}
+
+Ptr<IStandards> CStandards::Clone()
+{
+    Ptr<CStandards> copy = com::make<CStandards>();
+    for (const Ptr<IStandard>& standard : m_standards) copy->m_standards.append(standard->Clone());
+    copy->m_ownerPlugInId = m_ownerPlugInId;
+    copy->m_ownerTestId = m_ownerTestId;
+    copy->m_ownerId = m_ownerId;
+    return copy;
+}
+
+void CStandards::UpdateReferences(const Ptr<ITestElement>& element)
+{
+    if (!element) {
+        m_ownerPlugInId.clear();
+        m_ownerTestId = 0;
+        m_ownerId = 0;
+        return;
+    }
+    const QString plugInId = element->PlugInID();
+    const int32_t testId = element->TestID();
+    const int32_t id = element->ID();
+    m_ownerPlugInId = plugInId;
+    m_ownerTestId = testId;
+    m_ownerId = id;
+}
+
+void CStandards::Load(const Ptr<IXmlElement>& element)
+{
+    if (!element) com::raise(HOST_E_LOAD_ELEMENT, kSource, QStringLiteral("No element to load the standards from"));
+    QList<Ptr<IStandard>> loaded;
+    QSet<QPair<QString, QString>> seen;
+    for (const Ptr<IXmlElement>& child : hostdata::xml::childElements(element)) {
+        if (child->TagName() != kStandard) continue;
+        Ptr<CStandard> standard = readStandard(child);
+        const QPair<QString, QString> identity(standard->Source(), standard->Name());
+        if (seen.contains(identity))
+            hostdata::xml::raiseContent(kSource, QStringLiteral("The standard \"%1\" of \"%2\" is there twice").arg(identity.second, identity.first));
+        seen.insert(identity);
+        loaded.append(standard);
+    }
+    m_standards = loaded;
+}
+
+void CStandards::Save(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent)
+{
+    using hostdata::xml::appendElement;
+    if (!parent) com::raise(HOST_E_SAVE, kSource, QStringLiteral("No element to save the standards into"));
+    for (const Ptr<IStandard>& standard : m_standards) {
+        const Ptr<IXmlElement> s = appendElement(document, parent, kStandard, kSource);
+        s->SetAttribute(QStringLiteral("Source"), standard->Source());
+        s->SetAttribute(QStringLiteral("Name"), standard->Name());
+        s->SetAttribute(QStringLiteral("Type"), QString::number(standard->StandardType()));
+        const Ptr<ILimitList> limits = standard->Limits();
+        if (!limits) continue;
+        for (const Ptr<ILimit>& limit : limits->NewEnum()) {
+            const Ptr<IXmlElement> l = appendElement(document, s, kLimit, kSource);
+            l->SetAttribute(QStringLiteral("Key"), limit->Key());
+            l->SetAttribute(QStringLiteral("Caption"), limit->Caption());
+            l->SetAttribute(QStringLiteral("Unit"), limit->Unit());
+            if (limit->HasValue(LIMIT_UPPER)) l->SetAttribute(QStringLiteral("Upper"), hostdata::xml::numberText(limit->Value(LIMIT_UPPER)));
+            if (limit->HasValue(LIMIT_LOWER)) l->SetAttribute(QStringLiteral("Lower"), hostdata::xml::numberText(limit->Value(LIMIT_LOWER)));
+        }
+    }
+}

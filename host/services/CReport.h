@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CReportFont.h"
+#include "ReportModel.h"
+#include "hostapi/IReport.h"
+#include "platform/PlatformExport.h"
+
+inline constexpr com::Guid CLSID_CReport = com::guid("{6F1C2D3A-8B4E-4C5F-9A7D-2E31B0C4D5A6}");
+
+// The report writer: collects what the elements print and writes it as a PDF or an HTML file.
+// The host program creates it (com::make<CReport>() or the ProgID "Quorin.Report"), hands it to
+// ITestElement::PrintReport and then calls savePdf / saveHtml.
+//
+// Styles (SetStyle) choose the font; the font object changes it until the next SetStyle:
+//   1 title 16 pt bold, 2 heading 14 pt bold, 3 heading 12 pt bold underlined, 4 heading 11 pt
+//   bold, 7 and 10 table text 9 pt, any other 10 pt; every style in Arial.
+// Indent levels are 284 twips (half a centimetre) each. Spacing, indent and keep-together stay
+// until they are set again. Table markup and layout: ReportMarkup.h and ReportRenderer.h.
+class PLATFORM_EXPORT CReport : public com::Object<IReport> {
+public:
+    static inline const QString Source = QStringLiteral("Quorin.Report");
+
+    CReport();
+
+    QString Translate(const QString& plugInId, const QString& text, const QVariantList& params = {}) override;
+    // Mode 0: the paper's width; any other mode: the width between the margins of an A4 page.
+    int32_t PageWidth(int32_t mode) override;
+    void SetStyle(int32_t style) override;
+    Ptr<IReportFont> Font() override;
+    // headerColor is an OLE colour; 0 means no colour. border: grid line width in points (0 none);
+    // options: 1 prints the header rows only once, not again where a long table goes on on the
+    // next page.
+    void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor,
+                    int32_t border = 0, int32_t options = 0) override;
+    void SetSpaceBefore(int32_t twips) override;
+    void SetIndent(int32_t level) override;
+    void SetKeepTogether(int32_t on) override;
+    // A character of from without a counterpart in to is removed.
+    QString ReplaceChars(const QString& text, const QString& from, const QString& to) override;
+    void PrintText(const QString& text) override;
+    void SetSpaceAfter(int32_t twips) override;
+    int32_t DetailLevel() override { return m_detailLevel; }
+    int32_t Options() override { return m_options; }
+
+    // The host program's side.
+    void setDetailLevel(int32_t level) { m_detailLevel = level; }
+    void setOptions(int32_t options) { m_options = options; }
+    void setTitle(const QString& title) { m_document.title = title; }
+    const report::Document& document() const { return m_document; }
+    QString toHtml() const;
+    QByteArray toPdf(int* pages = nullptr) const;
+    // Both write atomically and raise the file errors (52 to 76) on failure.
+    void saveHtml(const QString& path) const;
+    // Returns the number of pages.
+    int savePdf(const QString& path) const;
+
+    static report::FontSpec styleFont(int32_t style);
+
+private:
+    report::Block newBlock(report::Block::Kind kind) const;
+
+    report::Document m_document;
+    Ptr<CReportFont> m_font;
+    int32_t m_style = 0;
+    int32_t m_indent = 0;
+    int32_t m_spaceBefore = 0;
+    int32_t m_spaceAfter = 0;
+    bool m_keepTogether = false;
+    int32_t m_detailLevel = 3;
+    int32_t m_options = 2;
+};

@@ -1,0 +1,728 @@
+#include "COrvVti.h"
+
+#include "CMicroSequence.h"
+#include "COrvSafetyTest.h"
+#include "FStopOnPC.h"
+#include "FWaitOnPC.h"
+#include "MError.h"
+#include "hostapi/Host.h"
+#include "hostapi/IMtiLocator.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Operator.h"
+#include "platform/Timing.h"
+#include "platform/Vb.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kClass = QStringLiteral("COrvVti");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kAck = QStringLiteral("*\r\n");
+const QString kEsc = QString(QChar(27));
+const QString kWifiSource = QStringLiteral("Quorin-Wifi-Utility");
+
+bool anyOf(int32_t v, std::initializer_list<int32_t> set)
+{
+    for (int32_t s : set)
+        if (v == s) return true;
+    return false;
+}
+
+// The tests that forget the polarity of the test before.
+bool forgetsPolarity(int32_t testCode)
+{
+    return (testCode >= 1 && testCode <= 7) || anyOf(testCode, {13, 14, 15, 17, 22});
+}
+
+} // namespace
+
+COrvVti::COrvVti()
+    : mChannel(std::make_unique<CChannel>()),
+      mTestOptions(com::make<COrvTestOptions>()),
+      mTestResult(com::make<COrvTestResult>())
+{
+    mConnector = com::createObject<IWifiConnector>(CLSID_WifiConnector);
+    mConnector->setSetLogPath(QStringLiteral("ORV480Log_WIFI_Connector.txt"));
+    mConnector->setMonitorData(true);
+}
+
+COrvVti::~COrvVti() = default;
+
+Ptr<_COrvTestOptions> COrvVti::testOptions() { return mTestOptions; }
+Ptr<_COrvTestResult> COrvVti::TestResult() { return mTestResult; }
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+uint32_t COrvVti::StatusBits(const QString& reply)
+{
+    const QString t = reply.trimmed();
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const uint32_t v = t.toUInt(&ok, 16);
+    // A garbled status must never read as "no bit set": that would pass a high-voltage check.
+    if (!ok) com::raise(com::vberr::TypeMismatch, kClass, QStringLiteral("Type mismatch"));
+    return v;
+}
+
+double COrvVti::FirmwareNumber(const QString& version)
+{
+    // From the first digit on: leading letters, blanks and points go, a leading zero stays a
+    // digit of the number ("0.95" is 0.95, not 95).
+    static const QRegularExpression firstDigit(QStringLiteral("\\d"));
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\d+(\\.\\d+)?"));
+    const qsizetype at = version.indexOf(firstDigit);
+    if (at < 0) return 0.0;
+    const auto m = leadingNumber.match(version.mid(at));
+    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+}
+
+bool COrvVti::FirmwareAccepted(const QString& version)
+{
+    return !(kMinFirmware > FirmwareNumber(version));
+}
+
+QString COrvVti::send(const QString& command, int32_t wirelessTimeOut, bool fParse, int32_t tries)
+{
+    if (mfWireless) return mConnector->SendCommand(command, wirelessTimeOut);
+    return mChannel->TransmitCmd(command, kCrLf, fParse, tries);
+}
+
+void COrvVti::serialWait(int32_t ms)
+{
+    if (!mfWireless) mChannel->Wait(ms);
+}
+
+void COrvVti::guard()
+{
+    if (m_state == evsClosed) RaiseVtiError(errVTI_NotOpen, kClass);
+    if (m_state == evsBusy) RaiseVtiError(errVTI_Busy, kClass);
+}
+
+bool COrvVti::FlagAbort()
+{
+    return mChannel->TestAbortFlag() || mfStop;
+}
+
+bool COrvVti::ChkCmdAppPODelay(const QString& sCommandName)
+{
+    return CMicroSequence::IsPowerOffScreenCommand(sCommandName);
+}
+
+QString COrvVti::BuildStdCommand()
+{
+    return CMicroSequence::StdCommand(mTestOptions->TestStandard());
+}
+
+void COrvVti::Abort()
+{
+    mfAbort = true;
+    mfStop = true;
+    mChannel->Abort();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+void COrvVti::ReportError(int32_t number, const QString& source, const QString& description)
+{
+    QString text = description;
+    com::skip([&] {
+        if (source == kWifiSource) return;   // the connector's errors are not shown
+        // Outside the library's block of 30 numbers: say which number it was.
+        if (number < errVTI_Error || number >= int32_t(0x8004A480u))
+            text = host::tr(QStringLiteral("21900::Unknown error number %%1 occured.\r\nDescription: %%2"), {number, description});
+        if (number != errVTI_Error && number != errVTI_UserAbort) {
+            const QString shown = text.isEmpty()
+                                      ? host::tr(QStringLiteral("20919::Unexpected error occured in the Plug-In, Please restart the test."))
+                                      : host::tr(text);
+            platform::Operator::msgBox(shown, platform::mb::Exclamation | platform::mb::OKOnly,
+                                       host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
+        }
+    });
+    com::raise(number == errVTI_UserAbort ? errVTI_UserAbort : errVTI_Error, kClass, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+void COrvVti::startAborted()
+{
+    // EndRemote or Abort from a handler that ran while the start waited on the line.
+    if (mfAbort) RaiseVtiError(errVTI_UserAbort, kClass);
+}
+
+void COrvVti::InitRemote(int16_t iPort)
+{
+    try {
+        com::guardEntry(kClass, [&] {
+            mfAnalyzerType2 = false;
+            mfStop = false;
+            mChannel->setTestAbortFlag(false);
+            if (m_state != evsClosed) RaiseVtiError(errVTI_AlreadyOpen, kClass, {}, mChannel->Port());
+            m_state = evsConnecting;
+            mfAbort = false;
+            mPowerConfig.Power = epcOff;
+
+            int32_t port = iPort;
+            if (!mConnector->isWireless() && mConnector->ScanUSBPorts(QStringLiteral("480")) && port == 0) {
+                int32_t found = 0;
+                com::createObject<IMtiLocator>(CLSID_CMlcService)->FindPort(QStringLiteral("ORV480"), QString(), found);
+                port = vb::cInt(found);
+            }
+
+            if (port > 0) {
+                mChannel->OpenPort(port);
+                mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+                mChannel->Wait(250);
+                startAborted();
+                const QString stat = mChannel->TransmitCmd(QStringLiteral("stat"), kCrLf, true, 3);
+                startAborted();
+                if ((StatusBits(stat) & 0x4) == 0) {
+                    mChannel->Wait(10);
+                    const QString r = mChannel->TransmitCmd(QStringLiteral("remote"), kCrLf, true, 3);
+                    startAborted();
+                    if (r != kAck) {
+                        mfStop = mChannel->TestAbortFlag();
+                        mChannel->setTestAbortFlag(false);
+                        RaiseVtiError(errVTI_InvalidReply, kClass, {}, r);
+                    }
+                }
+                const QString type = mChannel->TransmitCmd(QStringLiteral("PCA_TYPE?"), kCrLf, true, 3);
+                startAborted();
+                if (!type.startsWith(QLatin1Char('!'))) {
+                    const QStringList f = type.split(QLatin1Char('/'));
+                    if (f.size() >= 3 && f.at(2) == QLatin1String("2")) mfAnalyzerType2 = true;
+                }
+                mChannel->TransmitCmd(QStringLiteral("rptime=") + QString::number(mTestOptions->PolaritySwitchingDelay()), kCrLf, true, 3);
+                mChannel->Wait(10);
+                startAborted();
+            } else {
+                mConnector->setMonitorData(true);
+                if (mConnector->ConnectWireless() &&
+                    mConnector->ScanPort(QStringLiteral("IDENT"), QStringLiteral("ORV 480"), 108, 56, 78, 78, 49))
+                    mfWireless = true;
+                if (!mfWireless) {
+                    // No analyzer on the air: the caller tells it by the closed state.
+                    m_state = evsClosed;
+                    return;
+                }
+                mConnector->FlushData(300);
+                const QString stat = mConnector->SendCommand(QStringLiteral("stat"), 50);
+                if ((StatusBits(stat) & 0x4) == 0) mConnector->SendCommand(QStringLiteral("remote"), 30);
+                mConnector->SendCommand(QStringLiteral("rptime=") + QString::number(mTestOptions->PolaritySwitchingDelay()), 30);
+                startAborted();
+            }
+
+            readIdentity();
+            startAborted();
+            checkFirmware();
+            m_state = evsIdle;
+        });
+    } catch (const com::Error& e) {
+        if (mChannel->State() != CChannel::StateClosed) {
+            // Back to local operation. A failed exchange silences the channel (its test-abort
+            // flag), which would keep "local" from going out; the start is over, so lift it.
+            com::skip([&] { mChannel->Wait(50); });
+            mChannel->setTestAbortFlag(false);
+            com::skip([&] { mChannel->TransmitCmd(QStringLiteral("local"), QString(), false, 3); });
+            mChannel->ClosePort();
+        } else if (mfWireless) {
+            com::skip([&] { mConnector->FlushData(50); });
+            com::skip([&] { mConnector->SendCommand(QStringLiteral("local"), 30); });
+        }
+        m_state = evsClosed;
+        ReportError(e.number(), e.source(), e.description());
+    }
+}
+
+void COrvVti::readIdentity()
+{
+    const QString ident = send(QStringLiteral("ident"), 30);
+    if (ident.left(7) != QLatin1String("ORV 480")) RaiseVtiError(errVTI_InvalidReply, kClass, {}, ident);
+    const QStringList f = ident.split(QLatin1Char(','));
+    if (f.size() < 2) com::raise(com::vberr::SubscriptOutOfRange, kClass, QStringLiteral("Subscript out of range"));
+    const QString sn = send(QStringLiteral("sn"), 30);
+    mMtiData = com::createObject<IMtiData>(CLSID_CMtiData);
+    mMtiData->Init(host::plugInId(), 0);
+    mMtiData->SetIdentity(f.at(0), sn, f.at(1));
+}
+
+void COrvVti::checkFirmware()
+{
+    if (!FirmwareAccepted(mMtiData->FWVersion()))
+        RaiseVtiError(errVTI_WrongFWVer, QString::fromLatin1(orv::kLibraryName), {}, QStringLiteral("1.17"));
+}
+
+void COrvVti::EndRemote(QWidget* frmTestGuide)
+{
+    bool powerOffBefore = false;
+    com::skip([&] { powerOffBefore = mTestOptions->PowerOFFScreen() == eopo_before; });
+    msLastPolarity.clear();
+    if (mfInEndRemote) return;
+    mfInEndRemote = true;
+
+    if (m_state == evsConnecting) {
+        // Called from a handler while the start waits on the line: end that exchange; the start
+        // sees the abort, puts the analyzer back to local and closes the session itself.
+        mfAbort = true;
+        mChannel->Abort();
+        mfInEndRemote = false;
+        return;
+    }
+
+    if (m_state != evsClosed) {
+        com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
+        if (!mChannel->TransmitReceiveFlag()) {
+            auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
+                QString reply;
+                com::skip([&] {
+                    reply = mfWireless ? mConnector->SendCommand(command, wirelessTimeOut)
+                                       : mChannel->Transmit(command, kCrLf, false, false);
+                });
+                return reply;
+            };
+            if (mfWireless) {
+                com::skip([&] { mConnector->FlushData(300); });
+            } else {
+                exchange(kEsc, 0);
+            }
+            const QString stat1 = exchange(QStringLiteral("stat1"), 50);
+            uint32_t bits1 = 0;
+            com::skip([&] { bits1 = StatusBits(stat1); });
+            if ((bits1 & 0x1) == 0) exchange(QStringLiteral("exit"), 30);
+            const QString stat3 = exchange(QStringLiteral("stat3"), 50);
+            uint32_t bits3 = 0;
+            com::skip([&] { bits3 = StatusBits(stat3); });
+            if (bits3 & 0x4000) {
+                com::skip([&] { platform::Operator::msgBox(host::tr(QStringLiteral("21914::Ground Fault Interrupt tripped")), platform::mb::OKOnly); });
+                exchange(QStringLiteral("gfir"), 30);
+            }
+            if (powerOffBefore)
+                com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, true); });
+            if (mfWireless) {
+                com::skip([&] { mConnector->FlushData(50); });
+            } else {
+                com::skip([&] { mChannel->Wait(200); });
+            }
+            exchange(QStringLiteral("local"), 30);
+        } else if (!mfWireless) {
+            mChannel->setTransmitReceiveFlag(false);
+        }
+    }
+    if (!mfWireless) mChannel->ClosePort();
+    m_state = evsClosed;
+    mPowerConfig.Power = epcOff;
+    mfInEndRemote = false;
+}
+
+bool COrvVti::InHighVoltageMode()
+{
+    // A refused call (closed, or busy with another call) leaves the state alone.
+    bool entered = false;
+    try {
+        return com::guardEntry(kClass, [&] {
+            guard();
+            entered = true;
+            m_state = evsBusy;
+            QString stat2;
+            if (mfWireless) {
+                mConnector->FlushData(50);
+                stat2 = mConnector->SendCommand(QStringLiteral("stat2"), 30);
+            } else {
+                mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+                stat2 = mChannel->TransmitCmd(QStringLiteral("stat2"), kCrLf, false, 3);
+            }
+            if (StatusBits(stat2) & 0x3040) RaiseVtiError(errVTI_Busy, kClass);
+            m_state = evsIdle;
+            return false;
+        });
+    } catch (const com::Error& e) {
+        if (entered) m_state = evsIdle;
+        ReportError(e.number(), e.source(), e.description());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Safety tests
+
+void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTestGuide)
+{
+    mfStopBeforeShown = false;
+    mfStopAfterShown = false;
+    mfPowerToggled = false;
+    bool entered = false;
+    try {
+        com::guardEntry(kClass, [&] {
+            guard();
+            entered = true;
+            if (!cetTest) RaiseVtiError(errVTI_InvalidTest, kClass);
+            mfAbort = false;
+            m_state = evsBusy;
+            mTestResult = com::make<COrvTestResult>();
+
+            CMicroSequence sequence;
+            if (auto* own = dynamic_cast<COrvSafetyTest*>(cetTest.get())) {
+                sequence = own->BuildMicroSequence(mTestOptions);
+            } else {
+                try {
+                    sequence.Initialize(cetTest->TestCode(), cetTest->PowerConfig(), cetTest->AP(), cetTest->NAP(), mTestOptions);
+                } catch (const com::Error& e) {
+                    RaiseVtiError(errVTI_InvalidMuSeq, e.source(), e.description());
+                }
+            }
+
+            const QString stdReply = send(BuildStdCommand(), 30);
+            mChannel->setTestAbortFlag(false);
+            if (stdReply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, stdReply);
+
+            const int32_t code = cetTest->TestCode();
+            const int32_t epc = cetTest->PowerConfig();
+            if (forgetsPolarity(code)) msLastPolarity.clear();
+            const int32_t powerOffScreen = mTestOptions->PowerOFFScreen();
+
+            for (int32_t i = 0; i < sequence.Count(); ++i) {
+                QString instruction = sequence.Instruction(i);
+                if (instruction.startsWith(QLatin1String("ap="))) instruction = CMicroSequence::AdaptLeadConfig(instruction, mfAnalyzerType2);
+                if (!mfStop && !mfAbort) {
+                    if (!instruction.startsWith(QLatin1Char('#'))) {
+                        const QString kind = instruction.left(4);
+                        if (kind == QLatin1String("pol=")) {
+                            SetPolarity(instruction, epc, frmTestGuide);
+                        } else if (kind == QLatin1String("quit")) {
+                            if (mfWireless) mConnector->FlushData(50);
+                            else mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+                            mfPolStopDue = true;
+                        } else {
+                            const QString reply = send(instruction, kind == QLatin1String("neut") ? 2000 : 150);
+                            if (reply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, reply);
+                        }
+                    } else {
+                        const QString directive = instruction.left(5);
+                        if (directive == QLatin1String("#wait")) WaitDirective(instruction);
+                        else if (directive == QLatin1String("#read")) ReadMeasurement(QStringLiteral("read"), frmTestGuide);
+                        else if (directive == QLatin1String("#many")) ReadMeasurement(QStringLiteral("mread"), frmTestGuide);
+                        else if (directive == QLatin1String("#done")) mTestResult->SetState(etsCompleted);
+                        else if (directive == QLatin1String("#stop")) stopDirective(sequence, i, epc, powerOffScreen, frmTestGuide);
+                    }
+                }
+                if (!mfWireless) {
+                    // On the serial line the channel's failure flag decides; an operator stop
+                    // ends the test through the stop flag instead.
+                    mfAbort = mChannel->TestAbortFlag();
+                    if (mfAbort) break;
+                }
+            }
+            if (mfAbort) {
+                mTestResult->SetState(etsAborted);
+                RaiseVtiError(errVTI_UserAbort, kClass);
+            }
+            m_state = evsIdle;
+        });
+    } catch (const com::Error& e) {
+        if (entered) m_state = evsIdle;
+        ReportError(e.number(), e.source(), e.description());
+    }
+}
+
+void COrvVti::stopDirective(const CMicroSequence& sequence, int32_t index, int32_t epc, int32_t powerOffScreen, QWidget* frmOwner)
+{
+    const QString instruction = sequence.Instruction(index);
+    const QString next = sequence.Instruction(index + 1);
+    const QString previous = instruction.endsWith(QLatin1String("apc")) ? sequence.Instruction(index - 1) : QString();
+    if (next.startsWith(QLatin1String("neut=")) || next.startsWith(QLatin1String("pol="))) {
+        StopOnPowerChange(instruction, epc, frmOwner, true, false);
+    } else if (ChkCmdAppPODelay(next)) {
+        // Test command after this stop: it acts when the power-off screen comes before the test.
+        if (powerOffScreen == eopo_before) StopOnPowerChange(instruction, epc, frmOwner, false, false);
+    } else if (ChkCmdAppPODelay(previous)) {
+        if (powerOffScreen == eopo_After) StopOnPowerChange(instruction, epc, frmOwner, false, false);
+    } else {
+        StopOnPowerChange(instruction, epc, frmOwner, false, false);
+    }
+}
+
+void COrvVti::WaitDirective(const QString& sInstruction)
+{
+    const qsizetype eq = sInstruction.indexOf(QLatin1Char('='));
+    const int32_t ms = vb::cLng(eq < 0 ? QString() : sInstruction.mid(eq + 1));
+    serialWait(ms);
+}
+
+int COrvVti::noResistance(QWidget* frmOwner)
+{
+    FStopOnPC prompt(frmOwner);
+    prompt.cmdSkip->setVisible(true);
+    prompt.ShowNoResistance(frmOwner);
+    if (prompt.Cancel()) return FPowerPrompt::AnswerStop;
+    return prompt.SkipScreen() ? FPowerPrompt::AnswerSkip : FPowerPrompt::AnswerContinue;
+}
+
+// Readings. The analyzer answers "read" and "zero" with one line and "mread" with a stream of
+// lines until ESC. Special replies: "!22" busy (try again after a second), "!32" no resistance
+// measured (over range: the operator may repeat, skip or stop), "!21" over range in a stream,
+// "!37" not ready in a stream (two more chances).
+void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
+{
+    int tries = 0;
+    int count = 0;
+    QString reply;
+    const bool zero = sCmd == QLatin1String("zero");
+    do {
+        if (mfWireless) {
+            reply = mConnector->SendCommand(sCmd, 100);
+            if (sCmd.contains(QLatin1String("zero"))) reply = mConnector->FlushData(200);
+        } else {
+            reply = mChannel->TransmitCmd(sCmd, kCrLf, true, 3);
+        }
+
+        if (reply == QLatin1String("!22")) {
+            serialWait(1000);
+            ++tries;
+            continue;
+        }
+        if (reply == QLatin1String("!32")) {
+            if (zero) {
+                tries = 3;
+                continue;
+            }
+            const int answer = noResistance(frmOwner);
+            if (answer == FPowerPrompt::AnswerStop) Abort();
+            else if (answer == FPowerPrompt::AnswerSkip) break;
+            continue;
+        }
+        if (sCmd != QLatin1String("mread")) break;
+
+        if (mfWireless) {
+            reply = mConnector->FlushData(300);
+            if (reply.isEmpty()) {
+                mConnector->SendCommand(QStringLiteral("mread"), 100);
+                reply = mConnector->FlushData(1000);
+            }
+        } else {
+            reply = mChannel->ReceiveOneFromMany(2);
+        }
+
+        if (reply == QLatin1String("!37")) {
+            serialWait(1000);
+            if (++count == 3) RaiseVtiError(errVTI_InvalidReply, kClass, {}, reply);
+            continue;
+        }
+        if (reply == QLatin1String("!21")) {
+            if (mfWireless) {
+                mConnector->FlushData(200);
+                break;
+            }
+            mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+            mChannel->Wait(500);
+            if (++count > 2) break;
+            continue;
+        }
+        if (mfWireless) mConnector->FlushData(100);
+        else mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+        if (reply == QLatin1String("!32")) {
+            const int answer = noResistance(frmOwner);
+            if (answer == FPowerPrompt::AnswerStop) Abort();
+            else if (answer == FPowerPrompt::AnswerSkip) break;
+            continue;
+        }
+        break;
+    } while (tries < 3 && !mfAbort);
+    if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd);
+}
+
+bool COrvVti::Calibrate()
+{
+    bool entered = false;
+    try {
+        return com::guardEntry(kClass, [&] {
+            guard();
+            entered = true;
+            mfAbort = false;
+            m_state = evsBusy;
+            mTestResult = com::make<COrvTestResult>();
+            CMicroSequence sequence;
+            sequence.Initialize(etcProtEarth, epcOff, QStringLiteral("-1"), QString(), mTestOptions);
+            for (int32_t i = 0; i < sequence.Count(); ++i) {
+                const QString instruction = sequence.Instruction(i);
+                if (!instruction.startsWith(QLatin1Char('#'))) {
+                    send(instruction, 30, false, 3);
+                } else if (instruction.compare(QLatin1String("#many"), Qt::CaseInsensitive) == 0 ||
+                           instruction.compare(QLatin1String("#read"), Qt::CaseInsensitive) == 0) {
+                    ReadMeasurement(QStringLiteral("zero"), nullptr);
+                }
+                if (mfAbort) break;
+            }
+            if (mfAbort) {
+                mTestResult->SetState(etsAborted);
+                RaiseVtiError(errVTI_UserAbort, kClass);
+            }
+            m_state = evsIdle;
+            return true;
+        });
+    } catch (const com::Error& e) {
+        if (entered) m_state = evsIdle;
+        ReportError(e.number(), e.source(), e.description());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polarity and power-change prompts
+
+void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frmOwner)
+{
+    const QString L = sInstruction.mid(4, 1).toUpper();
+    bool polStopShown = false;
+    mfStopScreenMode = false;
+
+    const QString stat2 = send(QStringLiteral("stat2"), 30);
+    const uint32_t bits = StatusBits(stat2);
+    const bool powered = bits & 0x8;
+    const bool reversed = bits & 0x200;
+    const bool powerOffBefore = mTestOptions->PowerOFFScreen() == eopo_before;
+    const bool stopBefore = mTestOptions->StopBeforeNewPC();
+
+    const bool willToggleOff = mPowerConfig.WillToggleOff(epc);
+    if (msLastPolarity.isEmpty()) {
+        msLastPolarity = L;
+        mfLastPolToggleOff = willToggleOff;
+    }
+    auto polStopDue = [&] {
+        const bool neutralOpenNow = anyOf(mPowerConfig.Power, {epcON, epcONRM});
+        return mfPolStopDue || (mfLastPolToggleOff != willToggleOff && !neutralOpenNow && !anyOf(epc, {epcON, epcONRM})) ||
+               (anyOf(epc, {epcNC, epcOE, epcNCRM, epcOERM}) && mfLastPolToggleOff && !neutralOpenNow && willToggleOff);
+    };
+
+    // The analyzer has that polarity already: nothing to switch.
+    if ((L == QLatin1String("N") && powered && !reversed) || (L == QLatin1String("R") && powered && reversed)) {
+        if (L == QLatin1String("N")) mfPolStopDue = false;
+        msLastPolarity = L;
+        mfLastPolToggleOff = willToggleOff;
+        return;
+    }
+
+    if (L != msLastPolarity && !stat2.isEmpty() && !stopBefore && powerOffBefore && polStopDue()) {
+        StopOnPowerChange(QStringLiteral("#pol"), epc, frmOwner, false, false);
+        msLastPolarity = L;
+        polStopShown = true;
+        mfLastPolToggleOff = willToggleOff;
+        mfPolStopDue = false;
+    }
+
+    if (!mfStop && !mfAbort) {
+        if (stopBefore && !mfStopBeforeShown) {
+            mfStopScreenMode = true;
+            mfPowerDelayDue = true;
+            StopOnPowerChange(QStringLiteral("b"), epcOff, frmOwner, false, false);
+            mfStopScreenMode = false;
+            mfPowerToggled = false;
+            if (mfAbort) return;
+        }
+
+        const QString off = send(QStringLiteral("pol=off"), 30);
+        if (off == kAck) {
+            if (polStopShown) {
+                // The outlet is off now; give the device its second before the new polarity.
+                if (mfWireless) platform::Timing::pause(1000);
+                else mChannel->Wait(1000);
+            }
+            if (L != msLastPolarity && !powerOffBefore && !stopBefore && polStopDue()) {
+                StopOnPowerChange(QStringLiteral("#pol"), epc, frmOwner, false, false);
+                msLastPolarity = L;
+                mfPolStopDue = false;
+                mfLastPolToggleOff = willToggleOff;
+            }
+        }
+
+        if (!mfStop && !mfAbort) {
+            const int32_t delay = mTestOptions->PolaritySwitchingDelay();
+            QString reply = mfWireless ? mConnector->SendCommand(sInstruction, delay * 1000) : mChannel->Transmit(sInstruction, kCrLf, true, false);
+            if (reply.startsWith(QLatin1Char('!'))) {
+                if (mfWireless) {
+                    mConnector->SendCommand(sInstruction, delay * 1000);
+                } else {
+                    mChannel->Wait(delay * 1000);
+                    mChannel->TransmitCmd(sInstruction, kCrLf, false, 3);
+                }
+            }
+        }
+
+        if (mTestOptions->StopAfterNewPC() && !mfStopBeforeShown && !mfPowerToggled) {
+            mfStopScreenMode = true;
+            mfStopAfterShown = true;
+            mfPowerDelayDue = false;
+            StopOnPowerChange(QStringLiteral("a"), epcOff, frmOwner, false, false);
+            mfStopScreenMode = false;
+            if (mfAbort) return;
+        }
+    }
+
+    mfStopBeforeShown = false;
+    msLastPolarity = L;
+    mfPowerToggled = false;
+}
+
+void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWidget* frmOwner, bool fOnlyBeforeOff, bool fDelayOff)
+{
+    FStopOnPC prompt(frmOwner);
+    bool toOn = mPowerConfig.WillToggleOn(epcNew);
+    bool toOff = mPowerConfig.WillToggleOff(epcNew);
+    const qsizetype eq = sInstruction.indexOf(QLatin1Char('='));
+    const QString w = eq < 0 ? sInstruction : sInstruction.mid(eq + 1);
+    const bool before = mTestOptions->PowerOFFScreen() == eopo_before;
+    const bool afterChange = w == QLatin1String("apc") || w == QLatin1String("ecg") || w == QLatin1String("#pol");
+
+    if (mfStopScreenMode) {
+        if (w == QLatin1String("b")) {
+            bool on = true, off = true;
+            prompt.ShowStopBefore(on, off, frmOwner);
+        } else if (w == QLatin1String("a")) {
+            prompt.ShowStopAfter(true, frmOwner);
+        }
+    }
+
+    if (mfPowerDelayDue && (w == QLatin1String("bpc") || afterChange)) {
+        if (w == QLatin1String("bpc")) ShowPowerDelay(toOn, toOff, frmOwner, before);
+        else if (w == QLatin1String("#pol")) ShowPowerDelay(false, toOff, frmOwner, before);
+        else ShowPowerDelay(true, false, frmOwner, before);
+        mfPowerDelayDue = false;
+    }
+
+    if (w == QLatin1String("bpc")) {
+        if (mTestOptions->StopBeforeNewPC() && (toOn || toOff)) {
+            mfStopBeforeShown = true;
+            prompt.ShowStopBefore(toOn, toOff, frmOwner);
+        } else if (fDelayOff && toOff) {
+            ShowPowerDelay(toOn, toOff, frmOwner, before);
+        }
+        if (toOn || toOff) mfPowerToggled = true;
+    } else if (afterChange) {
+        // Before a neutral or polarity switch only a switch-off announced beforehand counts.
+        if (fOnlyBeforeOff && !(before && toOff && !toOn)) return;
+        if ((toOn || toOff) && !mfStopAfterShown) {
+            if (w != QLatin1String("#pol") && mTestOptions->StopAfterNewPC()) prompt.ShowStopAfter(toOn, frmOwner);
+            else if (w == QLatin1String("#pol")) ShowPowerDelay(false, toOff, frmOwner, before);
+            else ShowPowerDelay(toOn, toOff, frmOwner, before);
+        }
+        if (w != QLatin1String("#pol")) mPowerConfig.Power = epcNew;
+    }
+    if (prompt.Cancel()) {
+        mfAbort = true;
+        mfStop = true;
+    }
+}
+
+void COrvVti::ShowPowerDelay(bool fOn, bool fOff, QWidget* frmOwner, bool fBefore)
+{
+    FWaitOnPC countdown(frmOwner);
+    if (fOn && mTestOptions->DelayTimePowerOn() >= 1)
+        countdown.WaitOnPC(QStringLiteral("21017::ON"), mTestOptions->DelayTimePowerOn(), frmOwner, false);
+    else if (fOff && mTestOptions->DelayTimePowerOff() >= 1)
+        countdown.WaitOnPC(QStringLiteral("21018::OFF"), mTestOptions->DelayTimePowerOff(), frmOwner, fBefore);
+    if (countdown.Cancel()) {
+        mfAbort = true;
+        mfStop = true;
+    }
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up (installs, configures, builds) and runs every test.
+# Usage: scripts/test.sh [PRESET]   (default preset: default; "asan" for the sanitizer build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/setup.sh "$preset"
+ctest --preset "$preset" -j "$(nproc)"

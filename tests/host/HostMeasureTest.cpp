@@ -1,0 +1,149 @@
+// quorin-host measure against the simulated analyzer (pseudo-terminal and loopback TCP).
+
+#include "TestSupport.h"
+#include "orvsim/Simulator.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MeasureRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class HostMeasure : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+    }
+    void TearDown() override { sim.stop(); }
+
+    MeasureRun measure(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORIN_REGISTRY"), m_dir.file(QStringLiteral("registry.json")));
+        env.insert(QStringLiteral("QUORIN_LOG_DIR"), m_dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
+        env.remove(QStringLiteral("QUORIN_WIFI"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORIN_HOST_EXE), QStringList{QStringLiteral("measure")} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // The simulator's delays shrink like the child's.
+    testsupport::ScopedTimeScale scale{0.05};
+    testsupport::TempDir m_dir;
+    orvsim::Simulator sim;
+};
+
+TEST_F(HostMeasure, PrintsTheReadingOfEveryTestCode)
+{
+    const char* readings[] = {
+        "230.4 V (completed)", "0.105 Ohm AC+DC (completed)", "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)",
+        "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)", "120 uA AC+DC (completed)",
+        "35 uA AC+DC (completed)", "12.5 uA AC+DC (completed)", "8 uA AC+DC (completed)", "15 uA AC+DC (completed)",
+        "0.8 V (completed)", "0.12 Ohm AC+DC (completed)", "25 uA AC+DC (completed)", "1.2 A AC+DC (completed)",
+        "180 uA AC+DC (completed)", "95 uA AC+DC (completed)", "110 uA AC+DC (completed)", "14 uA AC+DC (completed)",
+        "30 uA AC+DC (completed)", "18 uA AC+DC (completed)", "0.5 (completed)", "waveform given out, no reading (completed)",
+    };
+    for (int code = 1; code <= 24; ++code) {
+        SCOPED_TRACE(code);
+        const MeasureRun r = measure({"--port", sim.slavePath(), "--code", QString::number(code), "--yes"});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("analyzer: ORV 480, serial number 480123456, firmware 1.20"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("test code %1, power configuration ").arg(code) ));
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(readings[code - 1]) + QLatin1Char('\n'))) << r.out.toStdString();
+        EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
+    }
+}
+
+TEST_F(HostMeasure, OptionsStandardAndLeadsReachTheAnalyzer)
+{
+    sim.setReading(10, QStringLiteral("1.5 mA"));
+    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "10", "--power", "6", "--ap", "RA,LL/LA/OPEN", "--nap", "V1",
+                                  "--standard", "ets353", "--option", "measType=1", "--option", "PolaritySwitchingDelay=3", "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 6: 1500 uA AC (completed)"))) << r.out.toStdString();
+    const QStringList c = sim.commands();
+    for (const char* expected : {"rptime=3", "std=353", "pol=r", "mode=ac", "ap=RA,LL/LA/GND", "grp=V1"})
+        EXPECT_TRUE(c.contains(QString::fromLatin1(expected))) << expected << ": " << c.join(' ').toStdString();
+    // By value too.
+    sim.clearLog();
+    ASSERT_EQ(measure({"--port", sim.slavePath(), "--code", "13", "--standard", "1", "--yes"}).code, 0);
+    EXPECT_TRUE(sim.commands().contains(QStringLiteral("std=aami")));
+}
+
+TEST_F(HostMeasure, PromptsAreAskedOnTheTerminal)
+{
+    // Stop Test on the first stop screen: no reading, exit code 1.
+    MeasureRun r = measure({"--port", sim.slavePath(), "--code", "16", "--option", "StopBeforeNewPC=True"}, "s\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: Power configuration on Equipment Output is about to change")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("no reading (not performed)"))) << r.out.toStdString();
+    EXPECT_FALSE(sim.commands().contains(QStringLiteral("mread")));
+    // Continue: the test runs.
+    sim.clearLog();
+    r = measure({"--port", sim.slavePath(), "--code", "16", "--option", "StopBeforeNewPC=True", "--option", "DelayTimePowerOn=0"}, "c\nc\n");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1.2 A AC+DC (completed)"))) << r.out.toStdString();
+}
+
+TEST_F(HostMeasure, WirelessPathGivesTheSameReading)
+{
+    QString error;
+    const int port = sim.listenTcp(0, &error);
+    ASSERT_GT(port, 0) << error.toStdString();
+    const MeasureRun r = measure({"--wireless", QStringLiteral("127.0.0.1:%1").arg(port), "--code", "9", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(wireless 127.0.0.1:%1)").arg(port)));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("35 uA AC+DC (completed)"))) << r.out.toStdString();
+    EXPECT_EQ(sim.commands().first(), QStringLiteral("IDENT"));
+}
+
+TEST_F(HostMeasure, WithoutAnAnalyzerItFailsClearly)
+{
+    MeasureRun r = measure({"--port", m_dir.file(QStringLiteral("no-such-tty")), "--code", "3", "--yes"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Can not open port"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no-such-tty")));
+
+    sim.addFault(QStringLiteral("silence"));
+    r = measure({"--port", sim.slavePath(), "--code", "3", "--yes"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Instrument is not responding"))) << r.err.toStdString();
+
+    r = measure({"--wireless", "127.0.0.1:1", "--code", "3", "--yes"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no analyzer answered"))) << r.err.toStdString();
+}
+
+TEST_F(HostMeasure, WrongArgumentsAreRefused)
+{
+    const QStringList cases[] = {
+        {"--code", "3"},
+        {"--port", "x", "--wireless", "127.0.0.1:5", "--code", "3"},
+        {"--port", "x", "--code", "25"},
+        {"--port", "x", "--code", "3", "--standard", "iso"},
+        {"--port", "x", "--code", "3", "--option", "Colour=blue"},
+        {"--port", "x", "--code", "3", "--option", "Duration=long"},
+        {"--port", "x", "--code", "3", "--bogus"},
+    };
+    for (const QStringList& args : cases) {
+        const MeasureRun r = measure(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host: measure: "))) << r.err.toStdString();
+    }
+    EXPECT_EQ(sim.commandCount(), 0);
+}
+
+} // namespace

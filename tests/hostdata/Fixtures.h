@@ -1,0 +1,149 @@
+#pragma once
+
+// Small stand-ins for what a plug-in gives the host's data objects: an element and a group that
+// own a host base and delegate to it, and a configuration, limit data and result that keep one
+// value each and save and load it.
+
+#include "hostapi/IConfigData.h"
+#include "hostapi/IDialog.h"
+#include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IMeasurement.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IHostTestContainer.h"
+#include "hostapi/IHostTestElement.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+
+namespace fixtures {
+
+inline const QString kPlugIn = QStringLiteral("FAKE");
+
+// Live objects of each fixture class, to see what a Terminate frees.
+struct Counts {
+    static inline int elements = 0;
+    static inline int configs = 0;
+};
+
+class FakeConfig : public com::Object<IConfigData> {
+public:
+    FakeConfig() { ++Counts::configs; }
+    ~FakeConfig() override { --Counts::configs; }
+    QString value;
+    // The element the configuration belongs to (a strong reference, as the plug-in's have).
+    Ptr<ITestElement> owner;
+    int loads = 0;
+    // Make Save or Load raise (error 0x80040001).
+    bool failSave = false;
+    bool failLoad = false;
+
+    bool HasDialog() override { return false; }
+    Ptr<IConfigData> Clone() override;
+    Ptr<IDialog> CreateDialog() override { return {}; }
+    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
+    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
+};
+
+class FakeLimits : public com::Object<ILimitData> {
+public:
+    FakeLimits();
+    Ptr<IStandards> standards;
+    Ptr<ITestElement> owner;
+
+    QString Description() override { return {}; }
+    void setDescription(const QString&) override {}
+    bool HasDialog() override { return false; }
+    Ptr<IStandards> Standards() override { return standards; }
+    Ptr<ITestElement> Owner() override { return owner; }
+    Ptr<ILimitData> Clone() override;
+    Ptr<IDialog> CreateDialog() override { return {}; }
+    Ptr<IStandard> CreateStandard(const QString&, const QString&) override { return {}; }
+    // "ExpectedResult" holding the standards in the host's form.
+    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
+    void PrintReport(const HostObject& report, const HostObject& option) override;
+    void UpdateLimits(const HostObject&) override {}
+    Ptr<IStandards> FindFailedStandards(const Ptr<IMeasurement>&, const Ptr<IStandards>&) override { return {}; }
+};
+
+class FakeResult : public com::Object<IResultData> {
+public:
+    int32_t status = 0;
+    QString comment;
+
+    QString Comment() override { return comment; }
+    void setComment(const QString& c) override { comment = c; }
+    bool HasDialog() override { return false; }
+    int32_t Status() override { return status; }
+    Ptr<IMeasurement> Measurement(const QVariant&) override { return {}; }
+    int32_t MeasurementCount() override { return 0; }
+    QVariant ServiceRecord() override { return {}; }
+    int32_t MTIID() override { return 0; }
+    Ptr<IDialog> CreateDialog() override { return {}; }
+    // "ResultItem" with a "Status" attribute and the comment as text.
+    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
+    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
+};
+
+// A plug-in element over a host base (a container base for a group), delegating as the plug-in's
+// elements do: data members to the base, Load by tag, Clone through the base's Clone.
+class FakeElement : public com::Object<ITestElement, ITestContainer> {
+public:
+    explicit FakeElement(bool group);
+    ~FakeElement() override;
+
+    // A new element of the test, initialised, with a configuration and limit data.
+    static Ptr<FakeElement> create(int32_t testId, int32_t id, bool group = false, const QString& config = {});
+
+    Ptr<IHostTestElement> base;
+    bool group;
+    bool terminated = false;
+
+    Ptr<IHostTestContainer> container() const { return base.query<IHostTestContainer>(); }
+    Ptr<FakeConfig> config() const;
+
+    QString PlugInID() override { return base->PlugInID(); }
+    int32_t TestID() override { return base->TestID(); }
+    int32_t ID() override { return base->ID(); }
+    void setID(int32_t id) override { base->setID(id); }
+    Ptr<ITestElement> Parent() override { return base->Parent(); }
+    void setParent(const Ptr<ITestElement>& parent) override { base->setParent(parent); }
+    Ptr<IElementInfo> Info() override { return base->Info(); }
+    Ptr<IElementFilter> Filter() override { return base->Filter(); }
+    Ptr<IResultData> Result() override { return base->Result(); }
+    Ptr<ILimitData> Limits() override { return base->Limits(); }
+    Ptr<IConfigData> Configuration() override { return base->Configuration().query<IConfigData>(); }
+    void Initialize(const QString& plugInId, int32_t testId, int32_t id) override { base->Initialize(plugInId, testId, id); }
+    Ptr<ITestElement> Clone() override;
+    void Perform(const Ptr<ITestSetup>& testSetup) override;
+    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override { return base->Save(document, option); }
+    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override { base->PrintReport(report, option); }
+    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
+    void Terminate() override;
+    void UpdateReferences() override;
+    QVariant GetMeasurementList() override { return {}; }
+
+    int32_t Count() override { return container()->Count(); }
+    Ptr<ITestElement> Item(int32_t index) override { return container()->Item(index); }
+    void Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode) override;
+    Ptr<ITestElement> FindElement(int32_t id) override { return container()->FindElement(id); }
+    void Remove(const Ptr<ITestElement>& element) override { container()->Remove(element); }
+    QList<Ptr<ITestElement>> NewEnum() override { return container()->NewEnum(); }
+
+    // Elements performed by Perform, in order (shared by all fake elements).
+    static inline QList<int32_t> performed;
+
+private:
+    void bind();
+};
+
+// The host program's factory: a new fake element of the test (a group for tests ending in 00).
+Ptr<ITestElement> makeElement(const QString& plugInId, int32_t testId);
+
+} // namespace fixtures

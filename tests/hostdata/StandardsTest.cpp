@@ -1,0 +1,235 @@
+#include "host/data/CStandard.h"
+#include "host/services/HostLibrary.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "platform/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+Ptr<IStandard> newStandard(const QString& source, const QString& name, int32_t type = 1)
+{
+    Ptr<IStandard> s = com::createObject<IStandard>(CLSID_CStandard);
+    s->Init(source, name, type);
+    return s;
+}
+
+Ptr<ILimit> addLimit(const Ptr<IStandard>& s, const QString& key, std::optional<float> upper, std::optional<float> lower,
+                     const QString& unit = QStringLiteral("mA"))
+{
+    Ptr<ILimit> l = s->Limits()->Add(key, key + QStringLiteral(" caption"), unit);
+    if (upper) l->SetValue(LIMIT_UPPER, *upper);
+    if (lower) l->SetValue(LIMIT_LOWER, *lower);
+    return l;
+}
+
+class Standards : public ::testing::Test {
+protected:
+    void SetUp() override { hostobjects::load(); }
+};
+
+TEST_F(Standards, LimitKeepsUpperAndLowerApart)
+{
+    Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"));
+    Ptr<ILimit> l = s->Limits()->Add(QStringLiteral("::B"), QStringLiteral("B"), QStringLiteral("mA"));
+    EXPECT_FALSE(l->HasValue(LIMIT_UPPER));
+    EXPECT_FALSE(l->HasValue(LIMIT_LOWER));
+    EXPECT_EQ(l->Value(LIMIT_UPPER), 0.0f);
+
+    l->SetValue(LIMIT_UPPER, 0.5f);
+    EXPECT_TRUE(l->HasValue(LIMIT_UPPER));
+    EXPECT_FALSE(l->HasValue(LIMIT_LOWER));
+    EXPECT_EQ(l->Value(LIMIT_UPPER), 0.5f);
+    l->SetValue(LIMIT_LOWER, -1.25f);
+    EXPECT_EQ(l->Value(LIMIT_LOWER), -1.25f);
+    l->ClearValue(LIMIT_UPPER);
+    EXPECT_FALSE(l->HasValue(LIMIT_UPPER));
+    EXPECT_TRUE(l->HasValue(LIMIT_LOWER));
+
+    for (int32_t which : {-1, 2}) {
+        try {
+            l->Value(which);
+            ADD_FAILURE() << "which " << which << " was accepted";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), com::vberr::InvalidProcedureCall);
+        }
+    }
+    EXPECT_THROW(l->SetValue(LIMIT_UPPER, std::numeric_limits<float>::quiet_NaN()), com::Error);
+    EXPECT_THROW(l->SetValue(LIMIT_UPPER, std::numeric_limits<float>::infinity()), com::Error);
+    EXPECT_FALSE(l->HasValue(LIMIT_UPPER));
+}
+
+TEST_F(Standards, LimitListIsOrderedAndKeyedExactly)
+{
+    Ptr<ILimitList> list = com::createObject<ILimitList>(CLSID_CLimitList);
+    list->Add(QStringLiteral("::B"), {}, QStringLiteral("mA"))->SetValue(LIMIT_UPPER, 1.0f);
+    list->Add(QStringLiteral("::BF"), {}, QStringLiteral("mA"));
+    list->Add(QStringLiteral("::CF"), {}, QStringLiteral("mA"));
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->Item(1)->Key(), QStringLiteral("::B"));
+    EXPECT_EQ(list->Item(3)->Key(), QStringLiteral("::CF"));
+    EXPECT_FALSE(list->Item(0));
+    EXPECT_FALSE(list->Item(4));
+    EXPECT_FALSE(list->ItemByKey(QStringLiteral("::b")));
+
+    // The same key again: a new, empty limit in the old one's place.
+    Ptr<ILimit> again = list->Add(QStringLiteral("::B"), QStringLiteral("new"), QStringLiteral("uA"));
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_TRUE(com::sameObject(list->Item(1), again));
+    EXPECT_FALSE(again->HasValue(LIMIT_UPPER));
+    EXPECT_EQ(list->ItemByKey(QStringLiteral("::B"))->Unit(), QStringLiteral("uA"));
+
+    list->Remove(2);
+    QStringList keys;
+    for (const Ptr<ILimit>& l : list->NewEnum()) keys << l->Key();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("::B"), QStringLiteral("::CF")}));
+    try {
+        list->Remove(3);
+        ADD_FAILURE() << "removed a limit that is not there";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), com::vberr::SubscriptOutOfRange);
+    }
+    list->Clear();
+    EXPECT_EQ(list->Count(), 0);
+}
+
+struct EvaluateCase {
+    const char* name;
+    std::optional<float> upper;
+    std::optional<float> lower;
+    QVariant value;
+    int32_t expected;
+};
+
+class Evaluate : public Standards, public ::testing::WithParamInterface<EvaluateCase> {};
+
+TEST_P(Evaluate, JudgesTheValueAgainstTheLimit)
+{
+    const EvaluateCase& c = GetParam();
+    Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"));
+    addLimit(s, QStringLiteral("::ST"), c.upper, c.lower);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::ST"), c.value), c.expected) << c.name;
+}
+
+const std::optional<float> none;
+
+INSTANTIATE_TEST_SUITE_P(
+    Standards, Evaluate,
+    ::testing::Values(
+        EvaluateCase{"below upper", 0.5f, none, QVariant(0.4), 1},
+        EvaluateCase{"at upper", 0.5f, none, QVariant(0.5), 1},
+        EvaluateCase{"above upper", 0.5f, none, QVariant(0.51), 2},
+        EvaluateCase{"at upper entered as 0.1", 0.1f, none, QVariant(0.1), 1},
+        EvaluateCase{"at lower entered as 0.1", none, 0.1f, QVariant(0.1), 1},
+        EvaluateCase{"below lower", none, 0.1f, QVariant(0.09), 2},
+        EvaluateCase{"inside both", 10.0f, 1.0f, QVariant(5), 1},
+        EvaluateCase{"above both", 10.0f, 1.0f, QVariant(11.0f), 2},
+        EvaluateCase{"below both", 10.0f, 1.0f, QVariant(0), 2},
+        EvaluateCase{"numeric text", 0.5f, none, QVariant(QStringLiteral(" 0.7 ")), 2},
+        EvaluateCase{"numeric text passing", 0.5f, none, QVariant(QStringLiteral("0.2")), 1},
+        EvaluateCase{"OL against upper", 0.5f, none, QVariant(QStringLiteral("OL")), 2},
+        EvaluateCase{"OL against lower", none, 0.5f, QVariant(QStringLiteral("OL")), 1},
+        EvaluateCase{"OL against both", 10.0f, 0.5f, QVariant(QStringLiteral("OL")), 2},
+        EvaluateCase{"nan text is over range", none, 0.5f, QVariant(QStringLiteral("nan")), 1},
+        EvaluateCase{"pass/fail value 1 with lower 1", none, 1.0f, QVariant(int16_t(1)), 1},
+        EvaluateCase{"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), 2},
+        EvaluateCase{"limit without values", none, none, QVariant(5.0), 0},
+        EvaluateCase{"empty value", 0.5f, none, QVariant(), 0},
+        EvaluateCase{"empty text", 0.5f, none, QVariant(QString()), 0}));
+
+TEST_F(Standards, EvaluateWithoutTheKeyJudgesNothing)
+{
+    Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"));
+    addLimit(s, QStringLiteral("::B"), 0.1f, none);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::BF"), QVariant(99.0)), 0);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::b"), QVariant(99.0)), 0);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::B"), QVariant(99.0)), 2);
+}
+
+TEST_F(Standards, InitKeepsTheLimits)
+{
+    Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"), 3);
+    addLimit(s, QStringLiteral("::B"), 0.1f, none);
+    s->Init(QStringLiteral("Other"), QStringLiteral("Renamed"), 1);
+    EXPECT_EQ(s->Source(), QStringLiteral("Other"));
+    EXPECT_EQ(s->Name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(s->StandardType(), 1);
+    ASSERT_EQ(s->Limits()->Count(), 1);
+}
+
+TEST_F(Standards, CollectionFindsByPositionOrByIdentity)
+{
+    Ptr<IStandards> all = com::createObject<IStandards>(CLSID_CStandards);
+    Ptr<IStandard> a = newStandard(QStringLiteral("Quorin"), QStringLiteral("A"));
+    Ptr<IStandard> b = newStandard(QStringLiteral("Quorin"), QStringLiteral("B"));
+    Ptr<IStandard> c = newStandard(QStringLiteral("User"), QStringLiteral("A"));
+    all->Add(a);
+    all->Add(b);
+    all->Add(c);
+    ASSERT_EQ(all->Count(), 3);
+    EXPECT_TRUE(com::sameObject(all->Item(2), b));
+    EXPECT_FALSE(all->Item(4));
+    EXPECT_FALSE(all->Item(-1));
+    EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("User"), QStringLiteral("A")), c));
+    EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("Quorin"), QStringLiteral("A")), a));
+    EXPECT_FALSE(all->Item(0, QStringLiteral("quorin"), QStringLiteral("A")));
+
+    // A standard of the same identity takes the place at the end, never a second entry.
+    Ptr<IStandard> a2 = newStandard(QStringLiteral("Quorin"), QStringLiteral("A"));
+    all->Add(a2);
+    ASSERT_EQ(all->Count(), 3);
+    EXPECT_TRUE(com::sameObject(all->Item(3), a2));
+    EXPECT_TRUE(com::sameObject(all->Item(1), b));
+
+    all->Remove(QStringLiteral("Quorin"), QStringLiteral("B"));
+    all->Remove(QStringLiteral("Quorin"), QStringLiteral("missing"));
+    QStringList names;
+    for (const Ptr<IStandard>& s : all->NewEnum()) names << s->Source() + QLatin1Char('/') + s->Name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("User/A"), QStringLiteral("Quorin/A")}));
+    EXPECT_THROW(all->Add(nullptr), com::Error);
+    all->Clear();
+    EXPECT_EQ(all->Count(), 0);
+}
+
+TEST_F(Standards, CloneIsDeep)
+{
+    Ptr<IStandards> original = com::createObject<IStandards>(CLSID_CStandards);
+    Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"), 2);
+    addLimit(s, QStringLiteral("::B"), 0.1f, 0.01f);
+    addLimit(s, QStringLiteral("::CF"), 0.01f, none);
+    original->Add(s);
+
+    Ptr<IStandards> copy = original->Clone();
+    ASSERT_EQ(copy->Count(), 1);
+    Ptr<IStandard> cs = copy->Item(1);
+    EXPECT_FALSE(com::sameObject(cs, s));
+    EXPECT_FALSE(com::sameObject(cs->Limits(), s->Limits()));
+    EXPECT_EQ(cs->StandardType(), 2);
+    ASSERT_EQ(cs->Limits()->Count(), 2);
+    EXPECT_EQ(cs->Limits()->Item(1)->Value(LIMIT_LOWER), 0.01f);
+
+    // Editing every level of the copy leaves the original alone.
+    cs->Limits()->Item(1)->SetValue(LIMIT_UPPER, 9.0f);
+    cs->Limits()->Item(1)->setCaption(QStringLiteral("changed"));
+    cs->Limits()->Remove(2);
+    cs->Init(QStringLiteral("Quorin"), QStringLiteral("Renamed"), 2);
+    copy->Add(newStandard(QStringLiteral("Quorin"), QStringLiteral("Extra")));
+
+    EXPECT_EQ(original->Count(), 1);
+    EXPECT_EQ(s->Name(), QStringLiteral("IEC"));
+    ASSERT_EQ(s->Limits()->Count(), 2);
+    EXPECT_EQ(s->Limits()->Item(1)->Value(LIMIT_UPPER), 0.1f);
+    EXPECT_EQ(s->Limits()->Item(1)->Caption(), QStringLiteral("::B caption"));
+
+    // A standard's own Clone as well.
+    Ptr<IStandard> single = s->Clone();
+    single->Limits()->Item(2)->ClearValue(LIMIT_UPPER);
+    EXPECT_TRUE(s->Limits()->Item(2)->HasValue(LIMIT_UPPER));
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+#include "HostServicesTest.h"
+
+#include "host/services/CReport.h"
+#include "host/services/ReportMarkup.h"
+#include "host/services/ReportRenderer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// Prints what the plug-in's elements print: a module table, a configuration table and a result
+// table, each the way the elements call the writer.
+void printSample(const Ptr<IReport>& r, int resultRows)
+{
+    const int32_t w = r->PageWidth(10);
+    // Module table.
+    r->SetStyle(3);
+    r->Font()->setUnderline(false);
+    r->Font()->setSize(10);
+    r->PrintTable(QStringLiteral("|>+%1!;").arg(r->PageWidth(-1)), QString(), r->Translate(host::plugInId(), QStringLiteral("20514::Module setup")), 0, 0, 0);
+    r->SetStyle(5);
+    r->SetSpaceAfter(1);
+    const int32_t w1 = r->PageWidth(-1) - 2750;
+    r->SetSpaceBefore(20);
+    r->SetIndent(2);
+    r->PrintTable(QStringLiteral("^+750|<+%1|^+1000|^+1000!").arg(w1), QStringLiteral("#|Module info|Class|Leads;"), QString(), int32_t(0xC0C0C0), 0, 0);
+    r->SetStyle(6);
+    r->SetSpaceAfter(1);
+    const int32_t w2 = w1 / 2;
+    const QString rowFormat = QStringLiteral("^+750|<+%1|<+%1|^+1000|^+!1000!").arg(w2);
+    r->SetIndent(1);
+    r->SetSpaceBefore(1);
+    r->PrintTable(rowFormat, QString(), QStringLiteral("1|Name|ECG lead set|CF|10;|Serial|") + r->ReplaceChars(QStringLiteral("SN|12;{3}"), QStringLiteral("|;{}"), QStringLiteral(" ,()")) + QStringLiteral(";"), 0, 0, 0);
+    r->PrintTable(rowFormat, QString(), QStringLiteral("2|Name|Probe|BF|1;"), 0, 0, 0);
+
+    // Configuration table.
+    const QString configFormat = QStringLiteral("<+560|<%1!|<+560;").arg(w - 1120);
+    r->SetStyle(10);
+    r->SetIndent(0);
+    r->SetSpaceBefore(240);
+    r->SetSpaceAfter(0);
+    r->SetKeepTogether(1);
+    r->PrintTable(configFormat, QStringLiteral("|{\\i\\b Configuration};"),
+                  QStringLiteral("|      Total Leakage:  Yes;|      Applied Parts:  Floating & Earthed;"), 0, 0, 0);
+
+    // Result table.
+    const int32_t n = (w - 5600) / 4;
+    const QString resultFormat = QStringLiteral("<560|<2240|>+%1|>+%1|>+%1|>+%1|>+!2240|<+560;").arg(n);
+    const QString header = QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};");
+    QString rows;
+    for (int i = 1; i <= resultRows; ++i)
+        rows += QStringLiteral("|Patient leakage lead %1|%2|µA|10|0|IEC 60601;").arg(i).arg(1.25 * i);
+    r->SetStyle(7);
+    r->SetSpaceBefore(240);
+    r->PrintTable(resultFormat, header, rows, int32_t(0xC0C0C0), 0, 0);
+    r->SetKeepTogether(0);
+    r->SetStyle(0);
+    r->PrintText(QStringLiteral("End of the report."));
+}
+
+QStringList cellsOf(const QString& html)
+{
+    static const QRegularExpression cell(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"));
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QStringList out;
+    for (auto it = cell.globalMatch(html); it.hasNext();) out << it.next().captured(1).remove(tags);
+    return out;
+}
+
+class ReportTest : public HostServicesTest {};
+
+TEST_F(ReportTest, ParsesTheTableFormat)
+{
+    const QList<report::Column> c = ReportMarkup::parseFormat(QStringLiteral("<560|<2240|>+1000|>+!2240|^+!1000!|<+560;ignored"), QStringLiteral("t"));
+    ASSERT_EQ(c.size(), 6);
+    EXPECT_EQ(c[0].align, report::Align::Left);
+    EXPECT_FALSE(c[0].bold);
+    EXPECT_EQ(c[0].width, 560);
+    EXPECT_EQ(c[2].align, report::Align::Right);
+    EXPECT_TRUE(c[2].bold);
+    EXPECT_FALSE(c[2].framed);
+    EXPECT_TRUE(c[3].framed);
+    EXPECT_EQ(c[3].width, 2240);
+    EXPECT_EQ(c[4].align, report::Align::Centre);
+    EXPECT_TRUE(c[4].framed);
+    EXPECT_EQ(c[4].width, 1000);
+    // A leading separator does not make an empty column.
+    EXPECT_EQ(ReportMarkup::parseFormat(QStringLiteral("|>+9638!;"), QStringLiteral("t")).size(), 1);
+    for (const QString& bad : {QStringLiteral("x100;"), QStringLiteral("<10a0;"), QStringLiteral("<10!20;")})
+        EXPECT_EQ(errorOf([&] { ReportMarkup::parseFormat(bad, QStringLiteral("t")); }).number(), com::vberr::InvalidProcedureCall) << bad.toStdString();
+}
+
+TEST_F(ReportTest, ParsesRowsAndCaptions)
+{
+    const QList<report::Row> rows = ReportMarkup::parseRows(QStringLiteral("|{\\i\\b Result: a|b;c}|x;1|2;tail"));
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows[0].size(), 3);
+    EXPECT_TRUE(rows[0][0].isEmpty());
+    ASSERT_EQ(rows[0][1].size(), 1);
+    EXPECT_EQ(rows[0][1][0].text, QStringLiteral("Result: a|b;c"));
+    EXPECT_TRUE(rows[0][1][0].bold);
+    EXPECT_TRUE(rows[0][1][0].italic);
+    EXPECT_EQ(ReportMarkup::plainText(rows[0][2]), QStringLiteral("x"));
+    EXPECT_EQ(ReportMarkup::plainText(rows[2][0]), QStringLiteral("tail"));
+
+    const report::Cell mixed = ReportMarkup::parseCell(QStringLiteral("a {\\b b {\\i c}} \\{d\\} {\\ul u\\ul0 v}"));
+    QStringList texts;
+    for (const report::Run& r : mixed) texts << QStringLiteral("%1%2%3%4").arg(r.text).arg(r.bold ? "B" : "").arg(r.italic ? "I" : "").arg(r.underline ? "U" : "");
+    EXPECT_EQ(texts, (QStringList{"a ", "b B", "cBI", " {d} ", "uU", "v"}));
+    EXPECT_TRUE(ReportMarkup::parseRows(QString()).isEmpty());
+}
+
+TEST_F(ReportTest, ReplaceCharsAndPageWidth)
+{
+    Ptr<IReport> r = com::make<CReport>();
+    EXPECT_EQ(r->ReplaceChars(QStringLiteral("a|b;c{d}"), QStringLiteral("|;{}"), QStringLiteral(" ,()")), QStringLiteral("a b,c(d)"));
+    EXPECT_EQ(r->ReplaceChars(QStringLiteral("a|b"), QStringLiteral("|"), QString()), QStringLiteral("ab"));
+    // A4 (11906 twips) less two margins of 2 cm.
+    EXPECT_EQ(r->PageWidth(10), 11906 - 2 * 1134);
+    EXPECT_EQ(r->PageWidth(-1), r->PageWidth(10));
+    EXPECT_EQ(r->DetailLevel(), 3);
+}
+
+TEST_F(ReportTest, FontFollowsStyleAndSetters)
+{
+    Ptr<IReport> r = com::make<CReport>();
+    r->SetStyle(3);
+    EXPECT_TRUE(r->Font()->Underline());
+    EXPECT_EQ(r->Font()->Size(), 12.0);
+    r->Font()->setUnderline(false);
+    r->Font()->setSize(10);
+    r->Font()->setItalic(true);
+    r->PrintText(QStringLiteral("x"));
+    r->SetStyle(0);
+    r->PrintText(QStringLiteral("y"));
+    const report::Document& doc = dynamic_cast<CReport*>(r.get())->document();
+    ASSERT_EQ(doc.blocks.size(), 2);
+    EXPECT_FALSE(doc.blocks[0].font.underline);
+    EXPECT_TRUE(doc.blocks[0].font.bold);
+    EXPECT_TRUE(doc.blocks[0].font.italic);
+    EXPECT_EQ(doc.blocks[0].font.size, 10.0);
+    EXPECT_FALSE(doc.blocks[1].font.italic);
+}
+
+TEST_F(ReportTest, HtmlHoldsTheCellsInOrder)
+{
+    Ptr<CReport> report = com::make<CReport>();
+    report->setTitle(QStringLiteral("Safety test <ORV480>"));
+    printSample(report, 3);
+    const QString html = report->toHtml();
+    const QStringList cells = cellsOf(html);
+    const QStringList expected = {
+        "Module setup",
+        "#", "Module info", "Class", "Leads",
+        "1", "Name", "ECG lead set", "CF", "10",
+        "", "Serial", "SN 12,(3)", "", "",
+        "2", "Name", "Probe", "BF", "1",
+        "", "Configuration", "",
+        "", "      Total Leakage:  Yes", "",
+        "", "      Applied Parts:  Floating &amp; Earthed", "",
+        "", "Result:", "Value", "Unit", "High limit", "Low limit", "Standard", "",
+        "", "Patient leakage lead 1", "1.25", "µA", "10", "0", "IEC 60601", "",
+        "", "Patient leakage lead 2", "2.5", "µA", "10", "0", "IEC 60601", "",
+        "", "Patient leakage lead 3", "3.75", "µA", "10", "0", "IEC 60601", ""};
+    EXPECT_EQ(cells, expected);
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Safety test &lt;ORV480&gt;</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("background:#c0c0c0")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b><i>Configuration</i></b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("End of the report.")));
+}
+
+TEST_F(ReportTest, WritesPdfAndHtmlFiles)
+{
+    testsupport::TempDir dir;
+    Ptr<CReport> report = com::make<CReport>();
+    report->setTitle(QStringLiteral("Safety test report"));
+    printSample(report, 120);
+    const QString pdfPath = dir.file(QStringLiteral("report.pdf"));
+    const int pages = report->savePdf(pdfPath);
+    QFile pdf(pdfPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_GT(bytes.size(), 5000);
+    // 120 result rows do not fit on one page; the file lists as many pages as were drawn.
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), pages);
+
+    const QString htmlPath = dir.file(QStringLiteral("report.html"));
+    report->saveHtml(htmlPath);
+    QFile html(htmlPath);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(QStringLiteral("Patient leakage lead 120")));
+
+    EXPECT_EQ(errorOf([&] { report->savePdf(dir.file(QStringLiteral("missing/report.pdf"))); }).number(), com::vberr::PathNotFound);
+
+    // Keep the sample for a person to look at when asked.
+    const QString keep = qEnvironmentVariable("QUORIN_KEEP_REPORT");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep + QStringLiteral(".pdf"));
+        QFile::remove(keep + QStringLiteral(".html"));
+        QFile::copy(pdfPath, keep + QStringLiteral(".pdf"));
+        QFile::copy(htmlPath, keep + QStringLiteral(".html"));
+    }
+}
+
+TEST_F(ReportTest, KeptTogetherTableStartsOnANewPageRatherThanSplit)
+{
+    // Most of the first page is filled, then comes a table that would straddle the page break.
+    auto pagesFor = [](bool keep) {
+        Ptr<CReport> report = com::make<CReport>();
+        for (int i = 0; i < 50; ++i) report->PrintText(QStringLiteral("Line %1").arg(i));
+        report->SetKeepTogether(keep ? 1 : 0);
+        QString rows;
+        for (int i = 0; i < 20; ++i) rows += QStringLiteral("a|b;");
+        report->PrintTable(QStringLiteral("<3000|<3000;"), QStringLiteral("H1|H2;"), rows, 0);
+        return ReportRenderer::blocksByPage(report->document());
+    };
+    const QList<QList<int>> split = pagesFor(false);
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_EQ(split[0].last(), 50);
+    EXPECT_EQ(split[1], QList<int>{50});
+    const QList<QList<int>> kept = pagesFor(true);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].last(), 49);
+    EXPECT_EQ(kept[1], QList<int>{50});
+}
+
+TEST_F(ReportTest, LongTableGoesOnOverSeveralPages)
+{
+    Ptr<CReport> report = com::make<CReport>();
+    QString rows;
+    for (int i = 0; i < 200; ++i) rows += QStringLiteral("Row %1|x;").arg(i);
+    report->PrintTable(QStringLiteral("<4000|<4000;"), QStringLiteral("{\\b Name}|Value;"), rows, int32_t(0xC0C0C0));
+    report->PrintText(QStringLiteral("after"));
+    const QList<QList<int>> pages = ReportRenderer::blocksByPage(report->document());
+    ASSERT_GE(pages.size(), 4);
+    for (qsizetype p = 0; p + 1 < pages.size(); ++p) EXPECT_EQ(pages[p], QList<int>{0}) << p;
+    EXPECT_EQ(pages.last(), (QList<int>{0, 1}));
+    int pdfPages = 0;
+    report->toPdf(&pdfPages);
+    EXPECT_EQ(pdfPages, pages.size());
+}
+
+TEST_F(ReportTest, BadFormatRaisesAndPrintsNothing)
+{
+    Ptr<CReport> report = com::make<CReport>();
+    EXPECT_EQ(errorOf([&] { report->PrintTable(QStringLiteral("?100;"), QString(), QStringLiteral("a;"), 0); }).number(),
+              com::vberr::InvalidProcedureCall);
+    EXPECT_TRUE(report->document().blocks.isEmpty());
+    // Cells past the format's columns get columns of their own.
+    report->PrintTable(QStringLiteral("<1000;"), QString(), QStringLiteral("a|b|c;"), 0);
+    EXPECT_EQ(cellsOf(report->toHtml()), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(ReportTest, CreatableByProgId)
+{
+    Ptr<IReport> r = com::createObject<IReport>(QStringLiteral("Quorin.Report"));
+    EXPECT_EQ(r->Translate(host::plugInId(), QStringLiteral("310::Configuration")), QStringLiteral("Configuration"));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "IGreeter.h"
+#include "TestSupport.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using com::ClassRegistry;
+
+const QString kFixture = QStringLiteral(QUORIN_FIXTURE_LIB);
+const QString kNoEntry = QStringLiteral(QUORIN_FIXTURE_NOENTRY_LIB);
+
+com::Error errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e;
+    }
+    return {};
+}
+
+class Registration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = platform::Registry::filePath();
+        platform::Registry::setFilePath(m_dir.file(QStringLiteral("reg.json")));
+    }
+    void TearDown() override { platform::Registry::setFilePath(m_previous); }
+    testsupport::TempDir m_dir;
+    QString m_previous;
+};
+
+TEST_F(Registration, RegisteredLibraryCreatesItsClassByProgId)
+{
+    ClassRegistry::registerServer(kFixture);
+    EXPECT_EQ(ClassRegistry::clsidFromProgId(QStringLiteral("quorinfixture.cgreeter")), CLSID_CGreeter);
+    EXPECT_EQ(ClassRegistry::progIdFromClsid(CLSID_CGreeter), QStringLiteral("QuorinFixture.CGreeter"));
+    EXPECT_FALSE(ClassRegistry::serverPath(CLSID_CGreeter).isEmpty());
+
+    com::Ptr<IGreeter> g = com::createObject<IGreeter>(QStringLiteral("QUORINFIXTURE.CGREETER"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Greet(QStringLiteral("ORV480")), QStringLiteral("Hello, ORV480"));
+    EXPECT_EQ(g->LiveObjects(), 1);
+    com::Ptr<IGreeter> byClsid = com::createObject<IGreeter>(CLSID_CGreeter);
+    EXPECT_EQ(g->LiveObjects(), 2);
+}
+
+TEST_F(Registration, UnregisteringRemovesTheClass)
+{
+    ClassRegistry::registerServer(kFixture);
+    ClassRegistry::unregisterServer(kFixture);
+    EXPECT_FALSE(ClassRegistry::clsidFromProgId(QStringLiteral("QuorinFixture.CGreeter")).has_value());
+    const com::Error e = errorOf([] { ClassRegistry::create(QStringLiteral("QuorinFixture.CGreeter")); });
+    EXPECT_EQ(e.number(), com::CO_E_CLASSSTRING);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("QuorinFixture.CGreeter")));
+    EXPECT_EQ(errorOf([] { ClassRegistry::create(CLSID_CGreeter); }).number(), com::REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(Registration, MissingOrBrokenLibraryGivesAnErrorNamingIt)
+{
+    // A registration whose library has gone.
+    const QString gone = m_dir.file(QStringLiteral("libgone.so"));
+    platform::Registry::setValue(platform::HKEY_CLASSES_ROOT, QStringLiteral("Gone.Class\\CLSID"), QString(), CLSID_CGreeter.toString());
+    platform::Registry::setValue(platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + CLSID_CGreeter.toString() + QStringLiteral("\\InprocServer32"), QString(), gone);
+    com::Error e = errorOf([] { ClassRegistry::create(QStringLiteral("Gone.Class")); });
+    EXPECT_EQ(e.number(), com::CO_E_DLLNOTFOUND);
+    EXPECT_TRUE(e.description().contains(gone)) << e.what();
+
+    // A file that is not a library at all.
+    const QString broken = m_dir.file(QStringLiteral("libbroken.so"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a shared library");
+    f.close();
+    e = errorOf([&] { ClassRegistry::registerServer(broken); });
+    EXPECT_EQ(e.number(), com::CO_E_ERRORINDLL);
+    EXPECT_TRUE(e.description().contains(broken)) << e.what();
+
+    // A library without the entry points.
+    e = errorOf([] { ClassRegistry::registerServer(kNoEntry); });
+    EXPECT_EQ(e.number(), com::CO_E_ERRORINDLL);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("DllRegisterServer"))) << e.what();
+}
+
+TEST_F(Registration, LocalClassesComeFirstAndCompareProgIdsWithoutCase)
+{
+    struct Local : com::Object<IGreeter> {
+        QString Greet(const QString&) override { return QStringLiteral("local"); }
+        int32_t LiveObjects() override { return 0; }
+    };
+    const com::Guid clsid = com::guid("{0F0F0F0F-1111-2222-3333-444444444444}");
+    ClassRegistry::registerLocal(com::classEntry<Local>(clsid, QStringLiteral("Test.Local")));
+    EXPECT_EQ(com::createObject<IGreeter>(QStringLiteral("test.LOCAL"))->Greet({}), QStringLiteral("local"));
+    ClassRegistry::unregisterLocal(clsid);
+    EXPECT_THROW(ClassRegistry::create(clsid), com::Error);
+}
+
+TEST_F(Registration, LibraryCanUnloadOnlyWhenNoObjectIsAlive)
+{
+    ClassRegistry::registerServer(kFixture);
+    {
+        com::Ptr<IGreeter> g = com::createObject<IGreeter>(CLSID_CGreeter);
+        EXPECT_EQ(ClassRegistry::freeUnusedLibraries(), 0);
+    }
+    EXPECT_GE(ClassRegistry::freeUnusedLibraries(), 1);
+    // And it loads again on the next creation.
+    EXPECT_EQ(com::createObject<IGreeter>(CLSID_CGreeter)->Greet(QStringLiteral("x")), QStringLiteral("Hello, x"));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "TestSupport.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::HKEY_LOCAL_MACHINE;
+using platform::Registry;
+
+class RegistryFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = Registry::filePath();
+        Registry::setFilePath(m_dir.file(QStringLiteral("reg.json")));
+    }
+    void TearDown() override { Registry::setFilePath(m_previous); }
+    testsupport::TempDir m_dir;
+    QString m_previous;
+};
+
+const QString kKey = QStringLiteral("Software\\Kelvra\\quorin\\ORV480");
+
+TEST_F(RegistryFile, ValuesWrittenAndReadBack)
+{
+    EXPECT_FALSE(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Nomenclature")).has_value());
+    ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Nomenclature"), 1));
+    ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Configuration"), QStringLiteral("/opt/x.mpc")));
+    ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Big"), qint64(0xFFFFFFFFLL)));
+
+    const auto n = Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("nomenclature"));   // case-insensitive
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(n->metaType().id(), QMetaType::Int);
+    EXPECT_EQ(n->toInt(), 1);
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey.toUpper(), QStringLiteral("Configuration"))->toString(), QStringLiteral("/opt/x.mpc"));
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Big"))->toInt(), -1);   // a DWORD is 32 bits
+    EXPECT_TRUE(QFile::exists(Registry::filePath()));
+}
+
+TEST_F(RegistryFile, KeysAndDeletion)
+{
+    Registry::setValue(HKEY_LOCAL_MACHINE, kKey + QStringLiteral("\\Module Info"), QStringLiteral("Field1"), QStringLiteral("Serial"));
+    Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay"), 2);
+    EXPECT_TRUE(Registry::keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra")));
+    EXPECT_EQ(Registry::subKeys(HKEY_LOCAL_MACHINE, kKey), QStringList{QStringLiteral("Module Info")});
+    EXPECT_TRUE(Registry::deleteValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay")));
+    EXPECT_FALSE(Registry::deleteValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay")));
+    EXPECT_TRUE(Registry::deleteKey(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_FALSE(Registry::keyExists(HKEY_LOCAL_MACHINE, kKey + QStringLiteral("\\Module Info")));
+}
+
+TEST_F(RegistryFile, DamagedFileReadsAsEmptyAndIsRepairedByTheNextWrite)
+{
+    QFile f(Registry::filePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{ \"HKEY_LOCAL_MACHINE\\\\Software\": { torn");
+    f.close();
+    EXPECT_FALSE(Registry::value(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x")).has_value());
+    ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x"), 5));
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x"))->toInt(), 5);
+}
+
+TEST_F(RegistryFile, UnwritablePlaceReportsFailure)
+{
+    Registry::setFilePath(QStringLiteral("/proc/quorin-no-such-dir/reg.json"));
+    EXPECT_FALSE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"), 1));
+}
+
+} // namespace

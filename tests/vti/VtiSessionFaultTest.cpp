@@ -1,0 +1,258 @@
+// The instrument session when things go wrong: wrong or silent analyzers, analyzer faults, the
+// operator stopping, re-entry; the session stays consistent and the analyzer ends in local mode.
+
+#include "VtiSessionSupport.h"
+
+#include <QTimer>
+
+using namespace vtisession;
+
+namespace {
+
+class SessionFaultTest : public SessionTestBase {
+protected:
+    // A failed start: errVTI_Error (or the number given), one message with that text, the
+    // session closed, and the analyzer told to go local at the end.
+    void expectFailedStart(const QString& message, int32_t number = errVTI_Error)
+    {
+        clearLog();
+        const auto e = raised([&] { vti->InitRemote(kPort); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), number);
+        EXPECT_EQ(e->source(), QStringLiteral("COrvVti"));
+        EXPECT_EQ(vti->State(), evsClosed);
+        const auto boxes = messageBoxes();
+        if (message.isEmpty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, message);
+        }
+        // "local" goes out without waiting for an answer: give the analyzer a moment to read it.
+        const QStringList three{"local", "local", "local"};
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        const QStringList c = commands();
+        EXPECT_EQ(c.mid(c.size() - 3), three) << c.join(' ').toStdString();
+        // The port was closed with the session: it opens again for the next start.
+        sim.clearFaults();
+        sim.configure([](orvsim::SimEngine& en) {
+            en.model = QStringLiteral("ORV 480");
+            en.firmware = QStringLiteral("1.20");
+            en.groundFault = false;
+        });
+        vti->InitRemote(kPort);
+        EXPECT_EQ(vti->State(), evsIdle);
+    }
+};
+
+const QString kCommError = QStringLiteral("The test could not be completed due to a communication error");
+
+TEST_F(SessionFaultTest, AnotherModelFailsTheStart)
+{
+    sim.setModel(QStringLiteral("ORV 490"));
+    expectFailedStart(kCommError);
+}
+
+TEST_F(SessionFaultTest, SilentAnalyzerFailsTheStart)
+{
+    sim.addFault(QStringLiteral("silence"));
+    expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."));
+}
+
+TEST_F(SessionFaultTest, GroundFaultAtTheStartStillEndsInLocalMode)
+{
+    // The identity is refused three times; the channel then stays silent unless the start lifts
+    // that for its way back to local.
+    sim.setGroundFault(true);
+    expectFailedStart(kCommError);
+}
+
+TEST_F(SessionFaultTest, GarbledStatusIsAnUnknownError)
+{
+    sim.addFault(QStringLiteral("reply=zz\\r\\n@stat"));
+    expectFailedStart(QStringLiteral("Unknown error number 13 occured.\r\nDescription: Type mismatch"));
+}
+
+TEST_F(SessionFaultTest, GroundFaultTrippedDuringTheSessionIsReportedAtTheEnd)
+{
+    start();
+    sim.setGroundFault(true);
+    vti->EndRemote(&owner);
+    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat1", "stat3", "gfir", "local"}));
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Ground Fault Interrupt tripped"));
+    EXPECT_FALSE(sim.inspect<bool>([](const orvsim::SimEngine& e) { return e.groundFault; }));
+    EXPECT_EQ(vti->State(), evsClosed);
+}
+
+TEST_F(SessionFaultTest, HighVoltageModeIsRefused)
+{
+    start();
+    EXPECT_FALSE(vti->InHighVoltageMode());
+    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat2"}));
+    EXPECT_TRUE(messageBoxes().empty());
+    sim.setHighVoltage(true);
+    const auto e = raised([&] { vti->InHighVoltageMode(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(vti->State(), evsIdle);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The test instrument is busy and can not perform the requested operation."));
+}
+
+TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
+{
+    sim.setReading(etcPatLeak, QStringLiteral("5 uA|!40"));
+    sim.setStreamStopAfter(2);
+    start();
+    const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The ORV480 reported an error: Over temperature."));
+    EXPECT_EQ(vti->State(), evsIdle);
+    EXPECT_TRUE(vti->FlagAbort());
+    EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+
+    // The channel stays silent for the standard of the next test, then the test runs.
+    clearLog();
+    sim.setReading(etcPatLeak, QStringLiteral("6 uA"));
+    sim.setStreamStopAfter(-1);
+    ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    const QStringList c = commands();
+    EXPECT_EQ(c.value(0), QStringLiteral("pat")) << c.join(' ').toStdString();
+    EXPECT_FALSE(c.contains("std=none"));
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 6.0f);
+    EXPECT_FALSE(vti->FlagAbort());
+    vti->EndRemote(&owner);
+    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+}
+
+TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
+{
+    sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
+    start();
+    const auto e = run(safetyTest(etcPPVolt, epcOff));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, kCommError);
+    EXPECT_EQ(commands(), (QStringList{"std=none", "ppv", "mread", "mread", "mread"}));
+    EXPECT_EQ(vti->State(), evsIdle);
+}
+
+TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
+{
+    vti->testOptions()->setDuration(20);
+    start();
+    const qint64 t0 = platform::Timing::nowMs();
+    QTimer::singleShot(platform::Timing::realMs(1500), &owner, [&] { vti->Abort(); });
+    const auto e = run(safetyTest(etcIRMains, epcOff));
+    const qint64 took = platform::Timing::nowMs() - t0;
+    // On the serial line an operator stop ends the test through the stop flag: no error.
+    EXPECT_FALSE(e) << e->description().toStdString();
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(commands(), (QStringList{"std=none", "mins", "ins=high"}));
+    EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+    EXPECT_TRUE(vti->FlagAbort());
+    EXPECT_EQ(vti->State(), evsIdle);
+
+    // Every further test of the session is skipped; only its standard goes out.
+    clearLog();
+    EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
+    EXPECT_EQ(commands(), (QStringList{"std=none"}));
+    EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+
+    // Back to local; a new start clears the stop.
+    vti->EndRemote(&owner);
+    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    start();
+    EXPECT_FALSE(vti->FlagAbort());
+    ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
+    EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+}
+
+TEST_F(SessionFaultTest, StopTestOnAPromptEndsTheTest)
+{
+    for (bool abortInstead : {false, true}) {
+        SCOPED_TRACE(abortInstead ? "Abort pressed while the prompt is up" : "Stop Test");
+        answer = [&](const Prompt& p) -> std::optional<int> {
+            if (p.kind != QLatin1String("FWaitOnPC")) return FPowerPrompt::AnswerContinue;
+            if (!abortInstead) return FPowerPrompt::AnswerStop;
+            vti->Abort();
+            return FPowerPrompt::AnswerContinue;
+        };
+        if (vti->State() != evsClosed) vti->EndRemote(&owner);
+        sim.configure([](orvsim::SimEngine& e) { e.outletOn = false; });
+        start();
+        const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+        EXPECT_FALSE(e);
+        EXPECT_EQ(events(), (QStringList{"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", kOnDelay2}));
+        EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+        EXPECT_TRUE(vti->FlagAbort());
+        EXPECT_EQ(vti->State(), evsIdle);
+        EXPECT_TRUE(messageBoxes().empty());
+    }
+    answer = nullptr;
+    clearLog();
+    vti->EndRemote(&owner);
+    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+}
+
+TEST_F(SessionFaultTest, StopFlagSkipsTheTestUntilCleared)
+{
+    start();
+    vti->setStopFlagForAPScreen(true);
+    EXPECT_TRUE(vti->FlagAbort());
+    EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
+    EXPECT_EQ(commands(), (QStringList{"std=none"}));
+    EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+    vti->setStopFlagForAPScreen(false);
+    EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
+    EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+}
+
+TEST_F(SessionFaultTest, ReentryWhileBusyIsRefusedAndTheRunningTestGoesOn)
+{
+    std::optional<com::Error> inner;
+    EOrvVtiState stateInside = evsClosed;
+    answer = [&](const Prompt& p) -> std::optional<int> {
+        if (p.kind == QLatin1String("FWaitOnPC") && !inner) {
+            stateInside = vti->State();
+            inner = raised([&] { vti->RunSafetyTest(safetyTest(etcPPVolt, epcOff), &owner); });
+        }
+        return p.kind == QLatin1String("MsgBox") ? platform::mb::OK : FPowerPrompt::AnswerContinue;
+    };
+    start();
+    ASSERT_FALSE(run(safetyTest(etcEquipCurr, epcNC)));
+    EXPECT_EQ(stateInside, evsBusy);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->number(), errVTI_Error);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The test instrument is busy and can not perform the requested operation."));
+    EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 1.2f);
+    EXPECT_EQ(vti->State(), evsIdle);
+}
+
+TEST_F(SessionFaultTest, EndRemoteDuringTheStartEndsItInLocalMode)
+{
+    sim.addFault(QStringLiteral("delay=3000@stat"));
+    QTimer::singleShot(platform::Timing::realMs(800), &owner, [&] { vti->EndRemote(&owner); });
+    expectFailedStart(QString(), errVTI_UserAbort);
+}
+
+TEST_F(SessionFaultTest, OpeningTwiceIsRefused)
+{
+    start();
+    const auto e = raised([&] { vti->InitRemote(kPort); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The channel is already open on port %1.").arg(kPort));
+    // The failed start ends the session it met, back in local mode.
+    EXPECT_EQ(vti->State(), evsClosed);
+    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+}
+
+} // namespace

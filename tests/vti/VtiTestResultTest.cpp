@@ -1,0 +1,191 @@
+#include "VtiTypesFakes.h"
+#include "quorinORV480vti/COrvTestResult.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+using vtifakes::ScopedHostFakes;
+
+// One captured reply of a read command, parsed into a new result.
+struct ReadingRow {
+    const char* name;
+    const char* reply;
+    int32_t measType;
+    const char* command;
+    float value;
+    const char* valueUnknown;
+    EOrvTestState state;
+    const char* suffix;   // the English suffix, or empty
+};
+
+void PrintTo(const ReadingRow& row, std::ostream* os) { *os << row.name; }
+
+class VtiReadingTest : public ::testing::TestWithParam<ReadingRow> {};
+
+TEST_P(VtiReadingTest, ParsesTheReply)
+{
+    const ReadingRow& row = GetParam();
+    ScopedHostFakes fakes;
+    auto result = com::make<COrvTestResult>();
+    result->SetResult(QString::fromUtf8(row.reply), row.measType, QString::fromUtf8(row.command));
+    EXPECT_FLOAT_EQ(result->Value(), row.value);
+    EXPECT_EQ(result->ValueUnknown(), QString::fromUtf8(row.valueUnknown));
+    EXPECT_EQ(result->State(), row.state);
+    EXPECT_EQ(result->UnitSuffix(), QString::fromUtf8(row.suffix));
+    for (const auto& call : fakes.language().calls) {
+        EXPECT_EQ(call.plugInId, QStringLiteral("ORV480"));
+        EXPECT_TRUE(call.params.isEmpty());
+    }
+}
+
+const ReadingRow kReadings[] = {
+    // Good readings.
+    {"PlainNumber", "12.5", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
+    {"Microampere", "12.5 uA", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
+    {"LeadingBlanks", "  \t 12.5uA", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
+    {"Milliampere", "1.5 mA", emt_ACDC, "mread", 1500.0f, "", etsCompleted, "AC+DC"},
+    {"MilliampereAnyCase", "1.5 MA", emt_AC, "mread", 1500.0f, "", etsCompleted, "AC"},
+    {"MilliampereDc", "0.25mA", emt_DC, "mread", 250.0f, "", etsCompleted, "DC"},
+    {"Volts", "230.1 V", emt_ACDC, "mread", 230.1f, "", etsCompleted, ""},
+    {"VoltsLowerCase", "230.1 v", emt_ACDC, "mread", 230.1f, "", etsCompleted, ""},
+    {"VoltsAc", "230.1 V", emt_AC, "mread", 230.1f, "", etsCompleted, "AC"},
+    {"VoltsDc", "12.0 V", emt_DC, "read", 12.0f, "", etsCompleted, "DC"},
+    {"Ohm", "0.123 Ohm", emt_ACDC, "mread", 0.123f, "", etsCompleted, "AC+DC"},
+    {"MegaOhm", "550.0 MOhm", emt_ACDC, "mread", 550.0f, "", etsCompleted, "AC+DC"},
+    {"UnknownMeasTypeNoSuffix", "12.5", 3, "mread", 12.5f, "", etsCompleted, ""},
+    {"NegativeMeasTypeNoSuffix", "12.5", -1, "mread", 12.5f, "", etsCompleted, ""},
+    {"Negative", "-0.4 uA", emt_ACDC, "mread", -0.4f, "", etsCompleted, "AC+DC"},
+    {"BlankAfterSign", "- 7", emt_ACDC, "mread", -7.0f, "", etsCompleted, "AC+DC"},
+    {"Plus", "+3", emt_ACDC, "mread", 3.0f, "", etsCompleted, "AC+DC"},
+    {"Exponent", "1.2E3 MOhm", emt_ACDC, "mread", 1200.0f, "", etsCompleted, "AC+DC"},
+    {"NegativeExponentMilli", "1.5e-3 mA", emt_ACDC, "mread", 1.5f, "", etsCompleted, "AC+DC"},
+    {"DoubleExponentLetter", "2D2", emt_ACDC, "mread", 200.0f, "", etsCompleted, "AC+DC"},
+    {"BareExponentLetter", "1.5E", emt_ACDC, "mread", 1.5f, "", etsCompleted, "AC+DC"},
+    {"PointFirst", ".5", emt_ACDC, "mread", 0.5f, "", etsCompleted, "AC+DC"},
+    {"PointLast", "5.", emt_ACDC, "mread", 5.0f, "", etsCompleted, "AC+DC"},
+    {"BlanksInsideTheNumber", "1 234.5 uA", emt_ACDC, "mread", 1234.5f, "", etsCompleted, "AC+DC"},
+    {"TwentyDigits", "99999999999999999999", emt_ACDC, "mread", 1e20f, "", etsCompleted, "AC+DC"},
+    {"TinyIsZero", "1e-400", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    // Replies that read as no number, or stop early.
+    {"Garbage", "abc", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"UnitOnly", "uA", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"SignOnly", "-", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"PointOnly", ".", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"SecondPointStops", "12.5.3", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
+    {"CommaStops", "12,5", emt_ACDC, "mread", 12.0f, "", etsCompleted, "AC+DC"},
+    {"HexIsNotRead", "0x10", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"AmpersandHexIsNotRead", "&H10", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"NanIsNotRead", "nan", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    {"InfIsNotRead", "inf V", emt_ACDC, "mread", 0.0f, "", etsCompleted, ""},
+    {"OtherErrorReply", "!22", emt_ACDC, "read", 0.0f, "", etsCompleted, "AC+DC"},
+    // Empty, overflow and out of range.
+    {"Empty", "", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"Overflow", "!21", emt_ACDC, "mread", 0.0f, "", etsOverflow, ""},
+    {"OutOfRangeAfterRead", "!32", emt_ACDC, "read", 0.0f, "OL", etsCompleted, "AC+DC"},
+    {"OutOfRangeAfterMread", "!32", emt_ACDC, "mread", 0.0f, "OL", etsOverflow, "AC+DC"},
+    {"OutOfRangeAfterZero", "!32", emt_DC, "zero", 0.0f, "OL", etsOverflow, "DC"},
+    {"OutOfRangeCommandCaseCounts", "!32", emt_ACDC, "MREAD", 0.0f, "OL", etsCompleted, "AC+DC"},
+    {"OutOfRangeWithTrailingText", "!32 ", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
+    // Numbers a Single cannot hold: the reading is not taken.
+    {"TooLargeForSingle", "1e39", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"TooLargeForDouble", "1e400", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"NegativeTooLarge", "-5e38 uA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    // The value is taken, then overflows when milliampere become microampere.
+    {"MilliampereOverflow", "3.4e38 mA", emt_ACDC, "mread", 3.4e38f, "", etsNotPerformed, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, VtiReadingTest, ::testing::ValuesIn(kReadings),
+                         [](const ::testing::TestParamInfo<ReadingRow>& info) { return std::string(info.param.name); });
+
+TEST(VtiTestResultTest, StartsEmpty)
+{
+    auto result = com::make<COrvTestResult>();
+    EXPECT_EQ(result->Value(), 0.0f);
+    EXPECT_TRUE(result->ValueUnknown().isEmpty());
+    EXPECT_EQ(result->State(), etsNotPerformed);
+    EXPECT_TRUE(result->UnitSuffix().isEmpty());
+}
+
+TEST(VtiTestResultTest, OverflowAndOutOfRangeKeepTheEarlierValue)
+{
+    ScopedHostFakes fakes;
+    auto result = com::make<COrvTestResult>();
+    result->SetResult(QStringLiteral("5 uA"), emt_AC, QStringLiteral("mread"));
+    ASSERT_EQ(result->Value(), 5.0f);
+    ASSERT_EQ(result->UnitSuffix(), QStringLiteral("AC"));
+
+    result->SetResult(QStringLiteral("!21"), emt_AC, QStringLiteral("mread"));
+    EXPECT_EQ(result->State(), etsOverflow);
+    EXPECT_EQ(result->Value(), 5.0f);
+    EXPECT_TRUE(result->UnitSuffix().isEmpty());   // cleared before the reply is looked at
+
+    result->SetResult(QStringLiteral("!32"), emt_AC, QStringLiteral("mread"));
+    EXPECT_EQ(result->Value(), 5.0f);
+    EXPECT_EQ(result->ValueUnknown(), QStringLiteral("OL"));
+
+    // A later reading sets the value; the over-range mark stays.
+    result->SetResult(QStringLiteral("7 uA"), emt_AC, QStringLiteral("mread"));
+    EXPECT_EQ(result->Value(), 7.0f);
+    EXPECT_EQ(result->ValueUnknown(), QStringLiteral("OL"));
+    EXPECT_EQ(result->State(), etsCompleted);
+
+    result->SetResult(QString(), emt_AC, QStringLiteral("mread"));
+    EXPECT_EQ(result->State(), etsNotPerformed);
+    EXPECT_EQ(result->Value(), 7.0f);
+}
+
+TEST(VtiTestResultTest, SetStateChangesOnlyTheState)
+{
+    ScopedHostFakes fakes;
+    auto result = com::make<COrvTestResult>();
+    result->SetResult(QStringLiteral("1.5 mA"), emt_DC, QStringLiteral("mread"));
+    result->SetState(etsAborted);
+    EXPECT_EQ(result->State(), etsAborted);
+    EXPECT_EQ(result->Value(), 1500.0f);
+    EXPECT_EQ(result->UnitSuffix(), QStringLiteral("DC"));
+    result->SetState(etsCompleted);
+    EXPECT_EQ(result->State(), etsCompleted);
+}
+
+TEST(VtiTestResultTest, TheSuffixIsTranslatedWithItsLanguageId)
+{
+    ScopedHostFakes fakes;
+    auto result = com::make<COrvTestResult>();
+    const std::pair<int32_t, const char*> rows[] = {{emt_ACDC, "21102::AC+DC"}, {emt_AC, "21100::AC"}, {emt_DC, "21101::DC"}};
+    for (const auto& [meas, text] : rows) {
+        fakes.language().calls.clear();
+        result->SetResult(QStringLiteral("1"), meas, QStringLiteral("read"));
+        ASSERT_EQ(fakes.language().calls.size(), 1u) << meas;
+        EXPECT_EQ(fakes.language().calls[0].text, QString::fromUtf8(text));
+    }
+}
+
+// A failed translation leaves the state at 0 and raises nothing; the value read stays.
+TEST(VtiTestResultTest, AFailedTranslationLeavesTheStateNotPerformed)
+{
+    ScopedHostFakes fakes;
+    fakes.language().fail = true;
+    auto result = com::make<COrvTestResult>();
+    EXPECT_NO_THROW(result->SetResult(QStringLiteral("12.5"), emt_ACDC, QStringLiteral("mread")));
+    EXPECT_EQ(result->State(), etsNotPerformed);
+    EXPECT_EQ(result->Value(), 12.5f);
+    EXPECT_TRUE(result->UnitSuffix().isEmpty());
+    // Without a suffix to translate the reading completes.
+    result->SetResult(QStringLiteral("12.5 V"), emt_ACDC, QStringLiteral("mread"));
+    EXPECT_EQ(result->State(), etsCompleted);
+}
+
+TEST(VtiTestResultTest, LeadingNumberReportsOnlyOverflowAsFailure)
+{
+    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("")), 0.0);
+    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1e308")), 1e308);
+    EXPECT_FALSE(COrvTestResult::LeadingNumber(QStringLiteral("1e309")));
+    EXPECT_FALSE(COrvTestResult::LeadingNumber(QStringLiteral("-1e309")));
+    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1e-500")), 0.0);
+    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1.5 e 2")), 150.0);
+    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("2e+1x")), 20.0);
+}
+
+} // namespace
