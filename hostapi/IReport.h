@@ -35,7 +35,6 @@ public:
     virtual void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor,
                             int32_t border = 0, int32_t options = 0) = 0;
     virtual void SetSpaceBefore(int32_t twips) = 0;
-    virtual void SetSpaceAfter(int32_t twips) = 0;
     virtual void SetIndent(int32_t level) = 0;
     virtual void SetKeepTogether(int32_t on) = 0;
     // Replaces each character of from by the character at the same place in to.

@@ -233,6 +233,8 @@ public:
         return r;
     }
     void PrintText(const QString& text) override { log << QStringLiteral("PrintText ") + text; }
+    int32_t DetailLevel() override { return 3; }
+    int32_t Options() override { return 2; }
 
     QStringList tables() const { return log.filter(QStringLiteral("PrintTable ")); }
 };
