@@ -76,6 +76,7 @@ decltype(auto) hostCall(const QString& className, const std::function<bool(int32
     } catch (const com::Error& e) {
         if (isOwn && isOwn(e.number())) errorService()->RaiseHostError(plugInId(), e.number(), e.source(), 1);
         errorService()->RaiseErrObject(e, className);
+        throw;   // the service never returns; should one return, the error still passes on
     }
 }
 

@@ -415,6 +415,9 @@ public:
         lines << QStringLiteral("table %1 %2 %3").arg(format, header, rows);
     }
     void SetSpaceBefore(int32_t) override {}
+    void SetSpaceAfter(int32_t) override {}
+    int32_t DetailLevel() override { return 3; }
+    int32_t Options() override { return 2; }
     void SetIndent(int32_t) override {}
     void SetKeepTogether(int32_t) override {}
     QString ReplaceChars(const QString& text, const QString& from, const QString& to) override

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "quorinORV480/core/ClassInterface.h"
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+// The ECG test's options: waveform and duration of the analyzer's ECG output.
+class QUORIN_PLUGIN_EXPORT CCfgECGOptions : public com::Object<com::IUnknown> {
+    QUORIN_CLASS_INTERFACE("{27D0C0E9-0E66-46DB-B0F3-2B329A56BF96}")
+public:
+    int16_t Duration = 10;       // seconds
+    bool Indefinite = false;     // stored and cloned only
+    int32_t WaveformType = 0;    // EWaveformType, 0 to 15
+
+    Ptr<CCfgECGOptions> Clone();
+    // Element "ECGOptions": WaveType, Duration, Indefinite. Load does not reset and does not clamp.
+    void Load(const Ptr<IXmlElement>& ixeIn);
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& ixdDoc);
+};

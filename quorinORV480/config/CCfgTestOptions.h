@@ -1,0 +1,40 @@
+#pragma once
+
+#include "quorinORV480/core/ClassInterface.h"
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+// The run and measurement options of a test group. Codes are the instrument library's enums;
+// nothing is checked on assignment, only Load clamps Duration and PolaritySwitchingDelay.
+class QUORIN_PLUGIN_EXPORT CCfgTestOptions : public com::Object<com::IUnknown> {
+    QUORIN_CLASS_INTERFACE("{7C6DFD4D-6291-488A-877B-036FF8A7714E}")
+public:
+    // Takes PolaritySwitchingDelay from the plug-in's settings, or from the registry while the
+    // plug-in object does not exist yet; errors of the registry pass to the caller.
+    CCfgTestOptions();
+
+    bool Optimized = true;           // optimized runner; forced off for groups other than 100
+    bool HaltOnTestFailure = true;
+    bool MultiplePeTests = false;
+    bool TotalLeakage = false;
+    bool StopBeforeNewPC = false;
+    bool StopAfterNewPC = false;
+    int16_t DelayTimePowerOn = 2;    // seconds
+    int16_t DelayTimePowerOff = 0;   // seconds
+    int32_t MeasType = 0;            // EMeasType; also selects the limit keys
+    int32_t TestVoltage = 0;         // ETestVoltage: 0 500 V, 1 250 V
+    int32_t AppliedParts = 0;        // EAppliedParts: 0 open, 1 earthed, 2 both in turn
+    int32_t Duration = 2;            // seconds, 1 to 60 after a load
+    int32_t MAPVoltage = 0;
+    int32_t MAPPolarity = 0;
+    int32_t MAPCurrent = 0;
+    int32_t PLConfiguration = 0;     // 0 worst case, 1 all leads
+    int32_t PowerOFFScreen = 0;
+    int16_t PolaritySwitchingDelay = 2;  // seconds, at least 1 after a load
+
+    Ptr<CCfgTestOptions> Clone();
+    // Element "TestOptions" with the children Run, StopOnPC and Delay. No reset; a missing child
+    // ends the load with error 91 and the fields read before stay.
+    void Load(const Ptr<IXmlElement>& ixeIn);
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& ixdDoc);
+};

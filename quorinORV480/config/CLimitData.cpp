@@ -1,0 +1,295 @@
+#include "CLimitData.h"
+
+#include "ConfigErrors.h"
+#include "ConfigGlobals.h"
+#include "LimitKeyTables.h"
+#include "MTestLimits.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/IPlugInInternal.h"
+#include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
+#include "hostapi/ICustomControl.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IMeasurement.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "platform/Vb.h"
+
+namespace {
+const QString kClass = QStringLiteral("QuorinVPI.CLimitData");
+constexpr int32_t kStatusFailed = 2;
+
+Ptr<IStandards> newStandards() { return com::createObject<IStandards>(CLSID_CStandards); }
+Ptr<IStandard> newStandard() { return com::createObject<IStandard>(CLSID_CStandard); }
+
+// The first limit of the standard with that key (exact), or Nothing.
+Ptr<ILimit> firstLimit(const Ptr<IStandard>& standard, const QString& key)
+{
+    const Ptr<ILimitList> limits = standard->Limits();
+    const int32_t n = limits->Count();
+    for (int32_t i = 1; i <= n; ++i) {
+        Ptr<ILimit> l = limits->Item(i);
+        if (l && l->Key() == key) return l;
+    }
+    return {};
+}
+
+// Adds a copy of the limit (key, caption, unit, values) to the standard.
+void addLimitCopy(const Ptr<IStandard>& standard, const Ptr<ILimit>& limit)
+{
+    const Ptr<ILimit> copy = standard->Limits()->Add(limit->Key(), limit->Caption(), limit->Unit());
+    for (int32_t which : {LIMIT_UPPER, LIMIT_LOWER}) {
+        if (limit->HasValue(which))
+            copy->SetValue(which, limit->Value(which));
+        else
+            copy->ClearValue(which);
+    }
+}
+
+QStringList limitKeys(const Ptr<IStandard>& standard)
+{
+    QStringList keys;
+    const Ptr<ILimitList> limits = standard->Limits();
+    const int32_t n = limits->Count();
+    for (int32_t i = 1; i <= n; ++i) keys << limits->Item(i)->Key();
+    return keys;
+}
+
+// What a reading is judged as: a number as a Single; an over-range reading as the analyzer's "OL",
+// which the standards judge above every upper and within every lower limit; anything else as 0.
+QVariant judgedValue(const Ptr<IMeasurement>& measurement)
+{
+    const QVariant value = measurement->Value();
+    bool overRange = value.metaType().id() == QMetaType::QString && value.toString().trimmed().compare(QLatin1String("OL"), Qt::CaseInsensitive) == 0;
+    com::skip([&] {
+        if (measurement->Flags().contains(QLatin1Char('O'))) overRange = true;
+    });
+    if (overRange) return QStringLiteral("OL");
+    return com::valueOr(QVariant(0.0f), [&] { return QVariant(vb::cSng(value)); });
+}
+} // namespace
+
+CLimitData::CLimitData() = default;
+
+CLimitData::~CLimitData()
+{
+    com::skip([&] { m_owner = nullptr; });
+    if (m_standards) {
+        com::skip([&] { m_standards->Clear(); });
+        com::skip([&] { m_pristine->Clear(); });
+    }
+    m_standards = nullptr;
+    m_pristine = nullptr;
+}
+
+Ptr<IAutoTest> CLimitData::ownerTest() const { return m_owner.as<IAutoTest>(); }
+
+void CLimitData::Initialize(const Ptr<ITestElement>& owner, bool hasDialog)
+{
+    com::skip([&] { m_owner = owner; });
+    com::skip([&] { m_hasDialog = hasDialog; });
+    com::skip([&] {
+        if (m_owner->TestID() == 2100) m_hasDialog = false;
+    });
+}
+
+void CLimitData::CopyFrom(const Ptr<ILimitData>& source)
+{
+    if (!source) return;
+    m_standards = nullptr;
+    m_pristine = nullptr;
+    if (const Ptr<IStandards> standards = source->Standards()) {
+        m_standards = standards->Clone();
+        m_pristine = m_standards->Clone();
+    }
+    com::skip([&] {
+        if (const Ptr<CLimitData> other = source.query<CLimitData>()) m_hasDialog = other->DialogEnabled();
+    });
+}
+
+void CLimitData::UpdateStandardsCollection()
+{
+    if (!m_pristine) return;
+    const int32_t p = m_pristine->Count();
+    const int32_t s = m_standards->Count();
+    for (int32_t i = 1; i <= p; ++i) {
+        const Ptr<IStandard> pristine = m_pristine->Item(i, QString(), QString());
+        for (int32_t j = 1; j <= s; ++j) {
+            const Ptr<IStandard> current = m_standards->Item(j, QString(), QString());
+            if (current->Source() != pristine->Source() || current->Name() != pristine->Name()) continue;
+            const Ptr<IStandard> merged = MergeStandard(current, pristine);
+            m_standards->Remove(current->Source(), current->Name());
+            m_standards->Add(merged);
+            break;
+        }
+    }
+}
+
+// Outcome by case (result limits in the order of the test's current keys):
+//   the pristine standard has a current key | the current standard has one of those keys
+//   yes | yes: the current standard's limits for the keys both have; other keys are dropped
+//   yes | no : the pristine standard's limits for the keys it has
+//   no  | yes: the current standard's limits for the current keys it has
+//   no  | no : one empty limit per current key, type code 1
+Ptr<IStandard> CLimitData::MergeStandard(const Ptr<IStandard>& current, const Ptr<IStandard>& pristine)
+{
+    Ptr<IStandard> work = pristine->Clone();
+    work->Limits()->Clear();
+    if (m_owner) MTestLimits::AddStandardLimitItems(work, ownerTest(), m_owner);
+
+    Ptr<IStandard> kept = work->Clone();
+    kept->Limits()->Clear();
+    for (const QString& key : limitKeys(work))
+        if (const Ptr<ILimit> l = firstLimit(pristine, key)) addLimitCopy(kept, l);
+    if (kept->Limits()->Count() == 0) {
+        work->Init(work->Source(), work->Name(), 1);
+        kept = work->Clone();
+    }
+
+    work = kept->Clone();
+    kept->Limits()->Clear();
+    for (const QString& key : limitKeys(work))
+        if (const Ptr<ILimit> l = firstLimit(current, key)) addLimitCopy(kept, l);
+    if (kept->Limits()->Count() == 0) {
+        work->Init(work->Source(), work->Name(), work->StandardType());
+        kept = work->Clone();
+    }
+    return kept;
+}
+
+Ptr<ILimitData> CLimitData::Clone()
+{
+    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+        auto c = com::make<CLimitData>();
+        c->CopyFrom(self<ILimitData>());
+        return Ptr<ILimitData>(c);
+    });
+}
+
+Ptr<IDialog> CLimitData::CreateDialog()
+{
+    if (!m_hasDialog) return {};
+    com::skip([&] {
+        // The dialog host (FElementSetup) would create this control by its ProgID and hand it the
+        // limit data through its Initialize.
+        const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+        if (!view) return;
+        m_view = view;
+        UpdateStandardsCollection();
+        MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner);
+        if (const Ptr<ICustomControl> control = m_view.query<ICustomControl>())
+            control->Initialize(com::toVariant(self<ILimitData>()));
+        else
+            m_view->SetLimitData(self<ILimitData>());
+    });
+    // No dialog host exists yet to carry the editor into the host's window (configuration
+    // dialogs): the host gets no dialog, as it does when a dialog cannot be made.
+    return {};
+}
+
+Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& name)
+{
+    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+        const int32_t testId = m_owner->TestID();
+        Ptr<IStandard> standard;
+        if (const Ptr<IPlugInInternal> plugIn = plugin::instance()) standard = plugIn->GetTemplateStandard(testId, source, name);
+        if (!standard) {
+            standard = newStandard();
+            standard->Init(source, name, 1);
+            MTestLimits::AddStandardLimitItems(standard, ownerTest(), m_owner);
+        }
+        if (!m_standards) m_standards = newStandards();
+        m_standards->Add(standard);
+        m_pristine = m_standards->Clone();
+        if (m_view) {
+            const int32_t n = m_standards->Count();
+            const Ptr<IStandard> last = m_standards->Item(n, QString(), QString());
+            const Ptr<IStandard> merged = MergeStandard(last, m_pristine->Item(n, QString(), QString()));
+            m_standards->Remove(last->Source(), last->Name());
+            m_standards->Add(merged);
+        }
+        // The collection may hold a merged copy: hand out that one, or edits would be lost.
+        const Ptr<IStandard> held = m_standards->Item(0, standard->Source(), standard->Name());
+        return held ? held : standard;
+    });
+}
+
+void CLimitData::Load(const Ptr<IXmlElement>& element, const HostObject&)
+{
+    host::hostCall(kClass, {cfgerr::WrongLimitTag}, [&] {
+        if (element->TagName() != QLatin1String("ExpectedResult"))
+            host::errorService()->RaiseHostError(QString(), cfgerr::WrongLimitTag, kClass, cfgerr::KindModel);
+        // Read into a new collection first: a load that fails keeps the former standards.
+        const Ptr<IStandards> loaded = newStandards();
+        loaded->Load(element);
+        const Ptr<IStandards> pristine = loaded->Clone();
+        if (loaded->Count() == 0) {
+            m_standards = nullptr;
+            m_pristine = nullptr;
+        } else {
+            m_standards = loaded;
+            m_pristine = pristine;
+        }
+    });
+}
+
+Ptr<IXmlElement> CLimitData::Save(const Ptr<IXmlDocument>& document)
+{
+    if (!m_standards) return {};
+    Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("ExpectedResult"));
+    m_standards->Save(document, element);
+    return element;
+}
+
+void CLimitData::PrintReport(const HostObject&, const HostObject&)
+{
+    host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+        if (!m_standards || m_standards->Count() == 0) return;
+        const int32_t n = m_standards->Count();
+        QList<Ptr<IStandard>> list;
+        list.reserve(n + 1);
+        for (int32_t k = 1; k <= n; ++k) {
+            const Ptr<IStandard> s = m_standards->Item(k, QString(), QString());
+            list << m_standards->Item(0, s->Source(), s->Name());
+        }
+        list << Ptr<IStandard>();
+        gStandards = list;
+    });
+}
+
+Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& selected)
+{
+    return com::valueOr(Ptr<IStandards>(), [&]() -> Ptr<IStandards> {
+        if (!m_standards || !measurement || m_standards->Count() == 0) return {};
+        QString key;
+        com::skip([&] { key = measurement->LimitKey(); });
+        const QVariant value = judgedValue(measurement);
+        const Ptr<IStandards> failed = newStandards();
+        QList<Ptr<IStandard>> judging;
+        com::skip([&] { judging = selected->NewEnum(); });
+        for (const Ptr<IStandard>& s : judging) {
+            com::skip([&] {
+                const Ptr<IStandard> own = m_standards->Item(0, s->Source(), s->Name());
+                if (own && own->Evaluate(key, value) == kStatusFailed) failed->Add(own);
+            });
+        }
+        return failed->Count() > 0 ? failed : Ptr<IStandards>();
+    });
+}
+
+void CLimitData::RefreshLimitView(const Ptr<IAutoTest>&, const Ptr<ITestElement>& element, bool& force)
+{
+    if (!m_view) com::skip([&] { CreateDialog(); });
+    bool due = force;
+    com::skip([&] { due = due || limitkeys::endsIn00(element->TestID()); });
+    if (!due) return;
+    com::skip([&] { UpdateStandardsCollection(); });
+    com::skip([&] { m_view->Clear(); });
+    com::skip([&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
+    com::skip([&] { m_view->SetLimitData(self<ILimitData>()); });
+}

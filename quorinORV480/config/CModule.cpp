@@ -1,0 +1,212 @@
+#include "CModule.h"
+
+#include "CModuleFilter.h"
+#include "CModuleFilterItem.h"
+#include "hostapi/Host.h"
+#include "hostapi/IInfoItem.h"
+#include "hostapi/IInfoList.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "platform/Vb.h"
+#include "quorinORV480/core/MModuleUtils.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace {
+const QString kSource = QStringLiteral("CModule");
+const QString kModuleTag = QStringLiteral("Module");
+
+// Whether the text starts with something the leading-number conversion reads as a number.
+bool startsWithNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\s*(\\d|\\.\\d|&[HhOo]?[0-9A-Fa-f])"));
+    return re.match(text).hasMatch();
+}
+
+int16_t toInteger(int32_t value, const QString& source)
+{
+    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
+        com::raise(com::vberr::Overflow, source, QStringLiteral("Overflow"));
+    return int16_t(value);
+}
+} // namespace
+
+CModule::CModule() : m_info(com::createObject<IInfoList>(CLSID_CInfoList)) {}
+
+CModule::~CModule() = default;
+
+Ptr<CModule> CModule::fromVariant(const QVariant& value)
+{
+    return com::objectOf(value).query<CModule>();
+}
+
+QString CModule::Class() const { return MModuleUtils::ModuleClassName(ClassID(), false); }
+
+void CModule::setClass(const QString& name) { setClassID(MModuleUtils::ModuleClassCode(name)); }
+
+QString CModule::ClassForReport() const { return MModuleUtils::ModuleClassName(ClassID(), true); }
+
+QString CModule::code() const
+{
+    if (m_id == 0) return m_storedCode;
+    QString firstValue;
+    QString keyValue;
+    int32_t n = 0;
+    com::skip([&] { n = m_info->Count(); });
+    for (int32_t i = 1; i <= n; ++i) {
+        com::skip([&] {
+            const Ptr<IInfoItem> item = m_info->Item(i);
+            const QString value = item->Value();
+            if (firstValue.isEmpty() && !value.isEmpty()) firstValue = value;
+            if (item->IsKey()) keyValue = value;
+        });
+    }
+    return keyValue.isEmpty() ? firstValue : keyValue;
+}
+
+void CModule::setCode(const QString& text)
+{
+    com::skip([&] {
+        Ptr<IInfoItem> target;
+        const int32_t n = m_info->Count();
+        for (int32_t i = 1; i <= n && !target; ++i) {
+            const Ptr<IInfoItem> item = m_info->Item(i);
+            if (item && item->IsKey()) target = item;
+        }
+        if (!target && n >= 1) target = m_info->Item(1);
+        if (target) target->setValue(text);
+    });
+    if (m_id == 0) m_storedCode = text;
+}
+
+QVariant CModule::ToolTipText() const
+{
+    const QString name = code();
+    // A module without fields shows its code alone rather than an empty pair of brackets.
+    std::optional<QString> first;
+    com::skip([&] {
+        if (const Ptr<IInfoItem> item = m_info->Item(1)) first = item->Value();
+    });
+    if (first && *first != name) return QVariant(name + QStringLiteral(" (") + *first + QLatin1Char(')'));
+    return QVariant(name);
+}
+
+bool CModule::ApplyFilter(const Ptr<CModuleFilter>& filter) const
+{
+    bool matched = false;
+    if (!filter || filter->Count() == 0) {
+        matched = true;
+    } else {
+        const int32_t n = filter->Count();
+        for (int32_t i = 1; i <= n && !matched; ++i) {
+            com::skip([&] {
+                const Ptr<CModuleFilterItem> criterion = filter->Item(i);
+                if (!criterion) return;
+                const Ptr<IInfoItem> field = m_info->Item(0, criterion->Name());
+                if (field && field->Value() == criterion->Value()) matched = true;
+            });
+        }
+    }
+    return matched && ClassID() != 0 && Leads() >= 1;
+}
+
+QString CModule::CreateReportData(const Ptr<IReport>& report) const
+{
+    const QString from = QStringLiteral("|;{}");
+    const QString to = QStringLiteral(" ,()");
+    // Without fields the first row still needs its two (empty) field cells, or the class and the
+    // leads would slide into the field columns.
+    QString firstField = QStringLiteral("|");
+    QString further;
+    int32_t n = 0;
+    com::skip([&] { n = m_info->Count(); });
+    for (int32_t k = 1; k <= n; ++k) {
+        com::skip([&] {
+            const Ptr<IInfoItem> item = m_info->Item(k);
+            const QString name = report->ReplaceChars(item->Name(), from, to);
+            const QString value = report->ReplaceChars(item->Value(), from, to);
+            if (k == 1) firstField = name + QLatin1Char('|') + value;
+            else further += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char(';');
+        });
+    }
+    return QString::number(ID()) + QLatin1Char('|') + firstField + QLatin1Char('|') + ClassForReport() + QLatin1Char('|') +
+           QString::number(Leads()) + QLatin1Char(';') + further;
+}
+
+void CModule::CopyFrom(const Ptr<CModule>& source)
+{
+    if (!source) return;
+    setID(source->ID());
+    setLeads(source->Leads());
+    setGroupID(source->GroupID());
+    setClassID(source->ClassID());
+    setFirstLead(source->FirstLead());
+    setModuleInfo(source->ModuleInfo()->Clone());
+}
+
+Ptr<IConfigData> CModule::Clone()
+{
+    return host::hostCall(kSource, {}, [&]() -> Ptr<IConfigData> {
+        Ptr<CModule> copy = com::make<CModule>();
+        copy->CopyFrom(self<CModule>());
+        return copy;
+    });
+}
+
+CModule::StoredNumbers CModule::readNumbers(const Ptr<IXmlElement>& element, const QString& source)
+{
+    if (element->TagName() != kModuleTag) host::raiseHostError(ErrWrongElement, source, 1);
+    StoredNumbers n;
+    const QString id = element->GetAttribute(QStringLiteral("ID"));
+    // An ID that is not a number is as good as none: it would turn into 0, "not yet numbered".
+    if (id.trimmed().isEmpty() || !startsWithNumber(id)) host::raiseHostError(ErrIdMissing, source, 1);
+    n.id = vb::valLng(id);
+    const QString cls = element->GetAttribute(QStringLiteral("Class"));
+    if (!cls.trimmed().isEmpty()) n.classId = vb::valLng(cls);
+    const QString leads = element->GetAttribute(QStringLiteral("Leads"));
+    if (!leads.trimmed().isEmpty()) n.leads = toInteger(vb::valLng(leads), source);
+    const QString first = element->GetAttribute(QStringLiteral("FirstLead"));
+    if (!first.trimmed().isEmpty()) n.firstLead = toInteger(vb::valLng(first), source);
+    return n;
+}
+
+void CModule::writeNumber(const Ptr<IXmlElement>& element, const QString& name, int32_t value)
+{
+    element->SetAttribute(name, host::utility()->FormatValue(QVariant(value)));
+}
+
+void CModule::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    host::hostCall(kSource, {ErrWrongElement, ErrIdMissing}, [&] {
+        if (element->TagName() != kModuleTag) host::raiseHostError(ErrWrongElement, kSource, 1);
+        if (vb::isTrueText(element->GetAttribute(QStringLiteral("Group")))) {
+            // The group itself is read by CModuleGroup::Load; this module only marks the place.
+            m_isGroup = true;
+            return;
+        }
+        const StoredNumbers n = readNumbers(element, kSource);
+        // Numbers are checked first and the list loads before anything is assigned, so a
+        // failing element leaves the module as it was.
+        m_info->Load(element, context);
+        m_id = n.id;
+        if (n.classId) m_classId = *n.classId;
+        if (n.leads) m_leads = *n.leads;
+        if (n.firstLead) m_firstLead = *n.firstLead;
+    });
+}
+
+Ptr<IXmlElement> CModule::Save(const Ptr<IXmlDocument>& document)
+{
+    return host::hostCall(kSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
+        const Ptr<IXmlElement> element = m_info->Save(document);
+        if (!element) return {};
+        element->setTagName(kModuleTag);
+        writeNumber(element, QStringLiteral("ID"), ID());
+        writeNumber(element, QStringLiteral("Class"), ClassID());
+        writeNumber(element, QStringLiteral("Leads"), Leads());
+        writeNumber(element, QStringLiteral("FirstLead"), FirstLead());
+        return element;
+    });
+}

@@ -1,0 +1,85 @@
+#include "CModuleCollection.h"
+
+#include "CModule.h"
+
+namespace {
+const QString kSource = QStringLiteral("Collection");
+
+[[noreturn]] void outOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range")); }
+[[noreturn]] void noSuchKey() { com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("Invalid procedure call or argument")); }
+} // namespace
+
+com::Ptr<CModule> CModuleCollection::item(int32_t position) const
+{
+    if (position < 1 || position > m_entries.size()) outOfRange();
+    return m_entries.at(position - 1).module;
+}
+
+com::Ptr<CModule> CModuleCollection::itemByKey(const QString& key) const
+{
+    const int32_t i = indexOfKey(key);
+    if (i == 0) noSuchKey();
+    return m_entries.at(i - 1).module;
+}
+
+com::Ptr<CModule> CModuleCollection::find(const QString& key) const
+{
+    const int32_t i = indexOfKey(key);
+    return i ? m_entries.at(i - 1).module : com::Ptr<CModule>();
+}
+
+int32_t CModuleCollection::indexOfKey(const QString& key) const
+{
+    // Keys compare without letter case, as the language's collection does.
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).key.compare(key, Qt::CaseInsensitive) == 0) return i + 1;
+    return 0;
+}
+
+int32_t CModuleCollection::indexOf(const com::Ptr<CModule>& module) const
+{
+    if (!module) return 0;
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).module.get() == module.get()) return i + 1;
+    return 0;
+}
+
+QString CModuleCollection::keyAt(int32_t position) const
+{
+    if (position < 1 || position > m_entries.size()) outOfRange();
+    return m_entries.at(position - 1).key;
+}
+
+void CModuleCollection::add(const com::Ptr<CModule>& module, const QString& key)
+{
+    insertAt(module, key, count() + 1);
+}
+
+void CModuleCollection::insertAt(const com::Ptr<CModule>& module, const QString& key, int32_t position)
+{
+    if (position < 1 || position > m_entries.size() + 1) outOfRange();
+    if (indexOfKey(key))
+        com::raise(ErrKeyTaken, kSource, QStringLiteral("This key is already associated with an element of this collection"));
+    m_entries.insert(position - 1, Entry{key, module});
+}
+
+void CModuleCollection::removeAt(int32_t position)
+{
+    if (position < 1 || position > m_entries.size()) outOfRange();
+    m_entries.removeAt(position - 1);
+}
+
+void CModuleCollection::removeKey(const QString& key)
+{
+    const int32_t i = indexOfKey(key);
+    if (i == 0) noSuchKey();
+    m_entries.removeAt(i - 1);
+}
+
+QList<com::Ptr<CModule>> CModuleCollection::items() const
+{
+    QList<com::Ptr<CModule>> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries) out.append(e.module);
+    return out;
+}

@@ -1,0 +1,431 @@
+#include "CModuleSetup.h"
+
+#include "CModule.h"
+#include "CModuleCollection.h"
+#include "CModuleGroup.h"
+#include "hostapi/Host.h"
+#include "hostapi/IInfoItem.h"
+#include "hostapi/IInfoList.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "platform/Registry.h"
+#include "platform/Vb.h"
+#include "quorinORV480/core/IPlugInDeviceData.h"
+#include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/core/MModuleUtils.h"
+
+#include <limits>
+
+namespace {
+const QString kSource = QStringLiteral("CModuleSetup");
+const QString kGroupText = QStringLiteral("20504::Group");
+// The registry template of the module information fields.
+const QString kModuleInfoKey = QStringLiteral("Software\\Kelvra\\quorin\\ORV480\\Module Info");
+
+QString keyOf(int32_t id) { return MMiscTools::TrimStr(QVariant(id)); }
+
+Ptr<CModule> asModule(const Ptr<IConfigData>& config) { return core::asClass<CModule>(config, kSource); }
+
+// Appends the lead posts first .. first + leads - 1; a post past the 16-bit range ends the run.
+void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
+{
+    for (int32_t i = 0; i < leads; ++i) {
+        const int32_t post = int32_t(first) + i;
+        if (post > std::numeric_limits<int16_t>::max()) return;
+        posts.append(int16_t(post));
+    }
+}
+} // namespace
+
+CModuleSetup::CModuleSetup() : m_entries(com::make<CModuleCollection>())
+{
+    com::skip([&] {
+        if (const Ptr<IPlugInInternal> plugIn = plugin::instance())
+            m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
+        else
+            m_nomenclature = MMiscTools::ReadNomenclature();
+    });
+}
+
+CModuleSetup::~CModuleSetup() = default;
+
+int32_t CModuleSetup::Count() const { return m_entries->count(); }
+
+Ptr<CModule> CModuleSetup::Item(int32_t index, int32_t id) const
+{
+    return com::valueOr(Ptr<CModule>(), [&]() -> Ptr<CModule> {
+        if (index > 0) return index <= m_entries->count() ? m_entries->item(index) : Ptr<CModule>();
+        if (id <= 0) return {};
+        if (Ptr<CModule> entry = m_entries->find(keyOf(id))) return entry;
+        for (const Ptr<CModule>& entry : m_entries->items())
+            if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry))
+                if (Ptr<CModule> member = group->Item(0, id)) return member;
+        return {};
+    });
+}
+
+void CModuleSetup::Add(const Ptr<CModule>& module, int32_t moduleId)
+{
+    if (moduleId == 0) {
+        ++m_counter;
+        module->setID(m_counter);
+    } else if (module->ID() >= m_counter) {
+        m_counter = module->ID() + 1;
+    }
+    m_entries->add(module, keyOf(module->ID()));
+}
+
+QList<Ptr<CModule>> CModuleSetup::NewEnum() const { return m_entries->items(); }
+
+QList<int16_t> CModuleSetup::PostPositions(int32_t leadType, int32_t moduleId, bool) const
+{
+    QList<int16_t> posts;
+    for (const Ptr<CModule>& entry : m_entries->items()) {
+        com::skip([&] {
+            if (leadType != 0 && entry->ClassID() != leadType) return;
+            const Ptr<CModuleGroup> group = CModuleGroup::from(entry);
+            if (moduleId == -1 || moduleId == entry->ID()) {
+                addPosts(posts, entry->FirstLead(), entry->Leads());
+            } else if (group) {
+                for (const Ptr<CModule>& member : group->NewEnum())
+                    if (member->ID() == moduleId) addPosts(posts, member->FirstLead(), member->Leads());
+            }
+        });
+    }
+    return posts;
+}
+
+void CModuleSetup::Remove(const Ptr<CModule>& module)
+{
+    com::skip([&] {
+        if (module->ID() == 0) {
+            // An unnumbered module is removed only if it is itself in the list; taking "the first
+            // entry" in its place would throw away an unrelated module.
+            if (const int32_t at = m_entries->indexOf(module)) m_entries->removeAt(at);
+            return;
+        }
+        m_entries->removeKey(keyOf(module->ID()));
+    });
+}
+
+void CModuleSetup::Remove(const QVariant& positionOrKey)
+{
+    if (com::isObject(positionOrKey)) {
+        if (const Ptr<CModule> module = CModule::fromVariant(positionOrKey)) Remove(module);
+        return;
+    }
+    com::skip([&] {
+        if (positionOrKey.metaType().id() == QMetaType::QString) m_entries->removeKey(positionOrKey.toString());
+        else m_entries->removeAt(vb::cLng(positionOrKey));
+    });
+}
+
+void CModuleSetup::ReplaceModule(const Ptr<CModule>& newModule, int32_t moduleId)
+{
+    com::skip([&] {
+        if (!newModule) return;
+        int32_t found = 0;
+        const QList<Ptr<CModule>> entries = m_entries->items();
+        for (int i = 0; i < entries.size() && !found; ++i)
+            if (entries.at(i)->ID() == moduleId) found = i + 1;
+        const Ptr<CModule> following = found && found < entries.size() ? entries.at(found) : Ptr<CModule>();
+        const QString key = keyOf(moduleId);
+        com::skip([&] { m_entries->removeKey(key); });
+        // The new module takes the old one's place, in front of the entry that followed it (by
+        // position, so that a following entry without an ID does not push it to the end).
+        const int32_t before = following ? m_entries->indexOf(following) : 0;
+        if (before) m_entries->insertAt(newModule, key, before);
+        else m_entries->add(newModule, key);
+    });
+}
+
+void CModuleSetup::SwapModules(const Ptr<CModule>& lower, const Ptr<CModule>& upper)
+{
+    com::skip([&] {
+        if (!lower || !upper) return;
+        const QString upperKey = keyOf(upper->ID());
+        const QString lowerKey = keyOf(lower->ID());
+        const int32_t upperAt = m_entries->indexOfKey(upperKey);
+        const Ptr<CModule> taken = upperAt ? m_entries->item(upperAt) : Ptr<CModule>();
+        if (upperAt) m_entries->removeAt(upperAt);
+        const bool placed = com::skip([&] {
+            const int32_t lowerAt = m_entries->indexOfKey(lowerKey);
+            if (lowerAt == 0) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("No entry to place the module after"));
+            m_entries->insertAt(upper, upperKey, lowerAt + 1);
+        });
+        // Never lose the entry that was taken out: without a place after lower it goes back.
+        if (!placed && taken) m_entries->insertAt(taken, upperKey, upperAt);
+    });
+}
+
+Ptr<IInfoList> CModuleSetup::ModuleInfoTemplate()
+{
+    if (m_template) return m_template;
+    if (Count() == 0) {
+        Ptr<IInfoList> list;
+        com::skip([&] { list = com::createObject<IInfoList>(CLSID_CInfoList); });
+        if (!list) return {};
+        com::skip([&] {
+            list->RegLoad(host::plugInId(), platform::HKEY_LOCAL_MACHINE, kModuleInfoKey);
+        });
+        m_template = list;
+        return m_template;
+    }
+    Ptr<IInfoList> copy;
+    com::skip([&] { copy = m_entries->item(1)->ModuleInfo()->Clone(); });
+    if (!copy) return {};
+    int32_t n = 0;
+    com::skip([&] { n = copy->Count(); });
+    for (int32_t i = 1; i <= n; ++i) com::skip([&] { copy->Item(i)->setValue(QString()); });
+    m_template = copy;
+    return m_template;
+}
+
+int32_t CModuleSetup::NewModuleID() { return ++m_counter; }
+
+void CModuleSetup::setNomenclature(int32_t value)
+{
+    if (value == m_nomenclature) return;
+    m_nomenclature = value;
+    for (const Ptr<CModule>& entry : m_entries->items()) {
+        const int32_t c = entry->ClassID();
+        if (value == 1) {
+            if (c == 1 || c == 2) entry->setClassID(4);
+            else if (c == 3) entry->setClassID(5);
+        } else if (value == 0) {
+            if (c == 4) entry->setClassID(1);
+            else if (c == 5) entry->setClassID(3);
+        }
+    }
+}
+
+int32_t CModuleSetup::UsedLeads() const
+{
+    int32_t used = 0;
+    for (const Ptr<CModule>& entry : m_entries->items()) com::skip([&] { used += entry->Leads(); });
+    return used;
+}
+
+void CModuleSetup::raiseCounter(int32_t id)
+{
+    if (id > m_counter) m_counter = id;
+}
+
+void CModuleSetup::CopyFrom(const Ptr<CModuleSetup>& source)
+{
+    if (!source) return;
+    m_readOnly = source->m_readOnly;
+    m_nomenclature = source->m_nomenclature;
+    m_counter = 0;
+    const int32_t n = source->Count();
+    for (int32_t i = 1; i <= n; ++i) {
+        com::skip([&] {
+            const Ptr<CModule> entry = source->m_entries->item(i);
+            if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) {
+                const Ptr<CModuleGroup> copy = com::make<CModuleGroup>();
+                for (const Ptr<CModule>& member : group->NewEnum()) {
+                    com::skip([&] {
+                        const Ptr<CModule> clone = asModule(member->Clone());
+                        copy->Add(clone, clone->ID());
+                    });
+                }
+                com::skip([&] { copy->setModuleInfo(ModuleInfoTemplate()->Clone()); });
+                com::skip([&] { copy->setGroupCode(host::tr(kGroupText)); });
+                copy->setID(group->ID());
+                copy->setLeads(group->Leads());
+                copy->setGroupID(group->GroupID());
+                copy->setClassID(group->ClassID());
+                copy->setFirstLead(group->FirstLead());
+                m_entries->add(copy, keyOf(copy->ID()));
+                raiseCounter(copy->ID());
+                for (const Ptr<CModule>& member : copy->NewEnum()) raiseCounter(member->ID());
+            } else {
+                const Ptr<CModule> clone = asModule(entry->Clone());
+                m_entries->add(clone, keyOf(clone->ID()));
+                raiseCounter(clone->ID());
+            }
+        });
+    }
+}
+
+Ptr<IConfigData> CModuleSetup::Clone()
+{
+    return host::hostCall(kSource, {}, [&]() -> Ptr<IConfigData> {
+        const Ptr<CModuleSetup> copy = com::make<CModuleSetup>();
+        copy->CopyFrom(self<CModuleSetup>());
+        return copy;
+    });
+}
+
+Ptr<IDialog> CModuleSetup::CreateDialog()
+{
+    // The editor opens in the generic dialog host, and neither the dialog host nor the module
+    // setup editor control exists yet: the host gets no dialog, and Err says why.
+    com::Err::set(com::Error(com::E_NOTIMPL, kSource, QStringLiteral("The module setup editor is not available")));
+    return {};
+}
+
+void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    host::hostCall(kSource, {ErrWrongElement}, [&] {
+        if (element->TagName() != QLatin1String("PlugInData")) host::raiseHostError(ErrWrongElement, kSource, 4);
+        if (element->GetAttribute(QStringLiteral("PlugIn")) != host::plugInId()) host::raiseHostError(ErrWrongElement, kSource, 4);
+        const Ptr<IXmlElement> setup = element->SelectElement(QStringLiteral("ModuleSetup"), 0);
+        if (!setup) host::raiseHostError(ErrWrongElement, kSource, 1);
+
+        // A document that fails part-way leaves the setup exactly as it was.
+        const Ptr<CModuleCollection> entries = m_entries;
+        const bool readOnly = m_readOnly;
+        const int32_t nomenclature = m_nomenclature;
+        const int32_t counter = m_counter;
+        const Ptr<IInfoList> templateList = m_template;
+        try {
+            m_readOnly = vb::isTrueText(setup->GetAttribute(QStringLiteral("ReadOnly")));
+            m_nomenclature = vb::valLng(setup->GetAttribute(QStringLiteral("Nomenclature")), 0);
+            m_entries = com::make<CModuleCollection>();
+            loadEntries(setup, context);
+        } catch (...) {
+            m_entries = entries;
+            m_readOnly = readOnly;
+            m_nomenclature = nomenclature;
+            m_counter = counter;
+            m_template = templateList;
+            throw;
+        }
+
+        // Park a fresh copy of the device data for the next result that loads.
+        if (const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>())
+            if (const Ptr<CModuleSetup> device = plugIn->DUTModuleSetup())
+                plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kSource));
+    });
+}
+
+void CModuleSetup::loadEntries(const Ptr<IXmlElement>& setup, const HostObject& context)
+{
+    if (!setup->HasChildNodes()) return;
+    const Ptr<IXmlNodeList> children = setup->ChildNodes();
+    const int32_t n = children->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const Ptr<IXmlElement> child = children->Item(i);
+        Ptr<CModule> entry = com::make<CModule>();
+        entry->Load(child, context);
+        if (entry->IsGroup()) {
+            const Ptr<CModuleGroup> group = com::make<CModuleGroup>();
+            group->Load(child, context);
+            const Ptr<IXmlNodeList> members = child->ChildNodes();
+            const int32_t m = members ? members->Count() : 0;
+            for (int32_t j = 0; j < m; ++j) {
+                const Ptr<CModule> member = com::make<CModule>();
+                member->Load(members->Item(j), context);
+                // Groups do not nest, and two members with one ID would silently drop one of
+                // them: both are damaged documents.
+                if (member->IsGroup()) host::raiseHostError(ErrWrongElement, kSource, 1);
+                if (group->ModuleCollectionGroup() && group->ModuleCollectionGroup()->indexOfKey(keyOf(member->ID())))
+                    com::raise(CModuleCollection::ErrKeyTaken, kSource,
+                               QStringLiteral("The module ID %1 occurs twice in a module group").arg(member->ID()));
+                group->Add(member, member->ID());
+            }
+            com::skip([&] {
+                if (group->ModuleInfo()->Count() == 0) group->setModuleInfo(ModuleInfoTemplate()->Clone());
+            });
+            com::skip([&] { group->setGroupCode(host::tr(kGroupText)); });
+            entry = group;
+        }
+        m_entries->add(entry, keyOf(entry->ID()));
+        raiseCounter(entry->ID());
+        if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry))
+            for (const Ptr<CModule>& member : group->NewEnum()) raiseCounter(member->ID());
+    }
+}
+
+Ptr<IXmlElement> CModuleSetup::Save(const Ptr<IXmlDocument>& document)
+{
+    return host::hostCall(kSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
+        const Ptr<IXmlElement> wrapper = document->CreateElement(QStringLiteral("PlugInData"));
+        if (!wrapper) host::raiseHostError(ErrNotCreated, kSource, 1);
+        wrapper->SetAttribute(QStringLiteral("PlugIn"), host::plugInId());
+        const Ptr<IXmlElement> setup = document->CreateElement(QStringLiteral("ModuleSetup"));
+        if (!setup) host::raiseHostError(ErrNotCreated, kSource, 1);
+        if (m_readOnly) setup->SetAttribute(QStringLiteral("ReadOnly"), QStringLiteral("True"));
+        if (m_nomenclature != 0)
+            setup->SetAttribute(QStringLiteral("Nomenclature"), host::utility()->FormatValue(QVariant(m_nomenclature)));
+        wrapper->AppendChild(setup);
+
+        // An entry that gives no element fails the save: the stored setup must not silently lack
+        // a module.
+        for (const Ptr<CModule>& entry : m_entries->items()) {
+            if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) {
+                const Ptr<IXmlElement> groupElement = group->Save(document);
+                if (!groupElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                setup->AppendChild(groupElement);
+                for (const Ptr<CModule>& member : group->NewEnum()) {
+                    const Ptr<IXmlElement> memberElement = member->Save(document);
+                    if (!memberElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                    groupElement->AppendChild(memberElement);
+                }
+            } else {
+                const Ptr<IXmlElement> moduleElement = entry->Save(document);
+                if (!moduleElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                setup->AppendChild(moduleElement);
+            }
+        }
+        return wrapper;
+    });
+}
+
+void CModuleSetup::PrintReport(const Ptr<IReport>& report, const HostObject&)
+{
+    com::skip([&] {
+        if (report && Count() > 0) PrintModuleTable(report);
+    });
+}
+
+void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
+{
+    const auto tr = [&](const char* text) {
+        return com::valueOr(QString(), [&] { return report->Translate(host::plugInId(), QString::fromLatin1(text), {}); });
+    };
+    const auto n = [](int32_t v) { return QString::number(v); };
+
+    com::skip([&] { report->SetStyle(3); });
+    com::skip([&] { report->Font()->setUnderline(false); });
+    com::skip([&] { report->Font()->setSize(10); });
+    int32_t width = 0;
+    com::skip([&] { width = report->PageWidth(-1); });
+    com::skip([&] {
+        report->PrintTable(QStringLiteral("|>+") + n(width) + QStringLiteral("!;"), QString(), tr("20514::Module setup"), 0, 0, 0);
+    });
+
+    com::skip([&] { report->SetStyle(5); });
+    com::skip([&] { report->SetSpaceAfter(1); });
+    int32_t w1 = 0;
+    com::skip([&] { w1 = report->PageWidth(-1) - 2750; });
+    const QString headerFormat = QStringLiteral("^+750|<+") + n(w1) + QStringLiteral("|^+1000|^+1000!");
+    const QString header = QStringLiteral("#|") + tr("20515::Module info") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|') +
+                           tr("20517::Leads") + QLatin1Char(';');
+    com::skip([&] { report->SetSpaceBefore(20); });
+    com::skip([&] { report->SetIndent(2); });
+    com::skip([&] { report->PrintTable(headerFormat, header, QString(), 0xC0C0C0, 0, 0); });
+
+    com::skip([&] { report->SetStyle(6); });
+    com::skip([&] { report->SetSpaceAfter(1); });
+    const int32_t w2 = w1 / 2;
+    const QString rowFormat = QStringLiteral("^+750|<+") + n(w2) + QStringLiteral("|<+") + n(w2) + QStringLiteral("|^+1000|^+!1000!");
+    com::skip([&] { report->SetIndent(1); });
+    com::skip([&] { report->SetSpaceBefore(1); });
+
+    const auto printRows = [&](const Ptr<CModule>& module) {
+        com::skip([&] {
+            const QString rows = module->CreateReportData(report);
+            if (!rows.isEmpty()) report->PrintTable(rowFormat, QString(), rows, 0, 0, 0);
+        });
+    };
+    for (const Ptr<CModule>& entry : m_entries->items()) {
+        if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry))
+            for (const Ptr<CModule>& member : group->NewEnum()) printRows(member);
+        printRows(entry);
+    }
+}

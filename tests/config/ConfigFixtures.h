@@ -1,0 +1,280 @@
+#pragma once
+
+// Stand-ins of the configuration model's tests: a plug-in object with settable settings and
+// template standards, and test elements that answer both ITestElement and IAutoTest (and, for a
+// single test, the CTestSingle class identity).
+
+#include "ModuleFixtures.h"
+#include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+#include "quorinORV480/core/IAutoTest.h"
+
+#include <map>
+#include <tuple>
+
+namespace cfgfix {
+
+using modfix::englishOf;
+
+class FakePlugIn : public com::Object<IPlugInInternal, IPlugInDeviceData> {
+public:
+    int32_t nomenclature = 0;
+    int32_t polarityDelay = 3;
+    int nomenclatureReads = 0;
+    // Template standards by test ID, source and name.
+    std::map<std::tuple<int32_t, QString, QString>, Ptr<IStandard>> templates;
+
+    int32_t Nomenclature() override
+    {
+        ++nomenclatureReads;
+        return nomenclature;
+    }
+    int32_t PolarityDelay() override { return polarityDelay; }
+    Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) override
+    {
+        const auto it = templates.find({testId, source, name});
+        return it == templates.end() ? Ptr<IStandard>() : it->second->Clone();
+    }
+    Ptr<CModuleSetup> DUTModuleSetup() override { return {}; }
+    Ptr<CModuleSetup> PendingModuleSetup() override { return {}; }
+    void setPendingModuleSetup(const Ptr<CModuleSetup>&) override {}
+};
+
+class ScopedPlugIn {
+public:
+    ScopedPlugIn() : m_plugIn(com::make<FakePlugIn>()) { plugin::setInstance(m_plugIn.query<IPlugInInternal>()); }
+    ~ScopedPlugIn() { plugin::setInstance(nullptr); }
+    ScopedPlugIn(const ScopedPlugIn&) = delete;
+    ScopedPlugIn& operator=(const ScopedPlugIn&) = delete;
+    FakePlugIn* operator->() { return m_plugIn.get(); }
+
+private:
+    Ptr<FakePlugIn> m_plugIn;
+};
+
+// A test element of any test ID: stored fields only.
+class TestElement : public com::Object<ITestElement, IAutoTest> {
+public:
+    QString plugInId = QStringLiteral("ORV480");
+    int32_t testId = 0;
+    int32_t id = 1;
+    bool single = false;  // answers as a CTestSingle
+    bool requireModules = false;
+    bool hasTotalLimits = false;
+    QString unit = QStringLiteral("mA");
+    Ptr<ITestElement> parent;
+    Ptr<IConfigData> configuration;
+    Ptr<ILimitData> limits;
+    int unitReads = 0;
+    int requireModulesReads = 0;
+
+    static Ptr<TestElement> make(int32_t testId, const Ptr<IConfigData>& config = {}, const Ptr<ITestElement>& parent = {})
+    {
+        auto e = com::make<TestElement>();
+        e->testId = testId;
+        e->configuration = config;
+        e->parent = parent;
+        return e;
+    }
+
+    // ITestElement
+    QString PlugInID() override { return plugInId; }
+    int32_t TestID() override { return testId; }
+    int32_t ID() override { return id; }
+    void setID(int32_t v) override { id = v; }
+    Ptr<ITestElement> Parent() override { return parent; }
+    void setParent(const Ptr<ITestElement>& p) override { parent = p; }
+    Ptr<IElementInfo> Info() override { return {}; }
+    Ptr<IElementFilter> Filter() override { return {}; }
+    Ptr<IResultData> Result() override { return {}; }
+    Ptr<ILimitData> Limits() override { return limits; }
+    Ptr<IConfigData> Configuration() override { return configuration; }
+    void Initialize(const QString&, int32_t t, int32_t i) override
+    {
+        testId = t;
+        id = i;
+    }
+    Ptr<ITestElement> Clone() override { return {}; }
+    void Perform(const Ptr<ITestSetup>&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&, int32_t) override { return {}; }
+    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
+    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
+    void Terminate() override
+    {
+        parent = nullptr;
+        configuration = nullptr;
+        limits = nullptr;
+    }
+    void UpdateReferences() override {}
+    QVariant GetMeasurementList() override { return {}; }
+
+    // IAutoTest
+    bool IsGroup() override { return false; }
+    int32_t ChildCount() override { return 0; }
+    Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
+    bool RequireModules() override
+    {
+        ++requireModulesReads;
+        return requireModules;
+    }
+    void setRequireModules(bool v) override { requireModules = v; }
+    bool HasDCLimits() override { return false; }
+    void setHasDCLimits(bool) override {}
+    bool HasTotalLimits() override { return hasTotalLimits; }
+    void setHasTotalLimits(bool v) override { hasTotalLimits = v; }
+    QString Unit() override
+    {
+        ++unitReads;
+        return unit;
+    }
+    void setUnit(const QString& u) override { unit = u; }
+    void RunTest(const Ptr<CAutoRunSetup>&) override {}
+    void ResetResult(int32_t) override {}
+    void Initialize(int32_t, int32_t, const com::Unknown&) override {}
+    void ResetLimits() override {}
+
+protected:
+    void* queryOther(const com::Guid& iid) override
+    {
+        return single && iid == CLASSID_CTestSingle ? static_cast<void*>(static_cast<ITestElement*>(this)) : nullptr;
+    }
+};
+
+inline Ptr<IStandard> newStandard(const QString& source, const QString& name, int32_t type = 1)
+{
+    hostobjects::load();
+    Ptr<IStandard> s = com::createObject<IStandard>(CLSID_CStandard);
+    s->Init(source, name, type);
+    return s;
+}
+
+inline Ptr<IStandards> newStandards()
+{
+    hostobjects::load();
+    return com::createObject<IStandards>(CLSID_CStandards);
+}
+
+// A limit with values (nullopt: none).
+inline Ptr<ILimit> addLimit(const Ptr<IStandard>& s, const QString& key, std::optional<float> upper, std::optional<float> lower = std::nullopt)
+{
+    Ptr<ILimit> l = s->Limits()->Add(key, QString(), QStringLiteral("mA"));
+    if (upper) l->SetValue(LIMIT_UPPER, *upper);
+    if (lower) l->SetValue(LIMIT_LOWER, *lower);
+    return l;
+}
+
+// "::B=0.1/-" style description of a standard's limits in order ("-" for no value).
+inline QString describe(const Ptr<IStandard>& s)
+{
+    QStringList parts;
+    const Ptr<ILimitList> limits = s->Limits();
+    for (int32_t i = 1; i <= limits->Count(); ++i) {
+        const Ptr<ILimit> l = limits->Item(i);
+        const auto value = [&](int32_t which) {
+            return l->HasValue(which) ? QString::number(double(l->Value(which))) : QStringLiteral("-");
+        };
+        parts << l->Key() + QLatin1Char('=') + value(LIMIT_UPPER) + QLatin1Char('/') + value(LIMIT_LOWER);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+inline QStringList keysOf(const Ptr<IStandard>& s)
+{
+    QStringList keys;
+    const Ptr<ILimitList> limits = s->Limits();
+    for (int32_t i = 1; i <= limits->Count(); ++i) keys << limits->Item(i)->Key();
+    return keys;
+}
+
+} // namespace cfgfix
+
+namespace cfgfix {
+
+inline Ptr<IXmlDocument> newDocument()
+{
+    hostobjects::load();
+    return host::xmlService()->NewDocument();
+}
+
+// The root element of the XML text (its document stays alive with it).
+inline Ptr<IXmlElement> parse(const QString& xml)
+{
+    const Ptr<IXmlDocument> doc = newDocument();
+    doc->LoadXml(xml);
+    return doc->DocumentElement();
+}
+
+// The element's XML, compact: the element made the root of its document, without line breaks
+// and indentation.
+inline QString xmlOf(const Ptr<IXmlElement>& element)
+{
+    const Ptr<IXmlDocument> doc = element->OwnerDocument();
+    doc->setDocumentElement(element);
+    QString text = doc->Xml();
+    text.remove(QRegularExpression(QStringLiteral("<\\?xml[^>]*\\?>")));
+    text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    return text.trimmed();
+}
+
+// The element's attributes in the given order, as name="value" joined by blanks; a missing
+// attribute shows as name=(none).
+inline QString attributesOf(const Ptr<IXmlElement>& element, const QStringList& names)
+{
+    QStringList parts;
+    for (const QString& n : names)
+        parts << (element->HasAttribute(n) ? n + QStringLiteral("=\"") + element->GetAttribute(n) + QLatin1Char('"') : n + QStringLiteral("=(none)"));
+    return parts.join(QLatin1Char(' '));
+}
+
+// The names of the element's children in order, joined by ",".
+inline QString childNames(const Ptr<IXmlElement>& element)
+{
+    QStringList names;
+    const Ptr<IXmlNodeList> children = element->ChildNodes();
+    for (int32_t i = 0; i < children->Count(); ++i) names << children->Item(i)->TagName();
+    return names.join(QLatin1Char(','));
+}
+
+// A document that gives no element for the listed names and a real one for all others.
+class RefusingDocument : public com::Object<IXmlDocument> {
+public:
+    explicit RefusingDocument(QStringList refused) : refused(std::move(refused)) {}
+    QStringList refused;
+    Ptr<IXmlDocument> real = newDocument();
+
+    Ptr<IXmlElement> DocumentElement() override { return real->DocumentElement(); }
+    void setDocumentElement(const Ptr<IXmlElement>& root) override { real->setDocumentElement(root); }
+    Ptr<IXmlElement> CreateElement(const QString& name) override
+    {
+        return refused.contains(name) || refused.contains(QStringLiteral("*")) ? Ptr<IXmlElement>() : real->CreateElement(name);
+    }
+    QString Xml() override { return real->Xml(); }
+    void LoadXml(const QString& text) override { real->LoadXml(text); }
+};
+
+// Runs the call and returns the number of the error it raised (0 when none).
+template <class F>
+int32_t errorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const com::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+} // namespace cfgfix

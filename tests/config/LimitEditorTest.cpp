@@ -1,0 +1,178 @@
+#include "ConfigFixtures.h"
+
+#include "TestSupport.h"
+#include "host/controls/LimitViewWidget.h"
+#include "host/controls/XLimitView.h"
+#include "hostapi/ICallBack.h"
+#include "hostapi/ICustomControl.h"
+#include "hostapi/ILimitView.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cfgfix;
+
+namespace {
+
+class RecordingCallBack : public com::Object<ICallBack> {
+public:
+    QStringList events;
+    void Notify(const QString& eventName, const QVariantList& params) override
+    {
+        events << eventName;
+        EXPECT_TRUE(params.isEmpty());
+    }
+};
+
+// Screenshots go to QUORIN_SCREENSHOT_DIR when it is set, else into a temporary folder.
+QString screenshotPath(const testsupport::TempDir& tmp, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORIN_SCREENSHOT_DIR");
+    return dir.isEmpty() ? tmp.file(name) : QDir(dir).filePath(name);
+}
+
+class LimitEditor : public ::testing::Test {
+protected:
+    modfix::ScopedHostFakes fakes;
+    ScopedPlugIn plugIn;
+    Ptr<TestElement> group;
+    Ptr<TestElement> test;
+    Ptr<CLimitData> limits;
+
+    void SetUp() override
+    {
+        auto config = com::make<CConfigTestGroup>();
+        config->Test()->MeasType = 1;
+        group = TestElement::make(1300, config);
+        test = TestElement::make(1320, {}, group);
+        test->requireModules = true;
+        test->hasTotalLimits = true;
+        test->unit = QStringLiteral("mA");
+        limits = com::make<CLimitData>();
+        limits->Initialize(test, true);
+        test->limits = limits;
+        limits->CreateStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 62353"));
+        limits->CreateStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 60601"));
+    }
+    void TearDown() override
+    {
+        test->Terminate();
+        group->Terminate();
+    }
+
+    Ptr<IStandard> standard(const char* name) { return limits->Standards()->Item(0, QStringLiteral("Quorin"), QString::fromLatin1(name)); }
+
+    // Types the text into the cell as a user does: start editing, type, press Enter.
+    static void typeInto(QTableWidget* table, int row, int column, const QString& text)
+    {
+        QTableWidgetItem* item = table->item(row, column);
+        ASSERT_TRUE(item);
+        table->setCurrentItem(item);
+        table->editItem(item);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "no cell editor opened";
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
+{
+    limits->CreateDialog();
+    const Ptr<ILimitView> view = limits->View();
+    ASSERT_TRUE(view);
+    auto* control = dynamic_cast<XLimitView*>(view.get());
+    ASSERT_TRUE(control);
+    LimitViewWidget* w = control->widget();
+    auto callBack = com::make<RecordingCallBack>();
+    view.query<ICustomControl>()->setCallBack(callBack);
+    w->resize(640, 260);
+    w->show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(view->RowCount(), 6);
+    EXPECT_EQ(view->RowKey(1), QStringLiteral("::B_AC"));
+    EXPECT_EQ(view->RowCaption(1), QStringLiteral("Body (AC)"));
+    EXPECT_EQ(view->RowKey(6), QStringLiteral("::CF_ACTOT"));
+    EXPECT_EQ(w->standardBox()->count(), 2);
+
+    ASSERT_TRUE(view->SelectStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 60601")));
+    typeInto(w->table(), 0, LimitViewWidget::ColUpper, QStringLiteral("0,5"));
+    typeInto(w->table(), 0, LimitViewWidget::ColLower, QStringLiteral("-1.25"));
+    typeInto(w->table(), 2, LimitViewWidget::ColUpper, QStringLiteral("0.01"));
+
+    EXPECT_EQ(describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2),
+              QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=0.01/-"));
+    EXPECT_EQ(describe(standard("IEC 62353")).section(QLatin1Char(' '), 0, 0), QStringLiteral("::B_AC=-/-"))
+        << "only the shown standard changes";
+    EXPECT_EQ(callBack->events, QStringList({"Change", "Change", "Change"}));
+    EXPECT_EQ(w->table()->item(0, LimitViewWidget::ColUpper)->text(), QStringLiteral("0.5"));
+
+    // Text that is no number changes nothing and says so; an empty cell removes the limit.
+    typeInto(w->table(), 0, LimitViewWidget::ColUpper, QStringLiteral("abc"));
+    EXPECT_FALSE(w->message().isEmpty());
+    EXPECT_EQ(w->table()->item(0, LimitViewWidget::ColUpper)->text(), QStringLiteral("0.5"));
+    typeInto(w->table(), 2, LimitViewWidget::ColUpper, QString());
+    EXPECT_TRUE(w->message().isEmpty());
+    EXPECT_EQ(describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2),
+              QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=-/-"));
+    EXPECT_EQ(callBack->events.size(), 4);
+
+    // The other standard shows its own (empty) values.
+    ASSERT_TRUE(view->SelectStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 62353")));
+    EXPECT_EQ(w->table()->item(0, LimitViewWidget::ColUpper)->text(), QString());
+
+    view->SelectStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 60601"));
+    testsupport::TempDir tmp;
+    const QString png = screenshotPath(tmp, QStringLiteral("limit-editor.png"));
+    ASSERT_TRUE(w->grab().save(png));
+    EXPECT_GT(QFileInfo(png).size(), 1000);
+}
+
+TEST_F(LimitEditor, LockedEditorAndMissingKeysTakeNoEdits)
+{
+    limits->CreateDialog();
+    const Ptr<ILimitView> view = limits->View();
+    auto* w = dynamic_cast<XLimitView*>(view.get())->widget();
+    auto callBack = com::make<RecordingCallBack>();
+    view.query<ICustomControl>()->setCallBack(callBack);
+    w->show();
+
+    view.query<ICustomControl>()->setLocked(true);
+    w->table()->item(0, LimitViewWidget::ColUpper)->setText(QStringLiteral("7"));
+    EXPECT_EQ(describe(standard("IEC 62353")).section(QLatin1Char(' '), 0, 0), QStringLiteral("::B_AC=-/-"));
+    EXPECT_FALSE(w->table()->item(0, LimitViewWidget::ColUpper)->flags() & Qt::ItemIsEditable);
+    view.query<ICustomControl>()->setLocked(false);
+
+    // A row whose key the shown standard lacks cannot be edited.
+    view->AddRow(QStringLiteral("::XX"), QStringLiteral("Other"), QStringLiteral("mA"), QString());
+    const int last = w->table()->rowCount() - 1;
+    EXPECT_EQ(w->table()->item(last, LimitViewWidget::ColUpper)->flags(), Qt::NoItemFlags);
+    w->table()->item(last, LimitViewWidget::ColUpper)->setText(QStringLiteral("1"));
+    EXPECT_EQ(w->table()->item(last, LimitViewWidget::ColUpper)->text(), QString());
+    EXPECT_TRUE(callBack->events.isEmpty());
+}
+
+TEST(LimitViewText, ReadsPointOrCommaAndRefusesWhatIsNoFiniteNumber)
+{
+    EXPECT_EQ(LimitViewWidget::parseLimit(QStringLiteral(" 0,25 ")), 0.25);
+    EXPECT_EQ(LimitViewWidget::parseLimit(QStringLiteral("-3")), -3.0);
+    EXPECT_EQ(LimitViewWidget::parseLimit(QStringLiteral("1e3")), 1000.0);
+    for (const char* bad : {"", "abc", "1.2.3", "inf", "nan", "1e40", "5 mA"})
+        EXPECT_FALSE(LimitViewWidget::parseLimit(QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(LimitViewWidget::limitText(0.1f), QStringLiteral("0.1"));
+    EXPECT_EQ(LimitViewWidget::limitText(1234567.0f), QStringLiteral("1234567"));
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#pragma once
+
+// Stand-ins and helpers of the module model's tests: recording language and error services put
+// in place of the host's for the lifetime of a ScopedHostFakes, a plug-in object with the device
+// data slots, a report writer that records every call, and module builders.
+
+#include "host/services/HostLibrary.h"
+#include "hostapi/Host.h"
+#include "hostapi/IErrorService.h"
+#include "hostapi/IHostServices.h"
+#include "hostapi/IInfoItem.h"
+#include "hostapi/IInfoList.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/ITestElement.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/HostGlobals.h"
+#include "quorinORV480/core/IPlugInDeviceData.h"
+#include "quorinORV480/core/IPlugInInternal.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <vector>
+
+#include <ostream>
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace modfix {
+
+struct HostErrorCall {
+    QString plugInId;
+    int32_t number = 0;
+    QString source;
+    int32_t kind = 0;
+};
+
+struct ErrObjectCall {
+    com::Error error;
+    QString source;
+};
+
+// "20504::Group" becomes "Group"; a text that is not a language id text comes back as it is.
+inline QString englishOf(const QString& text)
+{
+    static const QRegularExpression languageId(QStringLiteral("^\\d+::"));
+    const auto m = languageId.match(text);
+    return m.hasMatch() ? text.mid(m.capturedLength()) : text;
+}
+
+class FakeLanguage : public com::Object<IHostServices> {
+public:
+    QStringList texts;
+    QString Translate(const QString&, const QString& text, const QVariantList&) override
+    {
+        texts << text;
+        return englishOf(text);
+    }
+    void TranslateControls(const QString&, QWidget*) override {}
+    void TranslateTabStrip(const QString&, QTabBar*) override {}
+    std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
+};
+
+// Raises what it is given and remembers it.
+class FakeErrors : public com::Object<IErrorService> {
+public:
+    std::vector<HostErrorCall> hostErrors;
+    std::vector<ErrObjectCall> errObjects;
+
+    void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind, const QVariantList&) override
+    {
+        hostErrors.push_back({plugInId, number, source, kind});
+        com::raise(number, source, QStringLiteral("host error"));
+    }
+    void RaiseErrObject(const com::Error& error, const QString& source) override
+    {
+        errObjects.push_back({error, source});
+        com::raise(error.number(), source, error.description());
+    }
+    QString HostErrorText(int32_t) override { return {}; }
+};
+
+// Puts the fakes in place of the host's language and error services (in the plug-in library and
+// in the test) and puts back what was there.
+class ScopedHostFakes {
+public:
+    ScopedHostFakes()
+    {
+        hostobjects::load();
+        m_language = com::make<FakeLanguage>();
+        m_errors = com::make<FakeErrors>();
+        swapIn(CLSID_CHostServices, m_language.query<com::IUnknown>(), m_previousLanguage);
+        swapIn(CLSID_CErrorService, m_errors.query<com::IUnknown>(), m_previousErrors);
+        refresh();
+    }
+    ~ScopedHostFakes()
+    {
+        restore(CLSID_CHostServices, m_previousLanguage);
+        restore(CLSID_CErrorService, m_previousErrors);
+        refresh();
+    }
+    ScopedHostFakes(const ScopedHostFakes&) = delete;
+    ScopedHostFakes& operator=(const ScopedHostFakes&) = delete;
+
+    FakeLanguage& language() { return *m_language.get(); }
+    FakeErrors& errors() { return *m_errors.get(); }
+
+private:
+    struct Previous {
+        com::Unknown object;
+        QString progId;
+    };
+    static void refresh()
+    {
+        plugin::ReleaseHostGlobals();
+        host::releaseGlobals();
+    }
+    static void swapIn(const com::Guid& clsid, com::Unknown fake, Previous& previous)
+    {
+        previous.progId = com::ClassRegistry::progIdFromClsid(clsid);
+        try {
+            previous.object = com::ClassRegistry::create(clsid);
+        } catch (const com::Error&) {
+            previous.object = nullptr;
+        }
+        com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [fake] { return fake; }});
+    }
+    static void restore(const com::Guid& clsid, const Previous& previous)
+    {
+        if (previous.object) {
+            const com::Unknown object = previous.object;
+            com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [object] { return object; }});
+        } else {
+            com::ClassRegistry::unregisterLocal(clsid);
+        }
+    }
+
+    Ptr<FakeLanguage> m_language;
+    Ptr<FakeErrors> m_errors;
+    Previous m_previousLanguage;
+    Previous m_previousErrors;
+};
+
+// The plug-in object as the module setup sees it: its nomenclature and the device data slots.
+class FakePlugIn : public com::Object<IPlugInInternal, IPlugInDeviceData> {
+public:
+    int32_t nomenclature = 0;
+    Ptr<CModuleSetup> dut;
+    Ptr<CModuleSetup> pending;
+
+    int32_t Nomenclature() override { return nomenclature; }
+    int32_t PolarityDelay() override { return 0; }
+    Ptr<IStandard> GetTemplateStandard(int32_t, const QString&, const QString&) override { return {}; }
+    Ptr<CModuleSetup> DUTModuleSetup() override { return dut; }
+    Ptr<CModuleSetup> PendingModuleSetup() override { return pending; }
+    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { pending = setup; }
+};
+
+class ScopedPlugIn {
+public:
+    ScopedPlugIn() : m_plugIn(com::make<FakePlugIn>()) { plugin::setInstance(m_plugIn.query<IPlugInInternal>()); }
+    ~ScopedPlugIn() { plugin::setInstance(nullptr); }
+    ScopedPlugIn(const ScopedPlugIn&) = delete;
+    ScopedPlugIn& operator=(const ScopedPlugIn&) = delete;
+    FakePlugIn* operator->() { return m_plugIn.get(); }
+
+private:
+    Ptr<FakePlugIn> m_plugIn;
+};
+
+class RecordingFont : public com::Object<IReportFont> {
+public:
+    QStringList* log = nullptr;
+    QString Name() override { return QStringLiteral("Arial"); }
+    void setName(const QString& name) override { *log << QStringLiteral("Font.Name ") + name; }
+    double Size() override { return 10; }
+    void setSize(double points) override { *log << QStringLiteral("Font.Size %1").arg(points); }
+    bool Bold() override { return false; }
+    void setBold(bool on) override { *log << QStringLiteral("Font.Bold %1").arg(on ? "true" : "false"); }
+    bool Italic() override { return false; }
+    void setItalic(bool on) override { *log << QStringLiteral("Font.Italic %1").arg(on ? "true" : "false"); }
+    bool Underline() override { return false; }
+    void setUnderline(bool on) override { *log << QStringLiteral("Font.Underline %1").arg(on ? "true" : "false"); }
+};
+
+// Records every call as one line; PrintTable as "PrintTable <format> / <header> / <rows> / <colour>".
+class RecordingReport : public com::Object<IReport> {
+public:
+    QStringList log;
+    int32_t pageWidth = 10000;
+    // Calls whose names are listed here raise instead of acting.
+    QStringList failing;
+    Ptr<RecordingFont> font = com::make<RecordingFont>();
+
+    RecordingReport() { font->log = &log; }
+    QString Translate(const QString&, const QString& text, const QVariantList&) override { return englishOf(text); }
+    int32_t PageWidth(int32_t) override
+    {
+        fail("PageWidth");
+        return pageWidth;
+    }
+    void fail(const char* name)
+    {
+        if (failing.contains(QLatin1String(name))) com::raise(com::E_FAIL, QStringLiteral("RecordingReport"), QString::fromLatin1(name));
+    }
+    void SetStyle(int32_t style) override
+    {
+        fail("SetStyle");
+        log << QStringLiteral("SetStyle %1").arg(style);
+    }
+    Ptr<IReportFont> Font() override
+    {
+        fail("Font");
+        return font;
+    }
+    void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t, int32_t) override
+    {
+        fail("PrintTable");
+        log << QStringLiteral("PrintTable %1 / %2 / %3 / %4").arg(format, header, rows).arg(headerColor, 0, 16);
+    }
+    void SetSpaceBefore(int32_t twips) override { log << QStringLiteral("SetSpaceBefore %1").arg(twips); }
+    void SetSpaceAfter(int32_t twips) override { log << QStringLiteral("SetSpaceAfter %1").arg(twips); }
+    void SetIndent(int32_t level) override { log << QStringLiteral("SetIndent %1").arg(level); }
+    void SetKeepTogether(int32_t on) override { log << QStringLiteral("SetKeepTogether %1").arg(on); }
+    QString ReplaceChars(const QString& text, const QString& from, const QString& to) override
+    {
+        QString r = text;
+        for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) r.replace(from[i], to[i]);
+        return r;
+    }
+    void PrintText(const QString& text) override { log << QStringLiteral("PrintText ") + text; }
+    int32_t DetailLevel() override { return 3; }
+    int32_t Options() override { return 2; }
+
+    QStringList tables() const { return log.filter(QStringLiteral("PrintTable ")); }
+};
+
+struct Field {
+    QString name;
+    QString value;
+    bool key = false;
+};
+
+inline Ptr<IInfoList> newInfoList(const std::vector<Field>& fields = {})
+{
+    hostobjects::load();
+    Ptr<IInfoList> list = com::createObject<IInfoList>(CLSID_CInfoList);
+    for (const Field& f : fields) list->Add(f.name, f.value, f.key);
+    return list;
+}
+
+// A plain module with class code, leads and information fields.
+inline Ptr<CModule> module(int32_t classId, int16_t leads, const std::vector<Field>& fields = {})
+{
+    Ptr<CModule> m = com::make<CModule>();
+    m->setClassID(classId);
+    m->setLeads(leads);
+    m->setModuleInfo(newInfoList(fields));
+    return m;
+}
+
+// The IDs of the setup's top-level entries in order, e.g. "1,2,3"; a group as "5[6,7]".
+inline QString layout(const Ptr<CModuleSetup>& setup)
+{
+    QStringList parts;
+    for (const Ptr<CModule>& entry : setup->NewEnum()) {
+        QString part = QString::number(entry->ID());
+        if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) {
+            QStringList members;
+            for (const Ptr<CModule>& m : group->NewEnum()) members << QString::number(m->ID());
+            part += QLatin1Char('[') + members.join(QLatin1Char(',')) + QLatin1Char(']');
+        }
+        parts << part;
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+inline QString joined(const QList<int16_t>& numbers)
+{
+    QStringList parts;
+    for (int16_t n : numbers) parts << QString::number(n);
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace modfix

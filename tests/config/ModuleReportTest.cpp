@@ -1,0 +1,104 @@
+// The module table of the report: the calls into the report writer in their order, the rows of
+// plain modules and group members, and markup characters in the information fields.
+
+#include "ModuleFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace modfix;
+
+namespace {
+
+class ModuleReportTest : public ::testing::Test {
+protected:
+    ScopedHostFakes fakes;
+    Ptr<RecordingReport> report = com::make<RecordingReport>();
+
+    static Ptr<CModule> numbered(int32_t id, int32_t classId, int16_t leads, const std::vector<Field>& fields)
+    {
+        Ptr<CModule> m = module(classId, leads, fields);
+        m->setID(id);
+        return m;
+    }
+};
+
+TEST_F(ModuleReportTest, TableOfOneModuleCallByCall)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(numbered(2, 4, 2, {{"Type", "A|B"}, {"Cable", "3;4"}}), 2);
+    s->PrintReport(report, nullptr);
+    const QStringList expected = {
+        "SetStyle 3",
+        "Font.Underline false",
+        "Font.Size 10",
+        "PrintTable |>+10000!; /  / Module setup / 0",
+        "SetStyle 5",
+        "SetSpaceAfter 1",
+        "SetSpaceBefore 20",
+        "SetIndent 2",
+        "PrintTable ^+750|<+7250|^+1000|^+1000! / #|Module info|Class|Leads; /  / c0c0c0",
+        "SetStyle 6",
+        "SetSpaceAfter 1",
+        "SetIndent 1",
+        "SetSpaceBefore 1",
+        // markup characters of the fields are replaced: | ; { } become space , ( )
+        "PrintTable ^+750|<+3625|<+3625|^+1000|^+!1000! /  / 2|Type|A B|NI|2;|Cable|3,4; / 0",
+    };
+    EXPECT_EQ(report->log, expected);
+}
+
+TEST_F(ModuleReportTest, ModuleWithoutFieldsKeepsClassAndLeadsInTheirColumns)
+{
+    const Ptr<CModule> m = numbered(3, 2, 1, {});
+    const QString rows = m->CreateReportData(report);
+    EXPECT_EQ(rows, "3|||BF|1;");
+    EXPECT_EQ(rows.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|')).size(), 5) << "five cells, as the row format has";
+}
+
+TEST_F(ModuleReportTest, FurtherFieldsGetRowsWithAnEmptyFirstCell)
+{
+    const Ptr<CModule> m = numbered(1, 3, 2, {{"Type", "ECG"}, {"Serial", "{7}"}, {"Cable", "2 m"}});
+    EXPECT_EQ(m->CreateReportData(report), "1|Type|ECG|CF|2;|Serial|(7);|Cable|2 m;");
+    for (const QString& row : m->CreateReportData(report).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        EXPECT_EQ(row.split(QLatin1Char('|')).size(), row.startsWith(QLatin1Char('|')) ? 3 : 5) << row.toStdString();
+}
+
+TEST_F(ModuleReportTest, GroupMembersPrintTheirOwnRowsInOrder)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(numbered(1, 1, 1, {{"Type", "Probe"}}), 1);
+    const Ptr<CModuleGroup> g = com::make<CModuleGroup>();
+    g->setID(s->NewModuleID());
+    g->Add(module(3, 3, {{"Type", "ECG 1"}}), s->NewModuleID());
+    g->Add(module(3, 3, {{"Type", "ECG 2"}}), s->NewModuleID());
+    s->Add(g, g->ID());
+    s->Add(numbered(9, 2, 2, {{"Type", "SpO2"}}), 9);
+    s->PrintReport(report, nullptr);
+    const QStringList tables = report->tables();
+    ASSERT_EQ(tables.size(), 2 + 4) << tables.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tables[2].endsWith(" / 1|Type|Probe|B|1; / 0"));
+    EXPECT_TRUE(tables[3].endsWith(" / 4|Type|ECG 1|CF|3; / 0"));
+    EXPECT_TRUE(tables[4].endsWith(" / 5|Type|ECG 2|CF|3; / 0"));
+    EXPECT_TRUE(tables[5].endsWith(" / 9|Type|SpO2|BF|2; / 0"));
+}
+
+TEST_F(ModuleReportTest, EmptySetupOrNoReportPrintsNothing)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->PrintReport(report, nullptr);
+    EXPECT_TRUE(report->log.isEmpty());
+    s->Add(numbered(1, 1, 1, {}), 1);
+    EXPECT_NO_THROW(s->PrintReport(nullptr, nullptr));
+}
+
+TEST_F(ModuleReportTest, FailingWriterCallsAreSkipped)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(numbered(1, 1, 1, {{"Type", "Probe"}}), 1);
+    report->failing = {"SetStyle", "Font"};
+    EXPECT_NO_THROW(s->PrintReport(report, nullptr));
+    EXPECT_EQ(report->tables().size(), 3);
+    EXPECT_TRUE(report->tables().last().endsWith(" / 1|Type|Probe|B|1; / 0"));
+}
+
+} // namespace
