@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +37,24 @@ QJsonObject readAll()
     return doc.isObject() ? doc.object() : QJsonObject{};
 }
 
+// A file that exists but does not parse is kept beside the new one, so a write never destroys
+// settings that a person could still recover by hand.
+void keepDamagedFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (bytes.trimmed().isEmpty() || QJsonDocument::fromJson(bytes).isObject()) return;
+    const QString copy = path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (QFile::copy(path, copy)) qWarning("The registry file %s could not be read; it was kept as %s", qPrintable(path), qPrintable(copy));
+}
+
 bool writeAll(const QJsonObject& all)
 {
     const QString path = Registry::filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
+    keepDamagedFile(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QJsonDocument(all).toJson(QJsonDocument::Indented));

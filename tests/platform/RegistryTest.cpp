@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/Registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ TEST_F(RegistryFile, DamagedFileReadsAsEmptyAndIsRepairedByTheNextWrite)
     EXPECT_FALSE(Registry::value(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x")).has_value());
     ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x"), 5));
     EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, QStringLiteral("Software"), QStringLiteral("x"))->toInt(), 5);
+    // The damaged content is kept beside the repaired file.
+    const QStringList kept = QDir(m_dir.path()).entryList({QStringLiteral("reg.json.damaged-*")});
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(m_dir.file(kept.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("torn"));
 }
 
 TEST_F(RegistryFile, UnwritablePlaceReportsFailure)
