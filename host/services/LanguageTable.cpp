@@ -42,8 +42,12 @@ std::optional<LanguageTable::IdText> LanguageTable::split(const QString& text)
     return IdText{text.left(sep).toInt(), text.mid(sep + 2)};
 }
 
-QString LanguageTable::fill(const QString& text, const QVariantList& params)
+QString LanguageTable::fill(const QString& text, const QVariantList& givenParams)
 {
+    // A caller with several values may pass them as one argument that is itself a list.
+    const QVariantList params = givenParams.size() == 1 && givenParams.first().metaType().id() == QMetaType::QVariantList
+                                    ? givenParams.first().toList()
+                                    : givenParams;
     if (params.isEmpty() || !text.contains(QLatin1String("%%"))) return text;
     static const QRegularExpression placeholder(QStringLiteral("%%(\\d+)"));
     QString out;

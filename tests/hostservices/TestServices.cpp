@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"NotAnIdText", QStringLiteral("TEST GUIDE"), {}, QStringLiteral("TEST GUIDE")},
         TranslateCase{"NotAnIdTextKeepsPlaceholders", QStringLiteral("a %%1"), {QVariant(1)}, QStringLiteral("a %%1")},
         TranslateCase{"LettersBeforeColons", QStringLiteral("ab::c"), {}, QStringLiteral("ab::c")},
-        TranslateCase{"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")}),
+        TranslateCase{"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")},
+        TranslateCase{"OneListArgumentIsSpread", QStringLiteral("21906::TestNo = %%1, Power Config = %%2, Lead No = %%3"),
+                      {QVariant(QVariantList{25, 3, 0})}, QStringLiteral("TestNo = 25, Power Config = 3, Lead No = 0")}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageTest, LanguageTableReplacesTexts)
