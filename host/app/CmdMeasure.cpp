@@ -25,41 +25,6 @@
 
 namespace {
 
-// The English defaults of language id texts, for a host without its language service.
-class EnglishTexts : public com::Object<IHostServices> {
-public:
-    static QString english(const QString& text, const QVariantList& params)
-    {
-        static const QRegularExpression lid(QStringLiteral("^\\d+::"));
-        QString t = text;
-        if (const auto m = lid.match(t); m.hasMatch()) t.remove(0, m.capturedLength());
-        QVariantList args = params;
-        if (args.size() == 1 && args[0].metaType().id() == QMetaType::QVariantList) args = args[0].toList();
-        for (qsizetype i = args.size(); i >= 1; --i)
-            if (args[i - 1].isValid()) t.replace(QStringLiteral("%%") + QString::number(i), args[i - 1].toString());
-        return t;
-    }
-    QString Translate(const QString&, const QString& text, const QVariantList& params) override { return english(text, params); }
-    void TranslateControls(const QString&, QWidget* root) override
-    {
-        if (!root) return;
-        root->setWindowTitle(english(root->windowTitle(), {}));
-        for (QLabel* l : root->findChildren<QLabel*>()) l->setText(english(l->text(), {}));
-        for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) b->setText(english(b->text(), {}));
-    }
-    void TranslateTabStrip(const QString&, QTabBar*) override {}
-    std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
-};
-
-void ensureLanguageService()
-{
-    try {
-        (void)com::ClassRegistry::create(CLSID_CHostServices);
-    } catch (const com::Error&) {
-        com::ClassRegistry::registerLocal(com::classEntry<EnglishTexts>(CLSID_CHostServices, QStringLiteral("QuorinHost.EnglishTexts")));
-    }
-}
-
 struct Usage {
     QString text;
 };
@@ -288,7 +253,6 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
         return 2;
     }
-    ensureLanguageService();
     QTextStream in(stdin);
     platform::ScopedOperatorHook hook(terminalOperator(r.yes, out, in));
 

@@ -1,6 +1,5 @@
 // The power-change prompts: texts, buttons, countdown, default and cancel buttons, top-most rule.
 
-#include "VtiTestSupport.h"
 
 #include "TestSupport.h"
 #include "quorinORV480vti/FStopOnPC.h"
@@ -85,7 +84,6 @@ class PowerPromptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vtitest::ensureLanguageService();
         platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, kSystemKey, kTgSettings);
         MDeclares::setOutputOn(false);
     }
