@@ -2,7 +2,13 @@
 // plain modules and group members, and markup characters in the information fields.
 
 #include "ModuleFixtures.h"
+#include "TestSupport.h"
+#include "host/services/CReport.h"
+#include "host/services/ReportMarkup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace modfix;
@@ -99,6 +105,100 @@ TEST_F(ModuleReportTest, FailingWriterCallsAreSkipped)
     EXPECT_NO_THROW(s->PrintReport(report, nullptr));
     EXPECT_EQ(report->tables().size(), 3);
     EXPECT_TRUE(report->tables().last().endsWith(" / 1|Type|Probe|B|1; / 0"));
+}
+
+// ---- through the host's report writer, into HTML and PDF ----
+
+// A setup as a device might have it: a module with three fields (one with markup characters), a
+// group of two, and a module without any fields; AAMI class names.
+Ptr<CModuleSetup> deviceSetup()
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->setNomenclature(1);
+    s->Add(module(4, 2, {{"Type", "ECG", true}, {"Serial", "A|17;{b}"}, {"Cable", "1.5 m"}}), 0);
+    const Ptr<CModuleGroup> g = com::make<CModuleGroup>();
+    g->setID(s->NewModuleID());
+    g->Add(module(5, 3, {{"Type", "EEG left", true}, {"Serial", "L-1"}}), s->NewModuleID());
+    g->Add(module(5, 3, {{"Type", "EEG right", true}, {"Serial", "R-2"}}), s->NewModuleID());
+    s->Add(g, g->ID());
+    s->Add(module(5, 1), 0);
+    return s;
+}
+
+// The rows of the HTML tables, each as its cells' plain texts.
+QList<QStringList> htmlRows(const QString& html)
+{
+    static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QList<QStringList> out;
+    for (auto r = row.globalMatch(html); r.hasNext();) {
+        QStringList cells;
+        const QString inner = r.next().captured(1);
+        for (auto c = cell.globalMatch(inner); c.hasNext();) cells << c.next().captured(1).remove(tag).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out << cells;
+    }
+    return out;
+}
+
+TEST_F(ModuleReportTest, ModuleTableInTheHostsReportAsHtmlAndPdf)
+{
+    hostobjects::load();
+    const Ptr<CReport> writer = com::make<CReport>();
+    writer->setTitle(QStringLiteral("Device DUT-1"));
+    deviceSetup()->PrintReport(writer, nullptr);
+
+    // The model: a title, the header of four columns filling the page, then one table per module.
+    const QList<report::Block>& blocks = writer->document().blocks;
+    ASSERT_EQ(blocks.size(), 2 + 4);
+    EXPECT_EQ(ReportMarkup::plainText(blocks[0].rows.value(0).value(0)), "Module setup");
+    const report::Block& header = blocks[1];
+    ASSERT_EQ(header.columns.size(), 4);
+    int total = 0;
+    for (const report::Column& c : header.columns) total += c.width;
+    EXPECT_EQ(total, writer->PageWidth(-1));
+    ASSERT_TRUE(header.headerColor);
+    EXPECT_EQ(header.headerColor->name(), "#c0c0c0");
+    for (int i = 2; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].columns.size(), 5);
+        int width = 0;
+        for (const report::Column& c : blocks[i].columns) width += c.width;
+        EXPECT_EQ(width, total) << "rows line up under the header";
+    }
+
+    // The HTML: every module's first row has number, field name, field value, class and leads in
+    // that order; further fields follow with an empty first cell.
+    const QList<QStringList> rows = htmlRows(writer->toHtml());
+    const QList<QStringList> expected = {
+        {"Module setup"},
+        {"#", "Module info", "Class", "Leads"},
+        {"1", "Type", "ECG", "NI", "2"},
+        {"", "Serial", "A 17,(b)", "", ""},
+        {"", "Cable", "1.5 m", "", ""},
+        {"3", "Type", "EEG left", "I", "3"},
+        {"", "Serial", "L-1", "", ""},
+        {"4", "Type", "EEG right", "I", "3"},
+        {"", "Serial", "R-2", "", ""},
+        {"5", "", "", "I", "1"},
+    };
+    EXPECT_EQ(rows, expected);
+
+    // The PDF: one page, written where a reader can look at it.
+    testsupport::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("module-table.pdf"));
+    EXPECT_EQ(writer->savePdf(pdf), 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_GT(file.size(), 1000);
+    file.close();
+    const QString keep = qEnvironmentVariable("QUORIN_TEST_OUTPUT");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + QStringLiteral("/module-table.pdf"));
+        QFile::copy(pdf, keep + QStringLiteral("/module-table.pdf"));
+        writer->saveHtml(keep + QStringLiteral("/module-table.html"));
+    }
 }
 
 } // namespace
