@@ -427,9 +427,6 @@ public:
         return r;
     }
     void PrintText(const QString& text) override { lines << text; }
-    void SetSpaceAfter(int32_t) override {}
-    int32_t DetailLevel() override { return 3; }
-    int32_t Options() override { return 2; }
 };
 
 TEST_F(ElementXml, PrintReportPrintsTheTitleRowThenTheParts)

@@ -441,7 +441,9 @@ TEST_F(VtiChannelTest, CommandWithoutExpectedEndingIsSentOnEveryTry)
     QString reply = QStringLiteral("untouched");
     EXPECT_FALSE(raisedBy([&] { reply = ch.TransmitCmd(QStringLiteral("local"), QString(), false, 3); }));
     EXPECT_EQ(reply, QString());
-    ch.Wait(200);   // nothing is awaited: give the last one time to arrive
+    // Nothing is awaited: give the last one time to arrive, however busy the machine is.
+    platform::Timing::waitUntil([&] { return sim.commands().size() >= 3; }, 100000);
+    ch.Wait(200);
     EXPECT_EQ(sim.commands(), QStringList(3, QStringLiteral("local")));
     EXPECT_FALSE(ch.TestAbortFlag());
 }
