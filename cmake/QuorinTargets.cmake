@@ -5,11 +5,15 @@ function(quorin_sources out dir)
 endfunction()
 
 # A GoogleTest binary with our shared test main (offscreen platform, QApplication).
+# TIMING marks tests that measure waits against a real analyzer simulator: they take a lock so that
+# no two of them run at once and a small machine under load does not stretch their time-outs.
 function(quorin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TIMING" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quorin_testmain ${T_LIBS} GTest::gtest)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(_props TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(T_TIMING)
+    list(APPEND _props RESOURCE_LOCK analyzer_timing)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
