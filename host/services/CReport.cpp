@@ -19,7 +19,7 @@ constexpr int32_t MaxSpace = report::BodyHeight / 2;
 
 CReport::CReport() : m_font(com::make<CReportFont>())
 {
-    m_font->setSpec(styleFont(0));
+    m_font->setFontSpec(styleFont(0));
 }
 
 report::FontSpec CReport::styleFont(int32_t style)
@@ -50,7 +50,7 @@ int32_t CReport::PageWidth(int32_t mode)
 void CReport::SetStyle(int32_t style)
 {
     m_style = style;
-    m_font->setSpec(styleFont(style));
+    m_font->setFontSpec(styleFont(style));
 }
 
 Ptr<IReportFont> CReport::Font()
@@ -62,7 +62,7 @@ report::Block CReport::newBlock(report::Block::Kind kind) const
 {
     report::Block b;
     b.kind = kind;
-    b.font = m_font->spec();
+    b.font = m_font->fontSpec();
     b.style = m_style;
     b.indent = m_indent * report::IndentStep;
     b.spaceBefore = m_spaceBefore;

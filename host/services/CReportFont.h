@@ -19,8 +19,8 @@ public:
     bool Underline() override { return m_spec.underline; }
     void setUnderline(bool on) override { m_spec.underline = on; }
 
-    const report::FontSpec& spec() const { return m_spec; }
-    void setSpec(const report::FontSpec& spec) { m_spec = spec; }
+    const report::FontSpec& fontSpec() const { return m_spec; }
+    void setFontSpec(const report::FontSpec& value) { m_spec = value; }
 
 private:
     report::FontSpec m_spec;

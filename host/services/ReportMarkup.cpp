@@ -34,11 +34,11 @@ QStringList splitOutsideBraces(QStringView text, QChar separator)
 
 QList<report::Column> ReportMarkup::parseFormat(const QString& format, const QString& source)
 {
-    QStringView spec(format);
-    const qsizetype end = spec.indexOf(QLatin1Char(';'));
-    if (end >= 0) spec = spec.left(end);
+    QStringView formatText(format);
+    const qsizetype end = formatText.indexOf(QLatin1Char(';'));
+    if (end >= 0) formatText = formatText.left(end);
     QList<report::Column> columns;
-    for (QStringView part : spec.split(QLatin1Char('|'))) {
+    for (QStringView part : formatText.split(QLatin1Char('|'))) {
         const QStringView text = part.trimmed();
         if (text.isEmpty()) continue;
         report::Column column;

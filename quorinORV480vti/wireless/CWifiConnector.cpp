@@ -60,21 +60,21 @@ const QString& CWifiConnector::errorSource()
 
 bool CWifiConnector::address(QString* host, quint16* port, QString* problem)
 {
-    const QString spec = qEnvironmentVariable("QUORIN_WIFI").trimmed();
+    const QString setting = qEnvironmentVariable("QUORIN_WIFI").trimmed();
     auto bad = [&](const QString& why) {
         if (problem) *problem = why;
         return false;
     };
-    if (spec.isEmpty()) return bad(QStringLiteral("no wireless address is set (QUORIN_WIFI)"));
-    const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0) return bad(QStringLiteral("the wireless address \"%1\" is not HOST:PORT").arg(spec));
-    QString h = spec.left(colon);
+    if (setting.isEmpty()) return bad(QStringLiteral("no wireless address is set (QUORIN_WIFI)"));
+    const qsizetype colon = setting.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) return bad(QStringLiteral("the wireless address \"%1\" is not HOST:PORT").arg(setting));
+    QString h = setting.left(colon);
     if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
     bool ok = false;
-    const uint p = spec.mid(colon + 1).toUInt(&ok);
-    if (!ok || p == 0 || p > 65535) return bad(QStringLiteral("the wireless address \"%1\" has no valid port").arg(spec));
+    const uint p = setting.mid(colon + 1).toUInt(&ok);
+    if (!ok || p == 0 || p > 65535) return bad(QStringLiteral("the wireless address \"%1\" has no valid port").arg(setting));
     const bool loopback = h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(h).isLoopback();
-    if (!loopback) return bad(QStringLiteral("the wireless address \"%1\" is not a loopback address").arg(spec));
+    if (!loopback) return bad(QStringLiteral("the wireless address \"%1\" is not a loopback address").arg(setting));
     if (host) *host = h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1") : h;
     if (port) *port = quint16(p);
     return true;

@@ -151,7 +151,7 @@ TEST(VtiSimulatorEngine, StatusWordsCarryTheSettableBits)
 }
 
 struct FaultSpecRow {
-    const char* spec;
+    const char* faultText;
     bool valid;
 };
 
@@ -160,10 +160,10 @@ class VtiSimulatorFaultSpecTest : public ::testing::TestWithParam<FaultSpecRow> 
 TEST_P(VtiSimulatorFaultSpecTest, ParsesOrRejectsTheSpec)
 {
     QString error;
-    const auto f = orvsim::SimFault::parse(QString::fromLatin1(GetParam().spec), &error);
+    const auto f = orvsim::SimFault::parse(QString::fromLatin1(GetParam().faultText), &error);
     EXPECT_EQ(f.has_value(), GetParam().valid) << error.toStdString();
     if (!GetParam().valid) {
-        EXPECT_TRUE(error.contains(QString::fromLatin1(GetParam().spec)));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(GetParam().faultText)));
     }
 }
 

@@ -40,18 +40,18 @@ QByteArray unescape(const QString& s, bool* ok)
 
 } // namespace
 
-std::optional<SimFault> SimFault::parse(const QString& spec, QString* error)
+std::optional<SimFault> SimFault::parse(const QString& faultText, QString* error)
 {
     auto fail = [&](const QString& why) -> std::optional<SimFault> {
-        if (error) *error = QStringLiteral("bad fault '%1': %2").arg(spec, why);
+        if (error) *error = QStringLiteral("bad fault '%1': %2").arg(faultText, why);
         return std::nullopt;
     };
     SimFault f;
-    QString body = spec;
-    const int at = spec.lastIndexOf(QLatin1Char('@'));
+    QString body = faultText;
+    const int at = faultText.lastIndexOf(QLatin1Char('@'));
     if (at >= 0) {
-        const QString when = spec.mid(at + 1);
-        body = spec.left(at);
+        const QString when = faultText.mid(at + 1);
+        body = faultText.left(at);
         bool isNumber = false;
         const int n = when.toInt(&isNumber);
         if (isNumber) {

@@ -29,7 +29,7 @@ struct SimFault {
     int occurrence = 0;    // > 0: the occurrence-th command with that word
 
     // Parses the written form; nullopt and an error text when it is malformed.
-    static std::optional<SimFault> parse(const QString& spec, QString* error = nullptr);
+    static std::optional<SimFault> parse(const QString& faultText, QString* error = nullptr);
     // Whether the fault applies to a command: its word, its number overall and the number of
     // commands with the same word so far (both counting from 1).
     bool matches(const QString& commandWord, int number, int wordCount) const;

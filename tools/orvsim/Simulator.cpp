@@ -224,9 +224,9 @@ void Simulator::addFault(const SimFault& fault)
     m_faults.push_back(fault);
 }
 
-bool Simulator::addFault(const QString& spec, QString* error)
+bool Simulator::addFault(const QString& faultText, QString* error)
 {
-    const auto f = SimFault::parse(spec, error);
+    const auto f = SimFault::parse(faultText, error);
     if (!f) return false;
     addFault(*f);
     return true;

@@ -65,7 +65,7 @@ public:
     void stopFlood();
 
     void addFault(const SimFault& fault);
-    bool addFault(const QString& spec, QString* error = nullptr);
+    bool addFault(const QString& faultText, QString* error = nullptr);
     void clearFaults();
 
     // Every command received, in order: the line without CR LF, the escape character as "\x1b".
