@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Timing.h"
 
@@ -37,6 +38,27 @@ ScopedTimeScale::ScopedTimeScale(double scale) : m_previous(platform::Timing::sc
 ScopedTimeScale::~ScopedTimeScale()
 {
     platform::Timing::setScale(m_previous);
+}
+
+ScopedClassOverride::ScopedClassOverride(const com::Guid& clsid, com::Unknown replacement)
+    : m_clsid(clsid), m_progId(com::ClassRegistry::progIdFromClsid(clsid))
+{
+    try {
+        m_previous = com::ClassRegistry::create(clsid);
+    } catch (const com::Error&) {
+        m_previous = nullptr;
+    }
+    com::ClassRegistry::registerLocal(com::ClassEntry{clsid, m_progId, {}, [replacement] { return replacement; }});
+}
+
+ScopedClassOverride::~ScopedClassOverride()
+{
+    if (m_previous) {
+        const com::Unknown previous = m_previous;
+        com::ClassRegistry::registerLocal(com::ClassEntry{m_clsid, m_progId, {}, [previous] { return previous; }});
+    } else {
+        com::ClassRegistry::unregisterLocal(m_clsid);
+    }
 }
 
 } // namespace testsupport

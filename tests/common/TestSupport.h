@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Com.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -31,6 +33,21 @@ public:
 
 private:
     double m_previous;
+};
+
+// Puts an object in place of a class for the lifetime of the helper: creating the class gives that
+// object; afterwards the class gives back what it gave before (or is unknown again).
+class ScopedClassOverride {
+public:
+    ScopedClassOverride(const com::Guid& clsid, com::Unknown replacement);
+    ~ScopedClassOverride();
+    ScopedClassOverride(const ScopedClassOverride&) = delete;
+    ScopedClassOverride& operator=(const ScopedClassOverride&) = delete;
+
+private:
+    com::Guid m_clsid;
+    QString m_progId;
+    com::Unknown m_previous;
 };
 
 } // namespace testsupport

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TestSupport.h"
+
+#include <memory>
+
 // Stand-ins and helpers of the module model's tests: recording language and error services put
 // in place of the host's for the lifetime of a ScopedHostFakes, a plug-in object with the device
 // data slots, a report writer that records every call, and module builders.
@@ -93,14 +97,14 @@ public:
         hostobjects::load();
         m_language = com::make<FakeLanguage>();
         m_errors = com::make<FakeErrors>();
-        swapIn(CLSID_CHostServices, m_language.query<com::IUnknown>(), m_previousLanguage);
-        swapIn(CLSID_CErrorService, m_errors.query<com::IUnknown>(), m_previousErrors);
+        m_languageOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CHostServices, m_language.query<com::IUnknown>());
+        m_errorsOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CErrorService, m_errors.query<com::IUnknown>());
         refresh();
     }
     ~ScopedHostFakes()
     {
-        restore(CLSID_CHostServices, m_previousLanguage);
-        restore(CLSID_CErrorService, m_previousErrors);
+        m_languageOverride.reset();
+        m_errorsOverride.reset();
         refresh();
     }
     ScopedHostFakes(const ScopedHostFakes&) = delete;
@@ -110,39 +114,17 @@ public:
     FakeErrors& errors() { return *m_errors.get(); }
 
 private:
-    struct Previous {
-        com::Unknown object;
-        QString progId;
-    };
+    // The libraries keep the services they created: let them create them anew.
     static void refresh()
     {
         plugin::ReleaseHostGlobals();
         host::releaseGlobals();
     }
-    static void swapIn(const com::Guid& clsid, com::Unknown fake, Previous& previous)
-    {
-        previous.progId = com::ClassRegistry::progIdFromClsid(clsid);
-        try {
-            previous.object = com::ClassRegistry::create(clsid);
-        } catch (const com::Error&) {
-            previous.object = nullptr;
-        }
-        com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [fake] { return fake; }});
-    }
-    static void restore(const com::Guid& clsid, const Previous& previous)
-    {
-        if (previous.object) {
-            const com::Unknown object = previous.object;
-            com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [object] { return object; }});
-        } else {
-            com::ClassRegistry::unregisterLocal(clsid);
-        }
-    }
 
     Ptr<FakeLanguage> m_language;
     Ptr<FakeErrors> m_errors;
-    Previous m_previousLanguage;
-    Previous m_previousErrors;
+    std::unique_ptr<testsupport::ScopedClassOverride> m_languageOverride;
+    std::unique_ptr<testsupport::ScopedClassOverride> m_errorsOverride;
 };
 
 // The plug-in object as the module setup sees it: its nomenclature and the device data slots.

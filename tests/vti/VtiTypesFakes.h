@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TestSupport.h"
+
+#include <memory>
+
 // Recording stand-ins for the host's language and error services, put in place for the lifetime
 // of a ScopedHostFakes object (in the instrument library and in the test), so that a test sees
 // exactly what the instrument library passed to them.
@@ -88,14 +92,14 @@ public:
     {
         m_language = com::make<FakeLanguage>();
         m_errors = com::make<FakeErrors>();
-        swapIn(CLSID_CHostServices, com::Unknown(m_language.query<com::IUnknown>()), m_previousLanguage);
-        swapIn(CLSID_CErrorService, com::Unknown(m_errors.query<com::IUnknown>()), m_previousErrors);
+        m_languageOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CHostServices, m_language.query<com::IUnknown>());
+        m_errorsOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CErrorService, m_errors.query<com::IUnknown>());
         refresh();
     }
     ~ScopedHostFakes()
     {
-        restore(CLSID_CHostServices, m_previousLanguage);
-        restore(CLSID_CErrorService, m_previousErrors);
+        m_languageOverride.reset();
+        m_errorsOverride.reset();
         refresh();
     }
     ScopedHostFakes(const ScopedHostFakes&) = delete;
@@ -105,40 +109,17 @@ public:
     FakeErrors& errors() { return *m_errors.get(); }
 
 private:
+    // The libraries keep the services they created: let them create them anew.
     static void refresh()
     {
         orv::ReleaseHostGlobals();
         host::releaseGlobals();
     }
-    // The service in place before (if any) is kept, to be put back afterwards.
-    struct Previous {
-        com::Unknown object;
-        QString progId;
-    };
-    static void swapIn(const com::Guid& clsid, com::Unknown fake, Previous& previous)
-    {
-        previous.progId = com::ClassRegistry::progIdFromClsid(clsid);
-        try {
-            previous.object = com::ClassRegistry::create(clsid);
-        } catch (const com::Error&) {
-            previous.object = nullptr;
-        }
-        com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [fake] { return fake; }});
-    }
-    static void restore(const com::Guid& clsid, const Previous& previous)
-    {
-        if (previous.object) {
-            const com::Unknown object = previous.object;
-            com::ClassRegistry::registerLocal(com::ClassEntry{clsid, previous.progId, {}, [object] { return object; }});
-        } else {
-            com::ClassRegistry::unregisterLocal(clsid);
-        }
-    }
 
     Ptr<FakeLanguage> m_language;
     Ptr<FakeErrors> m_errors;
-    Previous m_previousLanguage;
-    Previous m_previousErrors;
+    std::unique_ptr<testsupport::ScopedClassOverride> m_languageOverride;
+    std::unique_ptr<testsupport::ScopedClassOverride> m_errorsOverride;
 };
 
 } // namespace vtifakes
