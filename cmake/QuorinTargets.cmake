@@ -17,3 +17,21 @@ function(quorin_add_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()
+
+# Turns on moc for a target whose sources come from a glob. A class added to an existing build
+# must reach moc too, but moc's step only watches the headers it saw before: when the list of
+# sources changes, its stamp is removed so that it runs again.
+function(quorin_automoc target)
+  get_target_property(_srcs ${target} SOURCES)
+  string(REPLACE ";" "\n" _text "${_srcs}")
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL "${_text}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_list} "${_text}\n")
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
