@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostFakes.h"
 #include "TestSupport.h"
 
 #include <memory>
@@ -36,18 +37,6 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace modfix {
 
-struct HostErrorCall {
-    QString plugInId;
-    int32_t number = 0;
-    QString source;
-    int32_t kind = 0;
-};
-
-struct ErrObjectCall {
-    com::Error error;
-    QString source;
-};
-
 // "20504::Group" becomes "Group"; a text that is not a language id text comes back as it is.
 inline QString englishOf(const QString& text)
 {
@@ -56,75 +45,16 @@ inline QString englishOf(const QString& text)
     return m.hasMatch() ? text.mid(m.capturedLength()) : text;
 }
 
-class FakeLanguage : public com::Object<IHostServices> {
+using hostfakes::ErrObjectCall;
+using hostfakes::FakeErrors;
+using hostfakes::FakeLanguage;
+using hostfakes::HostErrorCall;
+
+// The host fakes in place of the host's language and error services, in the plug-in library and in
+// the test.
+class ScopedHostFakes : public hostfakes::ScopedHostFakes {
 public:
-    QStringList texts;
-    QString Translate(const QString&, const QString& text, const QVariantList&) override
-    {
-        texts << text;
-        return englishOf(text);
-    }
-    void TranslateControls(const QString&, QWidget*) override {}
-    void TranslateTabStrip(const QString&, QTabBar*) override {}
-    std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
-};
-
-// Raises what it is given and remembers it.
-class FakeErrors : public com::Object<IErrorService> {
-public:
-    std::vector<HostErrorCall> hostErrors;
-    std::vector<ErrObjectCall> errObjects;
-
-    void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind, const QVariantList&) override
-    {
-        hostErrors.push_back({plugInId, number, source, kind});
-        com::raise(number, source, QStringLiteral("host error"));
-    }
-    void RaiseErrObject(const com::Error& error, const QString& source) override
-    {
-        errObjects.push_back({error, source});
-        com::raise(error.number(), source, error.description());
-    }
-    QString HostErrorText(int32_t) override { return {}; }
-};
-
-// Puts the fakes in place of the host's language and error services (in the plug-in library and
-// in the test) and puts back what was there.
-class ScopedHostFakes {
-public:
-    ScopedHostFakes()
-    {
-        hostobjects::load();
-        m_language = com::make<FakeLanguage>();
-        m_errors = com::make<FakeErrors>();
-        m_languageOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CHostServices, m_language.query<com::IUnknown>());
-        m_errorsOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CErrorService, m_errors.query<com::IUnknown>());
-        refresh();
-    }
-    ~ScopedHostFakes()
-    {
-        m_languageOverride.reset();
-        m_errorsOverride.reset();
-        refresh();
-    }
-    ScopedHostFakes(const ScopedHostFakes&) = delete;
-    ScopedHostFakes& operator=(const ScopedHostFakes&) = delete;
-
-    FakeLanguage& language() { return *m_language.get(); }
-    FakeErrors& errors() { return *m_errors.get(); }
-
-private:
-    // The libraries keep the services they created: let them create them anew.
-    static void refresh()
-    {
-        plugin::ReleaseHostGlobals();
-        host::releaseGlobals();
-    }
-
-    Ptr<FakeLanguage> m_language;
-    Ptr<FakeErrors> m_errors;
-    std::unique_ptr<testsupport::ScopedClassOverride> m_languageOverride;
-    std::unique_ptr<testsupport::ScopedClassOverride> m_errorsOverride;
+    ScopedHostFakes() : hostfakes::ScopedHostFakes(&plugin::ReleaseHostGlobals) { hostobjects::load(); }
 };
 
 // The plug-in object as the module setup sees it: its nomenclature and the device data slots.

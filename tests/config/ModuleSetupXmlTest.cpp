@@ -253,11 +253,19 @@ TEST_F(ModuleSetupXmlTest, LoadReplacesTheEntriesButTheCounterOnlyRises)
     EXPECT_EQ(s->LastID(), 25);
 }
 
+// One call of RaiseHostError as a case expects it (the plug-in id is always checked as "ORV480").
+struct ExpectedHostError {
+    const char* plugInId;
+    int32_t number;
+    const char* source;
+    int32_t kind;
+};
+
 struct DamagedCase {
     const char* file;
-    int32_t number;                    // the error the host gets
+    int32_t number;                         // the error the host gets
     const char* source;
-    std::vector<HostErrorCall> raised; // the calls of RaiseHostError, in order
+    std::vector<ExpectedHostError> raised;  // the calls of RaiseHostError, in order
     bool passedAsErrObject;
 };
 
@@ -293,7 +301,7 @@ TEST_P(DamagedDocumentTest, FailsWithItsErrorAndLosesNothing)
     for (size_t i = 0; i < raised.size(); ++i) {
         EXPECT_EQ(raised[i].plugInId, "ORV480");
         EXPECT_EQ(raised[i].number, c.raised[i].number) << i;
-        EXPECT_EQ(raised[i].source, c.raised[i].source) << i;
+        EXPECT_EQ(raised[i].source, QString::fromLatin1(c.raised[i].source)) << i;
         EXPECT_EQ(raised[i].kind, c.raised[i].kind) << i;
     }
     EXPECT_EQ(fakes.errors().errObjects.size(), c.passedAsErrObject ? 1u : 0u);

@@ -1,125 +1,21 @@
 #pragma once
 
-#include "TestSupport.h"
+// The host fakes as the instrument library's tests use them.
 
-#include <memory>
-
-// Recording stand-ins for the host's language and error services, put in place for the lifetime
-// of a ScopedHostFakes object (in the instrument library and in the test), so that a test sees
-// exactly what the instrument library passed to them.
-
-#include "hostapi/Host.h"
-#include "hostapi/IErrorService.h"
-#include "hostapi/IHostServices.h"
-#include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
+#include "HostFakes.h"
 #include "quorinORV480vti/VtiGlobals.h"
-
-#include <QRegularExpression>
-#include <vector>
 
 namespace vtifakes {
 
-struct TranslateCall {
-    QString plugInId;
-    QString text;
-    QVariantList params;
-};
+using hostfakes::ErrObjectCall;
+using hostfakes::FakeErrors;
+using hostfakes::FakeLanguage;
+using hostfakes::HostErrorCall;
+using hostfakes::TranslateCall;
 
-struct HostErrorCall {
-    QString plugInId;
-    int32_t number = 0;
-    QString source;
-    int32_t kind = 0;
-    QVariantList optional;
-};
-
-struct ErrObjectCall {
-    com::Error error;
-    QString source;
-};
-
-// Translates a language id text into its English default, filling %%n from the arguments; a single
-// argument that is itself a list stands for the arguments. Not a language id text: as it is.
-class FakeLanguage : public com::Object<IHostServices> {
+class ScopedHostFakes : public hostfakes::ScopedHostFakes {
 public:
-    std::vector<TranslateCall> calls;
-    bool fail = false;
-
-    QString Translate(const QString& plugInId, const QString& text, const QVariantList& params) override
-    {
-        calls.push_back({plugInId, text, params});
-        if (fail) com::raise(com::E_FAIL, QStringLiteral("FakeLanguage"), QStringLiteral("translation failed"));
-        static const QRegularExpression languageId(QStringLiteral("^\\d+::"));
-        const auto m = languageId.match(text);
-        if (!m.hasMatch()) return text;
-        QString r = text.mid(m.capturedLength());
-        QVariantList args = params;
-        if (args.size() == 1 && args[0].metaType().id() == QMetaType::QVariantList) args = args[0].toList();
-        for (qsizetype i = args.size(); i >= 1; --i)
-            if (args[i - 1].isValid()) r.replace(QStringLiteral("%%") + QString::number(i), args[i - 1].toString());
-        return r;
-    }
-    void TranslateControls(const QString&, QWidget*) override {}
-    void TranslateTabStrip(const QString&, QTabBar*) override {}
-    std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
-};
-
-// Raises what it is given: the host error with its number and source, the error object as it is
-// with the new source.
-class FakeErrors : public com::Object<IErrorService> {
-public:
-    std::vector<HostErrorCall> hostErrors;
-    std::vector<ErrObjectCall> errObjects;
-
-    void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind,
-                        const QVariantList& optional) override
-    {
-        hostErrors.push_back({plugInId, number, source, kind, optional});
-        com::raise(number, source, QStringLiteral("host error"));
-    }
-    void RaiseErrObject(const com::Error& error, const QString& source) override
-    {
-        errObjects.push_back({error, source});
-        com::raise(error.number(), source, error.description());
-    }
-    QString HostErrorText(int32_t) override { return {}; }
-};
-
-class ScopedHostFakes {
-public:
-    ScopedHostFakes()
-    {
-        m_language = com::make<FakeLanguage>();
-        m_errors = com::make<FakeErrors>();
-        m_languageOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CHostServices, m_language.query<com::IUnknown>());
-        m_errorsOverride = std::make_unique<testsupport::ScopedClassOverride>(CLSID_CErrorService, m_errors.query<com::IUnknown>());
-        refresh();
-    }
-    ~ScopedHostFakes()
-    {
-        m_languageOverride.reset();
-        m_errorsOverride.reset();
-        refresh();
-    }
-    ScopedHostFakes(const ScopedHostFakes&) = delete;
-    ScopedHostFakes& operator=(const ScopedHostFakes&) = delete;
-
-    FakeLanguage& language() { return *m_language.get(); }
-    FakeErrors& errors() { return *m_errors.get(); }
-
-private:
-    // The libraries keep the services they created: let them create them anew.
-    static void refresh()
-    {
-        orv::ReleaseHostGlobals();
-        host::releaseGlobals();
-    }
-
-    Ptr<FakeLanguage> m_language;
-    Ptr<FakeErrors> m_errors;
-    std::unique_ptr<testsupport::ScopedClassOverride> m_languageOverride;
-    std::unique_ptr<testsupport::ScopedClassOverride> m_errorsOverride;
+    ScopedHostFakes() : hostfakes::ScopedHostFakes(&orv::ReleaseHostGlobals) {}
 };
 
 } // namespace vtifakes
