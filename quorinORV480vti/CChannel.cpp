@@ -69,10 +69,7 @@ void CChannel::OpenPort(int32_t iPort)
             m_timeOut = true;
         });
         SerialComm* c = m_form->Comm();
-        if (c->PortOpen()) c->setPortOpen(false);
-        c->setCommPort(iPort);
-        c->setSettings(QStringLiteral("115200,N,8,1"));
-        c->setInputLen(0);
+        c->PrepareAnalyzerLine(iPort);
         // The analyzer's interface needs a moment between set-up and open.
         m_state = StateOpen;
         Wait(100);

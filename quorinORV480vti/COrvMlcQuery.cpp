@@ -60,10 +60,7 @@ void COrvMlcQuery::openPort(int32_t port)
         });
     }
     SerialComm* c = m_form->Comm();
-    if (c->PortOpen()) c->setPortOpen(false);
-    c->setCommPort(port);
-    c->setSettings(QStringLiteral("115200,N,8,1"));
-    c->setInputLen(0);
+    c->PrepareAnalyzerLine(port);
     c->setPortOpen(true);
     CheckPortStatus(c->PortStatus());
     c->setInBufferCount(0);

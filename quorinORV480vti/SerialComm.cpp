@@ -96,6 +96,14 @@ void SerialComm::setPortOpen(bool open)
 
 void SerialComm::setCommPort(int32_t port) { m_port = port; }
 
+void SerialComm::PrepareAnalyzerLine(int32_t port)
+{
+    if (PortOpen()) setPortOpen(false);
+    setCommPort(port);
+    setSettings(QStringLiteral("115200,N,8,1"));
+    setInputLen(0);
+}
+
 void SerialComm::setSettings(const QString& settings)
 {
     const auto s = parseSettings(settings);

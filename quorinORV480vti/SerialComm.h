@@ -30,6 +30,9 @@ public:
     // Characters returned per read of Input: 0 all that are waiting, else at most that many.
     int32_t InputLen() const { return m_inputLen; }
     void setInputLen(int32_t n) { m_inputLen = n < 0 ? 0 : n; }
+    // Closes the port if it is open and sets it up for the analyzer on the given COM port:
+    // 115200 baud, no parity, 8 data bits, 1 stop bit, reads return all that is waiting.
+    void PrepareAnalyzerLine(int32_t port);
     // The outcome of the last open: "Connected", "Port unavailable" (in use, no permission),
     // "Port not found" (no mapping, no device), or the system's description of another failure.
     QString PortStatus() const { return m_status; }
