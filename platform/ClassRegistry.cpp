@@ -196,6 +196,7 @@ HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
 {
     using platform::Registry;
     const int32_t root = platform::HKEY_CLASSES_ROOT;
+    // Every write counts: a registration that wrote nothing must not report success.
     for (const ClassEntry& e : d.classes) {
         const QString key = clsidKey(e.clsid);
         if (!Registry::setValue(root, key, QString(), e.description.isEmpty() ? e.progId : e.description)
@@ -204,13 +205,16 @@ HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
             || !Registry::setValue(root, key + QStringLiteral("\\ProgID"), QString(), e.progId)
             || !Registry::setValue(root, e.progId + QStringLiteral("\\CLSID"), QString(), e.clsid.toString()))
             return SELFREG_E_CLASS;
-        if (!d.typeLibrary.isNull())
-            Registry::setValue(root, key + QStringLiteral("\\TypeLib"), QString(), d.typeLibrary.toString());
+        if (!d.typeLibrary.isNull() && !Registry::setValue(root, key + QStringLiteral("\\TypeLib"), QString(), d.typeLibrary.toString()))
+            return SELFREG_E_CLASS;
     }
     if (!d.typeLibrary.isNull()) {
-        Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString(), QString(), d.libraryName);
-        Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString() + QStringLiteral("\\1.0\\0\\linux"), QString(), libraryPath);
+        if (!Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString(), QString(), d.libraryName)
+            || !Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString() + QStringLiteral("\\1.0\\0\\linux"), QString(), libraryPath))
+            return SELFREG_E_CLASS;
     }
+    for (const QString& key : d.settingsKeys)
+        if (!Registry::createKey(platform::HKEY_LOCAL_MACHINE, key)) return SELFREG_E_CLASS;
     return S_OK;
 }
 
@@ -218,12 +222,13 @@ HRESULT unregisterClasses(const ServerDescription& d)
 {
     using platform::Registry;
     const int32_t root = platform::HKEY_CLASSES_ROOT;
+    bool ok = true;
     for (const ClassEntry& e : d.classes) {
-        Registry::deleteKey(root, clsidKey(e.clsid));
-        Registry::deleteKey(root, e.progId);
+        ok = Registry::deleteKey(root, clsidKey(e.clsid)) && ok;
+        ok = Registry::deleteKey(root, e.progId) && ok;
     }
-    if (!d.typeLibrary.isNull()) Registry::deleteKey(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString());
-    return S_OK;
+    if (!d.typeLibrary.isNull()) ok = Registry::deleteKey(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString()) && ok;
+    return ok ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out)

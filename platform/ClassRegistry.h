@@ -3,6 +3,7 @@
 #include "ClassFactory.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace com {
@@ -55,6 +56,9 @@ struct ServerDescription {
     QString libraryName;
     Guid typeLibrary;
     std::vector<ClassEntry> classes;
+    // Keys under HKEY_LOCAL_MACHINE that registration makes (when missing) for the library's own
+    // settings, so that its first read finds them; unregistration keeps them and their values.
+    QStringList settingsKeys{};
 };
 
 namespace server {

@@ -8,6 +8,8 @@ const com::ServerDescription& serverDescription()
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {},
+        // The plug-in's settings key: its settings object reads it on the first start.
+        {QStringLiteral("Software\\Kelvra\\quorin\\ORV480")},
     };
     return d;
 }

@@ -31,11 +31,9 @@ void CRegistry::OpenKey(int32_t root, const QString& key)
 {
     CloseKey();
     if (!isRoot(root)) fail(REG_E_FAILED, QStringLiteral("0x%1 is not a registry root").arg(QString::number(uint32_t(root), 16).toUpper()));
-    if (!platform::Registry::keyExists(root, key)) {
-        platform::Registry::createKey(root, key);
-        if (!platform::Registry::keyExists(root, key))
-            fail(REG_E_FAILED, QStringLiteral("the key %1\\%2 could not be created").arg(platform::Registry::rootName(root), key));
-    }
+    // Opening only reads: a key that does not exist leaves the object closed (IsOpen 0), and the
+    // caller decides what that means. Keys are made by registration.
+    if (!platform::Registry::keyExists(root, key)) return;
     m_root = root;
     m_key = key;
     // Handles stay positive: after 2^31 openings the numbering starts again at 1.

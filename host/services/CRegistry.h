@@ -8,7 +8,8 @@ class PLATFORM_EXPORT CRegistry : public com::Object<IRegistryKey> {
 public:
     static inline const QString Source = QStringLiteral("Quorin.Registry");
 
-    // Raises 0x8004A68D for a root that is not a registry root or a key that cannot be created.
+    // Raises 0x8004A68D for a root that is not a registry root. A key that does not exist is not
+    // created: the object stays closed and IsOpen answers 0. Opening never writes.
     void OpenKey(int32_t root, const QString& key) override;
     int32_t IsOpen() override;
     QVariant GetValue(const QString& name) override;

@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 
 #include "platform/ComError.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,42 +65,12 @@ int32_t FileAccess::errorNumberFor(int e, const QString& path)
 QByteArray FileAccess::readAll(const QString& path, const QString& source, qint64 maxBytes)
 {
     if (isBadName(path)) fail(BadFileNameOrNumber, path, source);
-    const QByteArray native = QFile::encodeName(path);
-    // Not blocking: opening a named pipe would otherwise wait for a writer for ever.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int e = errno;
-        fail(errorNumberFor(e, path), path, source);
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) fail(errorNumberFor(errno, path), path, source);
-    // Opening a folder for reading succeeds on this platform; reading it does not.
-    if (S_ISDIR(st.st_mode)) fail(PathFileAccessError, path, source, QStringLiteral("a folder, not a file"));
+    const RegularFile::Content file = RegularFile::read(path, maxBytes);
+    if (file.folder) fail(PathFileAccessError, path, source, QStringLiteral("a folder, not a file"));
+    if (file.error) fail(file.error == EISDIR ? PathFileAccessError : errorNumberFor(file.error, path), path, source);
     // Devices and pipes are no documents (and may never end).
-    if (!S_ISREG(st.st_mode)) fail(PathFileAccessError, path, source, QStringLiteral("not a regular file"));
-
-    QByteArray data;
-    data.reserve(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            fail(e == EISDIR ? PathFileAccessError : errorNumberFor(e, path), path, source);
-        }
-        data.append(buffer, qsizetype(std::min<qint64>(n, maxBytes + 1 - data.size())));
-        // Reading stops one byte past the limit: the caller sees the file is too long without
-        // a huge file (or an endless device) filling the memory.
-        if (data.size() > maxBytes) break;
-    }
-    return data;
+    if (!file.regular) fail(PathFileAccessError, path, source, QStringLiteral("not a regular file"));
+    return file.bytes;
 }
 
 void FileAccess::writeAtomic(const QString& path, const QByteArray& data, const QString& source)

@@ -1,9 +1,9 @@
 #include "LanguageTable.h"
 
+#include "FileAccess.h"
 #include "platform/Com.h"
 #include "platform/Vb.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -68,12 +68,19 @@ bool LanguageTable::load(const QString& path)
     m_common.clear();
     m_byPlugIn.clear();
     m_problems.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_problems << QStringLiteral("%1: %2").arg(path, file.errorString());
+    // Read as the host reads its documents: a pipe or a device is refused, not waited on.
+    QByteArray bytes;
+    try {
+        bytes = FileAccess::readAll(path, QStringLiteral("LanguageTable"), MaxFileBytes);
+    } catch (const com::Error& e) {
+        m_problems << e.description();
         return false;
     }
-    const QString content = QString::fromUtf8(file.readAll());
+    if (bytes.size() > MaxFileBytes) {
+        m_problems << QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(MaxFileBytes);
+        return false;
+    }
+    const QString content = QString::fromUtf8(bytes);
     QHash<int, QString>* section = &m_common;
     int lineNo = 0;
     for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {

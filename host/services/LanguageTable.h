@@ -30,7 +30,10 @@ public:
     // text); a placeholder without a parameter stays as it is.
     static QString fill(const QString& text, const QVariantList& params);
 
-    // Reads the file; false (and an empty table) when it cannot be read.
+    // A language table larger than this is refused.
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
+    // Reads the file; false (and an empty table) when it cannot be read or is no regular file.
     bool load(const QString& path);
     std::optional<QString> lookup(const QString& plugInId, int id) const;
     bool isEmpty() const { return m_common.isEmpty() && m_byPlugIn.isEmpty(); }

@@ -19,6 +19,8 @@ QTemporaryDir& processDir()
 void initProcess()
 {
     platform::Registry::setFilePath(processDir().filePath(QStringLiteral("registry.json")));
+    // An installed plug-in has its settings key: its registration makes it.
+    platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480"));
 }
 
 QString dataDir()

@@ -1,7 +1,11 @@
 #include "TestSupport.h"
+#include "host/services/CRegistry.h"
+#include "platform/Registry.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,18 +17,43 @@ struct HostRun {
 
 class HostProgram : public ::testing::Test {
 protected:
-    HostRun host(const QStringList& args)
+    void start(QProcess& p, const QStringList& args, const QString& registry = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), m_dir.file(QStringLiteral("registry.json")));
+        env.insert(QStringLiteral("QUORIN_REGISTRY"), registry.isEmpty() ? registryFile() : registry);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(30000));
+    }
+    static HostRun finish(QProcess& p)
+    {
+        EXPECT_TRUE(p.waitForFinished(30000)) << "the host program did not end";
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
+    HostRun host(const QStringList& args, const QString& registry = {})
+    {
+        QProcess p;
+        start(p, args, registry);
+        return finish(p);
+    }
+    QString registryFile() const { return m_dir.file(QStringLiteral("registry.json")); }
     testsupport::TempDir m_dir;
+};
+
+// Reads the registry file the host program wrote, with this process's registry put back after.
+class ForeignRegistry {
+public:
+    explicit ForeignRegistry(const QString& path) : m_previous(platform::Registry::filePath()) { platform::Registry::setFilePath(path); }
+    ~ForeignRegistry() { platform::Registry::setFilePath(m_previous); }
+    ForeignRegistry(const ForeignRegistry&) = delete;
+    ForeignRegistry& operator=(const ForeignRegistry&) = delete;
+
+private:
+    QString m_previous;
 };
 
 TEST_F(HostProgram, HelpListsTheCommands)
@@ -54,6 +83,66 @@ TEST_F(HostProgram, RegistersCreatesAndUnregistersAComponentLibrary)
     r = host({QStringLiteral("create"), QStringLiteral("QuorinFixture.CGreeter")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("QuorinFixture.CGreeter"))) << r.err.toStdString();
+}
+
+#if defined(QUORINORV480_LIB) && defined(QUORINORV480VTI_LIB)
+// Two registrations at once each change the file under its lock: neither loses the other's keys.
+TEST_F(HostProgram, ConcurrentRegistrationsKeepEveryLibrarysClasses)
+{
+    const QStringList libs{QStringLiteral(QUORIN_FIXTURE_LIB), QStringLiteral(QUORINORV480VTI_LIB)};
+    for (int round = 0; round < 6; ++round) {
+        QFile::remove(registryFile());
+        QProcess a, b;
+        start(a, {QStringLiteral("register"), libs[0]});
+        start(b, {QStringLiteral("register"), libs[1]});
+        ASSERT_EQ(finish(a).code, 0);
+        ASSERT_EQ(finish(b).code, 0);
+        const HostRun r = host({QStringLiteral("classes")});
+        EXPECT_TRUE(r.out.contains(QStringLiteral("QuorinFixture.CGreeter"))) << "round " << round << ":\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("QuorinORV480vti."))) << "round " << round << ":\n" << r.out.toStdString();
+    }
+}
+
+// Registering the plug-in makes its settings key, so that its settings load on a new machine.
+TEST_F(HostProgram, RegisteringThePlugInMakesItsSettingsKey)
+{
+    const QString key = QStringLiteral("Software\\Kelvra\\quorin\\ORV480");
+    ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480_LIB)}).code, 0);
+    ForeignRegistry registry(registryFile());
+    EXPECT_TRUE(platform::Registry::keyExists(platform::HKEY_LOCAL_MACHINE, key));
+    const Ptr<CRegistry> reg = com::make<CRegistry>();
+    reg->OpenKey(platform::HKEY_LOCAL_MACHINE, key);
+    EXPECT_GT(reg->IsOpen(), 0);
+    // Unregistering keeps the settings.
+    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"), 3);
+    ASSERT_EQ(host({QStringLiteral("unregister"), QStringLiteral(QUORINORV480_LIB)}).code, 0);
+    EXPECT_EQ(platform::Registry::value(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"))->toInt(), 3);
+}
+#endif
+
+// A registry that cannot be written: both commands say so and fail, instead of reporting success.
+TEST_F(HostProgram, RegistrationThatCannotBeWrittenFails)
+{
+    const QString unwritable = QStringLiteral("/proc/quorin-no-such-dir/registry.json");
+    for (const char* command : {"register", "unregister"}) {
+        const HostRun r = host({QString::fromLatin1(command), QStringLiteral(QUORIN_FIXTURE_LIB)}, unwritable);
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_FALSE(r.out.contains(QStringLiteral("registered"))) << command << ": " << r.out.toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << command;
+    }
+}
+
+// A device or a pipe as registry file: the program answers at once instead of reading for ever.
+TEST_F(HostProgram, ADeviceOrAPipeAsRegistryDoesNotHang)
+{
+    const QString fifo = m_dir.file(QStringLiteral("registry.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+        const HostRun r = host({QStringLiteral("classes")}, path);
+        EXPECT_EQ(r.code, 0) << path.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("0 classes registered"))) << r.out.toStdString();
+        EXPECT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORIN_FIXTURE_LIB)}, path).code, 1) << path.toStdString();
+    }
 }
 
 TEST_F(HostProgram, MissingLibraryIsNamedInTheError)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +195,33 @@ TEST_F(LanguageTest, MissingLanguageFileGivesDefaultTexts)
 {
     CHostServices::setLanguageFile(dir.file(QStringLiteral("absent.txt")));
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Module setup"));
+}
+
+// A pipe would block the translation for ever and a device never end: both are refused at once.
+TEST_F(LanguageTest, APipeOrADeviceIsNoLanguageTable)
+{
+    const QString fifo = dir.file(QStringLiteral("language.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        qputenv("QUORIN_LANGUAGE", path.toLocal8Bit());
+        EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Module setup")) << path.toStdString();
+        auto* service = dynamic_cast<CHostServices*>(host::languageService().get());
+        ASSERT_NE(service, nullptr);
+        ASSERT_FALSE(service->languageProblems().isEmpty());
+        EXPECT_TRUE(service->languageProblems().first().contains(path)) << service->languageProblems().first().toStdString();
+    }
+    qunsetenv("QUORIN_LANGUAGE");
+}
+
+TEST_F(LanguageTest, TranslationsDoNotReadTheRegistryFileAgain)
+{
+    const QString path = writeTable("20514=Réglage du module\n");
+    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CHostServices::LanguageKey, CHostServices::LanguageValue, path);
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
+    const quint64 reads = platform::Registry::fileReads();
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
+    EXPECT_EQ(platform::Registry::fileReads(), reads);
+    platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, CHostServices::LanguageKey, CHostServices::LanguageValue);
 }
 
 // --- current sequence ----------------------------------------------------------------------
@@ -380,10 +408,32 @@ protected:
     }
 };
 
+TEST_F(RegistryKeyTest, OpeningAMissingKeyWritesNothingAndLeavesItClosed)
+{
+    const QString file = platform::Registry::filePath();
+    QFile::remove(file);
+    Ptr<IRegistryKey> reg = host::newRegistryKey();
+    reg->OpenKey(platform::HKEY_LOCAL_MACHINE, key);
+    EXPECT_EQ(reg->IsOpen(), 0);
+    EXPECT_FALSE(QFile::exists(file)) << "opening to read wrote the registry";
+    EXPECT_FALSE(platform::Registry::keyExists(platform::HKEY_LOCAL_MACHINE, key));
+    EXPECT_EQ(errorOf([&] { reg->GetValue(QStringLiteral("Nomenclature")); }).number(), REG_E_NOTOPEN);
+    EXPECT_EQ(errorOf([&] { reg->SetValue(QStringLiteral("Nomenclature"), 1); }).number(), REG_E_NOTOPEN);
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Once the key exists (registration makes it), the same call opens it.
+    ASSERT_TRUE(platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, key));
+    reg->OpenKey(platform::HKEY_LOCAL_MACHINE, key);
+    EXPECT_GT(reg->IsOpen(), 0);
+    // The processes' tests expect the plug-in's key in place again.
+    platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480"));
+}
+
 TEST_F(RegistryKeyTest, WritesAndReadsValues)
 {
     Ptr<IRegistryKey> reg = host::newRegistryKey();
     EXPECT_EQ(reg->IsOpen(), 0);
+    ASSERT_TRUE(platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, key));
     reg->OpenKey(platform::HKEY_LOCAL_MACHINE, key);
     EXPECT_GT(reg->IsOpen(), 0);
     EXPECT_TRUE(platform::Registry::keyExists(platform::HKEY_LOCAL_MACHINE, key));
@@ -406,6 +456,7 @@ TEST_F(RegistryKeyTest, WritesAndReadsValues)
 
 TEST_F(RegistryKeyTest, RaisesItsErrorNumbers)
 {
+    ASSERT_TRUE(platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, key));
     Ptr<IRegistryKey> reg = host::newRegistryKey();
     EXPECT_EQ(errorOf([&] { reg->GetValue(QStringLiteral("x")); }).number(), REG_E_NOTOPEN);
     EXPECT_EQ(errorOf([&] { reg->SetValue(QStringLiteral("x"), 1); }).number(), REG_E_NOTOPEN);

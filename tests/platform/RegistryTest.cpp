@@ -2,8 +2,11 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +76,52 @@ TEST_F(RegistryFile, UnwritablePlaceReportsFailure)
 {
     Registry::setFilePath(QStringLiteral("/proc/quorin-no-such-dir/reg.json"));
     EXPECT_FALSE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"), 1));
+    EXPECT_FALSE(Registry::createKey(HKEY_LOCAL_MACHINE, kKey));
+    // Removing a key that a reader does not see still has to be written: it fails here.
+    EXPECT_FALSE(Registry::deleteKey(HKEY_LOCAL_MACHINE, kKey));
+}
+
+TEST_F(RegistryFile, DeletingAKeyThatIsNotThereSucceedsWithoutWriting)
+{
+    EXPECT_TRUE(Registry::deleteKey(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_FALSE(QFile::exists(Registry::filePath()));
+}
+
+// A device or a named pipe in place of the file: read as an empty registry at once (a pipe would
+// block for ever, a device never end), and never replaced by a write.
+TEST_F(RegistryFile, DevicesAndPipesAreNeitherReadNorWritten)
+{
+    const QString fifo = m_dir.file(QStringLiteral("reg.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+        Registry::setFilePath(path);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x")).has_value()) << path.toStdString();
+        EXPECT_TRUE(Registry::subKeys(HKEY_LOCAL_MACHINE, QStringLiteral("Software")).isEmpty());
+        EXPECT_LT(t.elapsed(), 5000) << path.toStdString();
+        EXPECT_FALSE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"), 1)) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the pipe is still a pipe";
+}
+
+// The file is parsed again only when it changed on disk, whoever changed it.
+TEST_F(RegistryFile, UnchangedFileIsNotReadAgain)
+{
+    ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"), 1));
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"))->toInt(), 1);
+    const quint64 reads = Registry::fileReads();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"))->toInt(), 1);
+    EXPECT_EQ(Registry::fileReads(), reads);
+
+    // Another writer replaces the file: the next read sees it.
+    QFile f(Registry::filePath() + QStringLiteral(".new"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{ \"HKEY_LOCAL_MACHINE\\\\Software\\\\Kelvra\\\\quorin\\\\ORV480\": { \"x\": { \"dword\": 7 } } }");
+    f.close();
+    ASSERT_TRUE(QFile::remove(Registry::filePath()));
+    ASSERT_TRUE(QFile::rename(f.fileName(), Registry::filePath()));
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"))->toInt(), 7);
 }
 
 } // namespace
