@@ -33,6 +33,7 @@ void CXmlDocument::setDocumentElement(const Ptr<IXmlElement>& root)
     if (node.isNull()) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
     node = adopt(node);
     if (node == m_doc.documentElement()) return;
+    touch();
     QDomNode parent = node.parentNode();
     if (!parent.isNull()) parent.removeChild(node);
     const QDomElement old = m_doc.documentElement();
@@ -56,12 +57,14 @@ QString CXmlDocument::Xml()
 void CXmlDocument::LoadXml(const QString& text)
 {
     m_doc = XmlRules::parse(text, Source);
+    touch();
 }
 
 void CXmlDocument::Load(const QString& path)
 {
     const QByteArray data = FileAccess::readAll(path, Source, XmlRules::MaxDocumentBytes);
     m_doc = XmlRules::parse(data, Source, path);
+    touch();
 }
 
 void CXmlDocument::Save(const QString& path)

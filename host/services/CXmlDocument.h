@@ -35,6 +35,12 @@ public:
     // A node that belongs to this document: the node itself, or a deep copy of a node of another.
     QDomElement adopt(const QDomElement& element);
 
+    // Counts the changes made to the tree through the host's XML objects; a node list reads its
+    // children again only when this moved.
+    quint64 revision() const { return m_revision; }
+    void touch() { ++m_revision; }
+
 private:
     QDomDocument m_doc;
+    quint64 m_revision = 0;
 };

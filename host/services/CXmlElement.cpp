@@ -74,6 +74,7 @@ Ptr<IXmlElement> CXmlElement::AppendChild(const Ptr<IXmlElement>& child)
     node = m_owner->adopt(node);
     for (QDomNode up = m_element; !up.isNull(); up = up.parentNode())
         if (up == node) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("An element cannot be appended to itself or to one of its own children"));
+    m_owner->touch();
     m_element.appendChild(node);
     return node == CXmlDocument::domOf(child) ? child : m_owner->wrap(node);
 }
@@ -83,6 +84,7 @@ void CXmlElement::RemoveChild(const Ptr<IXmlElement>& child)
     const QDomElement node = CXmlDocument::domOf(child);
     if (node.isNull() || node.parentNode() != m_element)
         com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The element is not a child of '%1'").arg(m_element.tagName()));
+    m_owner->touch();
     m_element.removeChild(node);
 }
 
@@ -93,6 +95,7 @@ Ptr<IXmlElement> CXmlElement::AppendTextElement(const QString& name, const QStri
     QDomDocument doc = m_element.ownerDocument();
     QDomElement node = doc.createElement(name);
     if (!text.isEmpty()) node.appendChild(doc.createTextNode(text));
+    m_owner->touch();
     m_element.appendChild(node);
     return m_owner->wrap(node);
 }
@@ -105,6 +108,7 @@ QString CXmlElement::Text()
 void CXmlElement::setText(const QString& text)
 {
     XmlRules::checkText(text, Source);
+    m_owner->touch();
     while (!m_element.firstChild().isNull()) m_element.removeChild(m_element.firstChild());
     if (!text.isEmpty()) m_element.appendChild(m_element.ownerDocument().createTextNode(text));
 }

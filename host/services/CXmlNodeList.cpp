@@ -7,17 +7,24 @@ CXmlNodeList::CXmlNodeList(Ptr<CXmlDocument> owner, QDomElement parent)
 {
 }
 
+const QList<QDomElement>& CXmlNodeList::children()
+{
+    if (m_collected && m_revision == m_owner->revision()) return m_children;
+    m_children.clear();
+    for (QDomElement e = m_parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) m_children.append(e);
+    m_revision = m_owner->revision();
+    m_collected = true;
+    return m_children;
+}
+
 int32_t CXmlNodeList::Count()
 {
-    int32_t n = 0;
-    for (QDomElement e = m_parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) ++n;
-    return n;
+    return int32_t(children().size());
 }
 
 Ptr<IXmlElement> CXmlNodeList::Item(int32_t index)
 {
-    if (index < 0) return {};
-    QDomElement e = m_parent.firstChildElement();
-    for (int32_t i = 0; i < index && !e.isNull(); ++i) e = e.nextSiblingElement();
-    return m_owner->wrap(e);
+    const QList<QDomElement>& list = children();
+    if (index < 0 || index >= list.size()) return {};
+    return m_owner->wrap(list.at(index));
 }

@@ -3,11 +3,13 @@
 #include "hostapi/IXmlNodeList.h"
 
 #include <QDomElement>
+#include <QList>
 
 class CXmlDocument;
 
 // The child elements of an element, read live: a child added or removed after the list was taken
-// is seen by the next Count or Item.
+// is seen by the next Count or Item. The children are collected once and again only after the
+// document changed, so walking the list by index costs one pass, not one pass per item.
 class CXmlNodeList : public com::Object<IXmlNodeList> {
 public:
     CXmlNodeList(Ptr<CXmlDocument> owner, QDomElement parent);
@@ -16,6 +18,11 @@ public:
     Ptr<IXmlElement> Item(int32_t index) override;
 
 private:
+    const QList<QDomElement>& children();
+
     Ptr<CXmlDocument> m_owner;
     QDomElement m_parent;
+    QList<QDomElement> m_children;
+    quint64 m_revision = 0;
+    bool m_collected = false;
 };

@@ -75,6 +75,20 @@ TEST_F(XmlObjectsTest, NodeListSeesLaterChanges)
     EXPECT_EQ(tagsOf(list), (QStringList{"A", "B"}));
     root->RemoveChild(list->Item(0));
     EXPECT_EQ(tagsOf(list), (QStringList{"B"}));
+
+    // Moved into another element of the document: both lists see it.
+    Ptr<IXmlElement> c = root->AppendTextElement(QStringLiteral("C"), QStringLiteral("c"));
+    Ptr<IXmlNodeList> underB = b->ChildNodes();
+    EXPECT_EQ(underB->Count(), 0);
+    b->AppendChild(c);
+    EXPECT_EQ(tagsOf(list), (QStringList{"B"}));
+    EXPECT_EQ(tagsOf(underB), (QStringList{"C"}));
+    // A text in place of the children, and a new content for the whole document.
+    b->setText(QStringLiteral("plain"));
+    EXPECT_EQ(underB->Count(), 0);
+    EXPECT_FALSE(underB->Item(0));
+    doc->LoadXml(QStringLiteral("<R><X/><Y/></R>"));
+    EXPECT_EQ(tagsOf(doc->DocumentElement()->ChildNodes()), (QStringList{"X", "Y"}));
 }
 
 TEST_F(XmlObjectsTest, BuildsAndEditsElements)
@@ -180,6 +194,60 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"BadAttribute", QStringLiteral("<a x=1/>"), 1, 6},
                       MalformedCase{"UnknownEntity", QStringLiteral("<a>&nope;</a>"), 1, 9}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+// Load, save and load again: the second load holds what the first did, and writes the same text.
+struct RoundTripCase {
+    const char* name;
+    QString text;
+    const char* element;   // the first element of that name ...
+    QString value;         // ... holds this text
+    const char* saved;     // the saved text holds this exactly
+};
+
+class XmlRoundTripTest : public XmlObjectsTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(XmlRoundTripTest, SavedTextLoadsBackTheSame)
+{
+    const RoundTripCase& c = GetParam();
+    const Ptr<IXmlDocument> first = parse(c.text);
+    const QString saved = first->Xml();
+    const Ptr<IXmlDocument> second = parse(saved);
+    EXPECT_EQ(second->Xml(), saved);
+    for (const Ptr<IXmlDocument>& doc : {first, second}) {
+        const Ptr<IXmlElement> e = doc->DocumentElement()->SelectElement(QString::fromLatin1(c.element), 1);
+        ASSERT_TRUE(e) << c.element;
+        EXPECT_EQ(e->Text(), c.value) << saved.toStdString();
+    }
+    EXPECT_TRUE(saved.contains(QString::fromUtf8(c.saved))) << saved.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"BlanksOnly", QStringLiteral("<r>\n  <v>  </v>\n  <w/>\n</r>"), "v", QStringLiteral("  "), "<v>  </v>"},
+        RoundTripCase{"TabOnly", QStringLiteral("<r><v>\t</v></r>"), "v", QStringLiteral("\t"), "<v>\t</v>"},
+        RoundTripCase{"CarriageReturn", QStringLiteral("<r><v>a&#xd;\nb</v></r>"), "v", QStringLiteral("a\r\nb"), "<v>a&#xd;\nb</v>"},
+        RoundTripCase{"CommentAmongText", QStringLiteral("<r>\n  <v>a<!--c-->b</v>\n</r>"), "v", QStringLiteral("ab"), "<v>a<!--c-->b</v>"},
+        RoundTripCase{"CommentBeforeText", QStringLiteral("<r><v><!--c-->text</v></r>"), "v", QStringLiteral("text"), "<v><!--c-->text</v>"},
+        RoundTripCase{"ElementAmongText", QStringLiteral("<r><p>one <b>two</b> three</p></r>"), "p", QStringLiteral("one two three"),
+                      "<p>one <b>two</b> three</p>"},
+        RoundTripCase{"ProcessingInstructionAmongText", QStringLiteral("<r><v>a<?pi data?>b</v></r>"), "v", QStringLiteral("ab"),
+                      "<v>a<?pi data?>b</v>"},
+        RoundTripCase{"CDataWithItsEnd", QStringLiteral("<r><v><![CDATA[x]]]]><![CDATA[>y]]></v></r>"), "v", QStringLiteral("x]]>y"),
+                      "<![CDATA[x]]]]><![CDATA[>y]]>"},
+        RoundTripCase{"LayoutIsNoValue", QStringLiteral("<r>\n\n    <a>\n      <v>1</v>\n    </a>\n</r>"), "a", QStringLiteral("1"),
+                      "<r>\n  <a>\n    <v>1</v>\n  </a>\n</r>"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST_F(XmlObjectsTest, CharactersNoXmlFileCanHoldAreRefusedOnLoad)
+{
+    // A NUL right after a processing instruction's target passes the stream parser; saved, it
+    // would give a file that no longer loads.
+    const Ptr<IXmlDocument> doc = parse(QStringLiteral("<Kept/>"));
+    const QString text = QStringLiteral("<r><?pi") + QChar(0) + QStringLiteral("?></r>");
+    EXPECT_EQ(errorOf([&] { doc->LoadXml(text); }).number(), XML_E_PARSE);
+    EXPECT_EQ(doc->DocumentElement()->TagName(), QStringLiteral("Kept"));
+}
 
 TEST_F(XmlObjectsTest, DeepNestingIsAParseErrorNotACrash)
 {
