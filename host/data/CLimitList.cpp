@@ -9,9 +9,20 @@ const com::LocalRegistrar registrar(com::classEntry<CLimitList>(CLSID_CLimitList
 
 int CLimitList::indexOfKey(const QString& key) const
 {
-    for (int i = 0; i < m_limits.size(); ++i)
-        if (m_limits[i]->Key() == key) return i;
-    return -1;
+    return m_positions.value(key, -1);
+}
+
+void CLimitList::reindex()
+{
+    m_positions.clear();
+    m_positions.reserve(m_limits.size());
+    for (int i = 0; i < m_limits.size(); ++i) m_positions.insert(m_limits[i]->Key(), i);
+}
+
+void CLimitList::Clear()
+{
+    m_limits.clear();
+    m_positions.clear();
 }
 
 Ptr<ILimit> CLimitList::Item(int32_t index)
@@ -32,6 +43,7 @@ void CLimitList::Remove(int32_t index)
         com::raise(com::vberr::SubscriptOutOfRange, QStringLiteral("CLimitList"),
                    QStringLiteral("There is no limit at position %1 (the list holds %2)").arg(index).arg(m_limits.size()));
     m_limits.removeAt(index - 1);
+    reindex();
 }
 
 QList<Ptr<ILimit>> CLimitList::NewEnum() { return m_limits; }
@@ -45,11 +57,14 @@ Ptr<ILimit> CLimitList::Add(const QString& key, const QString& caption, const QS
 
 void CLimitList::put(const Ptr<CLimit>& limit)
 {
-    const int i = indexOfKey(limit->Key());
-    if (i < 0)
+    const QString key = limit->Key();
+    const int i = indexOfKey(key);
+    if (i < 0) {
+        m_positions.insert(key, int(m_limits.size()));
         m_limits.append(limit);
-    else
+    } else {
         m_limits[i] = limit;
+    }
 }
 
 Ptr<CLimitList> CLimitList::copyOf(const Ptr<ILimitList>& source)

@@ -5,10 +5,13 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 const com::LocalRegistrar registrar(com::classEntry<CStandard>(CLSID_CStandard, QStringLiteral("Quorin.Standard")));
+
+std::atomic<quint64> g_identityChanges{0};
 
 bool isEmptyValue(const QVariant& value)
 {
@@ -19,8 +22,12 @@ bool isEmptyValue(const QVariant& value)
 
 CStandard::CStandard() : m_limits(com::make<CLimitList>()) {}
 
+quint64 CStandard::identityChanges() { return g_identityChanges.load(); }
+
 void CStandard::Init(const QString& source, const QString& name, int32_t type)
 {
+    const bool renamed = (!m_source.isEmpty() || !m_name.isEmpty()) && (m_source != source || m_name != name);
+    if (renamed) ++g_identityChanges;
     m_source = source;
     m_name = name;
     m_type = type;

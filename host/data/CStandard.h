@@ -28,6 +28,9 @@ public:
 
     // A deep copy of any standard.
     static Ptr<CStandard> copyOf(const Ptr<IStandard>& source);
+    // Counts the times an Init changed the source or name a standard already had, in the whole
+    // process: collections that find standards by identity index them again when it moved.
+    static quint64 identityChanges();
     Ptr<CLimitList> limitList() const { return m_limits; }
 
 private:

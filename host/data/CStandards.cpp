@@ -44,11 +44,25 @@ Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
 }
 } // namespace
 
-int CStandards::indexOf(const QString& source, const QString& name) const
+void CStandards::reindex()
 {
-    for (int i = 0; i < m_standards.size(); ++i)
-        if (m_standards[i]->Source() == source && m_standards[i]->Name() == name) return i;
-    return -1;
+    m_positions.clear();
+    m_positions.reserve(m_standards.size());
+    for (int i = 0; i < m_standards.size(); ++i) m_positions.insert(Identity(m_standards[i]->Source(), m_standards[i]->Name()), i);
+    m_indexedAt = CStandard::identityChanges();
+}
+
+int CStandards::indexOf(const QString& source, const QString& name)
+{
+    if (m_indexedAt != CStandard::identityChanges()) reindex();
+    const int i = m_positions.value(Identity(source, name), -1);
+    // A standard of another kind may have been renamed unseen: trust the index only when the
+    // standard found still has that identity.
+    if (i >= 0 && (m_standards[i]->Source() != source || m_standards[i]->Name() != name)) {
+        reindex();
+        return m_positions.value(Identity(source, name), -1);
+    }
+    return i;
 }
 
 Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QString& name)
@@ -64,21 +78,37 @@ Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QStr
 void CStandards::Add(const Ptr<IStandard>& standard)
 {
     if (!standard) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No standard to add"));
-    const int i = indexOf(standard->Source(), standard->Name());
-    if (i >= 0) m_standards.removeAt(i);
+    const Identity identity(standard->Source(), standard->Name());
+    const int i = indexOf(identity.first, identity.second);
+    if (i >= 0) {
+        m_standards.removeAt(i);
+        m_standards.append(standard);
+        reindex();
+        return;
+    }
+    m_positions.insert(identity, int(m_standards.size()));
     m_standards.append(standard);
 }
 
 void CStandards::Remove(const QString& source, const QString& name)
 {
     const int i = indexOf(source, name);
-    if (i >= 0) m_standards.removeAt(i);
+    if (i < 0) return;
+    m_standards.removeAt(i);
+    reindex();
+}
+
+void CStandards::Clear()
+{
+    m_standards.clear();
+    m_positions.clear();
 }
 
 Ptr<IStandards> CStandards::Clone()
 {
     Ptr<CStandards> copy = com::make<CStandards>();
     for (const Ptr<IStandard>& standard : m_standards) copy->m_standards.append(standard->Clone());
+    copy->reindex();
     copy->m_ownerPlugInId = m_ownerPlugInId;
     copy->m_ownerTestId = m_ownerTestId;
     copy->m_ownerId = m_ownerId;
@@ -116,6 +146,7 @@ void CStandards::Load(const Ptr<IXmlElement>& element)
         loaded.append(standard);
     }
     m_standards = loaded;
+    reindex();
 }
 
 void CStandards::Save(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent)

@@ -4,6 +4,9 @@
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 
+#include <QHash>
+#include <QPair>
+
 // An ordered collection of standards, one per source and name (compared exactly).
 //
 // The XML form written by Save into the given parent element and read back by Load (any element
@@ -20,6 +23,9 @@
 // attributes, a value that is not a number or a second standard or limit of the same identity
 // raises HOST_E_LOAD_CONTENT and leaves the collection as it was. Other child elements are
 // passed over.
+//
+// Standards are found by identity through a hash index, built again when a standard of this kind
+// changed its source or name (CStandard::identityChanges).
 class HOSTDATA_EXPORT CStandards : public com::Object<IStandards> {
 public:
     int32_t Count() override { return int32_t(m_standards.size()); }
@@ -30,7 +36,7 @@ public:
     void Add(const Ptr<IStandard>& standard) override;
     // Removes the standard with that source and name; nothing happens when there is none.
     void Remove(const QString& source, const QString& name) override;
-    void Clear() override { m_standards.clear(); }
+    void Clear() override;
     Ptr<IStandards> Clone() override;
     // Notes the element the standards belong to (OwnerPlugInID, OwnerTestID, OwnerID).
     void UpdateReferences(const Ptr<ITestElement>& element) override;
@@ -42,9 +48,13 @@ public:
     int32_t ownerId() const { return m_ownerId; }
 
 private:
-    int indexOf(const QString& source, const QString& name) const;
+    using Identity = QPair<QString, QString>;
+    int indexOf(const QString& source, const QString& name);
+    void reindex();
 
     QList<Ptr<IStandard>> m_standards;
+    QHash<Identity, int> m_positions;   // (source, name) -> index in m_standards
+    quint64 m_indexedAt = ~quint64(0);
     QString m_ownerPlugInId;
     int32_t m_ownerTestId = 0;
     int32_t m_ownerId = 0;

@@ -67,7 +67,10 @@ float requiredFloat(const Ptr<IXmlElement>& element, const QString& name, const 
     const QString text = requiredAttribute(element, name, source);
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+    // Every text that rounds to a finite Single is one: the shortest text of the largest Single
+    // (3.4028235e+38) lies just above it as a Double. From 2^128 - 2^103 on it rounds to infinity.
+    const double beyond = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!ok || !std::isfinite(value) || std::fabs(value) >= beyond)
         raiseContent(source, QStringLiteral("The attribute \"%1\" of \"%2\" is not a number: \"%3\"")
                                  .arg(name, element->TagName(), text));
     return float(value);

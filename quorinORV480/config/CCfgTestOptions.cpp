@@ -14,6 +14,9 @@ CCfgTestOptions::CCfgTestOptions()
         PolaritySwitchingDelay = low16(p->PolarityDelay());
     else
         PolaritySwitchingDelay = MMiscTools::ReadPolarityDelay();
+    // A delay below one second is taken as one, as a load takes it: otherwise options that were
+    // never loaded (a group stored without test options) would save a 0 that reloads as 1.
+    if (PolaritySwitchingDelay <= 0) PolaritySwitchingDelay = 1;
 }
 
 Ptr<CCfgTestOptions> CCfgTestOptions::Clone()

@@ -5,12 +5,14 @@
 #include "hostapi/HostTypes.h"
 
 // The run and measurement options of a test group. Codes are the instrument library's enums;
-// nothing is checked on assignment, only Load clamps Duration and PolaritySwitchingDelay.
+// nothing is checked on assignment, only Load (and for the delay the constructor) clamps Duration
+// and PolaritySwitchingDelay.
 class QUORIN_PLUGIN_EXPORT CCfgTestOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{7C6DFD4D-6291-488A-877B-036FF8A7714E}")
 public:
     // Takes PolaritySwitchingDelay from the plug-in's settings, or from the registry while the
-    // plug-in object does not exist yet; errors of the registry pass to the caller.
+    // plug-in object does not exist yet (at least 1, as after a load); errors of the registry
+    // pass to the caller.
     CCfgTestOptions();
 
     bool Optimized = true;           // optimized runner; forced off for groups other than 100

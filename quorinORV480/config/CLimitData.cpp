@@ -12,6 +12,7 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IOwnedLimitView.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
@@ -78,6 +79,8 @@ CLimitData::CLimitData() = default;
 
 CLimitData::~CLimitData()
 {
+    // The editor may outlive this object (a dialog still shows it): it must not keep a pointer here.
+    setView(nullptr);
     com::skip([&] { m_owner = nullptr; });
     if (m_standards) {
         com::skip([&] { m_standards->Clear(); });
@@ -88,6 +91,15 @@ CLimitData::~CLimitData()
 }
 
 Ptr<IAutoTest> CLimitData::ownerTest() const { return m_owner.as<IAutoTest>(); }
+
+void CLimitData::setView(const Ptr<ILimitView>& view)
+{
+    // The editor refers back to this object without a reference, or the two would keep each
+    // other alive for ever.
+    if (const Ptr<IOwnedLimitView> old = m_view.query<IOwnedLimitView>()) old->BindOwner(nullptr);
+    m_view = view;
+    if (const Ptr<IOwnedLimitView> link = m_view.query<IOwnedLimitView>()) link->BindOwner(this);
+}
 
 void CLimitData::Initialize(const Ptr<ITestElement>& owner, bool hasDialog)
 {
@@ -179,7 +191,7 @@ Ptr<IDialog> CLimitData::CreateDialog()
         // limit data through its Initialize.
         const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
         if (!view) return;
-        m_view = view;
+        setView(view);
         UpdateStandardsCollection();
         MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner);
         if (const Ptr<ICustomControl> control = m_view.query<ICustomControl>())

@@ -67,6 +67,7 @@ public:
 
 private:
     Ptr<IAutoTest> ownerTest() const;
+    void setView(const Ptr<ILimitView>& view);
 
     Ptr<IStandards> m_standards;
     Ptr<ITestElement> m_owner;

@@ -17,22 +17,22 @@ com::Ptr<CModule> CModuleCollection::item(int32_t position) const
 
 com::Ptr<CModule> CModuleCollection::itemByKey(const QString& key) const
 {
-    const int32_t i = indexOfKey(key);
-    if (i == 0) noSuchKey();
-    return m_entries.at(i - 1).module;
+    const auto it = m_byKey.constFind(folded(key));
+    if (it == m_byKey.cend()) noSuchKey();
+    return *it;
 }
 
 com::Ptr<CModule> CModuleCollection::find(const QString& key) const
 {
-    const int32_t i = indexOfKey(key);
-    return i ? m_entries.at(i - 1).module : com::Ptr<CModule>();
+    return m_byKey.value(folded(key));
 }
 
 int32_t CModuleCollection::indexOfKey(const QString& key) const
 {
-    // Keys compare without letter case, as the language's collection does.
+    const QString k = folded(key);
+    if (!m_byKey.contains(k)) return 0;
     for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries.at(i).key.compare(key, Qt::CaseInsensitive) == 0) return i + 1;
+        if (folded(m_entries.at(i).key) == k) return i + 1;
     return 0;
 }
 
@@ -58,14 +58,17 @@ void CModuleCollection::add(const com::Ptr<CModule>& module, const QString& key)
 void CModuleCollection::insertAt(const com::Ptr<CModule>& module, const QString& key, int32_t position)
 {
     if (position < 1 || position > m_entries.size() + 1) outOfRange();
-    if (indexOfKey(key))
+    const QString k = folded(key);
+    if (m_byKey.contains(k))
         com::raise(ErrKeyTaken, kSource, QStringLiteral("This key is already associated with an element of this collection"));
     m_entries.insert(position - 1, Entry{key, module});
+    m_byKey.insert(k, module);
 }
 
 void CModuleCollection::removeAt(int32_t position)
 {
     if (position < 1 || position > m_entries.size()) outOfRange();
+    m_byKey.remove(folded(m_entries.at(position - 1).key));
     m_entries.removeAt(position - 1);
 }
 
@@ -73,7 +76,7 @@ void CModuleCollection::removeKey(const QString& key)
 {
     const int32_t i = indexOfKey(key);
     if (i == 0) noSuchKey();
-    m_entries.removeAt(i - 1);
+    removeAt(i);
 }
 
 QList<com::Ptr<CModule>> CModuleCollection::items() const

@@ -3,6 +3,7 @@
 #include "quorinORV480/core/PlugInExport.h"
 #include "platform/Com.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -12,7 +13,8 @@ class CModule;
 // The keyed ordered list behind a module setup and a module group: 1-based positions, one unique
 // key per entry (the decimal text of the module's ID), insertion at a position, removal by
 // position or key. Errors are those of the automation language's collection: 9 for a position
-// out of range, 5 for an unknown key, 457 for a key that is already taken.
+// out of range, 5 for an unknown key, 457 for a key that is already taken. Keys are found by hash,
+// so adding n entries costs n steps, not n squared.
 class QUORIN_PLUGIN_EXPORT CModuleCollection : public com::Object<com::IUnknown> {
 public:
     static constexpr com::HRESULT ErrKeyTaken = 457;
@@ -43,5 +45,9 @@ private:
         QString key;
         com::Ptr<CModule> module;
     };
+    // Keys compare without letter case, as the language's collection does.
+    static QString folded(const QString& key) { return key.toCaseFolded(); }
+
     QList<Entry> m_entries;
+    QHash<QString, com::Ptr<CModule>> m_byKey;   // folded key -> entry
 };

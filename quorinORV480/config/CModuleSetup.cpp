@@ -70,10 +70,9 @@ Ptr<CModule> CModuleSetup::Item(int32_t index, int32_t id) const
 void CModuleSetup::Add(const Ptr<CModule>& module, int32_t moduleId)
 {
     if (moduleId == 0) {
-        ++m_counter;
-        module->setID(m_counter);
+        module->setID(NewModuleID());
     } else if (module->ID() >= m_counter) {
-        m_counter = module->ID() + 1;
+        m_counter = nextAfter(module->ID());
     }
     m_entries->add(module, keyOf(module->ID()));
 }
@@ -134,9 +133,9 @@ void CModuleSetup::ReplaceModule(const Ptr<CModule>& newModule, int32_t moduleId
         const Ptr<CModule> following = found && found < entries.size() ? entries.at(found) : Ptr<CModule>();
         const QString key = keyOf(moduleId);
         com::skip([&] { m_entries->removeKey(key); });
-        // The new module takes the old one's place, in front of the entry that followed it (by
-        // position, so that a following entry without an ID does not push it to the end).
-        const int32_t before = following ? m_entries->indexOf(following) : 0;
+        // The new module takes the old one's place, in front of the entry that followed it; a
+        // following entry without an ID gives no place, and the new module goes to the end.
+        const int32_t before = following && following->ID() >= 1 ? m_entries->indexOf(following) : 0;
         if (before) m_entries->insertAt(newModule, key, before);
         else m_entries->add(newModule, key);
     });
@@ -184,7 +183,19 @@ Ptr<IInfoList> CModuleSetup::ModuleInfoTemplate()
     return m_template;
 }
 
-int32_t CModuleSetup::NewModuleID() { return ++m_counter; }
+int32_t CModuleSetup::nextAfter(int32_t id)
+{
+    // The numbering ends at the largest 32-bit ID; going past it would wrap to negative IDs.
+    if (id == std::numeric_limits<int32_t>::max())
+        com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow: no module ID follows %1").arg(id));
+    return id + 1;
+}
+
+int32_t CModuleSetup::NewModuleID()
+{
+    m_counter = nextAfter(m_counter);
+    return m_counter;
+}
 
 void CModuleSetup::setNomenclature(int32_t value)
 {
@@ -320,12 +331,10 @@ void CModuleSetup::loadEntries(const Ptr<IXmlElement>& setup, const HostObject& 
             for (int32_t j = 0; j < m; ++j) {
                 const Ptr<CModule> member = com::make<CModule>();
                 member->Load(members->Item(j), context);
-                // Groups do not nest, and two members with one ID would silently drop one of
-                // them: both are damaged documents.
+                // Groups do not nest: a group inside a group is a damaged document. A second
+                // member with an ID already taken is left out (the group keeps the first), as
+                // stored documents expect.
                 if (member->IsGroup()) host::raiseHostError(ErrWrongElement, kSource, 1);
-                if (group->ModuleCollectionGroup() && group->ModuleCollectionGroup()->indexOfKey(keyOf(member->ID())))
-                    com::raise(CModuleCollection::ErrKeyTaken, kSource,
-                               QStringLiteral("The module ID %1 occurs twice in a module group").arg(member->ID()));
                 group->Add(member, member->ID());
             }
             com::skip([&] {

@@ -41,7 +41,8 @@ public:
     // group member with it; Nothing otherwise. Never raises.
     Ptr<CModule> Item(int32_t index, int32_t id = 0) const;
     // moduleId 0: the module gets the next ID; otherwise it keeps its own ID and the counter
-    // moves past it. Raises the collection's error 457 for an ID already in the list.
+    // moves past it. Raises the collection's error 457 for an ID already in the list, and 6
+    // (overflow) when no ID follows the largest one (nothing is added).
     void Add(const Ptr<CModule>& module, int32_t moduleId);
     // The top-level entries in order.
     QList<Ptr<CModule>> NewEnum() const;
@@ -61,6 +62,7 @@ public:
     // The information list that new modules start from (callers clone it): made once, from the
     // registry template while the setup is empty, else from entry 1 with the values emptied.
     Ptr<IInfoList> ModuleInfoTemplate();
+    // The counter + 1; raises 6 (overflow) once the counter holds the largest 32-bit ID.
     int32_t NewModuleID();
     int32_t Nomenclature() const { return m_nomenclature; }
     // Converts the classes of all entries: to 1, 1 and 2 become 4 and 3 becomes 5; to 0, 4
@@ -86,6 +88,7 @@ public:
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
 
 private:
+    static int32_t nextAfter(int32_t id);
     void raiseCounter(int32_t id);
     void loadEntries(const Ptr<IXmlElement>& element, const HostObject& context);
 

@@ -87,6 +87,36 @@ protected:
     }
 };
 
+// The limit data keeps its editor; the editor must not keep the limit data, or neither is freed.
+TEST_F(LimitEditor, TheEditorDoesNotKeepItsLimitDataAlive)
+{
+    limits->CreateDialog();
+    const Ptr<ILimitView> view = limits->View();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->LimitData().get(), static_cast<ILimitData*>(limits.get()));
+    EXPECT_EQ(view->RowCount() > 0, true);
+
+    test->limits = nullptr;
+    limits = nullptr;
+    EXPECT_FALSE(view->LimitData()) << "the limit data was not freed: its editor still holds it";
+    // An editor that outlived its data (a dialog still showing it) stays usable.
+    EXPECT_NO_THROW(view.query<ICustomControl>()->Refresh());
+    EXPECT_FALSE(view->SelectedStandard());
+}
+
+// Limit data given by anyone else is held by the editor as before.
+TEST_F(LimitEditor, OtherLimitDataIsHeldByTheEditor)
+{
+    const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+    Ptr<CLimitData> other = com::make<CLimitData>();
+    other->CopyFrom(limits);
+    view->SetLimitData(other);
+    ILimitData* const raw = other.get();
+    other = nullptr;
+    EXPECT_EQ(view->LimitData().get(), raw);
+    view->SetLimitData(nullptr);
+}
+
 TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
 {
     limits->CreateDialog();

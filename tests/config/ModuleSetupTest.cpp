@@ -215,9 +215,10 @@ const SetupCase kSetupCases[] = {
          n->setID(9);
          e.setup->ReplaceModule(n, 9); },
      "1,2,9", 2, "1,2,3", "3", "n", "3", 3},
-    {"ReplaceBeforeAnUnnumberedEntryKeepsThePlace", [](Editor& e) {
+    // An entry without an ID gives no place to insert before: the new module goes to the end.
+    {"ReplaceBeforeAnUnnumberedEntryAppends", [](Editor& e) {
          e.add("a", 1, 1); e.add("b", 1, 1); e.addKeep("zero", 0, 1, 1); e.replace("b", "n", 3, 1); },
-     "1,2,0", 2, "1,2,3", "2", "n", "2", 3},
+     "1,0,2", 2, "1,2,3", "3", "n", "3", 3},
     {"SwapNeighbours", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("c", "b"); },
      "1,3,2", 3, "1,2,3,4", "2", "b", "3,4", 4},
     {"SwapAlreadyInOrderChangesNothing", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("b", "c"); },

@@ -13,6 +13,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace modfix;
@@ -226,6 +227,45 @@ TEST_F(ModuleSetupXmlTest, StoredDocumentLoads)
     EXPECT_EQ(s->Item(0, 9)->code(), "EEG right");
 }
 
+TEST_F(ModuleSetupXmlTest, ADuplicateMemberIdKeepsTheFirstMemberAndLoadsTheRest)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Load(parse(fixture(QStringLiteral("duplicate-member-id.xml"))), nullptr);
+    EXPECT_EQ(describe(s), QStringLiteral(
+        "setup readOnly=0 nomenclature=0 last=2\n"
+        "id=1 class=3 leads=2 first=1 group=0 inGroup=0 isGroup=1 code=Group []\n"
+        "  id=2 class=3 leads=2 first=1 group=1 inGroup=1 isGroup=0 code=ECG 1 [Type*=ECG 1]"));
+}
+
+TEST_F(ModuleSetupXmlTest, TheLargestIdLoadsButNoIdFollowsIt)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                                 "<Module ID=\"2147483647\" Class=\"1\" Leads=\"1\" FirstLead=\"1\"/>"
+                                 "</ModuleSetup></PlugInData>")), nullptr);
+    ASSERT_EQ(s->LastID(), 2147483647);
+    const auto errorOf = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const com::Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(errorOf([&] { s->NewModuleID(); }), com::vberr::Overflow);
+    EXPECT_EQ(s->LastID(), 2147483647);
+
+    // Numbered by the setup or keeping its own largest ID: refused, and nothing is added.
+    const Ptr<CModule> unnumbered = com::make<CModule>();
+    EXPECT_EQ(errorOf([&] { s->Add(unnumbered, 0); }), com::vberr::Overflow);
+    const Ptr<CModuleSetup> fresh = com::make<CModuleSetup>();
+    const Ptr<CModule> largest = com::make<CModule>();
+    largest->setID(2147483647);
+    EXPECT_EQ(errorOf([&] { fresh->Add(largest, 1); }), com::vberr::Overflow);
+    EXPECT_EQ(s->Count(), 1);
+    EXPECT_EQ(fresh->Count(), 0);
+}
+
 TEST_F(ModuleSetupXmlTest, ReadOnlyIsTrueOnlyForTheExactText)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
@@ -323,7 +363,6 @@ const DamagedCase kDamaged[] = {
     {"module-without-id.xml", kIdMissing, "CModuleSetup", {{"", kIdMissing, "CModule", 1}, {"", kIdMissing, "CModule", 1}}, true},
     {"module-text-id.xml", kIdMissing, "CModuleSetup", {{"", kIdMissing, "CModule", 1}, {"", kIdMissing, "CModule", 1}}, true},
     {"duplicate-id.xml", CModuleCollection::ErrKeyTaken, "CModuleSetup", {}, true},
-    {"duplicate-member-id.xml", CModuleCollection::ErrKeyTaken, "CModuleSetup", {}, true},
     {"nested-group.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 1}, {"", kWrongElement, "CModuleSetup", 1}}, false},
 };
 

@@ -81,7 +81,7 @@ TEST(OptionSetsWithoutPlugIn, PolarityDelayComesFromTheRegistryWhileThereIsNoPlu
     plugin::setInstance(nullptr);
     const QString key = QStringLiteral("Software\\Kelvra\\quorin\\ORV480");
     platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"));
-    EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 0) << "a missing value reads 0";
+    EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 1) << "a missing value reads 0, taken as 1 as a load takes it";
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"), 5);
     EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 5);
     platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"));
