@@ -38,8 +38,21 @@ void XLimitView::Clear() { requireWidget()->clearRows(); }
 
 void XLimitView::SetLimitData(const Ptr<ILimitData>& limitData)
 {
-    m_limitData = limitData;
+    m_showsOwner = limitData && m_owner && limitData.get() == m_owner;
+    m_limitData = m_showsOwner ? Ptr<ILimitData>() : limitData;
     Refresh();
+}
+
+Ptr<ILimitData> XLimitView::LimitData()
+{
+    if (m_showsOwner) return Ptr<ILimitData>(m_owner);
+    return m_limitData;
+}
+
+void XLimitView::BindOwner(ILimitData* owner)
+{
+    m_owner = owner;
+    if (!owner) m_showsOwner = false;
 }
 
 void XLimitView::AddRow(const QString& key, const QString& caption, const QString& unit, const QString& extra)
@@ -89,8 +102,8 @@ void XLimitView::Refresh()
 {
     LimitViewWidget* w = requireWidget();
     QList<Ptr<IStandard>> standards;
-    if (m_limitData) {
-        if (const Ptr<IStandards> all = m_limitData->Standards()) {
+    if (const Ptr<ILimitData> data = LimitData()) {
+        if (const Ptr<IStandards> all = data->Standards()) {
             const int32_t n = all->Count();
             for (int32_t i = 1; i <= n; ++i)
                 if (Ptr<IStandard> s = all->Item(i, QString(), QString())) standards << s;

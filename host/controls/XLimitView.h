@@ -2,6 +2,7 @@
 
 #include "hostapi/ICustomControl.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IOwnedLimitView.h"
 #include "platform/PlatformExport.h"
 
 #include <QPointer>
@@ -10,8 +11,9 @@ class LimitViewWidget;
 
 // The host's limit editor control (ProgID "QuorinView.XLimitView"). The object owns its widget
 // until a dialog takes the widget in; a widget destroyed with its dialog leaves the object alive
-// but without a window.
-class PLATFORM_EXPORT XLimitView : public com::Object<ILimitView, ICustomControl> {
+// but without a window. The limit data that owns the editor is held without a reference
+// (IOwnedLimitView).
+class PLATFORM_EXPORT XLimitView : public com::Object<ILimitView, ICustomControl, IOwnedLimitView> {
 public:
     XLimitView();
     ~XLimitView() override;
@@ -24,7 +26,7 @@ public:
     QString RowKey(int32_t row) override;
     QString RowCaption(int32_t row) override;
     QString RowUnit(int32_t row) override;
-    Ptr<ILimitData> LimitData() override { return m_limitData; }
+    Ptr<ILimitData> LimitData() override;
     Ptr<IStandard> SelectedStandard() override;
     bool SelectStandard(const QString& source, const QString& name) override;
 
@@ -42,6 +44,9 @@ public:
     void Refresh() override;
     void SetFocus() override;
 
+    // IOwnedLimitView
+    void BindOwner(ILimitData* owner) override;
+
     LimitViewWidget* widget() const { return m_widget; }
 
 private:
@@ -49,7 +54,9 @@ private:
     void notifyChange();
 
     QPointer<LimitViewWidget> m_widget;
-    Ptr<ILimitData> m_limitData;
+    Ptr<ILimitData> m_limitData;        // limit data given by others, held
+    ILimitData* m_owner = nullptr;      // the owning limit data, not held
+    bool m_showsOwner = false;          // the bound limit data is the owner
     Ptr<ICallBack> m_callBack;
     bool m_locked = false;
 };
