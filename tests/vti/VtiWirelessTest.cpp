@@ -119,6 +119,20 @@ TEST_F(WirelessTest, ConnectorErrorsAreNotShown)
     EXPECT_EQ(vti->State(), evsIdle);
 }
 
+TEST_F(WirelessTest, AnEmptyStatusOverTheAirIsAnError)
+{
+    // An empty line is no status: it must not read as "no high voltage".
+    startWireless();
+    sim.setHighVoltage(true);
+    sim.addFault(QStringLiteral("reply=\\r\\n@stat2"));
+    const auto e = raised([&] { vti->InHighVoltageMode(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(commands(), (QStringList{"stat2"}));
+    EXPECT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(vti->State(), evsIdle);
+}
+
 TEST_F(WirelessTest, AnotherConnectorObjectReleasesTheLink)
 {
     // The test guide releases the link through a connector object of its own, made by class id.
