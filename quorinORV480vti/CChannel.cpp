@@ -1,6 +1,7 @@
 #include "CChannel.h"
 
 #include "MError.h"
+#include "VtiErrorTable.h"
 #include "hostapi/Host.h"
 #include "platform/Timing.h"
 #include "platform/Trace.h"
@@ -41,20 +42,6 @@ int32_t CChannel::ReplyTimeOut(const QString& sTxData)
     if (sTxData == kEsc || sTxData == QLatin1String("stat3") || sTxData == QLatin1String("exit") || sTxData == QLatin1String("stat1"))
         return 1000;
     return 10000;
-}
-
-QString CChannel::AnalyzerErrorText(int code)
-{
-    switch (code) {
-    case 33: return QStringLiteral("21911::Cannot null");
-    case 34: return QStringLiteral("21912::Reading out of calibration");
-    case 40: return QStringLiteral("21913::Over temperature");
-    case 50: return QStringLiteral("21914::Ground Fault Interrupt tripped");
-    case 51: return QStringLiteral("21915::Over voltage detected");
-    case 52: return QStringLiteral("21916::Unit out of calibration");
-    case 54: return QStringLiteral("21917::Open ground");
-    default: return {};
-    }
 }
 
 void CChannel::OpenPort(int32_t iPort)
@@ -271,7 +258,7 @@ void CChannel::ProcessErrorCode(const QString& sDataIn)
         // not a conversion failure.
         const QString rest = sDataIn.mid(1);
         const int32_t code = com::valueOr<int32_t>(0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
-        const QString text = AnalyzerErrorText(code);
+        const QString text = VtiErrorTable::analyzerText(code);
         if (!text.isEmpty()) {
             const QString translated = com::valueOr(QString(), [&] { return host::tr(text); });
             RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);

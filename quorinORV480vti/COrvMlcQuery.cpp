@@ -2,6 +2,7 @@
 
 #include "MError.h"
 #include "StatusWord.h"
+#include "VtiErrorTable.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Timing.h"
@@ -134,11 +135,11 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
 
         const QString ident = QueryPort(QStringLiteral("ident\r\n"), kCrLf, 1500);
         if (ident == QLatin1String("!50\r\n")) {
-            showMessage(QStringLiteral("21914::Ground Fault Interrupt tripped"));
+            showMessage(VtiErrorTable::analyzerText(50));
             QueryPort(QStringLiteral("gfir\r\n"), kCrLf, 2500);
         } else if (ident == QLatin1String("!51\r\n")) {
             QueryPort(QStringLiteral("ovr\r\n"), kCrLf, 2500);
-            showMessage(QStringLiteral("21915::Over voltage detected"));
+            showMessage(VtiErrorTable::analyzerText(51));
         }
         const QStringList fields = ident.split(QLatin1Char(','));
         if (fields.size() < 2) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));

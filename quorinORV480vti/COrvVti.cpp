@@ -6,6 +6,7 @@
 #include "FWaitOnPC.h"
 #include "MError.h"
 #include "StatusWord.h"
+#include "VtiErrorTable.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMtiLocator.h"
 #include "platform/ClassRegistry.h"
@@ -295,7 +296,7 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
             uint32_t bits3 = 0;
             com::skip([&] { bits3 = StatusBits(stat3); });
             if (bits3 & StatusWord::GroundFault) {
-                com::skip([&] { platform::Operator::msgBox(host::tr(QStringLiteral("21914::Ground Fault Interrupt tripped")), platform::mb::OKOnly); });
+                com::skip([&] { platform::Operator::msgBox(host::tr(VtiErrorTable::analyzerText(50)), platform::mb::OKOnly); });
                 exchange(QStringLiteral("gfir"), 30);
             }
             if (powerOffBefore)

@@ -1,5 +1,6 @@
 #include "CWifiConnector.h"
 
+#include "quorinORV480vti/VtiErrorTable.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Timing.h"
 
@@ -241,7 +242,7 @@ void CWifiConnector::endStream()
 
 QString CWifiConnector::SendCommand(const QString& command, int32_t timeout)
 {
-    if (!connected()) fail(errNotConnected, QStringLiteral("The wireless link to the analyzer is not open"));
+    if (!connected()) fail(errNotConnected, VtiErrorTable::text(errNotConnected));
     endStream();
     // A late reply to an earlier command must not pass for the reply to this one.
     collect();
@@ -254,13 +255,13 @@ QString CWifiConnector::SendCommand(const QString& command, int32_t timeout)
     if (timeout <= 0) return {};
     platform::Timing::waitUntil([&] { return collect() || !m_lines.isEmpty() || !connected(); }, replyWindow(timeout));
     if (auto line = takeLine()) return asReply(*line);
-    if (!connected()) fail(errConnectionLost, QStringLiteral("The wireless link to the analyzer was lost"));
-    fail(errNoReply, QStringLiteral("The analyzer did not answer \"%1\"").arg(command.trimmed()));
+    if (!connected()) fail(errConnectionLost, VtiErrorTable::text(errConnectionLost));
+    fail(errNoReply, VtiErrorTable::text(errNoReply).arg(command.trimmed()));
 }
 
 QString CWifiConnector::FlushData(int32_t timeout)
 {
-    if (!connected()) fail(errNotConnected, QStringLiteral("The wireless link to the analyzer is not open"));
+    if (!connected()) fail(errNotConnected, VtiErrorTable::text(errNotConnected));
     const qint64 window = std::max<qint64>(0, qint64(timeout) * kUnitMs);
     if (m_streaming) {
         // A stream delivers readings for the whole window; its last one counts.
