@@ -8,7 +8,6 @@
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Vb.h"
-#include "quorinORV480vti/FPowerPrompt.h"
 #include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 
@@ -149,12 +148,12 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
         if (yes && skip) {
             out << "  -> skip\n";
             out.flush();
-            return FPowerPrompt::AnswerSkip;
+            return orv::AnswerSkip;
         }
         if (yes || p.kind == QLatin1String("FWaitOnPC")) {
             out << "  -> " << (yes ? "continue" : "waiting") << "\n";
             out.flush();
-            return yes ? std::optional<int>(FPowerPrompt::AnswerContinue) : std::nullopt;
+            return yes ? std::optional<int>(orv::AnswerContinue) : std::nullopt;
         }
         out << "  [c]ontinue, [s]top test" << (skip ? ", s[k]ip" : "") << "? ";
         out.flush();
@@ -162,14 +161,14 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
             const QString line = in.readLine();
             if (line.isNull()) {
                 out << "\n  -> stop (no answer)\n";
-                return FPowerPrompt::AnswerStop;
+                return orv::AnswerStop;
             }
             const QString a = line.trimmed().toLower();
             // Answers from a pipe are not echoed: show them.
             if (!isatty(STDIN_FILENO)) out << a << "\n";
-            if (a == QLatin1String("c") || a == QLatin1String("continue") || a.isEmpty()) return FPowerPrompt::AnswerContinue;
-            if (a == QLatin1String("s") || a == QLatin1String("stop")) return FPowerPrompt::AnswerStop;
-            if (skip && (a == QLatin1String("k") || a == QLatin1String("skip"))) return FPowerPrompt::AnswerSkip;
+            if (a == QLatin1String("c") || a == QLatin1String("continue") || a.isEmpty()) return orv::AnswerContinue;
+            if (a == QLatin1String("s") || a == QLatin1String("stop")) return orv::AnswerStop;
+            if (skip && (a == QLatin1String("k") || a == QLatin1String("skip"))) return orv::AnswerSkip;
             out << "  c, s" << (skip ? " or k" : "") << "? ";
             out.flush();
         }
