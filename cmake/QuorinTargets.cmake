@@ -4,6 +4,22 @@ function(quorin_sources out dir)
   set(${out} ${_s} PARENT_SCOPE)
 endfunction()
 
+# Precompiled headers for the large test binaries: GoogleTest and the Qt headers every test
+# includes. Small targets build faster without (the header costs more than it saves there).
+option(QUORIN_TEST_PCH "Precompiled headers for test binaries with many sources" OFF)
+set(QUORIN_TEST_PCH_MIN_SOURCES 8 CACHE STRING "Sources a test binary needs before it gets precompiled headers")
+function(quorin_test_pch target sources)
+  if(NOT QUORIN_TEST_PCH)
+    return()
+  endif()
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources _count)
+  if(_count GREATER_EQUAL QUORIN_TEST_PCH_MIN_SOURCES)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString> <QStringList> <QVariant> <QList> <QObject>
+                              <QWidget> <functional> <memory> <optional> <vector>)
+  endif()
+endfunction()
+
 # A GoogleTest binary with our shared test main (offscreen platform, QApplication).
 # TIMING marks tests that measure waits against a real analyzer simulator: they take a lock so that
 # no two of them run at once and a small machine under load does not stretch their time-outs.
@@ -11,6 +27,7 @@ function(quorin_add_test name)
   cmake_parse_arguments(T "TIMING" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quorin_testmain ${T_LIBS} GTest::gtest)
+  quorin_test_pch(${name} "${T_SOURCES}")
   set(_props TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_TIMING)
     list(APPEND _props RESOURCE_LOCK analyzer_timing)

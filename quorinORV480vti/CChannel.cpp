@@ -1,6 +1,7 @@
 #include "CChannel.h"
 
 #include "MError.h"
+#include "VtiErrorTable.h"
 #include "hostapi/Host.h"
 #include "platform/Timing.h"
 #include "platform/Trace.h"
@@ -43,23 +44,9 @@ int32_t CChannel::ReplyTimeOut(const QString& sTxData)
     return 10000;
 }
 
-QString CChannel::AnalyzerErrorText(int code)
-{
-    switch (code) {
-    case 33: return QStringLiteral("21911::Cannot null");
-    case 34: return QStringLiteral("21912::Reading out of calibration");
-    case 40: return QStringLiteral("21913::Over temperature");
-    case 50: return QStringLiteral("21914::Ground Fault Interrupt tripped");
-    case 51: return QStringLiteral("21915::Over voltage detected");
-    case 52: return QStringLiteral("21916::Unit out of calibration");
-    case 54: return QStringLiteral("21917::Open ground");
-    default: return {};
-    }
-}
-
 void CChannel::OpenPort(int32_t iPort)
 {
-    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource);
+    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource, QString(), m_port);
     if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
     try {
         m_state = StateBusy;
@@ -77,7 +64,7 @@ void CChannel::OpenPort(int32_t iPort)
         c = comm();
         if (!c) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The port was closed while it was being opened"));
         c->setPortOpen(true);
-        CheckPortStatus(c->PortStatus());
+        CheckPortStatus(c->PortStatus(), iPort);
         c->setInBufferCount(0);
         if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
             com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
@@ -219,7 +206,7 @@ QString CChannel::ReceiveOneFromMany(int16_t iTime)
 void CChannel::Wait(int32_t lTmOut)
 {
     if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource);
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
     com::skip([&] {
         m_state = StateBusy;
         resetFlags();
@@ -271,7 +258,7 @@ void CChannel::ProcessErrorCode(const QString& sDataIn)
         // not a conversion failure.
         const QString rest = sDataIn.mid(1);
         const int32_t code = com::valueOr<int32_t>(0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
-        const QString text = AnalyzerErrorText(code);
+        const QString text = VtiErrorTable::analyzerText(code);
         if (!text.isEmpty()) {
             const QString translated = com::valueOr(QString(), [&] { return host::tr(text); });
             RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);

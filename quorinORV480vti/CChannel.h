@@ -58,8 +58,6 @@ public:
 
     // The reply time-out of a command (as the caller passed it, before CR LF is added), in ms.
     static int32_t ReplyTimeOut(const QString& sTxData);
-    // The analyzer's text (untranslated language id text) for an error code, or empty.
-    static QString AnalyzerErrorText(int code);
 
 private:
     void resetFlags();

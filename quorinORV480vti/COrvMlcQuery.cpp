@@ -1,6 +1,8 @@
 #include "COrvMlcQuery.h"
 
 #include "MError.h"
+#include "StatusWord.h"
+#include "VtiErrorTable.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Timing.h"
@@ -15,15 +17,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kSource = QStringLiteral("COrvMlcQuery");
 // Replies are short; a longer "reply" is noise and ends the read.
 constexpr int kMaxReplyLength = 4096;
-
-// The status word: the first four characters as hexadecimal digits; nullopt when they are not.
-std::optional<uint32_t> statusWord(const QString& reply)
-{
-    bool ok = false;
-    const uint32_t v = reply.left(4).toUInt(&ok, 16);
-    if (!ok || reply.size() < 4) return std::nullopt;
-    return v;
-}
 
 QString withoutLineEnding(QString s)
 {
@@ -62,7 +55,7 @@ void COrvMlcQuery::openPort(int32_t port)
     SerialComm* c = m_form->Comm();
     c->PrepareAnalyzerLine(port);
     c->setPortOpen(true);
-    CheckPortStatus(c->PortStatus());
+    CheckPortStatus(c->PortStatus(), port);
     c->setInBufferCount(0);
 }
 
@@ -131,9 +124,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             closePort();
             return record;
         }
-        const auto status = statusWord(stat);
+        const auto status = StatusWord::parse(stat);
         if (!status) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
-        if (!(*status & 0x4)) {
+        if (!(*status & StatusWord::RemoteEnabled)) {
             record.mtiType = kType;
             record.found = 1;
             closePort();
@@ -142,11 +135,11 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
 
         const QString ident = QueryPort(QStringLiteral("ident\r\n"), kCrLf, 1500);
         if (ident == QLatin1String("!50\r\n")) {
-            showMessage(QStringLiteral("21914::Ground Fault Interrupt tripped"));
+            showMessage(VtiErrorTable::analyzerText(50));
             QueryPort(QStringLiteral("gfir\r\n"), kCrLf, 2500);
         } else if (ident == QLatin1String("!51\r\n")) {
             QueryPort(QStringLiteral("ovr\r\n"), kCrLf, 2500);
-            showMessage(QStringLiteral("21915::Over voltage detected"));
+            showMessage(VtiErrorTable::analyzerText(51));
         }
         const QStringList fields = ident.split(QLatin1Char(','));
         if (fields.size() < 2) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));
@@ -162,8 +155,15 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
 
+        // Silence or a garbled word here is no status either: the analyzer is not identified.
         const QString stat1 = QueryPort(QStringLiteral("stat1\r\n"), kCrLf, 1500);
-        if (!(statusWord(stat1).value_or(0) & 0x1)) QueryPort(QStringLiteral("exit\r\n"), kCrLf, 1500);
+        if (stat1.isEmpty()) {
+            closePort();
+            return record;
+        }
+        const auto menu = StatusWord::parse(stat1);
+        if (!menu) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
+        if (!(*menu & StatusWord::MainMenu)) QueryPort(QStringLiteral("exit\r\n"), kCrLf, 1500);
 
         record.mtiType = kType;
         record.serialNo = m_serialNo;

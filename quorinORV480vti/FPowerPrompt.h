@@ -20,7 +20,7 @@ class QUORIN_VTI_EXPORT FPowerPrompt : public QDialog {
 public:
     // The window's result codes (what Operator::execModal returns and an operator hook answers).
     // Any other code, 0 (rejected) included, counts as Stop Test.
-    enum Answer { AnswerContinue = 1, AnswerStop = 2, AnswerSkip = 3 };
+    enum Answer { AnswerContinue = orv::AnswerContinue, AnswerStop = orv::AnswerStop, AnswerSkip = orv::AnswerSkip };
 
     int secondsLeft() const { return m_secondsLeft; }
     bool countdownRunning() const;

@@ -25,4 +25,9 @@ inline constexpr com::Guid IID__COrvMlcQuery = com::guid("{2F64EEA1-7540-43C4-84
 
 inline const char* const kLibraryName = "QuorinORV480vti";
 
+// The answers to the library's operator prompts (the power-change and no-resistance windows):
+// their result codes, and what an operator hook returns to answer them. Any other code, 0
+// included, counts as Stop Test.
+enum PromptAnswer : int { AnswerContinue = 1, AnswerStop = 2, AnswerSkip = 3 };
+
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "CWifiConnector.h"
 
+#include "quorinORV480vti/VtiErrorTable.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Timing.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <algorithm>
@@ -43,13 +45,22 @@ QString printable(const QByteArray& bytes)
     return s;
 }
 
+// Every connector object of the process (all live on the user-interface thread): the link belongs
+// to the analyzer, not to the object that happened to open it.
+QSet<CWifiConnector*>& liveConnectors()
+{
+    static QSet<CWifiConnector*> all;
+    return all;
+}
+
 } // namespace
 
-CWifiConnector::CWifiConnector() = default;
+CWifiConnector::CWifiConnector() { liveConnectors().insert(this); }
 
 CWifiConnector::~CWifiConnector()
 {
-    com::skip([&] { Disconnect(); });
+    liveConnectors().remove(this);
+    com::skip([&] { closeLink(); });
 }
 
 const QString& CWifiConnector::errorSource()
@@ -231,7 +242,7 @@ void CWifiConnector::endStream()
 
 QString CWifiConnector::SendCommand(const QString& command, int32_t timeout)
 {
-    if (!connected()) fail(errNotConnected, QStringLiteral("The wireless link to the analyzer is not open"));
+    if (!connected()) fail(errNotConnected, VtiErrorTable::text(errNotConnected));
     endStream();
     // A late reply to an earlier command must not pass for the reply to this one.
     collect();
@@ -244,13 +255,13 @@ QString CWifiConnector::SendCommand(const QString& command, int32_t timeout)
     if (timeout <= 0) return {};
     platform::Timing::waitUntil([&] { return collect() || !m_lines.isEmpty() || !connected(); }, replyWindow(timeout));
     if (auto line = takeLine()) return asReply(*line);
-    if (!connected()) fail(errConnectionLost, QStringLiteral("The wireless link to the analyzer was lost"));
-    fail(errNoReply, QStringLiteral("The analyzer did not answer \"%1\"").arg(command.trimmed()));
+    if (!connected()) fail(errConnectionLost, VtiErrorTable::text(errConnectionLost));
+    fail(errNoReply, VtiErrorTable::text(errNoReply).arg(command.trimmed()));
 }
 
 QString CWifiConnector::FlushData(int32_t timeout)
 {
-    if (!connected()) fail(errNotConnected, QStringLiteral("The wireless link to the analyzer is not open"));
+    if (!connected()) fail(errNotConnected, VtiErrorTable::text(errNotConnected));
     const qint64 window = std::max<qint64>(0, qint64(timeout) * kUnitMs);
     if (m_streaming) {
         // A stream delivers readings for the whole window; its last one counts.
@@ -267,12 +278,24 @@ QString CWifiConnector::FlushData(int32_t timeout)
     return last;
 }
 
-void CWifiConnector::Disconnect()
+bool CWifiConnector::closeLink()
 {
-    if (!m_socket) return;
-    if (connected()) endStream();
+    if (!m_socket) return false;
+    const bool wasConnected = connected();
+    if (wasConnected) endStream();
     m_socket->disconnectFromHost();
     m_socket.reset();
     m_streaming = false;
     log(QStringLiteral("disconnected"));
+    return wasConnected;
+}
+
+bool CWifiConnector::DisconnectWireless()
+{
+    bool closed = false;
+    // A copy: closing a link pumps events, and a handler may create or release a connector.
+    const QSet<CWifiConnector*> all = liveConnectors();
+    for (CWifiConnector* c : all)
+        if (liveConnectors().contains(c)) closed = c->closeLink() || closed;
+    return closed;
 }
