@@ -3,10 +3,7 @@
 #include "CTwips.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
-#if __has_include("quorinORV480/core/MGlobalTestGuide.h")
 #include "quorinORV480/core/MGlobalTestGuide.h"
-#define HAVE_TEST_GUIDE 1
-#endif
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,11 +51,9 @@ void FRunDialog::keyPressEvent(QKeyEvent* event)
 QWidget* FRunDialog::testGuideWindow()
 {
     QWidget* owner = nullptr;
-#ifdef HAVE_TEST_GUIDE
     com::skip([&] {
         if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) owner = guide->Window();
     });
-#endif
     return owner;
 }
 
