@@ -1,13 +1,16 @@
 #include "FRunDialog.h"
 
+#include "CRunFont.h"
 #include "CTwips.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
+#include "platform/Vb.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double clientWidth, double clientHeight)
@@ -135,4 +138,28 @@ QLabel* FRunDialog::addIcon(const QString& name, const QPixmap& picture, double 
     icon->move(CTwips::x(left), CTwips::y(top));
     icon->resize(picture.size());
     return icon;
+}
+
+QLineEdit* FRunDialog::addValueBox(const QString& name, double left, double top, double width, double height)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFont(CRunFont::font(QStringLiteral("Verdana"), 15.75));
+    box->setAlignment(Qt::AlignCenter);
+    CTwips::place(box, left, top, width, height);
+    return box;
+}
+
+QLabel* FRunDialog::addSignLabel(const QString& name, const QString& sign, double left, double top)
+{
+    QLabel* label = addLabel(name, sign, left, top, 645, 480);
+    label->setFont(CRunFont::font(QStringLiteral("Verdana"), 20.25));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString FRunDialog::readingText(const QString& flags, const QVariant& value, const QString& format)
+{
+    return flags.contains(QLatin1Char('O')) ? QStringLiteral("OL") : vb::format(vb::cDbl(value), format);
 }
