@@ -279,4 +279,22 @@ TEST_F(MeasurementDialogsTest, DiscardOnlyWhereTheGroupAllowsSkipping)
     EXPECT_TRUE(form.chkUseOnAll->isEnabled());
 }
 
+TEST_F(MeasurementDialogsTest, AFailingStepLeavesTheRestFilledIn)
+{
+    // No element: no test name, no limit; the reading, unit and countdown are still there.
+    const auto element = runfix::element({{kIec, "::ST", 2.0f, {}}}, {kIec});
+    const auto meas = runfix::reading(element, QStringLiteral("::ST"), 5, 10);
+    FHaltOnFail halt;
+    halt.Initialize(nullptr, meas, nullptr);
+    EXPECT_EQ(halt.txtValue->text(), QStringLiteral("5.0"));
+    EXPECT_TRUE(halt.txtLimit->text().isEmpty());
+    EXPECT_EQ(halt.lblUnit->text(), QStringLiteral("Ohm"));
+    EXPECT_EQ(halt.lblHeading->text(), QStringLiteral("The  test compromised the limit specified in the standard IEC 60601."));
+    EXPECT_EQ(halt.countdown(), 90);
+    FMultiTest multi;
+    multi.Initialize(element, nullptr);
+    EXPECT_TRUE(multi.txtLast->text().isEmpty());
+    EXPECT_TRUE(multi.txtLimit->text().isEmpty());
+}
+
 } // namespace
