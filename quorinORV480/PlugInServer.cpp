@@ -1,3 +1,4 @@
+#include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "platform/ClassRegistry.h"
 
 namespace {
@@ -7,7 +8,10 @@ const com::ServerDescription& serverDescription()
     static const com::ServerDescription d{
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
-        {},
+        {
+            com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
+                                                QStringLiteral("Plug-in preferences page")),
+        },
     };
     return d;
 }

@@ -4,6 +4,7 @@
 #include "ConfigGlobals.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/IPlugInInternal.h"
 #include "hostapi/Host.h"
@@ -174,22 +175,18 @@ Ptr<ILimitData> CLimitData::Clone()
 Ptr<IDialog> CLimitData::CreateDialog()
 {
     if (!m_hasDialog) return {};
-    com::skip([&] {
-        // The dialog host (FElementSetup) would create this control by its ProgID and hand it the
-        // limit data through its Initialize.
-        const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
-        if (!view) return;
-        m_view = view;
-        UpdateStandardsCollection();
-        MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner);
-        if (const Ptr<ICustomControl> control = m_view.query<ICustomControl>())
-            control->Initialize(com::toVariant(self<ILimitData>()));
-        else
-            m_view->SetLimitData(self<ILimitData>());
-    });
-    // No dialog host exists yet to carry the editor into the host's window (configuration
-    // dialogs): the host gets no dialog, as it does when a dialog cannot be made.
-    return {};
+    const Ptr<FElementSetup> form = com::make<FElementSetup>();
+    const Ptr<ICustomControl> control = form->CreateSetupCtrl(QString::fromLatin1(PROGID_XLimitView));
+    const Ptr<ILimitView> view = control.query<ILimitView>();
+    if (!view) {
+        form->Unload();
+        return {};
+    }
+    m_view = view;
+    com::skip([&] { UpdateStandardsCollection(); });
+    com::skip([&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
+    form->Initialize(com::toVariant(self<ILimitData>()));
+    return form;
 }
 
 Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& name)

@@ -1,4 +1,5 @@
 #include "ConfigFixtures.h"
+#include "hostapi/IDialog.h"
 
 #include "TestSupport.h"
 #include "host/controls/LimitViewWidget.h"
@@ -89,7 +90,8 @@ protected:
 
 TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
 {
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<ILimitView> view = limits->View();
     ASSERT_TRUE(view);
     auto* control = dynamic_cast<XLimitView*>(view.get());
@@ -142,7 +144,8 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
 
 TEST_F(LimitEditor, LockedEditorAndMissingKeysTakeNoEdits)
 {
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<ILimitView> view = limits->View();
     auto* w = dynamic_cast<XLimitView*>(view.get())->widget();
     auto callBack = com::make<RecordingCallBack>();
