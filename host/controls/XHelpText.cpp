@@ -17,7 +17,11 @@ XHelpText::XHelpText() : m_frame(new QFrame)
 {
     m_frame->setObjectName(QStringLiteral("XHelpText"));
     m_frame->setFrameShape(QFrame::StyledPanel);
-    m_frame->setStyleSheet(QStringLiteral("QFrame#XHelpText { background: #fffbe6; border: 1px solid #d8c98a; }"));
+    // A container may rename the window: the look does not depend on its name.
+    QPalette look = m_frame->palette();
+    look.setColor(QPalette::Window, QColor(0xff, 0xfb, 0xe6));
+    m_frame->setPalette(look);
+    m_frame->setAutoFillBackground(true);
     auto* sign = new QLabel(m_frame);
     sign->setObjectName(QStringLiteral("sign"));
     sign->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));

@@ -26,6 +26,10 @@ SettingsTree::SettingsTree(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    // The design's narrow tree: a smaller type, and each caption whole in its tool tip.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -37,6 +41,7 @@ int SettingsTree::addRow(int parent, const QString& caption, const QString& fixe
     QTreeWidgetItem* up = row(shownUnder == -2 ? parent : shownUnder);
     auto* item = up ? new QTreeWidgetItem(up) : new QTreeWidgetItem(this);
     item->setText(0, caption);
+    item->setToolTip(0, caption);
     item->setData(0, kRoleValue, 0);
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (!fixedPicture.isEmpty()) {

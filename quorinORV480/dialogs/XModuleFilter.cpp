@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 using platform::WinCalls;
 
 namespace {
@@ -68,7 +70,9 @@ XModuleFilter::XModuleFilter(QWidget* parent)
     // Only the control selects rows: a press in the icon column.
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFocusPolicy(Qt::ClickFocus);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setMinimumSectionSize(WinCalls::twipsToPixelsX(kIconColumnTwips));
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("20534::Module's"), QStringLiteral("20538::equals")});
     for (int c = 1; c <= 2; ++c)
@@ -448,20 +452,18 @@ void XModuleFilter::layoutChildren()
     const int w = width();
     const int h = height();
     m_frame->setGeometry(0, 0, w, h);
-    m_title->setGeometry(WinCalls::twipsToPixelsX(30), WinCalls::twipsToPixelsY(75), w - WinCalls::twipsToPixelsX(60),
-                         m_title->sizeHint().height());
-    const int tbW = WinCalls::twipsToPixelsX(kToolbarWidthTwips);
-    const int tbH = WinCalls::twipsToPixelsY(kToolbarHeightTwips);
+    // The design's toolbar size, or what the two buttons need where that is more.
+    const int tbW = std::max(WinCalls::twipsToPixelsX(kToolbarWidthTwips), m_toolbar->sizeHint().width());
+    const int tbH = std::max(WinCalls::twipsToPixelsY(kToolbarHeightTwips), m_toolbar->sizeHint().height());
     const int tbTop = WinCalls::twipsToPixelsY(15);
     m_toolbar->setGeometry(w - WinCalls::twipsToPixelsX(30) - tbW, tbTop, tbW, tbH);
+    const int titleLeft = WinCalls::twipsToPixelsX(30);
+    m_title->setGeometry(titleLeft, WinCalls::twipsToPixelsY(75), std::max(0, m_toolbar->x() - titleLeft), m_title->sizeHint().height());
     const int gridTop = tbTop + tbH;
     m_grid->setUpdatesEnabled(false);
     m_grid->setGeometry(WinCalls::twipsToPixelsX(15), gridTop, w - WinCalls::twipsToPixelsX(30), h - gridTop - WinCalls::twipsToPixelsY(15));
-    const int iconWidth = WinCalls::twipsToPixelsX(kIconColumnTwips);
-    const int rest = (m_grid->viewport()->width() - iconWidth) / 2;
-    m_grid->setColumnWidth(0, iconWidth);
-    m_grid->setColumnWidth(1, rest);
-    m_grid->setColumnWidth(2, rest);
+    // Column 0 holds the icon; the name and value columns share the rest.
+    m_grid->setColumnWidth(0, WinCalls::twipsToPixelsX(kIconColumnTwips));
     m_grid->setUpdatesEnabled(true);
     if (m_editRow > 0 && m_editCol > 0 && m_edit->isVisible()) PlaceEditor(m_editRow, m_editCol);
 }
