@@ -1,5 +1,6 @@
 #include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
 // The classes the plug-in library publishes; each creatable class adds its entry here.
@@ -11,6 +12,8 @@ const com::ServerDescription& serverDescription()
         {
             com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
                                                 QStringLiteral("Plug-in preferences page")),
+            com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
+                                             QStringLiteral("Result comment pane")),
         },
     };
     return d;

@@ -2,13 +2,13 @@
 
 #include "DialogPictures.h"
 #include "EventHook.h"
-#include "IPlugInSettings.h"
 #include "XOptionButtonEx.h"
 #include "hostapi/Host.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IHelpText.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/core/CPlugInSetup.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -187,7 +187,7 @@ void XPlugInPreferences::setVisible(bool visible)
 void XPlugInPreferences::Initialize(const QVariant& data)
 {
     mfLoading = true;
-    com::skip([&] { mSetup = com::objectAs<IPlugInSettings>(data); });
+    com::skip([&] { mSetup = com::objectOf(data).query<CPlugInSetup>(); });
     if (mSetup) com::skip([&] { SelectNomenclature(mSetup->Nomenclature()); });
     com::skip([&] { setDelayCaption(QString::number(mSetup->PolarityDelay())); });
     mfLoading = false;
@@ -228,7 +228,7 @@ void XPlugInPreferences::onDelayChanged()
     if (mfLoading) return;
     // The page never stores a delay of 0 s.
     if (m_lblPolarityDelay->text() == QLatin1String("0")) setDelayCaption(QStringLiteral("1"));
-    mSetup->setPolarityDelay(int16_t(std::lrint(m_lblPolarityDelay->text().toDouble())));
+    mSetup->setPolarityDelay(int32_t(std::lrint(m_lblPolarityDelay->text().toDouble())));
     NotifyChange();
 }
 

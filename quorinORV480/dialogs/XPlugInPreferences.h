@@ -10,7 +10,7 @@
 #include <QWidget>
 
 class IHelpText;
-class IPlugInSettings;
+class CPlugInSetup;
 class QFrame;
 class QLabel;
 class QTabBar;
@@ -58,7 +58,7 @@ private:
     void onTabSelected(int tab);
     void layoutPage();
 
-    Ptr<IPlugInSettings> mSetup;
+    Ptr<CPlugInSetup> mSetup;
     Ptr<ICallBack> mCallBack;
     bool mfLoading = false;
     int miPage = 0;

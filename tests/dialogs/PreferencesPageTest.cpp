@@ -3,7 +3,7 @@
 #include "hostapi/ICustomControl.h"
 #include "hostapi/IHelpText.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
-#include "quorinORV480/dialogs/IPlugInSettings.h"
+#include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/dialogs/XOptionButtonEx.h"
 #include "quorinORV480/dialogs/XPlugInPreferences.h"
 
@@ -18,28 +18,17 @@ using namespace dlgfix;
 
 namespace {
 
-// The settings the page edits, kept in memory as the settings object keeps them.
-class Settings : public com::Object<IPlugInSettings> {
-public:
-    int32_t nomenclature = 0;
-    int16_t delay = 2;
-    int32_t Nomenclature() override { return nomenclature; }
-    void setNomenclature(int32_t v) override { nomenclature = v; }
-    int16_t PolarityDelay() override { return delay; }
-    void setPolarityDelay(int16_t v) override { delay = v; }
-};
-
 class PreferencesPage : public ::testing::Test {
 protected:
     HostWindow host{500, 340};
-    Ptr<Settings> settings = com::make<Settings>();
+    Ptr<CPlugInSetup> settings = com::make<CPlugInSetup>();
     Ptr<CCallBack> callBack = com::make<CCallBack>();
     Ptr<IDialog> dialog;
     XPlugInPreferences* page = nullptr;
 
     void open(bool withCallBack = true)
     {
-        dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XPlugInPreferences"), com::toVariant(settings.query<IPlugInSettings>()));
+        dialog = settings->CreateDialog();
         ASSERT_TRUE(dialog);
         page = dynamic_cast<XPlugInPreferences*>(static_cast<FElementSetup*>(dialog.get())->CreateSetupCtrl(QString()).get());
         ASSERT_TRUE(page);
@@ -63,8 +52,8 @@ protected:
 
 TEST_F(PreferencesPage, ShowsTheStoredSettingsWithoutReportingThem)
 {
-    settings->nomenclature = 1;
-    settings->delay = 4;
+    settings->setNomenclature(1);
+    settings->setPolarityDelay(4);
     open();
     EXPECT_TRUE(page->nomenclatureOption(1)->Value());
     EXPECT_TRUE(page->nomenclatureOption(1)->highlighted());
@@ -78,19 +67,19 @@ TEST_F(PreferencesPage, ShowsTheStoredSettingsWithoutReportingThem)
 
 TEST_F(PreferencesPage, AStoredDelayOf0IsShownAsStored)
 {
-    settings->delay = 0;
+    settings->setPolarityDelay(0);
     open();
     EXPECT_EQ(page->delayLabel()->text(), QStringLiteral("0"));
-    EXPECT_EQ(settings->delay, 0);
+    EXPECT_EQ(settings->PolarityDelay(), 0);
     EXPECT_EQ(changes(), 0);
 }
 
 TEST_F(PreferencesPage, ChoosingANomenclatureStoresItAndReportsOnce)
 {
-    settings->nomenclature = 1;
+    settings->setNomenclature(1);
     open();
     pick(0);
-    EXPECT_EQ(settings->nomenclature, 0);
+    EXPECT_EQ(settings->Nomenclature(), 0);
     EXPECT_TRUE(page->nomenclatureOption(0)->Value());
     EXPECT_FALSE(page->nomenclatureOption(1)->Value()) << "the page keeps the two options exclusive";
     EXPECT_EQ(changes(), 1);
@@ -113,12 +102,12 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
         {5, true, "5", 5, 0},    // the spinner stops at its top
     };
     for (const auto& c : cases) {
-        settings->delay = c.stored;
+        settings->setPolarityDelay(c.stored);
         open();
         callBack->clear();
         QTest::mouseClick(c.up ? page->delayUp() : page->delayDown(), Qt::LeftButton);
         EXPECT_EQ(page->delayLabel()->text(), QString::fromLatin1(c.shown)) << c.stored;
-        EXPECT_EQ(settings->delay, c.after) << c.stored;
+        EXPECT_EQ(settings->PolarityDelay(), c.after) << c.stored;
         EXPECT_EQ(changes(), c.reports) << c.stored;
         dialog->Unload();
         dialog = nullptr;
@@ -129,15 +118,15 @@ TEST_F(PreferencesPage, EditsBeforeTheCallBackAreStoredButNotReported)
 {
     open(false);
     QTest::mouseClick(page->delayUp(), Qt::LeftButton);
-    EXPECT_EQ(settings->delay, 3);
+    EXPECT_EQ(settings->PolarityDelay(), 3);
     dialog->setCallBack(callBack);
     EXPECT_EQ(changes(), 0);
 }
 
 TEST_F(PreferencesPage, DataThatIsNoSettingsObjectChangesNothing)
 {
-    settings->nomenclature = 1;
-    settings->delay = 3;
+    settings->setNomenclature(1);
+    settings->setPolarityDelay(3);
     open();
     dialog->Initialize(com::toVariant(com::make<CCallBack>()));
     dialog->Initialize(QVariant(7));
@@ -166,7 +155,7 @@ TEST_F(PreferencesPage, TabsSwitchBetweenThePages)
 TEST_F(PreferencesPage, Pictures)
 {
     for (int nomenclature : {0, 1}) {
-        settings->nomenclature = nomenclature;
+        settings->setNomenclature(nomenclature);
         open();
         const QString suffix = nomenclature ? QStringLiteral("aami") : QStringLiteral("iec");
         grab(host.widget(), QStringLiteral("preferences-general-") + suffix);
