@@ -1,6 +1,7 @@
 // edit: one dialog of one element of a saved element file, in a host window.
 #include "DialogWindow.h"
 #include "HostCommand.h"
+#include "PlugInObject.h"
 
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
@@ -23,14 +24,6 @@
 namespace {
 
 enum class Part { None, Configuration, Limits, Result };
-
-// The plug-in object of a plug-in id: its class "Quorin<ID>.CPlugIn<ID>".
-Ptr<IPlugIn> plugInOf(const QString& id)
-{
-    const Ptr<IPlugIn> plugIn = com::createObject<IPlugIn>(QStringLiteral("Quorin%1.CPlugIn%1").arg(id));
-    plugIn->Initialize();
-    return plugIn;
-}
 
 Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
 {
@@ -83,7 +76,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         const Ptr<IXmlElement> root = doc->DocumentElement();
         const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
         const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
-        const Ptr<ITestElement> top = plugInOf(plugInId)->CreateTest(testId);
+        const Ptr<ITestElement> top = plugInObject(plugInId)->CreateTest(testId);
         top->Load(root, host::xmlService()->NewLoadContext());
         const Ptr<ITestElement> element = findElement(top, *id);
         if (!element) {

@@ -1,14 +1,14 @@
 // preferences: the plug-in's preferences page in a host window.
 #include "DialogWindow.h"
 #include "HostCommand.h"
+#include "PlugInObject.h"
 
 #include "hostapi/IDialog.h"
+#include "hostapi/IPlugIn.h"
 #include "hostapi/ISetup.h"
 #include "platform/ClassRegistry.h"
 
 namespace {
-
-const QString kSettingsClass = QStringLiteral("QuorinORV480.CPlugInSetup");
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -23,7 +23,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     try {
-        const Ptr<ISetup> setup = com::createObject<ISetup>(kSettingsClass);
+        const Ptr<ISetup> setup = plugInObject(QStringLiteral("ORV480"))->Setup();
         setup->RegLoad();
         const Ptr<IDialog> dialog = setup->CreateDialog();
         if (!dialog) {

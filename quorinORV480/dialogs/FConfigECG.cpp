@@ -5,8 +5,10 @@
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestGuideSettingsView.h"
 #include "quorinORV480/config/CConfigECG.h"
+#include "quorinORV480/core/MGlobalVTI.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,18 +23,8 @@ using platform::WinCalls;
 
 namespace {
 
-// The waveforms in the order of their option values.
-const char* const kWaveforms[] = {
-    "20404::Complex 30 BPM", "20405::Complex 60 BPM", "20406::Complex 120 BPM", "20407::Complex 180 BPM",
-    "20408::Complex 240 BPM", "20409::Pulse 30 BPM",  "20410::Pulse 60 BPM",   "20411::Square 0.125 Hz",
-    "20412::Square 2 Hz",     "20413::Sine 10 Hz",    "20414::Sine 40 Hz",     "20415::Sine 50 Hz",
-    "20416::Sine 60 Hz",      "20417::Sine 100 Hz",   "20418::Triangle 2 Hz",  "20419::Vfib",
-};
-
-QRect px(int l, int t, int w, int h)
-{
-    return QRect(WinCalls::twipsToPixelsX(l), WinCalls::twipsToPixelsY(t), WinCalls::twipsToPixelsX(w), WinCalls::twipsToPixelsY(h));
-}
+// The analyzer's ECG waveforms: option values 0 to 15.
+constexpr int32_t kWaveforms = 16;
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -60,19 +52,19 @@ std::optional<int> wholeNumber(const QString& text)
 FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
 {
     QWidget* d = docker();
-    d->setGeometry(px(-30, -30, 8415, 2010));
+    d->setGeometry(CTwips::rect(-30, -30, 8415, 2010));
     m_hook = new EventHook(d, [this](QObject*, QEvent* e) { return onDurationKey(e); });
 
     m_lblWaveform = heading(QStringLiteral("20400::ECG Waveform"), d);
     m_lblWaveform->setObjectName(QStringLiteral("lblWaveform"));
-    m_lblWaveform->setGeometry(px(180, 195, 2655, 255));
+    m_lblWaveform->setGeometry(CTwips::rect(180, 195, 2655, 255));
     m_cboWaveform = new QComboBox(d);
     m_cboWaveform->setObjectName(QStringLiteral("cboWaveform"));
-    m_cboWaveform->setGeometry(px(150, 495, 2475, 315));
+    m_cboWaveform->setGeometry(CTwips::rect(150, 495, 2475, 315));
 
     m_frmDuration = new QGroupBox(QStringLiteral("20401::Duration"), d);
     m_frmDuration->setObjectName(QStringLiteral("frmDuration"));
-    m_frmDuration->setGeometry(px(2775, 195, 2355, 975));
+    m_frmDuration->setGeometry(CTwips::rect(2775, 195, 2355, 975));
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSizeF(9.75);
     bold.setBold(true);
@@ -81,11 +73,11 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     m_txtDuration = new QLineEdit(m_frmDuration);
     m_txtDuration->setObjectName(QStringLiteral("txtDuration"));
     m_txtDuration->setFont(QApplication::font());
-    m_txtDuration->setGeometry(px(150, 315, 510, 315));
+    m_txtDuration->setGeometry(CTwips::rect(150, 315, 510, 315));
     m_txtDuration->setAlignment(Qt::AlignRight);
     m_updnDuration = new QWidget(m_frmDuration);
     m_updnDuration->setObjectName(QStringLiteral("updnDuration"));
-    m_updnDuration->setGeometry(px(660, 315, 240, 315));
+    m_updnDuration->setGeometry(CTwips::rect(660, 315, 240, 315));
     auto* spin = new QVBoxLayout(m_updnDuration);
     spin->setContentsMargins(0, 0, 0, 0);
     spin->setSpacing(0);
@@ -104,18 +96,18 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     auto* seconds = new QLabel(QStringLiteral("20402::seconds"), m_frmDuration);
     seconds->setObjectName(QStringLiteral("lblSeconds"));
     seconds->setFont(QApplication::font());
-    seconds->setGeometry(px(960, 375, 1275, 225));
+    seconds->setGeometry(CTwips::rect(960, 375, 1275, 225));
 
     auto* tgTitle = heading(QStringLiteral("170::Test guide settings"), d);
     tgTitle->setObjectName(QStringLiteral("lblTestGuideSettiings"));
-    tgTitle->setGeometry(px(5310, 195, 3090, 255));
+    tgTitle->setGeometry(CTwips::rect(5310, 195, 3090, 255));
     com::skip([&] { m_xtg = com::createObject<ITestGuideSettingsView>(QString::fromLatin1(PROGID_XTestGuideSettings)); });
     if (m_xtg) {
         com::skip([&] {
             QWidget* w = m_xtg->Widget();
             w->setParent(d);
             w->setObjectName(QStringLiteral("xtgTestGuideConfig"));
-            w->setGeometry(px(5325, 450, 2295 + 700, 720));
+            w->setGeometry(CTwips::rect(5325, 450, 2295 + 700, 720));
             w->show();
             m_xtg->setOnChange([this] { notifyChange(); });
         });
@@ -138,7 +130,7 @@ void FConfigECG::Initialize(const QVariant& data)
     com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
     com::skip([&] {
         m_cboWaveform->clear();
-        for (const char* name : kWaveforms) m_cboWaveform->addItem(host::tr(QString::fromUtf8(name)));
+        for (int32_t waveform = 0; waveform < kWaveforms; ++waveform) m_cboWaveform->addItem(MGlobalVTI::WaveformName(waveform));
     });
     com::skip([&] {
         const int32_t type = m_config->Options()->WaveformType;

@@ -5,6 +5,7 @@
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -38,16 +39,11 @@ const RowDef kRows[FConfigResistance::RowCount] = {
     {12, "20766::High", nullptr, true},
 };
 
-QRect px(int l, int t, int w, int h)
-{
-    return QRect(WinCalls::twipsToPixelsX(l), WinCalls::twipsToPixelsY(t), WinCalls::twipsToPixelsX(w), WinCalls::twipsToPixelsY(h));
-}
-
 } // namespace
 
 FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResistance"))
 {
-    docker()->resize(px(0, 0, 8775, 6255).size());
+    docker()->resize(CTwips::rect(0, 0, 8775, 6255).size());
     m_title = new QLabel(QStringLiteral("20700::General Test Group Settings"), docker());
     m_title->setObjectName(QStringLiteral("lblTitle"));
     QFont f(QStringLiteral("Arial"));
@@ -55,14 +51,14 @@ FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResi
     f.setBold(true);
     m_title->setFont(f);
     m_title->setStyleSheet(QStringLiteral("color: palette(highlight);"));
-    m_title->setGeometry(px(0, 0, 3330, 240));
+    m_title->setGeometry(CTwips::rect(0, 0, 3330, 240));
     m_shpContent = new QFrame(docker());
     m_shpContent->setObjectName(QStringLiteral("shpContent"));
     m_shpContent->setFrameShape(QFrame::Box);
     m_shpContent->setStyleSheet(QStringLiteral("QFrame#shpContent { border: 1px solid #7f9db9; }"));
-    m_shpContent->setGeometry(px(0, 300, 4095, 5895));
+    m_shpContent->setGeometry(CTwips::rect(0, 300, 4095, 5895));
     m_tree = new SettingsTree(docker());
-    m_tree->setGeometry(px(45, 360, 3975, 5295));
+    m_tree->setGeometry(CTwips::rect(45, 360, 3975, 5295));
     for (const RowDef& d : kRows)
         m_tree->addRow(d.parent, QString::fromUtf8(d.caption), d.picture ? QString::fromLatin1(d.picture) : QString(), d.option);
     for (int r : {1, 2, 4}) setCheck(r, false);

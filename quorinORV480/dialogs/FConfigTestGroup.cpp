@@ -15,6 +15,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,10 +122,7 @@ constexpr int kMinHeight = 1440;
 constexpr int kPanelWidth = 16815;
 constexpr int kPanelHeight = 6255;
 
-QRect px(const Twips& t)
-{
-    return QRect(WinCalls::twipsToPixelsX(t.l), WinCalls::twipsToPixelsY(t.t), WinCalls::twipsToPixelsX(t.w), WinCalls::twipsToPixelsY(t.h));
-}
+QRect px(const Twips& t) { return CTwips::rect(t.l, t.t, t.w, t.h); }
 
 bool oneOf(int v, std::initializer_list<int> values) { return std::find(values.begin(), values.end(), v) != values.end(); }
 

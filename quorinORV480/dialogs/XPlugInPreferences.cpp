@@ -8,6 +8,7 @@
 #include "hostapi/IHelpText.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 
 #include <QEvent>
@@ -29,11 +30,6 @@ const com::LocalRegistrar registrar(com::classEntry<XPlugInPreferences>(
 constexpr int kMinDelay = 0;
 constexpr int kMaxDelay = 5;
 
-QRect px(int l, int t, int w, int h)
-{
-    return QRect(WinCalls::twipsToPixelsX(l), WinCalls::twipsToPixelsY(t), WinCalls::twipsToPixelsX(w), WinCalls::twipsToPixelsY(h));
-}
-
 QLabel* label(const QString& text, QWidget* parent, bool title, const QRect& place)
 {
     auto* l = new QLabel(text, parent);
@@ -52,7 +48,7 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 {
     mfLoading = true;
     m_page->setObjectName(QStringLiteral("XPlugInPreferences"));
-    m_page->resize(px(0, 0, 7215, 4755).size());
+    m_page->resize(CTwips::rect(0, 0, 7215, 4755).size());
     m_tabs = new QTabBar(m_page);
     m_tabs->setObjectName(QStringLiteral("tbsTabStrip"));
     m_tabs->addTab(QStringLiteral("20266::&General"));
@@ -68,15 +64,15 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 
     // General page.
     QWidget* general = m_pages[0];
-    label(QStringLiteral("20265::General Preferences"), general, true, px(0, 0, 2490, 240))->setObjectName(QStringLiteral("lblTitle_0"));
-    label(QStringLiteral("20264::Polarity Switching Delay"), general, false, px(240, 480, 2760, 240))->setObjectName(QStringLiteral("lblTitle_1"));
-    m_lblPolarityDelay = label(QString(), general, false, px(240, 840, 585, 285));
+    label(QStringLiteral("20265::General Preferences"), general, true, CTwips::rect(0, 0, 2490, 240))->setObjectName(QStringLiteral("lblTitle_0"));
+    label(QStringLiteral("20264::Polarity Switching Delay"), general, false, CTwips::rect(240, 480, 2760, 240))->setObjectName(QStringLiteral("lblTitle_1"));
+    m_lblPolarityDelay = label(QString(), general, false, CTwips::rect(240, 840, 585, 285));
     m_lblPolarityDelay->setObjectName(QStringLiteral("lblPolarityDelay"));
     m_lblPolarityDelay->setFrameShape(QFrame::StyledPanel);
     m_lblPolarityDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* spin = new QWidget(general);
     spin->setObjectName(QStringLiteral("updPolarityDelay"));
-    spin->setGeometry(px(825, 840, 255, 285));
+    spin->setGeometry(CTwips::rect(825, 840, 255, 285));
     auto* spinLayout = new QVBoxLayout(spin);
     spinLayout->setContentsMargins(0, 0, 0, 0);
     spinLayout->setSpacing(0);
@@ -91,14 +87,14 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         b->setFocusPolicy(Qt::NoFocus);
         spinLayout->addWidget(b);
     }
-    label(QStringLiteral("20188::s"), general, false, px(1110, 840, 255, 255))->setObjectName(QStringLiteral("lblSeconds"));
+    label(QStringLiteral("20188::s"), general, false, CTwips::rect(1110, 840, 255, 255))->setObjectName(QStringLiteral("lblSeconds"));
     com::skip([&] { m_help = com::createObject<IHelpText>(QString::fromLatin1(PROGID_XHelpText)); });
     if (m_help) {
         com::skip([&] {
             QWidget* w = m_help->Widget();
             w->setParent(general);
             w->setObjectName(QStringLiteral("XhtHelpText"));
-            w->setGeometry(px(120, 3000, 6615, 855));
+            w->setGeometry(CTwips::rect(120, 3000, 6615, 855));
             m_help->setText(QStringLiteral("20267::Set polarity delay. When switching polarity of Analyzer's test receptacle, a delay "
                                            "can be set to control actual switch time."));
         });
@@ -106,7 +102,7 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 
     // Nomenclature page.
     QWidget* names = m_pages[1];
-    label(QStringLiteral("20256::Module Nomenclature"), names, true, px(0, 0, 2745, 240))->setObjectName(QStringLiteral("lblTitle_2"));
+    label(QStringLiteral("20256::Module Nomenclature"), names, true, CTwips::rect(0, 0, 2745, 240))->setObjectName(QStringLiteral("lblTitle_2"));
     auto* help = new QLabel(QStringLiteral("20257::Select the default set of module types that will be used with this installation of the "
                                            "ORV410 Plug-In. This setting can be altered when defining modules. Please note that this will "
                                            "alter how the safety tests are performed."),
@@ -116,18 +112,18 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     help->setFont(tahoma);
-    help->setGeometry(px(0, 300, 6495, 615));
+    help->setGeometry(CTwips::rect(0, 300, 6495, 615));
     auto* frame = new QFrame(names);
     frame->setObjectName(QStringLiteral("shpContent"));
     frame->setStyleSheet(QStringLiteral("QFrame#shpContent { background: white; border: 1px solid #7f9db9; }"));
-    frame->setGeometry(px(120, 1080, 6135, 2535));
+    frame->setGeometry(CTwips::rect(120, 1080, 6135, 2535));
     const char* captions[2] = {"20258::IEC Terms", "20260::AAMI Terms"};
     const char* helps[2] = {"20259::Uses module types as defined in IEC 60601.1 and performs applied parts tests in accordance with this standard.",
                             "20261::Uses module types as defined in AAMI/NFPA-99 and performs applied parts tests in accordance with this standard."};
     for (int i = 0; i < 2; ++i) {
         auto* option = new XOptionButtonEx(names);
         option->setObjectName(QStringLiteral("xobNomenclature_%1").arg(i));
-        option->setGeometry(px(240, i == 0 ? 1200 : 1920, 5895, 615));
+        option->setGeometry(CTwips::rect(240, i == 0 ? 1200 : 1920, 5895, 615));
         option->setCaption(QString::fromUtf8(captions[i]));
         option->setHelpText(QString::fromUtf8(helps[i]));
         option->setPicture(DialogPictures::nomenclatureSymbols(i));

@@ -116,6 +116,7 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
 
 TEST_F(PreferencesPage, EditsBeforeTheCallBackAreStoredButNotReported)
 {
+    settings->setPolarityDelay(2);
     open(false);
     QTest::mouseClick(page->delayUp(), Qt::LeftButton);
     EXPECT_EQ(settings->PolarityDelay(), 3);
