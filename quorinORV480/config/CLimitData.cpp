@@ -281,8 +281,14 @@ Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measure
 
 void CLimitData::RefreshLimitView(const Ptr<IAutoTest>&, const Ptr<ITestElement>& element, bool& force)
 {
-    if (!m_view) com::skip([&] { CreateDialog(); });
-    bool due = force;
+    // Without a dialog the editor stands alone: a dialog made here would end with this call.
+    bool created = false;
+    if (!m_view) com::skip([&] {
+        m_view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+        created = bool(m_view);
+    });
+    // A new editor is filled once, as a dialog's is.
+    bool due = force || created;
     com::skip([&] { due = due || limitkeys::endsIn00(element->TestID()); });
     if (!due) return;
     com::skip([&] { UpdateStandardsCollection(); });

@@ -1,6 +1,8 @@
 #include "ConfigFixtures.h"
 #include "hostapi/IDialog.h"
 
+#include <QWidget>
+
 #include "TestSupport.h"
 #include "host/controls/LimitViewWidget.h"
 #include "host/controls/XLimitView.h"
@@ -99,8 +101,13 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
     LimitViewWidget* w = control->widget();
     auto callBack = com::make<RecordingCallBack>();
     view.query<ICustomControl>()->setCallBack(callBack);
+    // Docked into a shown host window, as the host shows the editor.
+    QWidget host;
+    host.resize(640, 260);
+    host.show();
+    dialog->Dock(&host);
+    dialog->Show({});
     w->resize(640, 260);
-    w->show();
     QApplication::processEvents();
 
     ASSERT_EQ(view->RowCount(), 6);
