@@ -3,6 +3,7 @@
 #include "HostTypes.h"
 
 class QTabBar;
+class QToolBar;
 
 // The language service (class CHostServices).
 class QUORIN_INTERFACE_VISIBILITY IHostServices : public com::IUnknown {
@@ -15,6 +16,9 @@ public:
     // tips, items) below root that holds a language id text by its translation.
     virtual void TranslateControls(const QString& plugInId, QWidget* root) = 0;
     virtual void TranslateTabStrip(const QString& plugInId, QTabBar* tabs) = 0;
+    // Replaces the texts and tool tips of a toolbar's buttons that hold language id texts. A
+    // language service that has none leaves the toolbar as it is.
+    virtual void TranslateToolbar(const QString& plugInId, QToolBar* toolbar) { (void)plugInId; (void)toolbar; }
     // The host's current test sequence, or nullopt (Nothing).
     virtual std::optional<QList<Ptr<ITestElement>>> SequenceElements() = 0;
 };

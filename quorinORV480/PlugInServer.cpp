@@ -1,3 +1,4 @@
+#include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/results/XDetailedResult.h"
 
@@ -9,6 +10,8 @@ const com::ServerDescription& serverDescription()
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
+            com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
+                                                QStringLiteral("Plug-in preferences page")),
             com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
                                              QStringLiteral("Result comment pane")),
         },

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -103,6 +104,15 @@ void CHostServices::TranslateTabStrip(const QString& plugInId, QTabBar* tabs)
     for (int i = 0; i < tabs->count(); ++i) {
         if (LanguageTable::split(tabs->tabText(i))) tabs->setTabText(i, tr(plugInId, tabs->tabText(i)));
         if (LanguageTable::split(tabs->tabToolTip(i))) tabs->setTabToolTip(i, tr(plugInId, tabs->tabToolTip(i)));
+    }
+}
+
+void CHostServices::TranslateToolbar(const QString& plugInId, QToolBar* toolbar)
+{
+    if (!toolbar) return;
+    for (QAction* a : toolbar->actions()) {
+        if (LanguageTable::split(a->text())) a->setText(tr(plugInId, a->text()));
+        if (LanguageTable::split(a->toolTip())) a->setToolTip(tr(plugInId, a->toolTip()));
     }
 }
 

@@ -25,6 +25,8 @@ public:
     // actions and menus.
     void TranslateControls(const QString& plugInId, QWidget* root) override;
     void TranslateTabStrip(const QString& plugInId, QTabBar* tabs) override;
+    // Texts and tool tips of the toolbar's actions (its buttons).
+    void TranslateToolbar(const QString& plugInId, QToolBar* toolbar) override;
     std::optional<QList<Ptr<ITestElement>>> SequenceElements() override;
 
     // The host program's current sequence (nullopt for none). Clear it before the libraries of its

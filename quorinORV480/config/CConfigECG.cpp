@@ -3,6 +3,7 @@
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
 #include "hostapi/Host.h"
+#include "quorinORV480/dialogs/FConfigECG.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestGuideSettings.h"
@@ -39,8 +40,15 @@ Ptr<IConfigData> CConfigECG::Clone()
 
 Ptr<IDialog> CConfigECG::CreateDialog()
 {
-    // The ECG settings dialog is part of the configuration dialogs, which are not built yet;
-    // until they are, the host gets no dialog (as after a failure to create one).
+    try {
+        const Ptr<IDialog> form = com::make<FConfigECG>();
+        form->Initialize(com::toVariant(self<IConfigData>()));
+        return form;
+    } catch (...) {
+        com::recordCurrentException();
+    }
+    // The host hears why through its error service, and gets no dialog.
+    com::skip([&] { host::errorService()->RaiseErrObject(com::Err::last(), kClass); });
     return {};
 }
 

@@ -26,7 +26,8 @@ public:
     // IConfigData
     bool HasDialog() override { return true; }
     Ptr<IConfigData> Clone() override;
-    // The ECG dialog belongs to the configuration dialogs and is not built yet: no dialog.
+    // The ECG settings dialog bound to this configuration; on a failure the error goes to the
+    // host's error service and there is no dialog.
     Ptr<IDialog> CreateDialog() override;
     void Load(const Ptr<IXmlElement>& element, const HostObject& iprLog) override;
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;

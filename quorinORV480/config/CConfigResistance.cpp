@@ -3,6 +3,7 @@
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
 #include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/dialogs/FConfigResistance.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IReport.h"
@@ -32,9 +33,13 @@ Ptr<IConfigData> CConfigResistance::Clone()
 
 Ptr<IDialog> CConfigResistance::CreateDialog()
 {
-    // The resistance settings dialog is part of the configuration dialogs, which are not built
-    // yet; until they are, the host gets no dialog (as after a failure to create one).
-    return {};
+    Ptr<IDialog> dialog;
+    com::skip([&] {
+        const Ptr<IDialog> form = com::make<FConfigResistance>();
+        form->Initialize(com::toVariant(self<IConfigData>()));
+        dialog = form;
+    });
+    return dialog;
 }
 
 void CConfigResistance::Load(const Ptr<IXmlElement>& element, const HostObject&)

@@ -4,6 +4,7 @@
 #include "ConfigGlobals.h"
 #include "ConfigXml.h"
 #include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/dialogs/FConfigTestGroup.h"
 #include "quorinORV480/core/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
@@ -65,9 +66,13 @@ Ptr<IConfigData> CConfigTestGroup::Clone()
 
 Ptr<IDialog> CConfigTestGroup::CreateDialog()
 {
-    // The group settings dialog is part of the configuration dialogs, which are not built yet;
-    // until they are, the host gets no dialog (as after a failure to create one).
-    return {};
+    Ptr<IDialog> dialog;
+    com::skip([&] {
+        const Ptr<IDialog> form = com::make<FConfigTestGroup>();
+        form->Initialize(com::toVariant(self<IConfigData>()));
+        dialog = form;
+    });
+    return dialog;
 }
 
 void CConfigTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& iprLog)

@@ -31,7 +31,7 @@ public:
     // IConfigData
     bool HasDialog() override { return true; }
     Ptr<IConfigData> Clone() override;
-    // The group dialog belongs to the configuration dialogs and is not built yet: no dialog.
+    // The group's settings dialog bound to this configuration; Nothing when it cannot be made.
     Ptr<IDialog> CreateDialog() override;
     void Load(const Ptr<IXmlElement>& element, const HostObject& iprLog) override;
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;

@@ -4,6 +4,7 @@
 #include "ConfigGlobals.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/IPlugInInternal.h"
 #include "hostapi/Host.h"
@@ -186,22 +187,18 @@ Ptr<ILimitData> CLimitData::Clone()
 Ptr<IDialog> CLimitData::CreateDialog()
 {
     if (!m_hasDialog) return {};
-    com::skip([&] {
-        // The dialog host (FElementSetup) would create this control by its ProgID and hand it the
-        // limit data through its Initialize.
-        const Ptr<ILimitView> view = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
-        if (!view) return;
-        setView(view);
-        UpdateStandardsCollection();
-        MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner);
-        if (const Ptr<ICustomControl> control = m_view.query<ICustomControl>())
-            control->Initialize(com::toVariant(self<ILimitData>()));
-        else
-            m_view->SetLimitData(self<ILimitData>());
-    });
-    // No dialog host exists yet to carry the editor into the host's window (configuration
-    // dialogs): the host gets no dialog, as it does when a dialog cannot be made.
-    return {};
+    const Ptr<FElementSetup> form = com::make<FElementSetup>();
+    const Ptr<ICustomControl> control = form->CreateSetupCtrl(QString::fromLatin1(PROGID_XLimitView));
+    const Ptr<ILimitView> view = control.query<ILimitView>();
+    if (!view) {
+        form->Unload();
+        return {};
+    }
+    setView(view);
+    com::skip([&] { UpdateStandardsCollection(); });
+    com::skip([&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
+    form->Initialize(com::toVariant(self<ILimitData>()));
+    return form;
 }
 
 Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& name)
@@ -296,8 +293,14 @@ Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measure
 
 void CLimitData::RefreshLimitView(const Ptr<IAutoTest>&, const Ptr<ITestElement>& element, bool& force)
 {
-    if (!m_view) com::skip([&] { CreateDialog(); });
-    bool due = force;
+    // Without a dialog the editor stands alone: a dialog made here would end with this call.
+    bool created = false;
+    if (!m_view) com::skip([&] {
+        setView(com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView)));
+        created = bool(m_view);
+    });
+    // A new editor is filled once, as a dialog's is.
+    bool due = force || created;
     com::skip([&] { due = due || limitkeys::endsIn00(element->TestID()); });
     if (!due) return;
     com::skip([&] { UpdateStandardsCollection(); });

@@ -34,9 +34,9 @@ public:
     Ptr<IStandards> Standards() override { return m_standards; }
     Ptr<ITestElement> Owner() override { return m_owner; }
     Ptr<ILimitData> Clone() override;
-    // Creates the limit editor and fills its rows. The dialog host that would carry it into the
-    // host's window belongs to the configuration dialogs, which are not built yet, so no dialog
-    // is returned for now; the editor is kept for RefreshLimitView and the merges.
+    // The host's limit editor in the generic dialog host, its rows filled for the test; Nothing
+    // without a dialog (the ECG test) or when the editor cannot be created. The editor is kept
+    // for RefreshLimitView and the merges while its dialog lives.
     Ptr<IDialog> CreateDialog() override;
     // The catalogue's template standard of that source and name, or a new one with an empty limit
     // per limit key. Returns the standard the collection holds, so edits on it are kept.

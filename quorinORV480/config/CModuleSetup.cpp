@@ -16,6 +16,9 @@
 #include "quorinORV480/core/IPlugInInternal.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
+
+#include <QWidget>
 
 #include <limits>
 
@@ -273,10 +276,15 @@ Ptr<IConfigData> CModuleSetup::Clone()
 
 Ptr<IDialog> CModuleSetup::CreateDialog()
 {
-    // The editor opens in the generic dialog host, and neither the dialog host nor the module
-    // setup editor control exists yet: the host gets no dialog, and Err says why.
-    com::Err::set(com::Error(com::E_NOTIMPL, kSource, QStringLiteral("The module setup editor is not available")));
-    return {};
+    // The module setup editor in the generic dialog host, without its own title: the host's
+    // window has one. Without the editor's class the host gets no dialog.
+    Ptr<IDialog> dialog;
+    com::skip([&] {
+        dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XModuleSetup"), com::toVariant(self<IConfigData>()));
+        if (!dialog) return;
+        if (QWidget* editor = static_cast<FElementSetup*>(dialog.get())->extender()) editor->setProperty("Caption", QString());
+    });
+    return dialog;
 }
 
 void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& context)

@@ -5,6 +5,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 
 #include <QFileInfo>
 
@@ -98,4 +99,10 @@ void CPlugInSetup::RegSave(int32_t root, const QString& key)
     });
 }
 
-Ptr<IDialog> CPlugInSetup::CreateDialog() { return {}; }
+Ptr<IDialog> CPlugInSetup::CreateDialog()
+{
+    // The preferences page in the generic dialog host, editing this object.
+    Ptr<IDialog> dialog;
+    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XPlugInPreferences"), com::toVariant(self<ISetup>())); });
+    return dialog;
+}

@@ -40,7 +40,7 @@ public:
     bool HasDialog() override { return true; }
     QVariant Settings() override { return {}; }
     void setSettings(const QVariant&) override {}
-    // The preferences page belongs to the configuration dialogs and is not built yet: no dialog.
+    // The preferences page editing this object; Nothing when the page cannot be made.
     Ptr<IDialog> CreateDialog() override;
     void RegLoad() override { RegLoad(0, {}); }
     void RegSave() override { RegSave(0, {}); }

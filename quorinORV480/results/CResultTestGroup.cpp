@@ -19,6 +19,7 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/IPlugInDeviceData.h"
 #include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 
 namespace {
 const QString kSource = QStringLiteral("CResultTestGroup");
@@ -166,7 +167,10 @@ Ptr<IMeasurement> CResultTestGroup::Measurement(const QVariant&)
 
 Ptr<IDialog> CResultTestGroup::CreateDialog()
 {
-    return {};
+    // The module setup kept with the result, read-only in the generic dialog host.
+    Ptr<IDialog> dialog;
+    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
+    return dialog;
 }
 
 Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)

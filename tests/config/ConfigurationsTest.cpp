@@ -14,6 +14,7 @@
 #include "quorinORV480/config/ConfigGlobals.h"
 
 #include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace cfgfix;
@@ -206,11 +207,17 @@ TEST_F(Configurations, SaveFailuresReachTheHostAsElementNotCreated)
     EXPECT_EQ(fakes.errors().errObjects[0].source, QStringLiteral("CConfigTestGroup"));
 }
 
-TEST_F(Configurations, DialogsAreNotBuiltYetAndGiveNone)
+TEST_F(Configurations, EachConfigurationGivesItsOwnDialog)
 {
-    EXPECT_FALSE(com::make<CConfigTestGroup>()->CreateDialog());
-    EXPECT_FALSE(com::make<CConfigECG>()->CreateDialog());
-    EXPECT_FALSE(com::make<CConfigResistance>()->CreateDialog());
+    const auto dialogOf = [](const Ptr<IConfigData>& config) {
+        const Ptr<IDialog> dialog = config->CreateDialog();
+        const QString name = dialog && dialog->Widget() ? dialog->Widget()->objectName() : QString();
+        if (dialog) dialog->Unload();
+        return name;
+    };
+    EXPECT_EQ(dialogOf(com::make<CConfigTestGroup>()), QStringLiteral("FConfigTestGroup"));
+    EXPECT_EQ(dialogOf(com::make<CConfigECG>()), QStringLiteral("FConfigECG"));
+    EXPECT_EQ(dialogOf(com::make<CConfigResistance>()), QStringLiteral("FConfigResistance"));
 }
 
 TEST_F(Configurations, EcgSavesOptionsThenTheTestGuideSettings)

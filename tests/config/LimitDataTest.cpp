@@ -1,4 +1,5 @@
 #include "ConfigFixtures.h"
+#include "hostapi/IDialog.h"
 
 #include "hostapi/HostErrors.h"
 #include "hostapi/ILimitView.h"
@@ -165,7 +166,8 @@ TEST_F(LimitData, CreateStandardHandsOutTheStandardTheCollectionHolds)
 {
     // With an editor, every new standard is merged: the collection holds a merged copy. Edits
     // made on the returned standard must land in the test's limits.
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     ASSERT_TRUE(limits->View());
     const Ptr<IStandard> s = limits->CreateStandard(kQuorin, QStringLiteral("IEC 62353"));
     ASSERT_TRUE(s);
@@ -287,7 +289,8 @@ TEST_F(LimitData, OverRangeAgainstALowerLimitOnlyPasses)
 TEST_F(LimitData, CloneCopiesStandardsAndDialogFlagButNoOwnerOrEditor)
 {
     fill();
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<CLimitData> clone = limits->Clone().query<CLimitData>();
     ASSERT_TRUE(clone);
     EXPECT_EQ(contents(clone->Standards()), contents(limits->Standards()));

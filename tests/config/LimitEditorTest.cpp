@@ -1,4 +1,7 @@
 #include "ConfigFixtures.h"
+#include "hostapi/IDialog.h"
+
+#include <QWidget>
 
 #include "TestSupport.h"
 #include "host/controls/LimitViewWidget.h"
@@ -119,7 +122,8 @@ TEST_F(LimitEditor, OtherLimitDataIsHeldByTheEditor)
 
 TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
 {
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<ILimitView> view = limits->View();
     ASSERT_TRUE(view);
     auto* control = dynamic_cast<XLimitView*>(view.get());
@@ -127,8 +131,13 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
     LimitViewWidget* w = control->widget();
     auto callBack = com::make<RecordingCallBack>();
     view.query<ICustomControl>()->setCallBack(callBack);
+    // Docked into a shown host window, as the host shows the editor.
+    QWidget host;
+    host.resize(640, 260);
+    host.show();
+    dialog->Dock(&host);
+    dialog->Show({});
     w->resize(640, 260);
-    w->show();
     QApplication::processEvents();
 
     ASSERT_EQ(view->RowCount(), 6);
@@ -172,7 +181,8 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
 
 TEST_F(LimitEditor, LockedEditorAndMissingKeysTakeNoEdits)
 {
-    limits->CreateDialog();
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<ILimitView> view = limits->View();
     auto* w = dynamic_cast<XLimitView*>(view.get())->widget();
     auto callBack = com::make<RecordingCallBack>();

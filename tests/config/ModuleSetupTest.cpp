@@ -534,13 +534,14 @@ TEST_F(ModuleSetupTest, CopyIntoAFilledSetupLeavesOutTakenKeys)
     EXPECT_EQ(layout(target), "1,2");
 }
 
-TEST_F(ModuleSetupTest, CreateDialogIsNotAvailableYetAndSaysSo)
+TEST_F(ModuleSetupTest, CreateDialogGivesNoDialogWhileTheEditorClassIsUnknown)
 {
+    if (com::ClassRegistry::clsidFromProgId(QStringLiteral("QuorinORV480.XModuleSetup")))
+        GTEST_SKIP() << "the module setup editor is there";
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     com::Err::clear();
     EXPECT_FALSE(s->CreateDialog());
-    EXPECT_EQ(com::Err::number(), com::E_NOTIMPL);
-    EXPECT_EQ(com::Err::last().source(), "CModuleSetup");
+    EXPECT_NE(com::Err::number(), 0) << "Err says why";
 }
 
 } // namespace

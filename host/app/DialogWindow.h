@@ -1,0 +1,18 @@
+#pragma once
+
+#include "hostapi/HostTypes.h"
+
+#include <QSize>
+#include <QString>
+#include <QTextStream>
+
+class IDialog;
+
+// A host window around a docked dialog of a plug-in: the dialog's content above OK and Cancel.
+// Reports every "Change" the dialog sends. With autoAnswer the window opens, shows the dialog,
+// and closes as confirmed; otherwise the person decides. The dialog is unloaded at the end.
+class DialogWindow {
+public:
+    // sizeTwips: the room the dialog gets. Returns whether the person confirmed.
+    static bool run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out);
+};

@@ -1,0 +1,813 @@
+#include "FConfigTestGroup.h"
+
+#include "DialogPictures.h"
+#include "EventHook.h"
+#include "SettingsTree.h"
+#include "XModuleFilter.h"
+#include "hostapi/Host.h"
+#include "hostapi/IDropDown.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "platform/ClassRegistry.h"
+#include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <optional>
+
+using platform::WinCalls;
+
+namespace {
+
+enum Kind { Header, Check, Group, Option, Value };
+
+struct RowDef {
+    int parent;
+    Kind kind;
+    const char* caption;
+    const char* picture;   // header and option-group rows: the fixed picture of the design
+};
+
+// The rows in the tree's pre-order; a row's index is its place in this table.
+const RowDef kRows[FConfigTestGroup::RowCount] = {
+    {-1, Header, "20710::Test Options", "fld:opt"},
+    {0, Check, "20711::Test optimization", nullptr},
+    {0, Check, "20712::Halt on test failure", nullptr},
+    {0, Check, "20713::Stop before new power configuration", nullptr},
+    {0, Check, "20714::Stop after new power configuration", nullptr},
+    {0, Check, "20715::Perform multiple PE tests", nullptr},
+    {0, Check, "20716::Measure total leakage", nullptr},
+    {-1, Header, "20720::Delay Times", "fld:pwr"},
+    {7, Value, "20721::Power up delay time (s)", nullptr},
+    {7, Value, "20722::Power off delay time (s)", nullptr},
+    {7, Group, "20791::Power Off", "fld:blue"},
+    {10, Option, "20792::After power off", nullptr},
+    {10, Option, "20793::Before power off", nullptr},
+    {7, Value, "20268::Polarity switching delay (s)", nullptr},
+    {-1, Check, "20731::Test Each Applied Part Separately", nullptr},
+    {14, Check, "20732::Expand applied part groups", nullptr},
+    {14, Check, "20733::Stop at new applied part", nullptr},
+    {-1, Header, "20740::Test Guide Settings", "fld:tg"},
+    {17, Check, "20741::Enable skip button", nullptr},
+    {17, Check, "20742::Enable NA button", nullptr},
+    {17, Check, "20743::Enable step button", nullptr},
+    {-1, Header, "20785::Patient Lead Tests", "fld:tg"},
+    {21, Group, "20786::Values Per Applied Part", "fld:blue"},
+    {22, Option, "20787::Worst case", nullptr},
+    {22, Option, "20788::All leads", nullptr},
+    {-1, Header, "20774::MAP Settings", "fld:opt"},
+    {25, Group, "20775::MAP Voltage Level", "fld:blue"},
+    {26, Option, "20776::Voltage level 100%", nullptr},
+    {26, Option, "20777::Voltage level 110%", nullptr},
+    {25, Group, "20778::MAP Polarity", "fld:blue"},
+    {29, Option, "20779::Normal polarity", nullptr},
+    {29, Option, "20780::Reverse polarity", nullptr},
+    {25, Group, "20781::MAP Current Limit", "fld:blue"},
+    {32, Option, "20782::1mA", nullptr},
+    {32, Option, "20783::3.5mA", nullptr},
+    {32, Option, "20784::7.5mA", nullptr},
+    {-1, Group, "20750::Value Assigned to Test Group", "fld:blue"},
+    {36, Option, "20751::No value", nullptr},
+    {36, Option, "20752::Maximum value", nullptr},
+    {36, Option, "20753::Minimum value", nullptr},
+    {-1, Group, "20754::Insulation Resistance Test Voltage", "fld:blue"},
+    {40, Option, "20755::500V", nullptr},
+    {40, Option, "20756::250V", nullptr},
+    {-1, Group, "20757::Measurement Type", "fld:blue"},
+    {43, Option, "20758::AC+DC", nullptr},
+    {43, Option, "20759::AC", nullptr},
+    {43, Option, "20760::DC", nullptr},
+    {-1, Group, "20767::Unused Applied Parts", "fld:blue"},
+    {47, Option, "20768::Floating", nullptr},
+    {47, Option, "20769::Earthed", nullptr},
+    {47, Option, "20797::Both", nullptr},
+    {-1, Header, "20772::Test Duration", "fld:pwr"},
+    {51, Value, "20773::Duration (s)", nullptr},
+};
+
+
+// Twips of the design (left, top, width, height).
+struct Twips {
+    int l, t, w, h;
+};
+constexpr Twips kTitle0{105, 0, 3615, 240};
+constexpr Twips kTitle1{10020, 0, 2295, 240};
+constexpr Twips kTitle2{3840, 0, 6075, 270};
+constexpr Twips kTitle3{3840, 0, 6075, 240};
+constexpr Twips kContent{75, 315, 3675, 5775};
+constexpr Twips kPatFrame{3810, 315, 6135, 5775};
+constexpr Twips kOverride{3900, 400, 5895, 255};
+constexpr Twips kPatEditor{3840, 720, 6075, 3855};
+constexpr Twips kFilter{10020, 285, 2295, 2775};
+constexpr Twips kDropBox{0, 0, 495, 255};
+constexpr Twips kDropList{0, 0, 615, 1005};
+constexpr int kMinHeight = 1440;
+constexpr int kPanelWidth = 16815;
+constexpr int kPanelHeight = 6255;
+
+QRect px(const Twips& t) { return CTwips::rect(t.l, t.t, t.w, t.h); }
+
+bool oneOf(int v, std::initializer_list<int> values) { return std::find(values.begin(), values.end(), v) != values.end(); }
+
+// The element whose configuration the total-leakage rule reads the patient-lead setting from:
+// climbs through parents of this plug-in (or of none) and stops below the top of the tree.
+Ptr<ITestElement> testOwner(const Ptr<ITestElement>& element)
+{
+    Ptr<ITestElement> current = element;
+    Ptr<ITestElement> below;
+    for (;;) {
+        const Ptr<ITestElement> parent = current->Parent();
+        if (!parent) {
+            const int32_t id = current->TestID();
+            if (id == 0) return below;
+            if (!below) return current;
+            return id % 100 != 0 ? below : current;
+        }
+        const QString plugIn = parent->PlugInID();
+        if (!plugIn.isEmpty() && plugIn != host::plugInId()) return below ? below : current;
+        below = current;
+        current = parent;
+    }
+}
+
+// The element's limit editor follows its measurement type again (groups and tests ending in 00).
+void refreshTestLimits(const Ptr<ITestElement>& element)
+{
+    const Ptr<CLimitData> limits = core::asClass<CLimitData>(element->Limits());
+    if (!limits) return;
+    bool force = false;
+    limits->RefreshLimitView(element.query<IAutoTest>(), element, force);
+}
+
+bool isPlugInGroup(const Ptr<ITestElement>& element)
+{
+    const Ptr<IAutoTest> test = element.query<IAutoTest>();
+    return test && test->IsGroup();
+}
+
+// Whole seconds from the start of a text: its leading digits; none gives 0. Nothing when the
+// number does not fit the 16-bit field.
+std::optional<int> leadingNumber(const QString& text)
+{
+    int v = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit()) break;
+        v = v * 10 + c.digitValue();
+        if (v > 32767) return std::nullopt;
+    }
+    return v;
+}
+
+} // namespace
+
+FConfigTestGroup::FConfigTestGroup() : FDockedForm(QStringLiteral("FConfigTestGroup"))
+{
+    docker()->resize(WinCalls::twipsToPixelsX(kPanelWidth), WinCalls::twipsToPixelsY(kPanelHeight));
+    m_hook = new EventHook(docker(), [this](QObject* w, QEvent* e) { return handleEvent(w, e); });
+    buildTree();
+    buildPanels();
+    m_hook->watch(docker());
+    layoutPanels();
+}
+
+FConfigTestGroup::~FConfigTestGroup() = default;
+
+void FConfigTestGroup::buildTree()
+{
+    m_shpContent = new QFrame(docker());
+    m_shpContent->setObjectName(QStringLiteral("shpContent"));
+    m_shpContent->setFrameShape(QFrame::Box);
+    m_shpContent->setStyleSheet(QStringLiteral("QFrame#shpContent { border: 1px solid #7f9db9; }"));
+    m_tree = new SettingsTree(docker());
+    m_tree->setRootIsDecorated(true);
+    for (const RowDef& d : kRows) {
+        const bool fixed = d.kind == Header || d.kind == Group;
+        // The power-off options show under the delay rows: their group row is never shown.
+        const int shownUnder = d.parent == 10 ? 7 : -2;
+        m_tree->addRow(d.parent, QString::fromUtf8(d.caption), fixed ? QString::fromLatin1(d.picture) : QString(), d.kind == Option, shownUnder);
+    }
+    // Headers and option groups keep their design pictures; checks and options start cleared.
+    for (int i = 0; i < RowCount; ++i) {
+        if (kRows[i].kind == Check) SetSettingCheck(i, false);
+        else if (kRows[i].kind == Option) m_tree->setLook(i, QStringLiteral("opt:off"), false, false);
+    }
+    m_tree->expandAll();
+
+    m_txtEdit = new QLineEdit(m_tree->viewport());
+    m_txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    m_txtEdit->setFrame(false);
+    m_txtEdit->setAlignment(Qt::AlignRight);
+    m_txtEdit->hide();
+    m_hook->watch(m_txtEdit);
+    m_hook->watch(m_tree->viewport());
+
+    QObject::connect(m_tree, &QTreeWidget::itemClicked, docker(), [this](QTreeWidgetItem* item, int column) {
+        if (m_locked) return;
+        const int r = rowIndex(item);
+        const bool onEditedCell = m_txtEdit->isVisible() && r == m_editRow && column == 1;
+        if (!onEditedCell) closeCellEditor();
+        com::skip([&] { OnSettingClick(r); });
+    });
+    QObject::connect(m_tree, &QTreeWidget::itemExpanded, docker(), [this] { onRowsRearranged(true); });
+    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, docker(), [this] { onRowsRearranged(true); });
+    QObject::connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, docker(), [this] { onRowsRearranged(true); });
+    QObject::connect(m_txtEdit, &QLineEdit::textChanged, docker(), [this] { com::skip([&] { onEditorTextChanged(); }); });
+}
+
+void FConfigTestGroup::buildPanels()
+{
+    const char* titles[4] = {"20700::General Test Group Settings", "20701::A.P. Filter", "20770::Lead to Lead Setup",
+                             "20789::Patient Lead Configuration - Applied Part (A.P.) Setup"};
+    const Twips places[4] = {kTitle0, kTitle1, kTitle2, kTitle3};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(titles[i]), docker());
+        label->setObjectName(QStringLiteral("lblTitle_%1").arg(i));
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(9.75);
+        f.setBold(true);
+        label->setFont(f);
+        label->setStyleSheet(QStringLiteral("color: palette(highlight);"));
+        label->setGeometry(px(places[i]));
+        m_titles[i] = label;
+    }
+    // The lead-to-lead panel is part of the design but never shown.
+    m_titles[2]->hide();
+
+    m_shpPatModuleSetup = new QFrame(docker());
+    m_shpPatModuleSetup->setObjectName(QStringLiteral("shpPatModuleSetup"));
+    m_shpPatModuleSetup->setFrameShape(QFrame::Box);
+    m_shpPatModuleSetup->setStyleSheet(QStringLiteral("QFrame#shpPatModuleSetup { border: 1px solid #7f9db9; }"));
+    m_chkOverride = new QCheckBox(QStringLiteral("20790::Override patient lead configuration"), docker());
+    m_chkOverride->setObjectName(QStringLiteral("chkOverride"));
+    // The patient-lead override editor comes with the module setup editors; its place stays empty.
+    m_xpmsSetup = new QWidget(docker());
+    m_xpmsSetup->setObjectName(QStringLiteral("xpmsSetup"));
+    QObject::connect(m_chkOverride, &QCheckBox::clicked, docker(), [this](bool checked) {
+        if (!m_config) return;
+        m_config->Modules()->setOverridePatientLead(checked);
+        notifyChangeOnce();
+    });
+
+    m_filter = new XModuleFilter(docker());
+    m_filter->onChange = [this] { notifyChangeOnce(); };
+    m_filter->onFocus = [this] {
+        if (!m_config || m_config->Modules()->Filter->Count() == 0) m_tree->setFocus();
+    };
+
+    m_pboDropDown = new QWidget(docker());
+    m_pboDropDown->setObjectName(QStringLiteral("pboDropDown"));
+    m_pboDropDown->resize(px(kDropBox).size());
+    com::skip([&] { m_xdd = com::createObject<IDropDown>(QString::fromLatin1(PROGID_XDropDown)); });
+    if (m_xdd) {
+        com::skip([&] {
+            QWidget* w = m_xdd->Widget();
+            w->setParent(m_pboDropDown);
+            w->setObjectName(QStringLiteral("xddPolarityDelay"));
+            w->setGeometry(0, 0, m_pboDropDown->width(), m_pboDropDown->height());
+            w->show();
+            m_xdd->setOnDropButtonClick([this] { com::skip([&] { onDropButton(); }); });
+            m_xdd->setOnChange([this] { com::skip([&] { onDropDownChanged(); }); });
+            m_xdd->setOnKeyDown([this](int32_t code) {
+                if (code == 8 || code == 127) m_xdd->setReadOnly(true);
+            });
+        });
+    }
+    m_lstDropDown = new QListWidget(docker());
+    m_lstDropDown->setObjectName(QStringLiteral("lstDropDown"));
+    m_lstDropDown->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    m_lstDropDown->resize(px(kDropList).size());
+    m_lstDropDown->hide();
+    QObject::connect(m_lstDropDown, &QListWidget::itemClicked, docker(),
+                     [this](QListWidgetItem* item) { onListClick(m_lstDropDown->row(item)); });
+}
+
+QTreeWidgetItem* FConfigTestGroup::row(int index) const { return m_tree->row(index); }
+int FConfigTestGroup::rowIndex(const QTreeWidgetItem* item) const { return m_tree->rowIndex(item); }
+bool FConfigTestGroup::rowShown(int index) const { return m_tree->shown(index); }
+QString FConfigTestGroup::rowPicture(int index) const { return m_tree->picture(index); }
+int FConfigTestGroup::rowValue(int index) const { return m_tree->value(index); }
+bool FConfigTestGroup::rowGrayed(int index) const { return m_tree->grayed(index); }
+QString FConfigTestGroup::rowNumber(int index) const { return row(index) ? row(index)->text(1) : QString(); }
+QWidget* FConfigTestGroup::patientLeadPanel() const { return m_shpPatModuleSetup; }
+QLabel* FConfigTestGroup::title(int index) const { return index >= 0 && index < 4 ? m_titles[index] : nullptr; }
+
+bool FConfigTestGroup::IsSettingChecked(int r) const { return rowValue(r) == 1; }
+
+void FConfigTestGroup::SetSettingCheck(int r, bool checked)
+{
+    const bool grayed = (r == 14 || r == 15 || r == 16) && m_totalLeakage;
+    QString key = checked ? QStringLiteral("chk:on") : QStringLiteral("chk:off");
+    if (grayed) key += QStringLiteral(":gray");
+    m_tree->setLook(r, key, grayed, checked);
+}
+
+void FConfigTestGroup::SetOptionGroup(int groupRow, int value)
+{
+    m_tree->selectOption(groupRow, value, groupRow == 22 && m_totalLeakage);
+}
+
+void FConfigTestGroup::setNumber(int r, int value) { m_tree->row(r)->setText(1, QString::number(value)); }
+
+void FConfigTestGroup::Initialize(const QVariant& data)
+{
+    m_loading = true;
+    com::skip([&] { m_config = core::asClass<CConfigTestGroup>(com::objectOf(data), QStringLiteral("FConfigTestGroup")); });
+    m_editMode = 0;
+    com::skip([&] { InitLng(); });
+    com::skip([&] { UpdateVisibility(m_config->Owner()); });
+    const auto test = [&] { return m_config->Test(); };
+    com::skip([&] { SetSettingCheck(1, test()->Optimized); });
+    com::skip([&] { SetSettingCheck(2, test()->HaltOnTestFailure); });
+    com::skip([&] { SetSettingCheck(3, test()->StopBeforeNewPC); });
+    com::skip([&] { SetSettingCheck(4, test()->StopAfterNewPC); });
+    com::skip([&] { SetSettingCheck(5, test()->MultiplePeTests); });
+    com::skip([&] { SetSettingCheck(6, test()->TotalLeakage); });
+    com::skip([&] {
+        m_totalLeakage = test()->TotalLeakage;
+        if (m_totalLeakage) {
+            test()->PLConfiguration = 0;
+            m_config->Modules()->TestSeparately = false;
+            m_config->Modules()->ExpandGroups = false;
+            m_config->Modules()->StopAtNew = false;
+        }
+    });
+    com::skip([&] { setNumber(8, test()->DelayTimePowerOn); });
+    com::skip([&] { setNumber(9, test()->DelayTimePowerOff); });
+    com::skip([&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
+    com::skip([&] {
+        m_powerOffRows = test()->DelayTimePowerOff != 0;
+        m_pboDropDown->raise();
+        m_lstDropDown->setCurrentRow(test()->PolaritySwitchingDelay - 1);
+    });
+    com::skip([&] {
+        const bool on = test()->DelayTimePowerOff != 0;
+        m_tree->row(11)->setHidden(!on);
+        m_tree->row(12)->setHidden(!on);
+    });
+    com::skip([&] { setNumber(13, test()->PolaritySwitchingDelay); });
+    com::skip([&] { SetOptionGroup(10, test()->PowerOFFScreen); });
+    com::skip([&] { SetSettingCheck(14, m_config->Modules()->TestSeparately); });
+    com::skip([&] { SetSettingCheck(15, m_config->Modules()->ExpandGroups); });
+    com::skip([&] { SetSettingCheck(16, m_config->Modules()->StopAtNew); });
+    com::skip([&] { SetSettingCheck(18, m_config->Buttons()->EnableSkip); });
+    com::skip([&] { SetSettingCheck(19, m_config->Buttons()->EnableNa); });
+    com::skip([&] { SetSettingCheck(20, m_config->Buttons()->EnableStep); });
+    com::skip([&] { SetOptionGroup(36, m_config->ValueFilter()); });
+    com::skip([&] { SetOptionGroup(40, test()->TestVoltage); });
+    com::skip([&] { SetOptionGroup(43, test()->MeasType); });
+    com::skip([&] { SetOptionGroup(26, test()->MAPVoltage); });
+    com::skip([&] { SetOptionGroup(29, test()->MAPPolarity); });
+    com::skip([&] { SetOptionGroup(32, test()->MAPCurrent); });
+    com::skip([&] { SetOptionGroup(22, test()->PLConfiguration); });
+    com::skip([&] { SetOptionGroup(47, test()->AppliedParts); });
+    com::skip([&] { setNumber(52, test()->Duration); });
+    com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
+    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
+    com::skip([&] { layoutPanels(); });
+    com::skip([&] { placeDropDown(); });
+    m_loading = false;
+}
+
+void FConfigTestGroup::InitLng()
+{
+    for (int i = 0; i < RowCount; ++i)
+        com::skip([&] { m_tree->row(i)->setText(0, host::tr(m_tree->row(i)->text(0))); });
+    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
+    com::skip([&] { m_filter->InitLng(); });
+}
+
+void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
+{
+    const int32_t t = element->TestID();
+    bool requiresModules = false;
+    com::skip([&] { requiresModules = element.as<IAutoTest>()->RequireModules(); });
+    const bool g = t == 100;
+    const bool ap = t == 1000 || requiresModules;
+    bool p = false, po = false, pn = false, ps = false, pl = true;
+    Ptr<CConfigTestGroup> top;
+    for (Ptr<ITestElement> a = element->Parent(); a; a = a->Parent()) {
+        if (!isPlugInGroup(a)) continue;
+        const Ptr<CConfigTestGroup> c = core::asClass<CConfigTestGroup>(a->Configuration());
+        if (!c) continue;
+        p = true;
+        if (c->Test()->Optimized) po = true;
+        if (!c->Buttons()->EnableStep) pn = true;
+        if (c->Modules()->TestSeparately) ps = true;
+        if (c->Modules()->PLConfigurationVisible()) pl = false;
+        top = c;
+    }
+    const auto show = [&](std::initializer_list<int> rows, bool on) {
+        for (int r : rows) m_tree->row(r)->setHidden(!on);
+    };
+    const auto showRange = [&](int from, int to, bool on) {
+        for (int r = from; r <= to; ++r) m_tree->row(r)->setHidden(!on);
+    };
+    show({0, 2}, true);
+    showRange(36, 39, true);
+    show({1}, g && !po);
+    show({3, 4, 5, 7, 8, 9, 11, 12, 13}, g && !p);
+    show({6}, t == 1300 || t == 1400);
+    show({10}, false);
+    showRange(32, 35, false);
+    showRange(14, 16, (g || ap) && !po && !ps);
+    showRange(17, 20, !pn);
+    showRange(21, 24, t != 1000 && (g || ap) && pl);
+    showRange(25, 31, t == 1400);
+    show({40, 41, 42, 51, 52}, t == 1000);
+    showRange(43, 46, oneOf(t, {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000}));
+    showRange(47, 49, oneOf(t, {1100, 1200, 1300, 1400, 1500}));
+    show({50}, oneOf(t, {1300, 1400, 1500}));
+    m_showsPolarity = g && !p;
+    m_pboDropDown->setVisible(m_showsPolarity);
+
+    const bool filterShown = g || ap;
+    m_titles[1]->setVisible(filterShown);
+    m_filter->setVisible(filterShown);
+    if (pl && !p) m_config->Modules()->setPLConfigurationVisible(g || ap);
+    if (p && top) m_config->Test()->PLConfiguration = top->Test()->PLConfiguration;
+    const bool leadPanel = (g || ap) && pl;
+    for (QWidget* w : {static_cast<QWidget*>(m_titles[3]), static_cast<QWidget*>(m_shpPatModuleSetup), m_xpmsSetup,
+                       static_cast<QWidget*>(m_chkOverride)})
+        w->setVisible(leadPanel);
+    m_titles[1]->setToolTip(leadPanel ? m_titles[1]->text() : QString());
+}
+
+void FConfigTestGroup::OnSettingClick(int r)
+{
+    bool edit = true;
+    if (r >= 1 && r <= 6) {
+        com::skip([&] { ToggleTestOption(r); });
+    } else if (r >= 14 && r <= 16) {
+        if (!m_totalLeakage) com::skip([&] { ToggleModuleOption(r); });
+    } else if (r >= 18 && r <= 20) {
+        com::skip([&] { ToggleButtonOption(r); });
+    } else if (r >= 37 && r <= 39) {
+        com::skip([&] { SelectValueFilter(r); });
+    } else if (oneOf(r, {41, 42, 48, 49, 50, 44, 45, 46, 30, 31, 27, 28, 33, 34, 35, 11, 12})) {
+        com::skip([&] { SelectSettingOption(r); });
+    } else if (r == 23 || r == 24) {
+        if (!m_totalLeakage) com::skip([&] { SelectSettingOption(r); });
+    } else {
+        edit = false;
+    }
+    if (edit) notifyChangeOnce();
+}
+
+void FConfigTestGroup::ToggleTestOption(int r)
+{
+    const bool on = !IsSettingChecked(r);
+    const Ptr<CCfgTestOptions> test = m_config->Test();
+    switch (r) {
+    case 1: test->Optimized = on; break;
+    case 2: test->HaltOnTestFailure = on; break;
+    case 3: test->StopBeforeNewPC = on; break;
+    case 4: test->StopAfterNewPC = on; break;
+    case 5: test->MultiplePeTests = on; break;
+    case 6: test->TotalLeakage = on; break;
+    default: break;
+    }
+    if (r == 6) {
+        m_totalLeakage = on;
+        const Ptr<CCfgModuleOptions> modules = m_config->Modules();
+        if (on) {
+            test->PLConfiguration = 0;
+            modules->TestSeparately = false;
+            modules->ExpandGroups = false;
+            modules->StopAtNew = false;
+        } else {
+            const Ptr<ITestElement> owner = testOwner(m_config->Owner());
+            test->PLConfiguration = core::asClass<CConfigTestGroup>(owner->Configuration())->Test()->PLConfiguration;
+        }
+        SetOptionGroup(22, test->PLConfiguration);
+        SelectSettingOption(test->PLConfiguration != 1 ? 23 : 24);
+        SetSettingCheck(14, modules->TestSeparately);
+        SetSettingCheck(15, modules->ExpandGroups);
+        SetSettingCheck(16, modules->StopAtNew);
+    }
+    SetSettingCheck(r, on);
+}
+
+void FConfigTestGroup::ToggleModuleOption(int r)
+{
+    const bool on = !IsSettingChecked(r);
+    const Ptr<CCfgModuleOptions> modules = m_config->Modules();
+    if (r == 14) modules->TestSeparately = on;
+    else if (r == 15) modules->ExpandGroups = on;
+    else modules->StopAtNew = on;
+    SetSettingCheck(r, on);
+}
+
+void FConfigTestGroup::ToggleButtonOption(int r)
+{
+    const bool on = !IsSettingChecked(r);
+    const Ptr<CCfgButtonOptions> buttons = m_config->Buttons();
+    if (r == 18) buttons->EnableSkip = on;
+    else if (r == 19) buttons->EnableNa = on;
+    else buttons->EnableStep = on;
+    SetSettingCheck(r, on);
+}
+
+void FConfigTestGroup::SelectValueFilter(int r)
+{
+    const int value = m_tree->data(r);
+    SetOptionGroup(36, value);
+    m_config->setValueFilter(value);
+}
+
+void FConfigTestGroup::SelectSettingOption(int r)
+{
+    const int value = m_tree->data(r);
+    const Ptr<CCfgTestOptions> test = m_config->Test();
+    if (r == 41 || r == 42) {
+        SetOptionGroup(40, value);
+        test->TestVoltage = value;
+    } else if (r >= 44 && r <= 46) {
+        SetOptionGroup(43, value);
+        test->MeasType = value;
+        refreshLimits();
+    } else if (r >= 48 && r <= 50) {
+        SetOptionGroup(47, value);
+        test->AppliedParts = value;
+    } else if (r == 27 || r == 28) {
+        SetOptionGroup(26, value);
+        test->MAPVoltage = value;
+    } else if (r == 30 || r == 31) {
+        SetOptionGroup(29, value);
+        test->MAPPolarity = value;
+    } else if (r >= 33 && r <= 35) {
+        SetOptionGroup(32, value);
+        test->MAPCurrent = value;
+    } else if (r == 23 || r == 24) {
+        SetOptionGroup(22, value);
+        test->PLConfiguration = value;
+        SetOptionGroup(47, test->AppliedParts);
+    } else if (r == 11 || r == 12) {
+        SetOptionGroup(10, value);
+        test->PowerOFFScreen = value;
+    }
+}
+
+void FConfigTestGroup::refreshLimits()
+{
+    const Ptr<ITestElement> owner = m_config->Owner();
+    if (!owner) return;
+    com::skip([&] { refreshTestLimits(owner); });
+    const Ptr<ITestContainer> container = owner.query<ITestContainer>();
+    if (!container) return;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        if (child.query<ITestContainer>()) continue;
+        com::skip([&] { refreshTestLimits(child); });
+    }
+}
+
+void FConfigTestGroup::applyLocked(bool locked)
+{
+    m_chkOverride->setEnabled(!locked);
+    m_filter->setLocked(locked);
+    m_xpmsSetup->setEnabled(!locked);
+    m_pboDropDown->setEnabled(!locked);
+}
+
+void FConfigTestGroup::SetFocus()
+{
+    if (m_tree) m_tree->setFocus();
+}
+
+// The cell editor of the number rows.
+
+void FConfigTestGroup::openCellEditor(int r)
+{
+    QTreeWidgetItem* item = m_tree->row(r);
+    m_editorBusy = true;
+    m_editTag.clear();
+    m_editRow = -1;
+    m_txtEdit->setReadOnly(false);
+    m_txtEdit->setText(item->text(1));
+    m_editorBusy = false;
+    m_editRow = r;
+    m_editTag = QString::number(item->parent() ? item->parent()->indexOfChild(item) + 1 : 1);
+    m_editMode = r == 52 ? 1 : r == 13 ? 2 : 0;
+    const QRect cell = m_tree->numberCell(r);
+    m_txtEdit->setGeometry(cell.left() + 1, cell.top() + 2, cell.width() - 2, cell.height() - 3);
+    m_txtEdit->setSelection(0, int(m_txtEdit->text().size()));
+    m_txtEdit->show();
+    m_txtEdit->setFocus();
+}
+
+void FConfigTestGroup::closeCellEditor()
+{
+    m_txtEdit->hide();
+    m_editMode = 0;
+}
+
+void FConfigTestGroup::onEditorTextChanged()
+{
+    if (m_editorBusy) return;
+    if (m_locked) {
+        m_txtEdit->setReadOnly(true);
+        return;
+    }
+    const int position = m_editTag.toInt();
+    const std::optional<int> number = leadingNumber(m_txtEdit->text());
+    if (m_config && position >= 1 && number) {
+        int v = *number;
+        const Ptr<CCfgTestOptions> test = m_config->Test();
+        bool stored = true;
+        if (m_editMode == 0) {
+            if (position == 1) {
+                test->DelayTimePowerOn = int16_t(v);
+            } else {
+                test->DelayTimePowerOff = int16_t(v);
+                m_tree->row(11)->setHidden(v == 0);
+                m_tree->row(12)->setHidden(v == 0);
+                m_powerOffRows = v != 0;
+            }
+        } else if (m_editMode == 1) {
+            if (v >= 60) {
+                v = 60;
+                m_editorBusy = true;
+                m_txtEdit->setText(QStringLiteral("60"));
+                m_editorBusy = false;
+            }
+            test->Duration = v;
+        } else if (m_editMode == 2) {
+            if (v >= 5) {
+                v = 5;
+                m_editorBusy = true;
+                m_txtEdit->setText(QStringLiteral("5"));
+                m_editorBusy = false;
+            }
+            test->PolaritySwitchingDelay = int16_t(v);
+        } else {
+            stored = false;
+        }
+        if (stored) {
+            if (m_editRow >= 0) setNumber(m_editRow, v);
+            notifyChangeOnce();
+        }
+    }
+    if (m_pboDropDown->isVisible()) placeDropDown();
+}
+
+bool FConfigTestGroup::onEditorKey(QObject*, QEvent* event)
+{
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab) return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) {
+        // Keys without a character (arrows, Delete) are the editor's own.
+        if (text.isEmpty()) return false;
+        QApplication::beep();
+        return true;
+    }
+    const QChar c = text.at(0);
+    const int max = m_editMode == 1 ? 2 : m_editMode == 2 ? 1 : 4;
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char(m_editMode == 2 ? '5' : '9');
+    const bool room = m_txtEdit->text().size() < max || m_txtEdit->hasSelectedText();
+    if (digit && room) return false;
+    QApplication::beep();
+    return true;
+}
+
+void FConfigTestGroup::onEditorFocusLost()
+{
+    if (!m_txtEdit->isVisible() || m_locked) {
+        if (m_editMode == 1) closeCellEditor();
+        return;
+    }
+    const int value = leadingNumber(m_txtEdit->text()).value_or(0);
+    if (m_editMode == 1) {
+        if (value <= 2) {
+            m_editorBusy = true;
+            m_txtEdit->setText(QStringLiteral("2"));
+            m_editorBusy = false;
+            setNumber(52, 2);
+            if (m_config) m_config->Test()->Duration = 2;
+        }
+        closeCellEditor();
+    } else if (value == 0) {
+        m_txtEdit->setText(QStringLiteral("0"));
+    }
+}
+
+void FConfigTestGroup::placeDropDown()
+{
+    if (!m_showsPolarity) {
+        m_pboDropDown->hide();
+        m_lstDropDown->hide();
+        return;
+    }
+    m_lstDropDown->hide();
+    QTreeWidgetItem* item = m_tree->row(13);
+    const QRect cell = m_tree->numberCell(13);
+    const int width = cell.width();
+    const QPoint origin = m_tree->viewport()->mapTo(docker(), cell.topLeft());
+    m_pboDropDown->setGeometry(origin.x() + 2, origin.y() + 1, width - 3, cell.height() - 2);
+    if (QWidget* w = m_xdd ? m_xdd->Widget() : nullptr) w->setGeometry(0, 0, m_pboDropDown->width(), m_pboDropDown->height());
+    const int listHeight = cell.height() + WinCalls::twipsToPixelsY(900);
+    m_lstDropDown->setGeometry(origin.x() - 1, m_pboDropDown->geometry().bottom() + 1, width + 2, listHeight);
+    // Above the tree's top edge (scrolled away) the box disappears.
+    const bool inView = !item->isHidden() && cell.isValid() && cell.top() >= 0 && cell.bottom() <= m_tree->viewport()->height();
+    m_pboDropDown->setVisible(inView);
+    if (inView) m_pboDropDown->raise();
+    // The list opens above the box when the tree has no room for it below.
+    const int treeBottom = m_tree->geometry().bottom();
+    if (m_lstDropDown->geometry().bottom() > treeBottom) m_lstDropDown->move(m_lstDropDown->x(), m_pboDropDown->y() - listHeight);
+}
+
+void FConfigTestGroup::onDropButton()
+{
+    m_lstDropDown->setVisible(!m_lstDropDown->isVisible());
+    if (m_lstDropDown->isVisible()) m_lstDropDown->setFocus();
+    m_lstDropDown->raise();
+    m_tree->setCurrentItem(m_tree->row(13), 0);
+}
+
+void FConfigTestGroup::onListClick(int index)
+{
+    if (QListWidgetItem* item = m_lstDropDown->item(index)) {
+        if (m_xdd) m_xdd->setText(item->text());
+    }
+    m_lstDropDown->hide();
+}
+
+void FConfigTestGroup::onDropDownChanged()
+{
+    if (!m_xdd) return;
+    const std::optional<int> number = leadingNumber(m_xdd->Text());
+    if (m_config && number) {
+        m_config->Test()->PolaritySwitchingDelay = int16_t(*number);
+        setNumber(13, *number);
+    }
+    m_lstDropDown->hide();
+    m_xdd->setReadOnly(true);
+    if (!m_loading) notifyChangeOnce();
+}
+
+void FConfigTestGroup::onRowsRearranged(bool place)
+{
+    closeCellEditor();
+    if (place) placeDropDown();
+}
+
+void FConfigTestGroup::layoutPanels()
+{
+    const int heightTwips = std::max(int(std::lround(WinCalls::pixelsToTwipsY(docker()->height()))), kMinHeight);
+    const int h = WinCalls::twipsToPixelsY(heightTwips);
+    const QRect content = px(kContent);
+    m_shpContent->setGeometry(content.x(), content.y(), content.width(), h - content.y());
+    m_tree->setGeometry(content.x() + 2, content.y() + 2, content.width() - 3, m_shpContent->height() - 3);
+    const QRect pat = px(kPatFrame);
+    m_shpPatModuleSetup->setGeometry(pat.x(), pat.y(), pat.width(), h - pat.y());
+    m_chkOverride->setGeometry(px(kOverride));
+    m_xpmsSetup->setGeometry(px(kPatEditor));
+    QRect filter = px(kFilter);
+    if (m_shpPatModuleSetup->isHidden()) {
+        filter.moveLeft(content.width() + WinCalls::twipsToPixelsX(60));
+        filter.setWidth(WinCalls::twipsToPixelsX(3500));
+        m_titles[1]->move(filter.x() + WinCalls::twipsToPixelsX(20), m_titles[1]->y());
+    } else {
+        m_titles[1]->move(px(kTitle1).topLeft());
+    }
+    m_titles[1]->resize(filter.width(), m_titles[1]->height());
+    m_filter->setGeometry(filter.x(), filter.y(), filter.width(), h - filter.y());
+    placeDropDown();
+}
+
+bool FConfigTestGroup::handleEvent(QObject* watched, QEvent* event)
+{
+    if (watched == docker() && event->type() == QEvent::Resize) {
+        com::skip([&] { layoutPanels(); });
+        return false;
+    }
+    if (watched == m_txtEdit) {
+        if (event->type() == QEvent::KeyPress) return com::valueOr(false, [&] { return onEditorKey(watched, event); });
+        if (event->type() == QEvent::FocusOut) com::skip([&] { onEditorFocusLost(); });
+        return false;
+    }
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const int r = rowIndex(m_tree->itemAt(pos));
+        const int column = m_tree->columnAt(pos.x());
+        if (mouse->button() == Qt::LeftButton && column == 1 && oneOf(r, {8, 9, 13, 52})) com::skip([&] { openCellEditor(r); });
+    }
+    return false;
+}

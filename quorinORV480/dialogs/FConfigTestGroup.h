@@ -1,0 +1,112 @@
+#pragma once
+
+#include "FDockedForm.h"
+#include "hostapi/IDropDown.h"
+
+#include <QPointer>
+
+class CConfigTestGroup;
+class EventHook;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTreeWidgetItem;
+class SettingsTree;
+class XModuleFilter;
+
+// The test-group configuration dialog: a settings tree of 53 fixed rows (checks, option groups,
+// numbers) bound to a CConfigTestGroup, the module filter editor, the patient-lead panel and the
+// polarity-delay drop-down. Every click writes straight into the configuration; the first edit
+// sends "Change".
+class QUORIN_PLUGIN_EXPORT FConfigTestGroup : public FDockedForm {
+public:
+    static constexpr int RowCount = 53;
+
+    FConfigTestGroup();
+    ~FConfigTestGroup() override;
+
+    void Initialize(const QVariant& data) override;
+    void SetFocus() override;
+    void InitLng();
+
+    // For the host's window and the tests.
+    SettingsTree* tree() const { return m_tree; }
+    QTreeWidgetItem* row(int index) const;
+    int rowIndex(const QTreeWidgetItem* item) const;
+    bool rowShown(int index) const;
+    // The row's picture key ("chk:on:gray" ...), value (1 or 0) and caption colour.
+    QString rowPicture(int index) const;
+    int rowValue(int index) const;
+    bool rowGrayed(int index) const;
+    QString rowNumber(int index) const;
+    QLineEdit* cellEditor() const { return m_txtEdit; }
+    int editMode() const { return m_editMode; }
+    QWidget* dropDownBox() const { return m_pboDropDown; }
+    QListWidget* dropDownList() const { return m_lstDropDown; }
+    Ptr<IDropDown> dropDown() const { return m_xdd; }
+    XModuleFilter* filterEditor() const { return m_filter; }
+    QCheckBox* overrideBox() const { return m_chkOverride; }
+    QWidget* patientLeadPanel() const;
+    QLabel* title(int index) const;
+    bool totalLeakage() const { return m_totalLeakage; }
+    bool powerOffRows() const { return m_powerOffRows; }
+
+protected:
+    void applyLocked(bool locked) override;
+
+private:
+    void buildTree();
+    void buildPanels();
+    bool IsSettingChecked(int row) const;
+    void SetSettingCheck(int row, bool checked);
+    void SetOptionGroup(int groupRow, int value);
+    void UpdateVisibility(const Ptr<ITestElement>& element);
+    void OnSettingClick(int row);
+    void ToggleTestOption(int row);
+    void ToggleModuleOption(int row);
+    void ToggleButtonOption(int row);
+    void SelectValueFilter(int row);
+    void SelectSettingOption(int row);
+    void refreshLimits();
+    void setNumber(int row, int value);
+
+    // Cell editor and drop-down.
+    void openCellEditor(int row);
+    void closeCellEditor();
+    void onEditorTextChanged();
+    bool onEditorKey(QObject* watched, QEvent* event);
+    void onEditorFocusLost();
+    void placeDropDown();
+    void onDropButton();
+    void onListClick(int index);
+    void onDropDownChanged();
+    void onRowsRearranged(bool place);
+    void layoutPanels();
+
+    bool handleEvent(QObject* watched, QEvent* event);
+
+    Ptr<CConfigTestGroup> m_config;
+    SettingsTree* m_tree = nullptr;
+    QFrame* m_shpContent = nullptr;
+    QLabel* m_titles[4] = {};
+    XModuleFilter* m_filter = nullptr;
+    QCheckBox* m_chkOverride = nullptr;
+    QFrame* m_shpPatModuleSetup = nullptr;
+    QWidget* m_xpmsSetup = nullptr;
+    QWidget* m_pboDropDown = nullptr;
+    Ptr<IDropDown> m_xdd;
+    QListWidget* m_lstDropDown = nullptr;
+    QLineEdit* m_txtEdit = nullptr;
+    EventHook* m_hook = nullptr;
+    QString m_editTag;
+    int m_editRow = -1;
+    int m_editMode = 0;
+    int m_pressRow = -1;
+    bool m_totalLeakage = false;
+    bool m_powerOffRows = false;
+    bool m_showsPolarity = false;
+    bool m_loading = false;
+    bool m_editorBusy = false;
+};

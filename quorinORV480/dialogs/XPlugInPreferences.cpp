@@ -1,0 +1,256 @@
+#include "XPlugInPreferences.h"
+
+#include "DialogPictures.h"
+#include "EventHook.h"
+#include "XOptionButtonEx.h"
+#include "hostapi/Host.h"
+#include "hostapi/ICallBack.h"
+#include "hostapi/IHelpText.h"
+#include "platform/ClassRegistry.h"
+#include "platform/WinCalls.h"
+#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/core/CPlugInSetup.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::WinCalls;
+
+namespace {
+
+const com::LocalRegistrar registrar(com::classEntry<XPlugInPreferences>(
+    CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"), QStringLiteral("Plug-in preferences page")));
+
+constexpr int kMinDelay = 0;
+constexpr int kMaxDelay = 5;
+
+QLabel* label(const QString& text, QWidget* parent, bool title, const QRect& place)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(title);
+    l->setFont(f);
+    if (title) l->setStyleSheet(QStringLiteral("color: palette(highlight);"));
+    l->setGeometry(place);
+    return l;
+}
+
+} // namespace
+
+XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
+{
+    mfLoading = true;
+    m_page->setObjectName(QStringLiteral("XPlugInPreferences"));
+    m_page->resize(CTwips::rect(0, 0, 7215, 4755).size());
+    m_tabs = new QTabBar(m_page);
+    m_tabs->setObjectName(QStringLiteral("tbsTabStrip"));
+    m_tabs->addTab(QStringLiteral("20266::&General"));
+    m_tabs->addTab(QStringLiteral("20263::&Nomenclature"));
+    m_tabs->setDrawBase(false);
+    m_body = new QFrame(m_page);
+    m_body->setObjectName(QStringLiteral("tabBody"));
+    m_body->setFrameShape(QFrame::StyledPanel);
+    for (int i = 0; i < 2; ++i) {
+        m_pages[i] = new QWidget(m_body);
+        m_pages[i]->setObjectName(QStringLiteral("pboTabPage_%1").arg(i));
+    }
+
+    // General page.
+    QWidget* general = m_pages[0];
+    label(QStringLiteral("20265::General Preferences"), general, true, CTwips::rect(0, 0, 2490, 240))->setObjectName(QStringLiteral("lblTitle_0"));
+    label(QStringLiteral("20264::Polarity Switching Delay"), general, false, CTwips::rect(240, 480, 2760, 240))->setObjectName(QStringLiteral("lblTitle_1"));
+    m_lblPolarityDelay = label(QString(), general, false, CTwips::rect(240, 840, 585, 285));
+    m_lblPolarityDelay->setObjectName(QStringLiteral("lblPolarityDelay"));
+    m_lblPolarityDelay->setFrameShape(QFrame::StyledPanel);
+    m_lblPolarityDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* spin = new QWidget(general);
+    spin->setObjectName(QStringLiteral("updPolarityDelay"));
+    spin->setGeometry(CTwips::rect(825, 840, 255, 285));
+    auto* spinLayout = new QVBoxLayout(spin);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    m_up = new QToolButton(spin);
+    m_up->setObjectName(QStringLiteral("up"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(spin);
+    m_down->setObjectName(QStringLiteral("down"));
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        b->setFocusPolicy(Qt::NoFocus);
+        spinLayout->addWidget(b);
+    }
+    label(QStringLiteral("20188::s"), general, false, CTwips::rect(1110, 840, 255, 255))->setObjectName(QStringLiteral("lblSeconds"));
+    com::skip([&] { m_help = com::createObject<IHelpText>(QString::fromLatin1(PROGID_XHelpText)); });
+    if (m_help) {
+        com::skip([&] {
+            QWidget* w = m_help->Widget();
+            w->setParent(general);
+            w->setObjectName(QStringLiteral("XhtHelpText"));
+            w->setGeometry(CTwips::rect(120, 3000, 6615, 855));
+            m_help->setText(QStringLiteral("20267::Set polarity delay. When switching polarity of Analyzer's test receptacle, a delay "
+                                           "can be set to control actual switch time."));
+        });
+    }
+
+    // Nomenclature page.
+    QWidget* names = m_pages[1];
+    label(QStringLiteral("20256::Module Nomenclature"), names, true, CTwips::rect(0, 0, 2745, 240))->setObjectName(QStringLiteral("lblTitle_2"));
+    auto* help = new QLabel(QStringLiteral("20257::Select the default set of module types that will be used with this installation of the "
+                                           "ORV410 Plug-In. This setting can be altered when defining modules. Please note that this will "
+                                           "alter how the safety tests are performed."),
+                            names);
+    help->setObjectName(QStringLiteral("lblHelpTxt"));
+    help->setWordWrap(true);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    help->setFont(tahoma);
+    help->setGeometry(CTwips::rect(0, 300, 6495, 615));
+    auto* frame = new QFrame(names);
+    frame->setObjectName(QStringLiteral("shpContent"));
+    frame->setStyleSheet(QStringLiteral("QFrame#shpContent { background: white; border: 1px solid #7f9db9; }"));
+    frame->setGeometry(CTwips::rect(120, 1080, 6135, 2535));
+    const char* captions[2] = {"20258::IEC Terms", "20260::AAMI Terms"};
+    const char* helps[2] = {"20259::Uses module types as defined in IEC 60601.1 and performs applied parts tests in accordance with this standard.",
+                            "20261::Uses module types as defined in AAMI/NFPA-99 and performs applied parts tests in accordance with this standard."};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = new XOptionButtonEx(names);
+        option->setObjectName(QStringLiteral("xobNomenclature_%1").arg(i));
+        option->setGeometry(CTwips::rect(240, i == 0 ? 1200 : 1920, 5895, 615));
+        option->setCaption(QString::fromUtf8(captions[i]));
+        option->setHelpText(QString::fromUtf8(helps[i]));
+        option->setPicture(DialogPictures::nomenclatureSymbols(i));
+        option->setValue(i == 0);
+        option->onClick = [this, i] { com::skip([&] { onNomenclatureClick(i); }); };
+        m_options[i] = option;
+    }
+
+    m_connections << QObject::connect(m_up, &QToolButton::clicked, m_page, [this] {
+        const int v = std::min(kMaxDelay, m_lblPolarityDelay->text().toInt() + 1);
+        setDelayCaption(QString::number(v));
+    });
+    m_connections << QObject::connect(m_down, &QToolButton::clicked, m_page, [this] {
+        const int v = std::max(kMinDelay, m_lblPolarityDelay->text().toInt() - 1);
+        setDelayCaption(QString::number(v));
+    });
+    m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page, [this](int tab) { com::skip([&] { onTabSelected(tab); }); });
+    m_hook = new EventHook(m_page, [this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::Resize) com::skip([&] { layoutPage(); });
+        return false;
+    });
+    static_cast<EventHook*>(m_hook)->watch(m_page);
+
+    // Construction: translate, then the General page in front.
+    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), m_page); });
+    com::skip([&] { host::languageService()->TranslateTabStrip(host::plugInId(), m_tabs); });
+    for (XOptionButtonEx* option : m_options) {
+        com::skip([&] { option->setCaption(host::tr(option->Caption())); });
+        com::skip([&] { option->setHelpText(host::tr(option->HelpText())); });
+    }
+    mfLoading = false;
+    m_pages[1]->hide();
+    m_pages[0]->raise();
+    layoutPage();
+}
+
+XPlugInPreferences::~XPlugInPreferences()
+{
+    for (const QMetaObject::Connection& c : m_connections) QObject::disconnect(c);
+    for (XOptionButtonEx* option : m_options)
+        if (option) option->onClick = nullptr;
+    delete m_hook;
+    if (m_page && !m_page->parentWidget()) delete m_page.data();
+}
+
+QWidget* XPlugInPreferences::tabPage(int index) const { return index >= 0 && index < 2 ? m_pages[index] : nullptr; }
+XOptionButtonEx* XPlugInPreferences::nomenclatureOption(int index) const { return index >= 0 && index < 2 ? m_options[index] : nullptr; }
+Ptr<IHelpText> XPlugInPreferences::helpText() const { return m_help; }
+
+bool XPlugInPreferences::Visible() { return m_page && m_page->isVisible(); }
+
+void XPlugInPreferences::setVisible(bool visible)
+{
+    if (m_page) m_page->setVisible(visible);
+}
+
+void XPlugInPreferences::Initialize(const QVariant& data)
+{
+    mfLoading = true;
+    com::skip([&] { mSetup = com::objectOf(data).query<CPlugInSetup>(); });
+    if (mSetup) com::skip([&] { SelectNomenclature(mSetup->Nomenclature()); });
+    com::skip([&] { setDelayCaption(QString::number(mSetup->PolarityDelay())); });
+    mfLoading = false;
+}
+
+void XPlugInPreferences::Refresh()
+{
+    if (m_page) m_page->update();
+}
+
+void XPlugInPreferences::SetFocus()
+{
+    if (m_tabs) m_tabs->setFocus();
+}
+
+void XPlugInPreferences::SelectNomenclature(int index)
+{
+    for (int i = 0; i < 2; ++i) m_options[i]->setValue(i == index);
+}
+
+void XPlugInPreferences::onNomenclatureClick(int index)
+{
+    if (mfLoading) return;
+    SelectNomenclature(index);
+    mSetup->setNomenclature(index);
+    NotifyChange();
+}
+
+void XPlugInPreferences::setDelayCaption(const QString& caption)
+{
+    if (m_lblPolarityDelay->text() == caption) return;
+    m_lblPolarityDelay->setText(caption);
+    com::skip([&] { onDelayChanged(); });
+}
+
+void XPlugInPreferences::onDelayChanged()
+{
+    if (mfLoading) return;
+    // The page never stores a delay of 0 s.
+    if (m_lblPolarityDelay->text() == QLatin1String("0")) setDelayCaption(QStringLiteral("1"));
+    mSetup->setPolarityDelay(int32_t(std::lrint(m_lblPolarityDelay->text().toDouble())));
+    NotifyChange();
+}
+
+void XPlugInPreferences::NotifyChange()
+{
+    if (!mCallBack || mfLoading) return;
+    const Ptr<ICallBack> callBack = mCallBack;
+    com::skip([&] { callBack->Notify(QStringLiteral("Change"), {}); });
+}
+
+void XPlugInPreferences::onTabSelected(int tab)
+{
+    if (tab == miPage || tab < 0 || tab > 1) return;
+    m_pages[tab]->show();
+    m_pages[tab]->raise();
+    m_pages[miPage]->hide();
+    miPage = tab;
+}
+
+void XPlugInPreferences::layoutPage()
+{
+    const int w = m_page->width();
+    const int h = m_page->height();
+    const int tabHeight = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(0, 0, w, tabHeight);
+    m_body->setGeometry(0, tabHeight - 1, w, h - tabHeight + 1);
+    const int inset = WinCalls::twipsToPixelsX(90);
+    for (QWidget* page : m_pages) page->setGeometry(inset, inset, m_body->width() - 2 * inset, m_body->height() - 2 * inset);
+}

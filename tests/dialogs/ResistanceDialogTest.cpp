@@ -1,0 +1,141 @@
+#include "DialogFixtures.h"
+
+#include "quorinORV480/config/CConfigResistance.h"
+#include "quorinORV480/dialogs/FConfigResistance.h"
+#include "quorinORV480/dialogs/SettingsTree.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dlgfix;
+
+namespace {
+
+class ResistanceDialog : public ::testing::Test {
+protected:
+    HostWindow host{700, 460};
+    Ptr<CCallBack> callBack = com::make<CCallBack>();
+    Ptr<Element> owner;
+    Ptr<CConfigResistance> config = com::make<CConfigResistance>();
+
+    void TearDown() override
+    {
+        config->setOwner(nullptr);
+    }
+
+    Ptr<FConfigResistance> open(int32_t testId)
+    {
+        owner = Element::makeTest(testId);
+        config->setOwner(owner.query<ITestElement>());
+        const Ptr<IDialog> dialog = config->CreateDialog();
+        EXPECT_TRUE(dialog);
+        dialog->Dock(host.widget());
+        dialog->Show({});
+        dialog->setCallBack(callBack);
+        QApplication::processEvents();
+        return Ptr<FConfigResistance>(dynamic_cast<FConfigResistance*>(dialog.get()));
+    }
+
+    static void click(FConfigResistance& d, int row)
+    {
+        SettingsTree* tree = d.tree();
+        const QRect line = tree->visualItemRect(tree->row(row));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(line.left() + 30, line.center().y()));
+    }
+
+    static QString shown(FConfigResistance& d)
+    {
+        QStringList rows;
+        for (int r = 0; r < FConfigResistance::RowCount; ++r)
+            if (d.tree()->shown(r)) rows << QString::number(r);
+        return rows.join(QLatin1Char(','));
+    }
+
+    int changes() const { return callBack->count(QStringLiteral("Change")); }
+};
+
+TEST_F(ResistanceDialog, ShowsTheRowsOfEachTest)
+{
+    const struct {
+        int32_t testId;
+        const char* rows;
+    } cases[] = {
+        {400, "0,1,2,3,4,9,10,11,12,13,14"},
+        {700, "0,1,2,3,4,9,10,11"},
+        {800, "0,1,2,5,6,7,8"},
+    };
+    for (const auto& c : cases) {
+        auto d = open(c.testId);
+        EXPECT_EQ(shown(*d), QString::fromLatin1(c.rows)) << c.testId;
+        d->Unload();
+    }
+}
+
+TEST_F(ResistanceDialog, ClicksEditTheConfigurationAndTheFirstSendsChange)
+{
+    auto d = open(400);
+    click(*d, 1);
+    click(*d, 11);
+    click(*d, 14);
+    EXPECT_EQ(changes(), 1);
+    const auto saved = reloaded(config);
+    EXPECT_FALSE(saved->Buttons()->EnableSkip);
+    EXPECT_TRUE(saved->Buttons()->EnableNa);
+    EXPECT_EQ(saved->Test()->ResWires, 1);
+    EXPECT_EQ(saved->Test()->PECurrent, 1);
+    EXPECT_EQ(d->tree()->picture(11), QStringLiteral("opt:on"));
+    EXPECT_EQ(d->tree()->picture(10), QStringLiteral("opt:off"));
+
+    auto d800 = open(800);
+    click(*d800, 8);
+    EXPECT_EQ(config->Test()->MeasType, 2);
+    click(*d800, 5);   // the group row itself: no edit
+    EXPECT_EQ(config->Test()->MeasType, 2);
+}
+
+TEST_F(ResistanceDialog, FourWiresGrayTheSkipCalibrationRowAndKeepItsValue)
+{
+    config->Test()->mfSkipCal = true;
+    auto d = open(700);
+    click(*d, 11);
+    EXPECT_TRUE(d->fourWire());
+    EXPECT_EQ(d->tree()->picture(4), QStringLiteral("chk:on:gray"));
+    EXPECT_TRUE(d->tree()->grayed(4));
+    click(*d, 4);
+    EXPECT_TRUE(config->Test()->mfSkipCal);
+    click(*d, 10);
+    EXPECT_EQ(d->tree()->picture(4), QStringLiteral("chk:on"));
+    click(*d, 4);
+    EXPECT_FALSE(config->Test()->mfSkipCal);
+    EXPECT_EQ(changes(), 1);
+}
+
+TEST_F(ResistanceDialog, OpensGrayWhenStoredWithFourWires)
+{
+    config->Test()->ResWires = 1;
+    auto d = open(400);
+    EXPECT_EQ(d->tree()->picture(4), QStringLiteral("chk:off:gray"));
+}
+
+TEST_F(ResistanceDialog, AGrayedFirstClickStillCountsAsTheEdit)
+{
+    config->Test()->ResWires = 1;
+    auto d = open(400);
+    click(*d, 4);
+    EXPECT_FALSE(config->Test()->mfSkipCal);
+    EXPECT_EQ(changes(), 1);
+}
+
+TEST_F(ResistanceDialog, GroupRowsSendNothingAndLockingIgnoresClicksWithoutGraying)
+{
+    auto d = open(400);
+    for (int row : {0, 3, 9, 12}) click(*d, row);
+    EXPECT_EQ(changes(), 0);
+    d->setLocked(true);
+    click(*d, 1);
+    EXPECT_TRUE(config->Buttons()->EnableSkip);
+    EXPECT_EQ(d->tree()->picture(1), QStringLiteral("chk:on"));
+    EXPECT_EQ(changes(), 0);
+}
+
+} // namespace
