@@ -1,5 +1,7 @@
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/modsetup/XResultModuleSetup.h"
+#include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
 // The classes the plug-in library publishes; each creatable class adds its entry here.
@@ -9,8 +11,12 @@ const com::ServerDescription& serverDescription()
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
-            com::classEntry<XModuleSetup>(com::guid("{0E3B6C48-2D71-4F9A-8B15-6A4C9E7D3F02}"), QStringLiteral("QuorinORV480.XModuleSetup"),
+            com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
+                                             QStringLiteral("Result comment pane")),
+            com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
                                           QStringLiteral("Module setup editor")),
+            com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
+                                                QStringLiteral("Result module setup view")),
         },
     };
     return d;

@@ -9,10 +9,14 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/modsetup/XModuleName.h"
+#include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -34,6 +38,10 @@ const QStringList kImageKeys{QStringLiteral("B"), QStringLiteral("BF"), QStringL
 const char* const kNomenclatureNames[2] = {"IEC", "AAMI"};
 constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
+
+// Dialog hosts of this library create the editor by its ProgID.
+const com::LocalRegistrar registrar(com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
+                                                                  QStringLiteral("Module setup editor")));
 
 QFont textFont()
 {
@@ -236,6 +244,20 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
         m_info->setEvents(m_infoEvents);
     });
     if (m_infoWidget) twips::place(m_infoWidget, 2190, 1140, 5370, 960);
+
+    m_picture = new XPatLeadSetup(form);
+    m_picture->setObjectName(QStringLiteral("xplLeads"));
+    m_picture->Move(2055, 3360, 5790, 1380);
+    for (int k = 1; k <= NameLabelCount; ++k) {
+        auto* line = new XLineDraw(form);
+        line->setObjectName(QStringLiteral("xldLine%1").arg(k));
+        line->hide();
+        auto* label = new XModuleName(form);
+        label->setObjectName(QStringLiteral("xmnModName%1").arg(k));
+        label->hide();
+        m_lines[size_t(k - 1)] = line;
+        m_names[size_t(k - 1)] = label;
+    }
     // Nothing bound yet: nothing can be edited.
     ShowModule(nullptr);
 }
@@ -279,6 +301,7 @@ void XModuleSetup::Initialize(const Ptr<IConfigData>& config)
 {
     if (!m_form) return;
     InitLng();
+    hideNameLabels();
     Ptr<CModuleSetup> setup;
     com::skip([&] { setup = core::asClass<CModuleSetup>(config, kSource); });
     m_leads->setMaxLength(2);
@@ -588,6 +611,7 @@ void XModuleSetup::change()
 {
     const Ptr<ICallBack> callBack = m_callBack;
     if (callBack) com::skip([&] { callBack->Notify(QStringLiteral("Change"), {}); });
+    if (onChange) onChange();
 }
 
 // ---- edit operations ----
@@ -906,6 +930,10 @@ bool XModuleSetup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_form && event->type() == QEvent::Resize) {
         layoutControls();
+    } else if (watched == m_form && event->type() == QEvent::DynamicPropertyChange &&
+               static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "Caption") {
+        // A container sets the caption through the control's window.
+        setCaption(m_form->property("Caption").toString());
     } else if (watched == m_leads) {
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -958,11 +986,32 @@ void XModuleSetup::layoutControls()
     m_modInfoLeft = x;
     twips::place(m_rule, x + 15, m_ruleY, w - 45, 15);
     if (m_infoWidget) twips::place(m_infoWidget, x + 15, m_ruleY + 15, w - 30, 975);
-    if (m_picture) {
-        const QRect info = m_infoWidget ? twips::rect(m_infoWidget) : QRect(x + 15, m_ruleY + 15, w - 30, 975);
-        twips::place(m_picture, info.left(), info.top() + info.height(), w - 45, 1200);
-        m_picture->raise();
+    const QRect info = m_infoWidget ? twips::rect(m_infoWidget) : QRect(x + 15, m_ruleY + 15, w - 30, 975);
+    m_picture->Move(info.left(), info.top() + info.height(), w - 45, 1200);
+    m_picture->raise();
+    for (int k = 0; k < NameLabelCount; ++k) {
+        m_lines[size_t(k)]->raise();
+        m_names[size_t(k)]->raise();
     }
+}
+
+void XModuleSetup::hideNameLabels()
+{
+    for (int k = 0; k < NameLabelCount; ++k) {
+        m_lines[size_t(k)]->hide();
+        m_names[size_t(k)]->hide();
+    }
+}
+
+void XModuleSetup::moveLeadPicture(QWidget* parent)
+{
+    m_picture->setParent(parent);
+    m_picture->show();
+    for (int k = 0; k < NameLabelCount; ++k) {
+        m_lines[size_t(k)]->setParent(parent);
+        m_names[size_t(k)]->setParent(parent);
+    }
+    hideNameLabels();
 }
 
 XModuleSetup::NameLabelPlaces XModuleSetup::nameLabelPlaces() const
@@ -985,6 +1034,61 @@ int32_t XModuleSetup::GetNameLength(int32_t firstLead, int32_t lastLead, const Q
     return l * c - 2 * (l - 1) - 2;
 }
 
-void XModuleSetup::redraw() { ShowModuleNames(); }
+void XModuleSetup::redraw()
+{
+    if (!m_form) return;
+    com::skip([&] { m_picture->Initialize(m_setup); });
+    ShowModuleNames();
+}
 
-void XModuleSetup::ShowModuleNames() {}
+void XModuleSetup::ShowModuleNames()
+{
+    hideNameLabels();
+    if (!m_setup) return;
+    const NameLabelPlaces places = nameLabelPlaces();
+    const QRect info = m_infoWidget ? twips::rect(m_infoWidget) : QRect();
+    const int pt = info.top() + info.height();
+    const int x0 = places.x0;
+    int i = 1;
+    int last = 0;
+    com::skip([&] {
+        for (const Ptr<CModule>& e : m_setup->NewEnum()) {
+            const int leads = e->Leads();
+            const int first = last + 1;
+            last = first + leads - 1;
+            const QString name = e->code();
+            if (leads > 0 && name.size() > 3 * (last - first + 1)) {
+                // Labels and lines exist for ten entries only: the entries after that get none.
+                if (i > NameLabelCount) return;
+                XLineDraw* line = m_lines[size_t(i - 1)];
+                XModuleName* label = m_names[size_t(i - 1)];
+                int32_t top = 0, width = 0, left = 0, colour = 0;
+                m_picture->DataToDraw(top, width, left, int16_t(i), colour);
+                m_picture->HideLabels(int16_t(i));
+                label->LoadControls();
+                line->ResizeControl();
+                line->LineColor(colour);
+                const int lineLeft = x0 + left + width / 2 + places.lineShift;
+                const bool odd = i % 2 == 1;
+                const int lineHeight = odd ? top - places.oddLineHeight : top - places.evenLineHeight;
+                const int lineTop = odd ? pt + places.oddLineTop : pt + places.evenLineTop;
+                line->Move(lineLeft, lineTop, 15, std::max(lineHeight, 0));
+                label->ModuleName(name, GetNameLength(first, last, name));
+                const int w = int(label->Width());
+                const int a = lineLeft - w / 2;
+                const int p = i > 1 ? int(m_lines[size_t(i - 2)]->Left()) : 0;
+                int labelLeft = 0;
+                if (i == 1) labelLeft = a > x0 ? a : x0 + left + 3;
+                else if (odd) labelLeft = p < a ? a : p + 50;
+                else if (i < 10) labelLeft = p + 50 < a ? a : p + 25;
+                else labelLeft = p + 160 < a ? a : p + 25;
+                label->Move(labelLeft, odd ? pt + places.oddLabelTop : pt + places.evenLabelTop, w, label->Height());
+                line->show();
+                line->raise();
+                label->show();
+                label->raise();
+            }
+            if (leads > 0) ++i;
+        }
+    });
+}

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -24,7 +25,10 @@ class QMenu;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class XLineDraw;
 class XModuleClass;
+class XModuleName;
+class XPatLeadSetup;
 
 // The applied-part module setup editor (ProgID "QuorinORV480.XModuleSetup"): a tree of the
 // setup's modules and groups beside the details of the selected one (class, number of leads,
@@ -42,6 +46,7 @@ class QUORIN_PLUGIN_EXPORT XModuleSetup : public QObject, public com::Object<ICu
     Q_OBJECT
     QUORIN_CLASS_INTERFACE("{4B8F0D21-9C3E-4A57-B6E2-0F71D5A8C934}")
 public:
+    static constexpr com::Guid clsid = com::guid("{0E3B6C48-2D71-4F9A-8B15-6A4C9E7D3F02}");
     static constexpr int NameLabelCount = 10;
     // Tree placement: 1 after the last node on the relative node's level, 4 as its last child.
     static constexpr int32_t PlaceLast = 1;
@@ -55,6 +60,10 @@ public:
     virtual void setCaption(const QString& caption);
     // Binds the editor to the setup behind config (Nothing unbinds) and selects the first entry.
     void Initialize(const Ptr<IConfigData>& config);
+
+    // Called with every "Change", whether a call-back object is set or not: a dialog that embeds
+    // the editor counts its edits as its own.
+    std::function<void()> onChange;
 
     // ICustomControl
     Ptr<ICallBack> CallBack() override { return m_callBack; }
@@ -83,6 +92,10 @@ public:
     QLabel* nomenclatureLabel() const { return m_nomenclature; }
     QMenu* nomenclatureMenu() const { return m_menu; }
     Ptr<IItemCollEdit> infoEditor() const { return m_info; }
+    XPatLeadSetup* leadPicture() const { return m_picture; }
+    // Name label and connector line k (1 to 10).
+    XModuleName* nameLabel(int k) const { return m_names.at(size_t(k - 1)); }
+    XLineDraw* nameLine(int k) const { return m_lines.at(size_t(k - 1)); }
     QWidget* control(const QString& name) const;
     // The 1-based index of a node in the node collection (0 for none), and the node at an index.
     int32_t nodeIndex(const QTreeWidgetItem* node) const;
@@ -162,6 +175,9 @@ protected:
     void selectNode(QTreeWidgetItem* node);
     void setTag(QTreeWidgetItem* node, const Ptr<CModule>& module);
     void updateAddButton();
+    void hideNameLabels();
+    // Moves the lead picture with its name labels and connector lines to another parent.
+    void moveLeadPicture(QWidget* parent);
 
     class InfoEvents;
     struct BusyGuard;
@@ -186,7 +202,9 @@ protected:
     QFrame* m_rule = nullptr;
     int m_ruleY = 1125;
     QWidget* m_infoWidget = nullptr;
-    QWidget* m_picture = nullptr;
+    XPatLeadSetup* m_picture = nullptr;
+    std::array<XModuleName*, NameLabelCount> m_names{};
+    std::array<XLineDraw*, NameLabelCount> m_lines{};
     Ptr<IItemCollEdit> m_info;
     Ptr<InfoEvents> m_infoEvents;
 

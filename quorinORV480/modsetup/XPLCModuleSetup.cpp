@@ -2,6 +2,7 @@
 
 #include "TwipsGeometry.h"
 #include "XModuleClass.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -42,6 +43,7 @@ XPLCModuleSetup::XPLCModuleSetup()
     m_ruleY = 1410;
     twips::place(m_rule, 1680, 1410, 5910 - 1680, 15);
     if (m_infoWidget) twips::place(m_infoWidget, 1680, 1420, 4365, 960);
+    m_picture->Move(120, 2520, 5895, 1215);
     twips::place(form, 0, 0, 6105, 4425);
 
     QWidget::setTabOrder(m_infoWidget ? m_infoWidget : m_tree, m_tree);

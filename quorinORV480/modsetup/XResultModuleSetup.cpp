@@ -2,9 +2,16 @@
 
 #include "TwipsGeometry.h"
 #include "XModuleClass.h"
+#include "quorinORV480/modsetup/XModuleName.h"
+#include "quorinORV480/run/XLineDraw.h"
 #include "hostapi/Host.h"
 #include "hostapi/IResultData.h"
+#include "platform/ClassRegistry.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,8 +45,16 @@ QLabel* newHeader(QWidget* parent, const QString& name, const QString& caption)
     return label;
 }
 
+const com::LocalRegistrar registrar(com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
+                                                                        QStringLiteral("Result module setup view")));
+
 // The module setup kept with a result of either kind; Nothing for anything else.
-Ptr<CModuleSetup> resultModuleSetup(const Ptr<IResultData>&) { return {}; }
+Ptr<CModuleSetup> resultModuleSetup(const Ptr<IResultData>& result)
+{
+    if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) return group->ModuleSetup();
+    if (const Ptr<CResultData> single = result.query<CResultData>()) return single->ModuleSetup();
+    return {};
+}
 } // namespace
 
 XResultModuleSetup::XResultModuleSetup()
@@ -73,6 +88,8 @@ XResultModuleSetup::XResultModuleSetup()
     twips::place(m_class, 3840, 1035, 3135, 210);
     twips::place(m_leadsCaption, 2380, 1200, 1425, 195);
     twips::place(m_leadsBoxHolder, 3840, 1260, 2895, 345);
+    moveLeadPicture(m_frame);
+    m_picture->Move(2160, 3840, 5775, 1320);
     m_ruleY = 1605;
     twips::place(m_rule, 2130, 1605, 5700, 15);
 
@@ -111,6 +128,7 @@ void XResultModuleSetup::Initialize(const QVariant& data)
 void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IResultData>& data)
 {
     if (!m_form) return;
+    hideNameLabels();
     m_hasComment = false;
     if (data) {
         com::skip([&] {
@@ -169,10 +187,12 @@ void XResultModuleSetup::layoutControls()
     twips::place(m_modInfo, x, y, width, frameHeight - 1000);
     twips::place(m_rule, x + 15, m_ruleY, width - 45, 15);
     if (m_infoWidget) twips::place(m_infoWidget, x + 15, m_ruleY + 15, width - 30, 975);
-    if (m_picture) {
-        const QRect info = twips::rect(m_infoWidget);
-        twips::place(m_picture, info.left(), info.top() + info.height(), width - 45, 1200);
-        m_picture->raise();
+    const QRect info = m_infoWidget ? twips::rect(m_infoWidget) : QRect(x + 15, m_ruleY + 15, width - 30, 975);
+    m_picture->Move(info.left(), info.top() + info.height(), width - 45, 1200);
+    m_picture->raise();
+    for (int k = 1; k <= NameLabelCount; ++k) {
+        nameLine(k)->raise();
+        nameLabel(k)->raise();
     }
     applyLocked(true);
 }

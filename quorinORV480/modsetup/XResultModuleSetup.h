@@ -13,6 +13,8 @@ class QPlainTextEdit;
 class QUORIN_PLUGIN_EXPORT XResultModuleSetup : public XModuleSetup {
     Q_OBJECT
 public:
+    static constexpr com::Guid clsid = com::guid("{7A1D9E36-5B0C-4F28-9E47-C3B8A2F6D150}");
+
     XResultModuleSetup();
 
     QString Caption() const override { return {}; }
