@@ -2,7 +2,10 @@
 
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
+#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
+#include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
 
 #include <QLabel>
@@ -200,3 +203,54 @@ TEST_F(ResultViewTest, AnythingButAResultShowsNothing)
 }
 
 } // namespace
+
+// ---- name labels over the lead picture ----
+
+class NameLabelTest : public EditorTestBase {};
+
+TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(module(QStringLiteral("ECG cable"), 1), 0);    // 9 characters on 1 post: label 1
+    s->Add(module(QStringLiteral("SpO"), 1), 0);          // 3 characters fit
+    s->Add(module(QStringLiteral("Temp"), 0), 0);         // no lead: not counted
+    s->Add(module(QStringLiteral("Pressure line"), 2), 0);   // label of block 3, the lower row
+    const Ptr<XModuleSetup> editor = com::make<XModuleSetup>();
+    editor->Initialize(Ptr<IConfigData>(s));
+    EditorDriver driver(editor.get());
+    driver.show(9000, 6000);
+    // The labels stay where the last redraw put them; a selection draws them for this size.
+    driver.select(QStringLiteral("SpO"));
+
+    const QRect info = twips::rect(editor->infoEditor()->Widget());
+    const int pt = info.top() + info.height();
+    XLineDraw* line1 = editor->nameLine(1);
+    XModuleName* label1 = editor->nameLabel(1);
+    ASSERT_TRUE(line1->isVisible());
+    ASSERT_TRUE(label1->isVisible());
+    EXPECT_EQ(label1->lblModuleName->text(), "ECG cable");
+    EXPECT_EQ(int(label1->Top()), pt - 125);
+    EXPECT_EQ(int(line1->Top()), pt + 50);
+    int32_t top = 0, width = 0, left = 0, colour = 0;
+    editor->leadPicture()->DataToDraw(top, width, left, 1, colour);
+    EXPECT_EQ(int(line1->Left()), twips::rect(editor->control(QStringLiteral("shpModInfo"))).left() + left + width / 2);
+    EXPECT_EQ(int(line1->Height()), top - 50);
+    EXPECT_EQ(line1->lineColor(), colour);
+    // Block 2's name fits; block 3 is the fourth entry (the third has no lead), in the upper row
+    // again, its 13 characters within the 16 that two posts allow.
+    EXPECT_FALSE(editor->nameLabel(2)->isVisible());
+    ASSERT_TRUE(editor->nameLabel(3)->isVisible());
+    EXPECT_EQ(editor->nameLabel(3)->lblModuleName->text(), "Pressure line");
+    EXPECT_EQ(int(editor->nameLabel(3)->Top()), pt - 125);
+    EXPECT_GE(int(editor->nameLabel(3)->Left()), int(editor->nameLine(2)->Left()));
+    grabTo(editor->form(), QStringLiteral("editor-name-labels"));
+
+    // The override editor places them lower, and from its outer frame.
+    const Ptr<XPLCModuleSetup> plc = com::make<XPLCModuleSetup>();
+    plc->Initialize(Ptr<IConfigData>(s));
+    EditorDriver plcDriver(plc.get());
+    plcDriver.show(6105, 4425);
+    EXPECT_EQ(int(plc->nameLabel(1)->Top()), 2430);
+    EXPECT_EQ(int(plc->nameLine(1)->Top()), 2630);
+    grabTo(plc->form(), QStringLiteral("override-name-labels"));
+}
