@@ -1,5 +1,7 @@
 #include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/modsetup/XResultModuleSetup.h"
 #include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
@@ -14,6 +16,10 @@ const com::ServerDescription& serverDescription()
                                                 QStringLiteral("Plug-in preferences page")),
             com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
                                              QStringLiteral("Result comment pane")),
+            com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
+                                          QStringLiteral("Module setup editor")),
+            com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
+                                                QStringLiteral("Result module setup view")),
         },
         // The plug-in's settings key: its settings object reads it on the first start.
         {QStringLiteral("Software\\Kelvra\\quorin\\ORV480")},

@@ -9,6 +9,7 @@
 // exactly what the library passed to them.
 
 #include "hostapi/Host.h"
+#include "hostapi/ICallBack.h"
 #include "hostapi/IErrorService.h"
 #include "hostapi/IHostServices.h"
 #include "hostapi/ITestElement.h"
@@ -17,6 +18,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace hostfakes {
@@ -125,6 +127,19 @@ private:
     Ptr<FakeErrors> m_errors;
     std::unique_ptr<testsupport::ScopedClassOverride> m_languageOverride;
     std::unique_ptr<testsupport::ScopedClassOverride> m_errorsOverride;
+};
+
+// Records the events of a dialog's or control's call-back object; every event must come with an
+// empty argument list.
+class RecordingCallBack : public com::Object<ICallBack> {
+public:
+    QStringList events;
+    void Notify(const QString& eventName, const QVariantList& params) override
+    {
+        events << eventName;
+        EXPECT_TRUE(params.isEmpty());
+    }
+    int changes() const { return int(events.count(QStringLiteral("Change"))); }
 };
 
 } // namespace hostfakes

@@ -24,15 +24,7 @@ using namespace cfgfix;
 
 namespace {
 
-class RecordingCallBack : public com::Object<ICallBack> {
-public:
-    QStringList events;
-    void Notify(const QString& eventName, const QVariantList& params) override
-    {
-        events << eventName;
-        EXPECT_TRUE(params.isEmpty());
-    }
-};
+using hostfakes::RecordingCallBack;
 
 // Screenshots go to QUORIN_SCREENSHOT_DIR when it is set, else into a temporary folder.
 QString screenshotPath(const testsupport::TempDir& tmp, const QString& name)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "quorinORV480/core/PlugInExport.h"
+
+#include <QRect>
+
+class QWidget;
+
+// Places child controls in twips, the unit the module setup editors are designed and laid out
+// in. The twips rectangle is kept on the widget, so a layout can read back exactly what it set
+// (pixels would round it), and the widget's geometry follows in pixels of the screen.
+namespace twips {
+
+QUORIN_PLUGIN_EXPORT void place(QWidget* widget, int left, int top, int width, int height);
+QUORIN_PLUGIN_EXPORT void move(QWidget* widget, int left, int top);
+// The twips rectangle last placed, or the widget's geometry converted when it was never placed.
+QUORIN_PLUGIN_EXPORT QRect rect(const QWidget* widget);
+// The inner size of a widget in twips.
+QUORIN_PLUGIN_EXPORT int width(const QWidget* widget);
+QUORIN_PLUGIN_EXPORT int height(const QWidget* widget);
+QUORIN_PLUGIN_EXPORT int toPixelsX(int value);
+QUORIN_PLUGIN_EXPORT int toPixelsY(int value);
+
+} // namespace twips

@@ -1,0 +1,220 @@
+#include "XResultModuleSetup.h"
+
+#include "TwipsGeometry.h"
+#include "XModuleClass.h"
+#include "quorinORV480/modsetup/XModuleName.h"
+#include "quorinORV480/run/XLineDraw.h"
+#include "hostapi/Host.h"
+#include "hostapi/IResultData.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+QFont headerFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    f.setItalic(true);
+    return f;
+}
+
+QLabel* newHeader(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(headerFont());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::Highlight));
+    label->setPalette(p);
+    return label;
+}
+
+const com::LocalRegistrar registrar(com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
+                                                                        QStringLiteral("Result module setup view")));
+
+// The module setup kept with a result of either kind; Nothing for anything else.
+Ptr<CModuleSetup> resultModuleSetup(const Ptr<IResultData>& result)
+{
+    if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) return group->ModuleSetup();
+    if (const Ptr<CResultData> single = result.query<CResultData>()) return single->ModuleSetup();
+    return {};
+}
+} // namespace
+
+XResultModuleSetup::XResultModuleSetup()
+{
+    QWidget* form = m_form;
+    form->setObjectName(QStringLiteral("XResultModuleSetup"));
+    m_title->setText(QString());
+    m_title->hide();
+
+    m_frame = new QFrame(form);
+    m_frame->setObjectName(QStringLiteral("picModuleSetup"));
+    twips::place(m_frame, 0, 0, 7935, 5295);
+    m_frame->lower();
+    m_header = newHeader(m_frame, QStringLiteral("lblSetup"), QStringLiteral("2543::Plug-In Test Setup"));
+    twips::place(m_header, 50, 120, 4125, 240);
+
+    // Everything of the module setup lies in the frame.
+    for (QWidget* w : {static_cast<QWidget*>(m_borderTree), static_cast<QWidget*>(m_modInfo), static_cast<QWidget*>(m_rule),
+                       static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_classCaption),
+                       static_cast<QWidget*>(m_class), static_cast<QWidget*>(m_leadsCaption), static_cast<QWidget*>(m_leadsBoxHolder),
+                       m_infoWidget}) {
+        if (!w) continue;
+        w->setParent(m_frame);
+        w->show();
+    }
+    twips::place(m_toolbar, 50, 600, 2415, 330);
+    twips::place(m_borderTree, 0, 960, 2115, 2775);
+    twips::place(m_tree, 30, 1020, 2040, 2655);
+    twips::place(m_modInfo, 2130, 945, 5700, 2775);
+    twips::place(m_classCaption, 2380, 1005, 1845, 195);
+    twips::place(m_class, 3840, 1035, 3135, 210);
+    twips::place(m_leadsCaption, 2380, 1200, 1425, 195);
+    twips::place(m_leadsBoxHolder, 3840, 1260, 2895, 345);
+    moveLeadPicture(m_frame);
+    m_picture->Move(2160, 3840, 5775, 1320);
+    m_ruleY = 1605;
+    twips::place(m_rule, 2130, 1605, 5700, 15);
+
+    m_commentCaption = newHeader(form, QStringLiteral("lblComment"), QStringLiteral("T1708::Comment"));
+    twips::place(m_commentCaption, 120, 5520, 1560, 240);
+    m_comment = new QPlainTextEdit(form);
+    m_comment->setObjectName(QStringLiteral("txtComment"));
+    m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    twips::place(m_comment, 120, 5760, 7695, 615);
+    twips::place(form, 0, 0, 7995, 6555);
+
+    // No editing paths: no toolbar buttons, no nomenclature switch, no information edits.
+    QObject::disconnect(m_toolbar, nullptr, this, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
+        w->removeEventFilter(this);
+    if (m_info) com::skip([&] { m_info->setEvents(nullptr); });
+    applyLocked(true);
+}
+
+void XResultModuleSetup::setLocked(bool)
+{
+    if (m_form) applyLocked(true);
+}
+
+void XResultModuleSetup::Initialize(const QVariant& data)
+{
+    if (!m_form) return;
+    Ptr<CModuleSetup> setup;
+    Ptr<IResultData> result;
+    com::skip([&] { result = com::objectAs<IResultData>(data); });
+    // The setup kept with a result is reached through the result's own class.
+    if (result) com::skip([&] { setup = resultModuleSetup(result); });
+    showResult(setup, result);
+}
+
+void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IResultData>& data)
+{
+    if (!m_form) return;
+    hideNameLabels();
+    m_hasComment = false;
+    if (data) {
+        com::skip([&] {
+            const QString comment = data->Comment();
+            m_comment->setPlainText(comment);
+            m_hasComment = !comment.isEmpty();
+        });
+        m_comment->setReadOnly(true);
+        QPalette p = m_comment->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Button));
+        m_comment->setPalette(p);
+    }
+    InitLng();
+    if (!setup) {
+        m_frame->hide();
+        bindSetup(nullptr);
+    } else {
+        m_frame->show();
+        bindSetup(setup);
+    }
+    applyLocked(true);
+    layoutControls();
+}
+
+void XResultModuleSetup::layoutControls()
+{
+    if (!m_form) return;
+    int w = twips::width(m_form) - 100;
+    const int h = twips::height(m_form) - 100;
+    if (m_hasComment) {
+        const QRect label = twips::rect(m_commentCaption);
+        if (m_frame->isVisibleTo(m_form)) {
+            twips::place(m_frame, 0, 0, w, h - 1000);
+            const QRect frame = twips::rect(m_frame);
+            twips::place(m_commentCaption, frame.left() + 50, frame.top() + frame.height() + 150, label.width(), label.height());
+        } else {
+            twips::place(m_commentCaption, 50, 0, label.width(), label.height());
+        }
+        const QRect placed = twips::rect(m_commentCaption);
+        twips::place(m_comment, placed.left(), placed.top() + placed.height() + 30, w - 120, 615);
+    } else {
+        twips::place(m_frame, 0, 0, w, h);
+    }
+    w = std::max(w, 6480);
+    const QRect bar = twips::rect(m_toolbar);
+    int x = bar.left();
+    const int y = bar.top() + bar.height() + 50;
+    m_comment->setVisible(m_hasComment);
+    m_commentCaption->setVisible(m_hasComment);
+    const int frameHeight = twips::rect(m_frame).height();
+    const int treeWidth = twips::rect(m_borderTree).width();
+    twips::place(m_borderTree, x, y, treeWidth, frameHeight - 1000);
+    twips::place(m_tree, x + 15, y + 15, treeWidth - 30, frameHeight - 1100);
+    x = x + treeWidth + 120;
+    const int width = w - x;
+    twips::place(m_modInfo, x, y, width, frameHeight - 1000);
+    twips::place(m_rule, x + 15, m_ruleY, width - 45, 15);
+    if (m_infoWidget) twips::place(m_infoWidget, x + 15, m_ruleY + 15, width - 30, 975);
+    const QRect info = m_infoWidget ? twips::rect(m_infoWidget) : QRect(x + 15, m_ruleY + 15, width - 30, 975);
+    m_picture->Move(info.left(), info.top() + info.height(), width - 45, 1200);
+    m_picture->raise();
+    for (int k = 1; k <= NameLabelCount; ++k) {
+        nameLine(k)->raise();
+        nameLabel(k)->raise();
+    }
+    applyLocked(true);
+}
+
+void XResultModuleSetup::leadsChanged()
+{
+    // Showing a module only redraws: the result's setup is never written.
+    if (m_current && m_setup) redraw();
+}
+
+void XResultModuleSetup::groupClicked()
+{
+    if (m_updating || !m_setup) return;
+    redraw();
+}
+
+bool XResultModuleSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    // The leads box has no key filter and no select-on-focus here; an emptied box still becomes 1.
+    if (watched == m_leads) {
+        if (event->type() == QEvent::FocusOut) leadsLostFocus();
+        return false;
+    }
+    return XModuleSetup::eventFilter(watched, event);
+}

@@ -1,0 +1,256 @@
+#include "EditorDriver.h"
+
+#include "hostapi/IMeasurement.h"
+#include "hostapi/IResultData.h"
+#include "quorinORV480/modsetup/XModuleName.h"
+#include "quorinORV480/modsetup/XPLCModuleSetup.h"
+#include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
+#include "quorinORV480/modsetup/XResultModuleSetup.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace edfix;
+
+namespace {
+
+Ptr<CModuleSetup> threeModules()
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    const Ptr<CModule> a = module(QStringLiteral("A"), 2);
+    const Ptr<CModule> b = module(QStringLiteral("B"), 3, 2);
+    const Ptr<CModule> c = module(QStringLiteral("C"), 1, 3);
+    a->setFirstLead(1);
+    b->setFirstLead(3);
+    c->setFirstLead(9);   // as stored, not as the editor would number it
+    s->Add(a, 0);
+    s->Add(b, 0);
+    s->Add(c, 0);
+    return s;
+}
+
+QRect placed(XModuleSetup* editor, const char* name) { return twips::rect(editor->control(QString::fromLatin1(name))); }
+
+// ---- the patient-lead override editor ----
+
+class OverrideEditorTest : public EditorTestBase {};
+
+TEST_F(OverrideEditorTest, KeepsItsControlsInPlaceWhateverItsSize)
+{
+    const Ptr<XPLCModuleSetup> editor = com::make<XPLCModuleSetup>();
+    editor->Initialize(Ptr<IConfigData>(threeModules()));
+    EditorDriver driver(editor.get());
+    EXPECT_EQ(editor->Caption(), "");
+    for (const auto& [w, h] : {std::pair{6105, 4425}, std::pair{12000, 9000}, std::pair{3000, 2000}}) {
+        driver.show(w, h);
+        EXPECT_EQ(placed(editor.get(), "shpFullBorder"), QRect(0, 0, 6075, 3855));
+        EXPECT_EQ(placed(editor.get(), "tvwModules"), QRect(135, 135, 1485, 2130));
+        EXPECT_EQ(placed(editor.get(), "tbrList"), QRect(2280, 120, 2415, 330));
+        EXPECT_EQ(placed(editor.get(), "txtLeads"), QRect(3180, 960, 615, 285));
+        EXPECT_EQ(placed(editor.get(), "chkGroup"), QRect(4080, 960, 1335, 195));
+        EXPECT_EQ(placed(editor.get(), "xieModInfo"), QRect(1680, 1420, 4365, 960));
+    }
+    driver.show(6105, 4425);
+    grabTo(editor->form(), QStringLiteral("override-editor"));
+}
+
+TEST_F(OverrideEditorTest, EditsTheBoundSetupAndReportsThroughItsCallBack)
+{
+    const Ptr<XPLCModuleSetup> editor = com::make<XPLCModuleSetup>();
+    const Ptr<CModuleSetup> s = threeModules();
+    editor->Initialize(Ptr<IConfigData>(s));
+    EditorDriver driver(editor.get());
+    driver.show(6105, 4425);
+
+    // Without a call-back object nothing is reported, and the edit is made all the same.
+    driver.select(QStringLiteral("B"));
+    driver.toggleGroup();
+    EXPECT_EQ(driver.treeText(), "A | Group [(new)] | C");
+    EXPECT_EQ(shape(savedAndLoaded(s)), "A:2@1 G(3@3)[(new)@3] C:1@6");
+
+    const Ptr<RecordingCallBack> callBack = com::make<RecordingCallBack>();
+    editor->setCallBack(callBack);
+    driver.select(QStringLiteral("C"));
+    driver.typeLeads(QStringLiteral("2"));
+    driver.click(QStringLiteral("up"));
+    EXPECT_EQ(callBack->changes(), 2);
+    EXPECT_EQ(shape(savedAndLoaded(s)), "A:2@1 C:2@3 G(3@5)[(new)@5]");
+
+    // Locked as the dialog locks it: nothing can be edited.
+    editor->setLocked(true);
+    EXPECT_EQ(driver.enabledButtons(), "");
+    EXPECT_FALSE(editor->leadsBox()->isEnabled());
+    EXPECT_TRUE(editor->infoEditor()->ReadOnly());
+}
+
+// ---- the result view ----
+
+class FakeResult : public com::Object<IResultData> {
+public:
+    QString comment;
+    QString Comment() override { return comment; }
+    void setComment(const QString& text) override { comment = text; }
+    bool HasDialog() override { return true; }
+    int32_t Status() override { return 1; }
+    Ptr<IMeasurement> Measurement(const QVariant&) override { return {}; }
+    int32_t MeasurementCount() override { return 0; }
+    QVariant ServiceRecord() override { return {}; }
+    int32_t MTIID() override { return 0; }
+    Ptr<IDialog> CreateDialog() override { return {}; }
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
+    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
+};
+
+class ResultViewTest : public EditorTestBase {
+protected:
+    void SetUp() override
+    {
+        EditorTestBase::SetUp();
+        view = com::make<XResultModuleSetup>();
+        callBack = com::make<RecordingCallBack>();
+        view->setCallBack(callBack);
+        result = com::make<FakeResult>();
+        driver = std::make_unique<EditorDriver>(view.get());
+    }
+    Ptr<XResultModuleSetup> view;
+    Ptr<RecordingCallBack> callBack;
+    Ptr<FakeResult> result;
+    std::unique_ptr<EditorDriver> driver;
+};
+
+TEST_F(ResultViewTest, StacksTheSetupFrameOverTheComment)
+{
+    result->comment = QStringLiteral("Cable replaced before the test.");
+    view->showResult(threeModules(), result);
+    driver->show(9000, 7000);
+    EXPECT_EQ(view->commentBox()->toPlainText(), "Cable replaced before the test.");
+    EXPECT_TRUE(view->commentBox()->isReadOnly());
+    EXPECT_EQ(placed(view.get(), "picModuleSetup"), QRect(0, 0, 8900, 5900));
+    EXPECT_EQ(placed(view.get(), "lblComment").topLeft(), QPoint(50, 6050));
+    const QRect label = placed(view.get(), "lblComment");
+    EXPECT_EQ(placed(view.get(), "txtComment"), QRect(50, label.bottom() + 1 + 30, 8780, 615));
+    EXPECT_EQ(placed(view.get(), "shpBorderTree"), QRect(50, 980, 2115, 4900));
+    EXPECT_EQ(placed(view.get(), "tvwModules"), QRect(65, 995, 2085, 4800));
+    EXPECT_EQ(placed(view.get(), "shpModInfo"), QRect(2285, 980, 6615, 4900));
+    EXPECT_EQ(placed(view.get(), "lnModInfo").left(), 2300);
+    EXPECT_EQ(placed(view.get(), "lnModInfo").right() + 1, 8870);
+    EXPECT_EQ(placed(view.get(), "xieModInfo"), QRect(2300, 1620, 6585, 975));
+    grabTo(view->form(), QStringLiteral("result-view-comment"));
+
+    // Without a comment the frame takes the whole view and the comment area goes.
+    result->comment.clear();
+    view->showResult(threeModules(), result);
+    EXPECT_EQ(placed(view.get(), "picModuleSetup"), QRect(0, 0, 8900, 6900));
+    EXPECT_FALSE(view->commentBox()->isVisible());
+    EXPECT_EQ(placed(view.get(), "shpBorderTree"), QRect(50, 980, 2115, 5900));
+
+    // A comment without a module setup: the frame is hidden, the comment at the top.
+    result->comment = QStringLiteral("No applied parts.");
+    view->showResult(nullptr, result);
+    EXPECT_FALSE(view->control(QStringLiteral("picModuleSetup"))->isVisible());
+    EXPECT_EQ(placed(view.get(), "lblComment").topLeft(), QPoint(50, 0));
+    grabTo(view->form(), QStringLiteral("result-view-comment-only"));
+
+    // A narrow view: the frame follows the real width, the details the minimum.
+    view->showResult(threeModules(), result);
+    driver->show(5000, 7000);
+    EXPECT_EQ(placed(view.get(), "picModuleSetup").width(), 4900);
+    EXPECT_EQ(placed(view.get(), "shpModInfo").width(), 6480 - 2285);
+}
+
+TEST_F(ResultViewTest, NeverWritesTheResultsSetupNorReportsAChange)
+{
+    const Ptr<CModuleSetup> s = threeModules();
+    const QString before = savedText(s);
+    view->showResult(s, result);
+    driver->show(9000, 7000);
+    EXPECT_TRUE(view->Locked());
+    for (const char* name : {"B", "C", "A"}) {
+        driver->select(QString::fromLatin1(name));
+        EXPECT_EQ(view->leadsBox()->text(), QString::number(XModuleSetup::moduleOf(view->tree()->currentItem())->Leads()));
+    }
+    EXPECT_EQ(view->classSelector()->ClassID(), 1);
+
+    // The host unlocks it: it stays locked, before and after a layout pass.
+    view->setLocked(false);
+    EXPECT_TRUE(view->Locked());
+    EXPECT_EQ(driver->enabledButtons(), "");
+    driver->select(QStringLiteral("B"));
+    driver->toggleGroup();
+    driver->chooseClass(0);
+    QTest::keyClicks(view->leadsBox(), QStringLiteral("5"));
+    driver->show(9500, 7000);
+    EXPECT_TRUE(view->Locked());
+    EXPECT_FALSE(view->leadsBox()->isEnabled());
+    EXPECT_TRUE(view->infoEditor()->ReadOnly());
+
+    EXPECT_EQ(savedText(s), before);
+    EXPECT_EQ(callBack->changes(), 0);
+    grabTo(view->form(), QStringLiteral("result-view"));
+}
+
+TEST_F(ResultViewTest, AnythingButAResultShowsNothing)
+{
+    view->showResult(threeModules(), result);
+    view->Initialize(com::toVariant(Ptr<IConfigData>(threeModules())));
+    driver->show(9000, 7000);
+    EXPECT_EQ(view->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(view->control(QStringLiteral("picModuleSetup"))->isVisible());
+    EXPECT_FALSE(view->hasComment());
+    EXPECT_EQ(view->Caption(), "");
+}
+
+} // namespace
+
+// ---- name labels over the lead picture ----
+
+class NameLabelTest : public EditorTestBase {};
+
+TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(module(QStringLiteral("ECG cable"), 1), 0);    // 9 characters on 1 post: label 1
+    s->Add(module(QStringLiteral("SpO"), 1), 0);          // 3 characters fit
+    s->Add(module(QStringLiteral("Temp"), 0), 0);         // no lead: not counted
+    s->Add(module(QStringLiteral("Pressure line"), 2), 0);   // label of block 3, the lower row
+    const Ptr<XModuleSetup> editor = com::make<XModuleSetup>();
+    editor->Initialize(Ptr<IConfigData>(s));
+    EditorDriver driver(editor.get());
+    driver.show(9000, 6000);
+    // The labels stay where the last redraw put them; a selection draws them for this size.
+    driver.select(QStringLiteral("SpO"));
+
+    const QRect info = twips::rect(editor->infoEditor()->Widget());
+    const int pt = info.top() + info.height();
+    XLineDraw* line1 = editor->nameLine(1);
+    XModuleName* label1 = editor->nameLabel(1);
+    ASSERT_TRUE(line1->isVisible());
+    ASSERT_TRUE(label1->isVisible());
+    EXPECT_EQ(label1->lblModuleName->text(), "ECG cable");
+    EXPECT_EQ(int(label1->Top()), pt - 125);
+    EXPECT_EQ(int(line1->Top()), pt + 50);
+    int32_t top = 0, width = 0, left = 0, colour = 0;
+    editor->leadPicture()->DataToDraw(top, width, left, 1, colour);
+    EXPECT_EQ(int(line1->Left()), twips::rect(editor->control(QStringLiteral("shpModInfo"))).left() + left + width / 2);
+    EXPECT_EQ(int(line1->Height()), top - 50);
+    EXPECT_EQ(line1->lineColor(), colour);
+    // Block 2's name fits; block 3 is the fourth entry (the third has no lead), in the upper row
+    // again, its 13 characters within the 16 that two posts allow.
+    EXPECT_FALSE(editor->nameLabel(2)->isVisible());
+    ASSERT_TRUE(editor->nameLabel(3)->isVisible());
+    EXPECT_EQ(editor->nameLabel(3)->lblModuleName->text(), "Pressure line");
+    EXPECT_EQ(int(editor->nameLabel(3)->Top()), pt - 125);
+    EXPECT_GE(int(editor->nameLabel(3)->Left()), int(editor->nameLine(2)->Left()));
+    grabTo(editor->form(), QStringLiteral("editor-name-labels"));
+
+    // The override editor places them lower, and from its outer frame.
+    const Ptr<XPLCModuleSetup> plc = com::make<XPLCModuleSetup>();
+    plc->Initialize(Ptr<IConfigData>(s));
+    EditorDriver plcDriver(plc.get());
+    plcDriver.show(6105, 4425);
+    EXPECT_EQ(int(plc->nameLabel(1)->Top()), 2430);
+    EXPECT_EQ(int(plc->nameLine(1)->Top()), 2630);
+    grabTo(plc->form(), QStringLiteral("override-name-labels"));
+}
