@@ -20,16 +20,12 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/IPlugInDeviceData.h"
 #include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 namespace {
 const QString kSource = QStringLiteral("CResultTestGroup");
 const QString kTestGroup = QStringLiteral("20851::Test Group");
-
-std::function<bool()>& stopSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
 
 QList<Ptr<ITestElement>> childrenOf(const Ptr<ITestElement>& container)
 {
@@ -49,11 +45,6 @@ bool better(const Ptr<CMeasurement>& candidate, const Ptr<CMeasurement>& summary
 
 CResultTestGroup::CResultTestGroup() = default;
 CResultTestGroup::~CResultTestGroup() = default;
-
-void CResultTestGroup::setSessionStopSource(std::function<bool()> source)
-{
-    stopSource() = std::move(source);
-}
 
 void CResultTestGroup::Reset()
 {
@@ -124,7 +115,10 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
     bool anyPerformed = false;
     bool incomplete = false;
     bool aborted = false;
-    com::skip([&] { aborted = stopSource() && stopSource()(); });
+    // The instrument session's stop flag; without a session the run was not stopped.
+    com::skip([&] {
+        if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) aborted = vti->FlagAbort();
+    });
     int32_t groupTestId = 0;
     com::skip([&] { groupTestId = container->TestID(); });
     for (const Ptr<ITestElement>& child : childrenOf(container)) {
