@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quorinORV480/core/PlugInExport.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,7 +9,7 @@ class QPlainTextEdit;
 
 // The window of the result comment pane: a bold title over the comment, which is shown read-only
 // on the button face.
-class DetailedResultWidget : public QWidget {
+class QUORIN_PLUGIN_EXPORT DetailedResultWidget : public QWidget {
 public:
     explicit DetailedResultWidget(QWidget* parent = nullptr);
 
