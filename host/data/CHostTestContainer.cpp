@@ -111,6 +111,29 @@ Ptr<ITestElement> CHostTestContainer::FindElement(int32_t id)
             // A child that cannot tell its ID is not the one.
         }
     }
+    // The base of a plug-in's group answers for its own children only; a container of its own
+    // (a plug-in's template container, a sequence) finds its elements at any depth: its children
+    // first, then below each child in turn.
+    if (hasOwner()) return {};
+    for (const Ptr<ITestElement>& child : m_children) {
+        try {
+            if (const Ptr<ITestContainer> inner = child.query<ITestContainer>())
+                if (Ptr<ITestElement> found = findBelow(inner, id)) return found;
+        } catch (const com::Error&) {
+            // A group that cannot be searched holds nothing to find.
+        }
+    }
+    return {};
+}
+
+Ptr<ITestElement> CHostTestContainer::findBelow(const Ptr<ITestContainer>& container, int32_t id)
+{
+    const QList<Ptr<ITestElement>> children = container->NewEnum();
+    for (const Ptr<ITestElement>& child : children)
+        if (child->ID() == id) return child;
+    for (const Ptr<ITestElement>& child : children)
+        if (const Ptr<ITestContainer> inner = child.query<ITestContainer>())
+            if (Ptr<ITestElement> found = findBelow(inner, id)) return found;
     return {};
 }
 

@@ -34,6 +34,8 @@ public:
     QList<Ptr<ITestElement>> NewEnum() override { return m_children; }
     void Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode) override;
     void Remove(const Ptr<ITestElement>& element) override;
+    // A child with that ID; a container that is no plug-in group's base (a template container,
+    // a sequence) looks below its children too.
     Ptr<ITestElement> FindElement(int32_t id) override;
     // UpdateReferences of every child; a failing child does not stop the others (the first error
     // is raised at the end).
@@ -58,6 +60,8 @@ protected:
     void* ownInterface(const com::Guid& iid) override;
 
 private:
+    static Ptr<ITestElement> findBelow(const Ptr<ITestContainer>& container, int32_t id);
+
     // ITestContainer of a container without owner; its references are the container's.
     class ContainerStandIn final : public ITestContainer {
     public:

@@ -120,6 +120,8 @@ protected:
     void* queryOther(const com::Guid& iid) override;
 
     static void terminateAll(const QList<Ptr<ITestElement>>& elements);
+    // Whether the base serves a plug-in's element.
+    bool hasOwner() const { return m_owner != nullptr; }
 
 private:
     // ITestElement of a base without owner; its references are the base's.

@@ -35,14 +35,22 @@ public:
 // single-test element declares it with QUORIN_CLASS_INTERFACE.
 inline constexpr com::Guid CLASSID_CTestSingle = com::guid("{F5CD92CC-5CC3-468D-8C7D-53FCFDFA03A9}");
 
+// The same for CTestGroup and CTestMulti.
+inline constexpr com::Guid CLASSID_CTestGroup = com::guid("{4B0F6E39-52D4-4C7A-8E0B-1C6F2B7D9E21}");
+inline constexpr com::Guid CLASSID_CTestMulti = com::guid("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}");
+
 namespace core {
-// Whether the element is a CTestSingle.
-inline bool isSingleTest(const com::Unknown& element)
+// Whether the object answers that class identifier.
+inline bool isOfClass(const com::Unknown& element, const com::Guid& classId)
 {
     if (!element) return false;
     void* out = nullptr;
-    if (element->QueryInterface(CLASSID_CTestSingle, &out) != com::S_OK || !out) return false;
+    if (element->QueryInterface(classId, &out) != com::S_OK || !out) return false;
     element->Release();
     return true;
 }
+// Whether the element is a CTestSingle.
+inline bool isSingleTest(const com::Unknown& element) { return isOfClass(element, CLASSID_CTestSingle); }
+inline bool isTestGroup(const com::Unknown& element) { return isOfClass(element, CLASSID_CTestGroup); }
+inline bool isMultiTest(const com::Unknown& element) { return isOfClass(element, CLASSID_CTestMulti); }
 } // namespace core

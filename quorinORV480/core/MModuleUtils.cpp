@@ -1,6 +1,12 @@
 #include "MModuleUtils.h"
 
+#include "ClassInterface.h"
+#include "IAutoTest.h"
 #include "hostapi/Host.h"
+#include "hostapi/ITestElement.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
@@ -52,6 +58,17 @@ com::Ptr<CModule> GetModule(const com::Ptr<CModuleSetup>& setup, int32_t groupIn
     if (entry && !group)
         com::raise(com::vberr::TypeMismatch, QStringLiteral("MModuleUtils"), QStringLiteral("Type mismatch: the entry is not a module group"));
     return group->ModuleCollectionGroup()->item(memberIndex);
+}
+
+bool ModuleAllowedByGroups(const Ptr<ITestElement>& element, const com::Ptr<CModule>& module)
+{
+    for (Ptr<ITestElement> cur = element; cur; cur = cur->Parent()) {
+        if (!core::isTestGroup(cur.query<com::IUnknown>())) continue;
+        const Ptr<CConfigTestGroup> cfg = core::asClass<CConfigTestGroup>(cur->Configuration(), QStringLiteral("MModuleUtils"));
+        if (!cfg) com::raise(com::vberr::ObjectNotSet, QStringLiteral("MModuleUtils"), QStringLiteral("Object variable not set"));
+        if (!module->ApplyFilter(cfg->Modules()->Filter)) return false;
+    }
+    return true;
 }
 
 bool IsMultiLeadTestID(int32_t testId)

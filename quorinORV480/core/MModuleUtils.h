@@ -5,7 +5,7 @@
 // IPlugInInternal.h.)
 
 #include "PlugInExport.h"
-#include "platform/Com.h"
+#include "hostapi/HostTypes.h"
 
 #include <QString>
 #include <cstdint>
@@ -29,6 +29,10 @@ QUORIN_PLUGIN_EXPORT QString LeadDisplayName(int32_t lead);
 // Member memberIndex (1-based) of the group at position groupIndex of the setup. Errors pass to
 // the caller: an entry that is not a group, or a member position past the end.
 QUORIN_PLUGIN_EXPORT com::Ptr<CModule> GetModule(const com::Ptr<CModuleSetup>& setup, int32_t groupIndex, int32_t memberIndex);
+
+// Whether every test group of this plug-in from the element upwards admits the module by its
+// module filter. Errors pass to the caller (an own group without its configuration).
+QUORIN_PLUGIN_EXPORT bool ModuleAllowedByGroups(const Ptr<ITestElement>& element, const com::Ptr<CModule>& module);
 
 // Above 1300 and below 1600, neither 1400 nor 1500.
 QUORIN_PLUGIN_EXPORT bool IsMultiLeadTestID(int32_t testId);

@@ -1,0 +1,81 @@
+#include "CAutoRunSetup.h"
+
+#include "IAutoTest.h"
+#include "MGlobalTestGuide.h"
+#include "MModuleUtils.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleFilter.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+
+CAutoRunSetup::CAutoRunSetup() = default;
+CAutoRunSetup::~CAutoRunSetup() = default;
+
+void CAutoRunSetup::Initialize(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>&)
+{
+    m_testSetup = testSetup;
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    m_modules = window ? window->ModuleSetupData() : Ptr<CModuleSetup>();
+    m_selected = com::make<CModuleSetup>();
+    SelectAllModules();
+}
+
+int32_t CAutoRunSetup::ModuleCount() const { return m_modules ? m_modules->Count() : 0; }
+
+void CAutoRunSetup::SelectAllModules() { UpdateModuleSelection(m_modules); }
+
+void CAutoRunSetup::UpdateModuleSelection(const Ptr<CModuleSetup>& modules)
+{
+    Ptr<CModuleSetup> selection = com::make<CModuleSetup>();
+    for (const Ptr<CModule>& module : modules->NewEnum()) selection->Add(module, module->ID());
+    m_selected = selection;
+}
+
+bool CAutoRunSetup::filterModules(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules)
+{
+    const Ptr<ITestElement> element = test.as<ITestElement>();
+    bool any = false;
+    // The collection is walked over a copy of its entries, as removing shifts the positions.
+    for (const Ptr<CModule>& module : modules->NewEnum()) {
+        if (MModuleUtils::ModuleAllowedByGroups(element, module))
+            any = true;
+        else
+            modules->Remove(module);
+    }
+    return any;
+}
+
+bool CAutoRunSetup::IsApplicable(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules)
+{
+    if (!test) return false;
+    if (!m_testSetup->IsSelected(test.as<ITestElement>())) return false;
+    const Ptr<CModuleSetup> work = modules ? modules : m_selected;
+    if (test->RequireModules()) return filterModules(test, work);
+    if (test->IsGroup()) {
+        if (test->ChildCount() <= 0) return false;
+        const Ptr<CConfigTestGroup> cfg = test.as<ITestElement>()->Configuration().query<CConfigTestGroup>();
+        if (cfg && cfg->Modules()->Filter && cfg->Modules()->Filter->Count() > 0) return filterModules(test, work);
+        return true;
+    }
+    return true;
+}
+
+bool CAutoRunSetup::HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules, const std::optional<QList<int32_t>>& codes)
+{
+    if (!IsApplicable(test, modules)) return false;
+    if (test->IsGroup()) {
+        for (const Ptr<ITestElement>& child : test.as<ITestContainer>()->NewEnum()) {
+            const Ptr<IAutoTest> childTest = child.query<IAutoTest>();
+            if (childTest && HasTests(childTest, modules, codes)) return true;
+        }
+        return false;
+    }
+    if (!codes) return true;
+    const int32_t code = test->SafetyTest()->TestCode();
+    return codes->contains(code);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The state of one automatic run (one Play of the test guide), shared by nested schedulers, the
+// runners, the sequencer and every test's RunTest: the run object, the module setup and the
+// current module selection, the lead configuration of the instance about to run, the stop state,
+// the calibration flag, and the operator prompts of a run.
+
+#include "ClassInterface.h"
+#include "PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+#include <optional>
+
+class CModule;
+class CModuleSetup;
+class CMeasurement;
+class IAutoTest;
+
+class QUORIN_PLUGIN_EXPORT CAutoRunSetup : public com::Object<com::IUnknown> {
+    QUORIN_CLASS_INTERFACE("{6F1B0A52-3C8D-4E6F-9A27-1B4C5D6E7F80}")
+public:
+    CAutoRunSetup();
+    ~CAutoRunSetup() override;
+
+    // The lead configuration text of the instance about to run: applied part "/" other applied
+    // parts "/" state.
+    QString AP;
+    // The other leads of the class in a lead walk.
+    QString NAP;
+    // The lead post of the current instance.
+    int32_t LeadNo = 0;
+    // 0 while the run may go on; 1 stop, 2 abort.
+    int32_t State = 0;
+    // The test lead counts as calibrated in this run.
+    bool Calibrated = false;
+    // Set by the module-separate runners before their module passes.
+    bool UseSeperateModules = false;
+    // The class code while a class walk measures all posts of a class in one instance, else 0.
+    int32_t CombineResults = 0;
+
+    // Takes the run object and the test guide's working module setup, and selects all modules.
+    // The test is not used.
+    void Initialize(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& test);
+
+    Ptr<ITestSetup> TestSetup() const { return m_testSetup; }
+    Ptr<CModuleSetup> Modules() const { return m_modules; }
+    Ptr<CModuleSetup> SelectedModules() const { return m_selected; }
+    // The module count of the run's module setup; 0 without one.
+    int32_t ModuleCount() const;
+    // The 1-based position of the current module in the sequencer's by-class order.
+    int32_t ModuleNumber() const { return m_moduleNumber; }
+    void setModuleNumber(int32_t value) { m_moduleNumber = value; }
+
+    // The selection becomes all modules of the run's module setup.
+    void SelectAllModules();
+    // The selection becomes exactly these module objects, under their own IDs.
+    void UpdateModuleSelection(const Ptr<CModuleSetup>& modules);
+
+    // Whether the test runs with the modules: removes from the collection (the selection when
+    // Nothing is given) every module that the test may not use. A test not selected by the run
+    // object never applies; a group without children neither.
+    bool IsApplicable(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules);
+    // Whether an applicable single test at or below the test has one of the test codes (any
+    // code when none are given).
+    bool HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules, const std::optional<QList<int32_t>>& codes);
+
+private:
+    // Removes the modules that the groups from the test upwards refuse; true when one remains.
+    static bool filterModules(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules);
+
+    Ptr<ITestSetup> m_testSetup;
+    Ptr<CModuleSetup> m_modules;
+    Ptr<CModuleSetup> m_selected;
+    int32_t m_moduleNumber = 0;
+    bool m_useOnAll = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+// The run window in which an element of the plug-in is performed, as the elements, the run state,
+// the runners, the run prompts and the result list reach it. The window itself lives in run/
+// (FTestGuide) and registers itself with MGlobalTestGuide; tests put a scripted window in its place.
+
+#include "PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+class CModuleSetup;
+
+class QUORIN_PLUGIN_EXPORT ITestGuideWindow {
+public:
+    virtual ~ITestGuideWindow() = default;
+
+    // One-time set-up for the element that opened the window and the host's run object.
+    virtual void Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup) = 0;
+    // Shows the window modally for the element; the run command when it is hidden again
+    // (0 next, 1 previous, 2 abort, 3 skip, 4 not applicable, 5 stopped, 1000 show again,
+    // 1001 step into the group's children).
+    virtual int32_t Perform(const Ptr<ITestElement>& element) = 0;
+    // Shows the finished result of one element.
+    virtual void AddResult(const Ptr<ITestElement>& element) = 0;
+    // Shows the whole result of an element (its tree, or the ECG grid).
+    virtual void ShowResults(const Ptr<ITestElement>& element) = 0;
+    // Selects and scrolls to the element's row of the result list.
+    virtual void HighlightTestElement(const Ptr<ITestElement>& element) = 0;
+    // The working module setup of the run.
+    virtual Ptr<CModuleSetup> ModuleSetupData() = 0;
+    // The module setup that the element stores with its result.
+    virtual Ptr<CModuleSetup> ResultModuleSetupData() = 0;
+    // Asks the multi tests to start their lead cursors over.
+    virtual bool ResetTheLeadValue() = 0;
+    virtual void setResetTheLeadValue(bool value) = 0;
+    // A stop was requested.
+    virtual bool TestStopped() = 0;
+    virtual void setTestStopped(bool value) = 0;
+    // The plain runner hides the window while an element of another plug-in performs.
+    virtual bool Visible() = 0;
+    virtual void setVisible(bool value) = 0;
+    // The window as owner of the run dialogs and of the instrument's prompts (may be null).
+    virtual QWidget* Window() = 0;
+    // Unloads the window; called once, just before the last reference goes.
+    virtual void Unload() = 0;
+};
