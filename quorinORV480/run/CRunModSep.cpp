@@ -11,7 +11,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/MModuleUtils.h"
+#include "RunTree.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -96,7 +96,7 @@ void CRunModSep::RunPerModule(const Ptr<IAutoTest>& test, const QList<Ptr<CModul
     const Ptr<ITestElement> element = test.as<ITestElement>();
     const int32_t id = element->TestID();
     const Ptr<ITestContainer> container = test.query<ITestContainer>();
-    const bool leadTests = container && MModuleUtils::ContainsLeadTests(container);
+    const bool leadTests = container && runtree::containsLeadTests(container);
     const bool leadRule = (id >= 1500 && id <= 1599) || id == 100;
     const bool classRule = (id >= 900 && id <= 999) || (id >= 1400 && id <= 1499) || (id >= 1900 && id <= 1999) || id == 1030 || id == 100;
 

@@ -11,7 +11,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/MMiscTools.h"
+#include "RunTree.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -217,7 +217,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     bool fromResult = false, fromConfig = false;
     Ptr<CModuleSetup> src;
     skip([&] {
-        const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
+        const Ptr<ITestElement> owner = runtree::ownerOf(element);
         if (!owner || isOneOf(owner->TestID(), {400, 500, 600, 700, 800, 2100})) return;
         const Ptr<CConfigTestGroup> cfg = groupConfigOf(owner);
         skip([&] {
@@ -619,7 +619,6 @@ void FTestGuide::Calibrate()
     skip([&] {
         FCalibrate dialog(MGlobalTestGuide::GetTestGuide() ? MGlobalTestGuide::GetTestGuide()->Window() : this);
         dialog.Initialize();
-        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
         platform::Operator::execModal(&dialog);
         mfCalibrated = !dialog.Cancel();
     });
