@@ -9,11 +9,15 @@
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Operator.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/HostGlobals.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
+#include <functional>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -65,6 +69,43 @@ inline QImage grab(QWidget* widget, const QString& name)
     image.save(QStringLiteral(QUORIN_GRAB_DIR "/") + name + QStringLiteral(".png"));
     return image;
 }
+
+// An operator hook that lets each window show and acts on it once its modal loop runs (clicks,
+// keys, the close box); every prompt seen is kept.
+class OperatorActs {
+public:
+    explicit OperatorActs(std::function<void(QDialog*)> act)
+        : m_act(std::move(act)), m_hook([this](const platform::Prompt& p) -> std::optional<int> {
+              prompts.push_back(p);
+              if (auto* dialog = qobject_cast<QDialog*>(p.window)) {
+                  QTimer::singleShot(0, dialog, [this, dialog] { m_act(dialog); });
+              }
+              return std::nullopt;
+          })
+    {
+    }
+    std::vector<platform::Prompt> prompts;
+
+private:
+    std::function<void(QDialog*)> m_act;
+    platform::ScopedOperatorHook m_hook;
+};
+
+// An operator hook that answers every window with that code without showing it.
+class OperatorAnswers {
+public:
+    explicit OperatorAnswers(int answer)
+        : m_hook([this, answer](const platform::Prompt& p) -> std::optional<int> {
+              prompts.push_back(p);
+              return answer;
+          })
+    {
+    }
+    std::vector<platform::Prompt> prompts;
+
+private:
+    platform::ScopedOperatorHook m_hook;
+};
 
 // The host's object library (language service with its English default texts, information lists).
 class HostTest : public ::testing::Test {

@@ -1,0 +1,300 @@
+#include "CMeasurement.h"
+
+#include "ResultErrors.h"
+#include "hostapi/Host.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/ConfigGlobals.h"
+
+#include <cmath>
+
+namespace {
+const QString kSource = QStringLiteral("CMeasurement");
+const QString kPass = QStringLiteral("20351::Pass");
+const QString kFail = QStringLiteral("20352::Fail");
+const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
+// Descriptions of lead measurements ("#" in the key) stand indented under their module.
+const QString kLeadIndent = QStringLiteral("     ");
+
+// The leading number of a text as a whole number (0 when it does not start with one).
+int32_t leadingNumber(const QString& text)
+{
+    return com::valueOr(0, [&] {
+        const double v = vb::roundHalfEven(vb::val(text));
+        return std::fabs(v) < 2147483647.0 ? int32_t(v) : 0;
+    });
+}
+
+// The number of a report writer's options, 0 when it cannot tell.
+int32_t optionsOf(const Ptr<IReport>& report)
+{
+    return com::valueOr(0, [&] { return report->Options(); });
+}
+
+constexpr int32_t OptLimits = 2;
+constexpr int32_t OptFailedOnly = 16;
+
+QString limitText(const std::optional<float>& v)
+{
+    return v ? vb::cStr(QVariant(*v)) : QString();
+}
+} // namespace
+
+void CMeasurement::Initialize(const QString& key, const QString& description, int32_t testCode,
+                              const Ptr<CMeasurement>& source, const QString& reading, bool overRange)
+{
+    m_key = key;
+    m_description = description;
+    m_value = QVariant::fromValue<short>(0);
+    m_unit.clear();
+    m_failedStandard.clear();
+    m_flags.clear();
+    switch (testCode) {
+    case 0:
+        if (!source) {
+            m_valueType = TypeNumber;
+            m_valueFormat.clear();
+        } else {
+            com::skip([&] { m_valueType = source->ValueType(); });
+            com::skip([&] { m_valueFormat = source->ValueFormat(); });
+            com::skip([&] { m_flags = source->Flags(); });
+            com::skip([&] { m_value = source->value(); });
+            com::skip([&] { m_unit = source->unit(); });
+        }
+        break;
+    case 2:    // protective earth
+    case 14:   // point-to-point resistance
+        m_valueType = reading == QLatin1String("OL") ? TypeRaw : TypeNumber;
+        m_valueFormat = QStringLiteral("0.000");
+        break;
+    case 24:   // ECG waveform, judged by the operator
+        m_valueType = TypeVerdict;
+        m_valueFormat.clear();
+        break;
+    default:
+        m_valueType = overRange ? TypeRaw : TypeNumber;
+        m_valueFormat = QStringLiteral("##0.0");
+        break;
+    }
+}
+
+void CMeasurement::setFlags(const QString& flags)
+{
+    m_flags = flags;
+    if (flags.contains(QLatin1Char('O'))) m_value = QVariant(int32_t(OverRangeValue));
+}
+
+void CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
+{
+    m_failedStandard.clear();
+    // Without limit data there is nothing to fail.
+    if (!limits) {
+        m_status = resstatus::Passed;
+        return;
+    }
+    try {
+        const Ptr<IStandards> failed = limits->FindFailedStandards(self<IMeasurement>(), standards);
+        const int32_t count = failed ? failed->Count() : 0;
+        m_status = count >= 1 ? resstatus::Failed : resstatus::Passed;
+        if (count >= 1) com::skip([&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
+    } catch (...) {
+        com::recordCurrentException();
+        m_status = resstatus::NotPerformed;
+    }
+}
+
+QString CMeasurement::limitKey() const
+{
+    return com::valueOr(QString(), [&] {
+        const qsizetype last = m_key.lastIndexOf(QStringLiteral("::"));
+        QString text = last < 0 ? QString() : m_key.mid(last);
+        qsizetype cut = -1;
+        for (const QString& mark : {QStringLiteral("#"), QStringLiteral(" (E)"), QStringLiteral(" (F)")}) {
+            const qsizetype at = text.indexOf(mark, 0, Qt::CaseInsensitive);
+            if (at >= 0 && (cut < 0 || at < cut)) cut = at;
+        }
+        if (cut >= 0) text.truncate(cut);
+        if (m_key.contains(QStringLiteral("::ST"), Qt::CaseInsensitive)) {
+            // A protective-earth point number right after "::ST" ...
+            if (leadingNumber(m_key.mid(4)) > 0) return QStringLiteral("::ST");
+            // ... or behind the suffix of the measurement type ("::ST_AC2").
+            if (text.startsWith(QStringLiteral("::ST"), Qt::CaseInsensitive)) {
+                qsizetype end = text.size();
+                while (end > 4 && text[end - 1].isDigit()) --end;
+                text.truncate(end);
+            }
+        }
+        return text;
+    });
+}
+
+int32_t CMeasurement::TestCode() const
+{
+    if (m_key.size() < 3) return 0;
+    if (m_key.size() >= 4 && m_key[3] != QLatin1Char(':')) return leadingNumber(m_key.mid(2, 2));
+    return leadingNumber(m_key.mid(2, 1));
+}
+
+bool CMeasurement::verdictPassed(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return false;
+    return com::valueOr(false, [&] { return vb::cBool(value); });
+}
+
+QVariant CMeasurement::Value()
+{
+    if (m_valueType == TypeVerdict) return host::tr(verdictPassed(m_value) ? kPass : kFail);
+    return m_value;
+}
+
+QString CMeasurement::ToolTipText()
+{
+    QString text;
+    for (const QChar c : m_flags)
+        if (c == QLatin1Char('O')) text += host::tr(kOverflow) + QLatin1Char(' ');
+    return text.trimmed();
+}
+
+void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
+{
+    host::hostCall(kSource, {reserr::MeasurementLoad}, [&] {
+        const QString key = element->GetAttribute(QStringLiteral("Key"));
+        if (element->TagName() != QLatin1String("Measurement") || key.isEmpty())
+            host::raiseHostError(reserr::MeasurementLoad, kSource, 4);
+        // Read everything first: a damaged child leaves the measurement as it was.
+        QString flags = element->GetAttribute(QStringLiteral("Flags"));
+        const QString valueFormat = element->HasAttribute(QStringLiteral("Format")) ? element->GetAttribute(QStringLiteral("Format")) : m_valueFormat;
+        QString description = m_description;
+        QVariant value = m_value;
+        int32_t valueType = m_valueType;
+        QString unit = m_unit;
+        int32_t status = m_status;
+        const Ptr<IXmlNodeList> children = element->ChildNodes();
+        const int32_t n = children ? children->Count() : 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const Ptr<IXmlElement> child = children->Item(i);
+            const QString tag = child->TagName();
+            if (tag == QLatin1String("Description")) {
+                description = child->Text();
+                if (key.contains(QLatin1Char('#')) && !description.startsWith(kLeadIndent)) description.prepend(kLeadIndent);
+            } else if (tag == QLatin1String("Value")) {
+                host::xmlService()->ReadValue(child, value, valueType, QString());
+            } else if (tag == QLatin1String("Unit")) {
+                unit = child->Text();
+            } else if (tag == QLatin1String("Status")) {
+                host::xmlService()->ReadStatus(child, status, QString());
+            }
+        }
+        m_key = key;
+        m_flags = flags;
+        m_valueFormat = valueFormat;
+        m_description = description;
+        m_value = value;
+        m_valueType = valueType;
+        m_unit = unit;
+        m_status = status;
+    });
+}
+
+Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
+{
+    try {
+        return com::guardEntry(kSource, [&]() -> Ptr<IXmlElement> {
+            const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("Measurement"));
+            if (!element) host::raiseHostError(reserr::MeasurementSave, kSource, 4);
+            element->SetAttribute(QStringLiteral("Key"), m_key);
+            if (!m_flags.isEmpty()) element->SetAttribute(QStringLiteral("Flags"), m_flags);
+            // The number format, so that a loaded result prints its values as they were printed.
+            if (!m_valueFormat.isEmpty()) element->SetAttribute(QStringLiteral("Format"), m_valueFormat);
+            element->AppendTextElement(QStringLiteral("Description"), m_description);
+            if (const Ptr<IXmlElement> v = host::xmlService()->WriteValue(document, m_value, m_valueType, QString()))
+                element->AppendChild(v);
+            if (!m_unit.isEmpty()) element->AppendTextElement(QStringLiteral("Unit"), m_unit);
+            if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString()))
+                element->AppendChild(s);
+            return element->HasChildNodes() ? element : Ptr<IXmlElement>();
+        });
+    } catch (const com::Error& e) {
+        if (e.number() == reserr::MeasurementSave || e.number() == reserr::ResultSave)
+            host::raiseHostError(reserr::ResultSave, kSource, 4);
+        host::errorService()->RaiseErrObject(e, kSource);
+        throw;
+    }
+}
+
+std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>& standard) const
+{
+    std::optional<float> found;
+    const QString key = limitKey();
+    QList<Ptr<ILimit>> items;
+    com::skip([&] { items = standard->Limits()->NewEnum(); });
+    for (const Ptr<ILimit>& item : items) {
+        com::skip([&] {
+            if (item->Key() != key || !item->HasValue(which)) return;
+            // Through its text form, as the limit editor shows it.
+            const float v = QString::number(double(item->Value(which)), 'g', 7).toFloat();
+            if (!found || (which == 0 ? v < *found : v > *found)) found = v;
+        });
+    }
+    return found;
+}
+
+QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
+{
+    return com::valueOr(QString(), [&] {
+        const int32_t options = optionsOf(report);
+        if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
+        const QString name = QStringLiteral("      ") + m_description;
+        QString value;
+        com::skip([&] {
+            if (m_valueType == TypeVerdict)
+                value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kPass : kFail);
+            else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value))
+                value = vb::format(vb::cDbl(m_value), m_valueFormat);
+            else
+                value = vb::cStr(m_value);
+        });
+        const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char(';');
+        // The list ends in one empty slot; the standards to print stand before it.
+        const QList<Ptr<IStandard>> standards = gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1));
+        if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
+
+        const QString key = limitKey();
+        QString rows;
+        for (qsizetype i = 0; i < standards.size(); ++i) {
+            const Ptr<IStandard>& standard = standards[i];
+            bool holds = false;
+            QString high, low, standardName;
+            com::skip([&] {
+                if (!standard) return;
+                const Ptr<ILimitList> limits = standard->Limits();
+                if (!limits) return;
+                for (const Ptr<ILimit>& item : limits->NewEnum()) {
+                    if (item && item->Key() == key) {
+                        holds = true;
+                        break;
+                    }
+                }
+                if (!holds) return;
+                high = limitText(GetLimit(0, standard));
+                low = limitText(GetLimit(1, standard));
+                standardName = standard->Name();
+            });
+            const QString limitCells = high + QLatin1Char('|') + low + QLatin1Char('|') + standardName + QLatin1Char(';');
+            if (i == 0)
+                rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char('|') + limitCells;
+            else if (holds)
+                rows += QStringLiteral("||||") + limitCells;
+        }
+        return rows;
+    });
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "quorinORV480/core/ClassInterface.h"
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/IMeasurement.h"
+
+// One measured value of a result: the reading of one test for one applied part, lead or
+// protective-earth point, or the summary of a test group. Its key identifies it within its result
+// and ends with the limit key of the standards' limit items:
+//   ::ST  ::ST_AC  ::ST3 (earth point 3)  ::ST_AC2 (point 2 of an AC test)
+//   ::4::CF_AC#RA2 (F)   (module 4, class CF, AC, lead RA instance 2, applied parts floating)
+//   ::2$4::B (E)         (member 4 of group 2, class B, applied parts earthed)
+// Stored as
+//   <Measurement Key="::4::CF_AC" Flags="O" Format="##0.0">
+//     <Description>..</Description> <Value ..>..</Value> <Unit>uA</Unit> <Status>1</Status>
+//   </Measurement>
+// ("Flags", "Format" and "Unit" only when not empty; value and status nodes in the XML service's
+// form; an element without "Format" keeps the format the measurement had).
+class QUORIN_PLUGIN_EXPORT CMeasurement : public com::Object<IMeasurement> {
+    QUORIN_CLASS_INTERFACE("{5F3E1B0A-2D6C-4E0B-9B57-3C1A4E8D2F61}")
+public:
+    static constexpr int32_t TypeNumber = 1;
+    static constexpr int32_t TypeVerdict = 3;
+    static constexpr int32_t TypeRaw = 5;
+    // The value of a reading flagged over range.
+    static constexpr int32_t OverRangeValue = 99999;
+
+    CMeasurement() = default;
+
+    // Sets the whole measurement for a new reading of that analyzer test code (0: a copy of the
+    // source's value, type, format, flags and unit, or a plain number without source). The status
+    // is kept. Errors are skipped.
+    void Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
+                    const QString& reading, bool overRange);
+    // Judges the value against the limit data for the selected standards: 1 passed, 2 failed with
+    // the first failed standard's name. A judging that fails leaves the measurement not judged
+    // (status 0): an error is never a pass. Without limit data nothing fails.
+    void Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards);
+
+    QString description() const { return m_description; }
+    void setDescription(const QString& text) { m_description = text; }
+    QString flags() const { return m_flags; }
+    // A flag text with "O" (over range) makes the value 99999.
+    void setFlags(const QString& flags);
+    QString key() const { return m_key; }
+    QString limitKey() const;
+    // The module id or test code right after the key's leading "::" (one or two digits); 0 for
+    // "::ST" keys.
+    int32_t TestCode() const;
+    int32_t status() const { return m_status; }
+    void setStatus(int32_t status) { m_status = status; }
+    QString unit() const { return m_unit; }
+    void setUnit(const QString& unit) { m_unit = unit; }
+    QVariant value() const { return m_value; }
+    void setValue(const QVariant& value) { m_value = value; }
+    int32_t valueType() const { return m_valueType; }
+    QString valueFormat() const { return m_valueFormat; }
+    QString FailedStandard() const { return m_failedStandard; }
+
+    // The measurement's rows of a result table (empty, name, value, unit, high, low, standard),
+    // with the limits of the standards to print; empty when the report prints failed
+    // measurements only and this one did not fail. Never raises.
+    QString GetReportRow(const Ptr<IReport>& report) const;
+    // The high (which 0: the lowest) or low (which 1: the highest) limit of that standard for
+    // this measurement's limit key; nullopt when the standard has none.
+    std::optional<float> GetLimit(int32_t which, const Ptr<IStandard>& standard) const;
+
+    // IMeasurement
+    QString Description() override { return m_description; }
+    QString Key() override { return m_key; }
+    QString LimitKey() override { return limitKey(); }
+    int32_t Status() override { return m_status; }
+    QString Unit() override { return m_unit; }
+    // A verdict reads as the translated "Pass" or "Fail".
+    QVariant Value() override;
+    QVariant PresetValue() override { return {}; }
+    int32_t ValueType() override { return m_valueType; }
+    QString ValueFormat() override { return m_valueFormat; }
+    QString Flags() override { return m_flags; }
+    // The overflow text once per "O" flag.
+    QString ToolTipText() override;
+    // A "Measurement" element with a key; anything else raises 0x8004A3FF and changes nothing.
+    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
+    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
+
+    // Whether a value counts as a passed verdict (non-zero).
+    static bool verdictPassed(const QVariant& value);
+
+private:
+    QString m_key;
+    QString m_description;
+    QVariant m_value;
+    int32_t m_valueType = 0;
+    int32_t m_status = 0;
+    QString m_unit;
+    QString m_flags;
+    QString m_failedStandard;
+    QString m_valueFormat;
+};

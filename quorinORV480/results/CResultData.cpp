@@ -1,0 +1,270 @@
+#include "CResultData.h"
+
+#include "CMeasurement.h"
+#include "MResultReport.h"
+#include "ResultErrors.h"
+#include "hostapi/Host.h"
+#include "hostapi/ILoadContext.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/IPlugInDeviceData.h"
+#include "quorinORV480/core/IPlugInInternal.h"
+
+namespace {
+const QString kSource = QStringLiteral("CResultData");
+const QString kDataVersion = QStringLiteral("5");
+// "This key is already associated with an element of this collection."
+constexpr com::HRESULT kKeyInUse = 457;
+
+// A value as a number for the extremes; nullopt when it does not read as one.
+std::optional<double> numberOf(const Ptr<CMeasurement>& m)
+{
+    return com::valueOr(std::optional<double>(), [&]() -> std::optional<double> { return vb::cDbl(m->value()); });
+}
+} // namespace
+
+CResultData::CResultData() = default;
+CResultData::~CResultData() = default;
+
+Ptr<CMeasurement> CResultData::Item(int32_t index) const
+{
+    if (index < 1 || index > Count()) return {};
+    return m_items[index - 1];
+}
+
+Ptr<CMeasurement> CResultData::ItemByKey(const QString& key) const
+{
+    return m_byKey.value(key);
+}
+
+Ptr<CMeasurement> CResultData::LastItem() const
+{
+    return m_items.isEmpty() ? Ptr<CMeasurement>() : m_items.last();
+}
+
+Ptr<CMeasurement> CResultData::MaxItem() const { return Item(m_maxIndex); }
+Ptr<CMeasurement> CResultData::MinItem() const { return Item(m_minIndex); }
+
+void CResultData::insert(const Ptr<CMeasurement>& measurement, qsizetype position)
+{
+    m_items.insert(position, measurement);
+    m_byKey.insert(measurement->key(), measurement);
+}
+
+void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QString& afterKey)
+{
+    if (!measurement) return;
+    com::skip([&] {
+        const Ptr<CMeasurement> stored = m_byKey.value(measurement->key());
+        if (!stored) {
+            qsizetype position = m_items.size();
+            if (!afterKey.isEmpty()) {
+                // A key that names no stored measurement keeps the reading at the end.
+                if (const Ptr<CMeasurement> after = m_byKey.value(afterKey)) position = m_items.indexOf(after) + 1;
+            }
+            insert(measurement, position);
+        } else if (vb::compareVariants(stored->value(), measurement->value()) < 0) {
+            stored->setValue(measurement->value());
+            stored->setStatus(measurement->status());
+        } else {
+            if (stored->status() == resstatus::Failed) {
+                measurement->setStatus(resstatus::Failed);
+                m_status = resstatus::Failed;
+            }
+            return;
+        }
+        UpdateExtremes();
+        mergeStatus(measurement->status());
+    });
+}
+
+void CResultData::mergeStatus(int32_t status)
+{
+    if (status == resstatus::Failed) {
+        m_status = resstatus::Failed;
+    } else if (status == resstatus::NotPerformed) {
+        // A reading that could not be judged: the result is not passed because of the others.
+        m_holdsUnjudged = true;
+        if (m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
+    } else if (m_holdsUnjudged) {
+        return;
+    } else if (m_status == resstatus::NotPerformed) {
+        m_status = status;
+    } else if (m_status == resstatus::NotApplicable && status == resstatus::Passed) {
+        m_status = resstatus::Passed;
+    }
+}
+
+void CResultData::UpdateExtremes()
+{
+    const int32_t n = Count();
+    if (n <= 1) {
+        m_maxIndex = m_minIndex = n;
+        return;
+    }
+    if (m_maxIndex < 1 || m_maxIndex > n) m_maxIndex = 1;
+    if (m_minIndex < 1 || m_minIndex > n) m_minIndex = 1;
+    // An unreadable value counts as the number read before it (0 before any).
+    double last = 0;
+    auto read = [&](const Ptr<CMeasurement>& m) {
+        if (const std::optional<double> v = numberOf(m)) last = *v;
+        return last;
+    };
+    double max = read(m_items[m_maxIndex - 1]);
+    double min = read(m_items[m_minIndex - 1]);
+    for (int32_t i = 1; i <= n; ++i) {
+        const double v = read(m_items[i - 1]);
+        if (v >= max) {
+            m_maxIndex = i;
+            max = v;
+        }
+        if (v <= min) {
+            m_minIndex = i;
+            min = v;
+        }
+    }
+}
+
+void CResultData::Clear()
+{
+    m_items.clear();
+    m_byKey.clear();
+    m_status = 0;
+    m_mtiId = 0;
+    m_holdsUnjudged = false;
+}
+
+Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
+{
+    return com::valueOr(Ptr<IMeasurement>(), [&]() -> Ptr<IMeasurement> {
+        if (index.metaType().id() == QMetaType::QString) return ItemByKey(index.toString());
+        return Item(vb::cLng(index));
+    });
+}
+
+Ptr<IDialog> CResultData::CreateDialog()
+{
+    return {};
+}
+
+void CResultData::GetReportTableFormat(const Ptr<IReport>& report, QString& format, QString& header) const
+{
+    format = MResultReport::TableFormat(report);
+    header = MResultReport::TableHeader(report, !m_unit.isEmpty());
+}
+
+QString CResultData::GetReportRows(const Ptr<IReport>& report) const
+{
+    if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
+    QString rows;
+    for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    return rows;
+}
+
+void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
+{
+    com::skip([&] {
+        if (!report || report->DetailLevel() != 3) return;
+        QString format, header;
+        GetReportTableFormat(report, format, header);
+        const QString rows = GetReportRows(report);
+        MResultReport::PrintTable(report, format, header, rows);
+    });
+    MResultReport::EndOfTest();
+}
+
+Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
+{
+    return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
+        if (m_status == resstatus::NotPerformed) return {};
+        const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("ResultItem"));
+        if (!element) host::raiseHostError(reserr::ResultSave, kSource, 3);
+        if (m_mtiId != 0) element->SetAttribute(QStringLiteral("MTI"), QString::number(m_mtiId));
+        if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
+        if (!m_comment.isEmpty()) element->AppendTextElement(QStringLiteral("Comment"), m_comment);
+        for (const Ptr<CMeasurement>& m : m_items)
+            if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
+        if (m_moduleSetup)
+            if (const Ptr<IXmlElement> setup = m_moduleSetup->Save(document)) element->AppendChild(setup);
+        return element;
+    });
+}
+
+void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
+    std::optional<int32_t> cookie;
+    try {
+        com::guardEntry(kSource, [&] {
+            if (loadContext) cookie = loadContext->BeginPlugInData(host::plugInId(), kDataVersion);
+            if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, kSource, 4);
+
+            // The module setup parked for this result (device data), when it has modules.
+            const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>();
+            Ptr<CModuleSetup> parked;
+            Ptr<CModuleSetup> setup = m_moduleSetup;
+            com::skip([&] {
+                parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
+                if (parked && parked->Count() > 0) setup = core::asClass<CModuleSetup>(parked->Clone(), kSource);
+                else parked = nullptr;
+            });
+
+            // Everything is read into a new state first: a damaged document changes nothing.
+            QList<Ptr<CMeasurement>> items;
+            QHash<QString, Ptr<CMeasurement>> byKey;
+            QString comment = m_comment;
+            int32_t status = 0;
+            int32_t mti = 0;
+            const QString mtiText = element->GetAttribute(QStringLiteral("MTI"));
+            if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
+            const Ptr<IXmlNodeList> children = element->ChildNodes();
+            const int32_t n = children ? children->Count() : 0;
+            for (int32_t i = 0; i < n; ++i) {
+                const Ptr<IXmlElement> child = children->Item(i);
+                const QString tag = child->TagName();
+                if (tag == QLatin1String("Comment")) {
+                    comment = child->Text();
+                } else if (tag == QLatin1String("PlugInData")) {
+                    const Ptr<CModuleSetup> loaded = com::make<CModuleSetup>();
+                    loaded->Load(child, context);
+                    setup = loaded;
+                } else if (tag == QLatin1String("Status")) {
+                    host::xmlService()->ReadStatus(child, status, QString());
+                } else if (tag == QLatin1String("Measurement")) {
+                    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+                    try {
+                        m->Load(child, context);
+                    } catch (const com::Error& e) {
+                        if (e.number() == reserr::MeasurementLoad) continue;   // left out
+                        throw;
+                    }
+                    if (byKey.contains(m->key()))
+                        com::raise(kKeyInUse, kSource,
+                                   QStringLiteral("Two measurements of one result have the key '%1'").arg(m->key()));
+                    byKey.insert(m->key(), m);
+                    items << m;
+                }
+            }
+            m_items = items;
+            m_byKey = byKey;
+            m_comment = comment;
+            m_status = status;
+            m_mtiId = mti;
+            m_moduleSetup = setup;
+            m_holdsUnjudged = false;
+            if (parked && plugIn && plugIn->PendingModuleSetup() == parked) plugIn->setPendingModuleSetup(nullptr);
+            if (cookie) loadContext->EndPlugInData(*cookie);
+            cookie.reset();
+        });
+    } catch (const com::Error& e) {
+        if (cookie) com::skip([&] { loadContext->EndPlugInData(*cookie); });
+        if (e.number() == reserr::ResultLoad) host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1);
+        host::errorService()->RaiseErrObject(e, kSource);
+        throw;
+    }
+}

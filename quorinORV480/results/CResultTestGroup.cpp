@@ -1,0 +1,257 @@
+#include "CResultTestGroup.h"
+
+#include "CMeasurement.h"
+#include "CResultData.h"
+#include "MResultReport.h"
+#include "ResultErrors.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementFilter.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILoadContext.h"
+#include "hostapi/IReport.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/IPlugInDeviceData.h"
+#include "quorinORV480/core/IPlugInInternal.h"
+
+namespace {
+const QString kSource = QStringLiteral("CResultTestGroup");
+const QString kDataVersion = QStringLiteral("5");
+const QString kTestGroup = QStringLiteral("20851::Test Group");
+
+std::function<bool()>& stopSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
+QList<Ptr<ITestElement>> childrenOf(const Ptr<ITestElement>& container)
+{
+    return com::valueOr(QList<Ptr<ITestElement>>(), [&] {
+        const Ptr<ITestContainer> c = container.query<ITestContainer>();
+        return c ? c->NewEnum() : QList<Ptr<ITestElement>>();
+    });
+}
+
+// Whether the candidate's value goes before the summary's in that mode.
+bool better(const Ptr<CMeasurement>& candidate, const Ptr<CMeasurement>& summary, int32_t mode)
+{
+    const int c = vb::compareVariants(candidate->value(), summary->value());
+    return mode == CResultTestGroup::SummaryMax ? c > 0 : c < 0;
+}
+} // namespace
+
+CResultTestGroup::CResultTestGroup() = default;
+CResultTestGroup::~CResultTestGroup() = default;
+
+void CResultTestGroup::setSessionStopSource(std::function<bool()> source)
+{
+    stopSource() = std::move(source);
+}
+
+void CResultTestGroup::Reset()
+{
+    m_status = resstatus::NotPerformed;
+    m_summary = nullptr;
+}
+
+Ptr<CMeasurement> CResultTestGroup::newSummary() const
+{
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    QString description;
+    com::skip([&] { description = host::tr(kTestGroup); });
+    m->Initialize(QStringLiteral("::ST"), description, 0, {}, QString(), false);
+    return m;
+}
+
+void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards)
+{
+    if (!element) return;
+    if (!m_summary) m_summary = newSummary();
+    bool gotValue = false;
+    com::skip([&] { gotValue = CollectChildValues(element); });
+    com::skip([&] { UpdateStatus(element); });
+    // Without a child's value the summary would be a placeholder 0: the group then has none.
+    if (m_summaryMode != SummaryNone && gotValue && (m_status == resstatus::Passed || m_status == resstatus::Failed)) {
+        Ptr<ILimitData> limits;
+        com::skip([&] { limits = element->Limits(); });
+        m_summary->Evaluate(limits, standards);
+        if (m_status == resstatus::Passed) {
+            if (m_summary->status() == resstatus::Failed) m_status = resstatus::Failed;
+            // A summary that could not be judged does not let the group read as passed.
+            else if (m_summary->status() == resstatus::NotPerformed) m_status = resstatus::NotPerformed;
+        }
+    } else {
+        m_summary = nullptr;
+    }
+}
+
+bool CResultTestGroup::CollectChildValues(const Ptr<ITestElement>& container)
+{
+    if (m_summaryMode == SummaryNone || !container) return false;
+    bool first = true;
+    for (const Ptr<ITestElement>& child : childrenOf(container)) {
+        com::skip([&] {
+            const Ptr<IResultData> result = child->Result();
+            if (!result) return;
+            Ptr<CMeasurement> candidate;
+            QString key = QStringLiteral("::ST");
+            if (const Ptr<CResultData> data = result.query<CResultData>()) {
+                candidate = m_summaryMode == SummaryMax ? data->MaxItem() : data->MinItem();
+                if (candidate) key = QStringLiteral("::") + QString::number(candidate->TestCode()) + candidate->limitKey();
+            } else {
+                candidate = result->Measurement(QVariant(1)).query<CMeasurement>();
+            }
+            if (!candidate || !(first || better(candidate, m_summary, m_summaryMode))) return;
+            m_summary->Initialize(key, host::tr(kTestGroup), 0, candidate, QString(), false);
+            first = false;
+        });
+    }
+    return !first;
+}
+
+void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
+{
+    m_status = resstatus::Passed;
+    bool allNotApplicable = true;
+    bool anyNotApplicable = false;
+    bool anyPerformed = false;
+    bool incomplete = false;
+    bool aborted = false;
+    com::skip([&] { aborted = stopSource() && stopSource()(); });
+    int32_t groupTestId = 0;
+    com::skip([&] { groupTestId = container->TestID(); });
+    for (const Ptr<ITestElement>& child : childrenOf(container)) {
+        com::skip([&] {
+            const Ptr<IResultData> result = child->Result();
+            if (!result) return;
+            const int32_t status = result->Status();
+            if (status == resstatus::NotPerformed) {
+                // A single test that was not performed does not hold up the test group 100 (its
+                // single tests are run on demand), unless the run was stopped.
+                const int32_t testId = child->TestID();
+                const bool onDemand = testId >= 400 && testId <= 899 && !aborted && groupTestId == 100;
+                bool counts = true;
+                if (const Ptr<CResultData> data = result.query<CResultData>()) counts = data->TestVisible();
+                if (counts && !onDemand) incomplete = true;
+            }
+            if (status != resstatus::NotApplicable) {
+                allNotApplicable = false;
+                bool selected = false;
+                com::skip([&] { selected = child->Filter()->Selected(); });
+                if (selected && status == resstatus::Failed) m_status = resstatus::Failed;
+            } else {
+                anyNotApplicable = true;
+            }
+            if (status == resstatus::Passed || status == resstatus::Failed) anyPerformed = true;
+            if (aborted) incomplete = true;
+        });
+    }
+    if (incomplete) m_status = resstatus::NotPerformed;
+    else if (allNotApplicable && anyNotApplicable) m_status = aborted ? resstatus::NotPerformed : resstatus::NotApplicable;
+    // Nothing passed or failed: the group was not performed.
+    else if (!anyPerformed) m_status = resstatus::NotPerformed;
+}
+
+Ptr<IMeasurement> CResultTestGroup::Measurement(const QVariant&)
+{
+    return m_summary;
+}
+
+Ptr<IDialog> CResultTestGroup::CreateDialog()
+{
+    return {};
+}
+
+Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
+{
+    return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
+        const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("ResultItem"));
+        if (!element) host::raiseHostError(reserr::ResultSave, kSource, 3);
+        if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
+        if (!m_comment.isEmpty()) element->AppendTextElement(QStringLiteral("Comment"), m_comment);
+        if (m_summary)
+            if (const Ptr<IXmlElement> m = m_summary->Save(document)) element->AppendChild(m);
+        if (m_moduleSetup)
+            if (const Ptr<IXmlElement> setup = m_moduleSetup->Save(document)) element->AppendChild(setup);
+        return element;
+    });
+}
+
+void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
+    std::optional<int32_t> cookie;
+    try {
+        com::guardEntry(kSource, [&] {
+            if (loadContext) cookie = loadContext->BeginPlugInData(host::plugInId(), kDataVersion);
+            if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, kSource, 4);
+
+            const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>();
+            Ptr<CModuleSetup> parked;
+            Ptr<CModuleSetup> setup = m_moduleSetup;
+            com::skip([&] {
+                parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
+                if (parked && parked->Count() > 0) setup = core::asClass<CModuleSetup>(parked->Clone(), kSource);
+                else parked = nullptr;
+            });
+
+            // Read into a new state: a damaged document changes nothing.
+            QString comment = m_comment;
+            int32_t status = resstatus::NotPerformed;
+            Ptr<CMeasurement> summary;
+            bool setupLoaded = false;
+            const Ptr<IXmlNodeList> children = element->ChildNodes();
+            const int32_t n = children ? children->Count() : 0;
+            for (int32_t i = 0; i < n; ++i) {
+                const Ptr<IXmlElement> child = children->Item(i);
+                const QString tag = child->TagName();
+                if (tag == QLatin1String("Comment")) {
+                    comment = child->Text();
+                } else if (tag == QLatin1String("Status")) {
+                    host::xmlService()->ReadStatus(child, status, QString());
+                } else if (tag == QLatin1String("Measurement")) {
+                    summary = newSummary();
+                    summary->Load(child, context);
+                } else if (tag == QLatin1String("PlugInData")) {
+                    const Ptr<CModuleSetup> loaded = com::make<CModuleSetup>();
+                    loaded->Load(child, context);
+                    setup = loaded;
+                    setupLoaded = true;
+                }
+            }
+            m_comment = comment;
+            m_status = status;
+            m_summary = summary;
+            m_moduleSetup = setup;
+            if (plugIn && (setupLoaded || parked)) com::skip([&] { plugIn->setPendingModuleSetup(nullptr); });
+            if (cookie) loadContext->EndPlugInData(*cookie);
+            cookie.reset();
+        });
+    } catch (const com::Error& e) {
+        if (cookie) com::skip([&] { loadContext->EndPlugInData(*cookie); });
+        if (e.number() == reserr::ResultLoad) host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1);
+        host::errorService()->RaiseErrObject(e, kSource);
+        throw;
+    }
+}
+
+void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)
+{
+    com::skip([&] {
+        if (!report || report->DetailLevel() != 3) return;
+        const QString format = MResultReport::TableFormat(report);
+        const QString header = MResultReport::TableHeader(report, true);
+        QString rows;
+        if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
+        if (m_summary) rows = m_summary->GetReportRow(report);
+        MResultReport::PrintTable(report, format, header, rows);
+    });
+    MResultReport::EndOfTest();
+}

@@ -1,0 +1,960 @@
+#include "XResultView.h"
+
+#include "CMeasurement.h"
+#include "CResultData.h"
+#include "ResultErrors.h"
+#include "ResultListModel.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleFilter.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace {
+const QString kFloating = QStringLiteral(" (F)");
+const QString kEarthed = QStringLiteral(" (E)");
+const QString kFloatingText = QStringLiteral("20794:: (F)");
+const QString kEarthedText = QStringLiteral("20795:: (E)");
+constexpr int32_t kAppliedBoth = 2;
+constexpr int32_t kAllLeads = 1;
+
+QString translated(const QString& text)
+{
+    return com::valueOr(QString(), [&] { return host::tr(text); });
+}
+
+bool has(const QString& key, const QString& text)
+{
+    return key.contains(text, Qt::CaseInsensitive);
+}
+
+// The text between the key's leading "::" and the next "::"; nullopt when there is none.
+std::optional<QString> modulePart(const QString& key)
+{
+    const qsizetype end = key.indexOf(QStringLiteral("::"), 2);
+    if (key.size() < 2 || end < 0) return std::nullopt;
+    return key.mid(2, end - 2);
+}
+
+// The text after the key's first "#" (the whole key without one).
+QString leadPart(const QString& key)
+{
+    const qsizetype at = key.indexOf(QLatin1Char('#'));
+    return at < 0 ? key : key.mid(at + 1);
+}
+
+bool inRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
+
+bool isLeadTest(int32_t id)
+{
+    return inRange(id, 901, 999) || inRange(id, 1301, 1599) || inRange(id, 1901, 1999) || id == 1020 || id == 1030 || id == 1050;
+}
+
+Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
+{
+    return com::valueOr(Ptr<CConfigTestGroup>(), [&] {
+        return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
+    });
+}
+
+// The number of members of a group entry: one ";" per member, at least 1.
+int32_t memberCount(const Ptr<CModule>& group)
+{
+    const int32_t n = int32_t(vb::cStr(group->ToolTipText()).count(QLatin1Char(';')));
+    return std::max(n, 1);
+}
+
+// The test whose configuration governs the element: climbing through the plug-in's own parents,
+// a sub-test's group (a test ID not ending in 00 stands below it), a group at the top itself.
+Ptr<ITestElement> owningTest(const Ptr<ITestElement>& element)
+{
+    Ptr<ITestElement> below;
+    Ptr<ITestElement> current = element;
+    while (true) {
+        const Ptr<ITestElement> parent = current->Parent();
+        if (!parent) {
+            if (current->TestID() == 0) return below;
+            if (current == element) return current;
+            return current->TestID() % 100 != 0 ? below : current;
+        }
+        const QString plugIn = parent->PlugInID();
+        if (!plugIn.isEmpty() && plugIn != host::plugInId()) return below ? below : current;
+        below = current;
+        current = parent;
+    }
+}
+} // namespace
+
+XResultView::XResultView(QWidget* parent)
+    : QWidget(parent), m_list(new QTableView(this)), m_model(new ResultListModel(this))
+{
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
+    m_list->horizontalHeader()->setHighlightSections(false);
+    m_list->viewport()->installEventFilter(this);
+    CreateColumns();
+    m_naText = translated(QStringLiteral("20343::NA"));
+}
+
+XResultView::~XResultView() = default;
+
+Ptr<CModuleSetup> XResultView::moduleSetup() const { return m_setup; }
+
+void XResultView::CreateColumns()
+{
+    m_list->hide();
+    // Widths in twips at 15 twips per pixel.
+    const std::pair<const char*, int> columns[] = {
+        {"20340::Test", 3690}, {"20342::Module", 1440}, {"231::Value", 1250}, {"232::High limit", 1000}, {"233::Low limit", 1000}};
+    QStringList captions;
+    for (const auto& [caption, width] : columns) captions << translated(QString::fromLatin1(caption));
+    m_model->setCaptions(captions);
+    for (int c = 0; c < 5; ++c) m_list->setColumnWidth(c, columns[c].second / 15);
+    m_list->show();
+}
+
+bool XResultView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 0;
+        int shift = 0;
+        if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+        if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+        if (e->modifiers() & Qt::AltModifier) shift |= 4;
+        emit MouseDown(button, shift, float(e->position().x()), float(e->position().y()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void XResultView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_list->setGeometry(0, 0, width(), height());
+}
+
+// ---- rows and cells ----
+
+int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText,
+                                const QString& leadKey, bool noAdd1, bool noAdd2, int earthMark)
+{
+    return com::valueOr(-1, [&]() -> int {
+        QString key = QStringLiteral("::") + QString::number(element->ID());
+        if (!moduleKey.isEmpty() && leadKey.isEmpty()) key += QLatin1Char('@') + moduleKey;
+        else if (!moduleKey.isEmpty()) key += QLatin1Char('@') + moduleKey + QStringLiteral("::") + leadKey;
+        else if (!leadKey.isEmpty()) key.clear();
+        if (earthMark == 2) key += kEarthed;
+        else if (earthMark == 1) key += kFloating;
+        const int found = m_model->find(key);
+        if (found >= 0) return found;
+        if (noAdd1 || noAdd2) return -1;
+
+        const bool moduleOnly = !moduleKey.isEmpty() && leadKey.isEmpty();
+        const bool both = !moduleKey.isEmpty() && !leadKey.isEmpty();
+        const Ptr<IElementInfo> info = element->Info();
+        const QString testType = info->TestType();
+        const QString parameter = info->Parameter();
+        const bool container = bool(element.query<ITestContainer>());
+        QString text;
+        if (container) {
+            text = info->Name();
+        } else {
+            bool sameType = false;
+            com::skip([&] {
+                const Ptr<ITestElement> parent = element->Parent();
+                sameType = parent && parent->Info()->TestType() == testType;
+            });
+            if (sameType)
+                text = both ? QString(9, QLatin1Char(' ')) + rowText
+                       : moduleOnly ? QString(6, QLatin1Char(' ')) + rowText : QStringLiteral("   ") + parameter;
+        }
+        if (text.isEmpty()) {
+            text = testType;
+            if (!parameter.isEmpty())
+                text = both ? QString(6, QLatin1Char(' ')) + rowText
+                       : moduleOnly ? QStringLiteral("   ") + rowText : testType + QStringLiteral(" - ") + parameter;
+        }
+        ResultListModel::Row row;
+        row.key = key;
+        row.text = text;
+        row.toolTip = testType;
+        row.element = element;
+        row.bold = container;
+        for (QString& cell : row.cells) cell = QStringLiteral(" ");
+        return m_model->append(std::move(row));
+    });
+}
+
+void XResultView::SetCellText(int row, const QString& key, const QString& text, const QString& toolTip)
+{
+    m_model->setCell(row, ResultListModel::cellOf(key), text, toolTip);
+}
+
+void XResultView::SetRowColor(int row, int32_t color)
+{
+    if (row < 0) return;
+    m_model->setColor(row, color);
+}
+
+void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32_t index, int32_t index2)
+{
+    if (row < 0 || !result) return;
+    int32_t color = Black;
+    com::skip([&] {
+        int32_t n = index == 0 ? result->MeasurementCount() : index;
+        if (index2 != 0) n = index2;
+        const Ptr<CMeasurement> m = result->Measurement(QVariant(n)).query<CMeasurement>();
+        if (!m) {
+            color = result->Status() == resstatus::Failed ? Red : Black;
+            return;
+        }
+        QString moduleText;
+        com::skip([&] {
+            const int32_t id = m->TestCode();
+            if (id > 0 && m_setup)
+                if (const Ptr<CModule> module = m_setup->Item(0, id)) moduleText = module->code();
+        });
+        m_model->setShown(row, m);
+        if (index != 0) SetCellText(row, QStringLiteral("MOD"), QString(), moduleText);
+        else SetCellText(row, QStringLiteral("MOD"), moduleText, moduleText);
+        QString value, tip;
+        if (m->flags().contains(QLatin1Char('O'))) {
+            value = QStringLiteral("XX");
+            tip = translated(QStringLiteral("20344::Overflow"));
+        } else {
+            com::skip([&] {
+                if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw)
+                    value = vb::cStr(m->Value());
+                else
+                    value = vb::format(vb::cDbl(m->value()), m->valueFormat()) + QStringLiteral("  ") + m->unit();
+            });
+            tip = value;
+        }
+        SetCellText(row, QStringLiteral("VAL"), value, tip);
+        ShowLimitsInRow(row);
+        color = m->status() == resstatus::Failed ? Red : Black;
+    });
+    SetRowColor(row, color);
+}
+
+void XResultView::ShowLimitsInRow(int row)
+{
+    if (row < 0 || row >= m_model->count()) return;
+    com::skip([&] {
+        const ResultListModel::Row& r = m_model->row(row);
+        if (!r.element) return;
+        const Ptr<ILimitData> limits = r.element->Limits();
+        if (!limits) return;
+        const Ptr<IStandards> standards = limits->Standards();
+        const Ptr<IStandard> standard = standards ? standards->Item(0, m_standardSource, m_standardName) : Ptr<IStandard>();
+        if (!standard) {
+            SetCellText(row, QStringLiteral("HIL"), QStringLiteral(" "), QString());
+            SetCellText(row, QStringLiteral("LOL"), QStringLiteral(" "), QString());
+            return;
+        }
+        if (!r.shown) return;
+        QString high = r.cells[ResultListModel::HIL];
+        QString low = r.cells[ResultListModel::LOL];
+        GetLimitTexts(standard, r.shown, high, low);
+        const QString name = standard->Name();
+        SetCellText(row, QStringLiteral("HIL"), high, name);
+        SetCellText(row, QStringLiteral("LOL"), low, name);
+    });
+}
+
+void XResultView::GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const
+{
+    com::skip([&] {
+        const Ptr<ILimitList> list = standard->Limits();
+        if (!list) return;
+        const QString key = m->limitKey();
+        std::optional<float> hi, lo;
+        for (const Ptr<ILimit>& item : list->NewEnum()) {
+            com::skip([&] {
+                if (item->Key() != key) return;
+                if (item->HasValue(0) && (!hi || item->Value(0) < *hi)) hi = item->Value(0);
+                if (item->HasValue(1) && (!lo || item->Value(1) > *lo)) lo = item->Value(1);
+            });
+        }
+        auto text = [&](const std::optional<float>& v) {
+            return v ? vb::format(double(*v), m->valueFormat()) + QLatin1Char(' ') + m->unit() : QStringLiteral(" ");
+        };
+        high = text(hi);
+        low = text(lo);
+    });
+}
+
+// ---- entry points ----
+
+void XResultView::Clear()
+{
+    m_model->clear();
+    m_list->viewport()->update();
+}
+
+void XResultView::Initialize(const Ptr<CModuleSetup>& setup)
+{
+    m_setup = setup;
+    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+}
+
+void XResultView::SelectStandard(const QString& source, const QString& name)
+{
+    m_standardSource = source;
+    m_standardName = name;
+    for (int r = 0; r < m_model->count(); ++r) ShowLimitsInRow(r);
+}
+
+Ptr<CConfigTestGroup> XResultView::parentConfig(const Ptr<ITestElement>& element) const
+{
+    return com::valueOr(Ptr<CConfigTestGroup>(), [&] { return groupConfigOf(element->Parent()); });
+}
+
+void XResultView::AddResult(const Ptr<ITestElement>& element)
+{
+    if (!element) return;
+    com::skip([&] {
+        const int row = AddTestElement(element, QString(), QString(), QString(), false, false, 0);
+
+        bool allLeads = false;
+        bool totalLeakage = false;
+        int32_t appliedParts = 0;
+        Ptr<CConfigTestGroup> ownerCfg;
+        com::skip([&] { ownerCfg = groupConfigOf(owningTest(element)); });
+        Ptr<CConfigTestGroup> elemCfg = groupConfigOf(element);
+        if (!elemCfg) elemCfg = parentConfig(element);
+        if (ownerCfg) {
+            allLeads = ownerCfg->Test()->PLConfiguration == kAllLeads;
+            if (elemCfg) {
+                // The element's patient-lead options follow its owner's.
+                const Ptr<CCfgTestOptions> own = elemCfg->Test();
+                const int32_t ownerPl = ownerCfg->Test()->PLConfiguration;
+                if (own->PLConfiguration != ownerPl) {
+                    if (own->PLConfiguration == kAllLeads && own->AppliedParts == kAppliedBoth) own->AppliedParts = 0;
+                    own->PLConfiguration = ownerPl;
+                }
+                appliedParts = own->AppliedParts;
+                if (own->TotalLeakage) {
+                    totalLeakage = true;
+                    allLeads = false;
+                }
+            }
+        }
+
+        const int32_t testId = element->TestID();
+        const bool noLeadWalk = testId == 1020 || testId == 1030 || testId == 1050;
+        const bool leadTest = inRange(testId, 900, 999) || inRange(testId, 1300, 1599) || inRange(testId, 1900, 1999) || noLeadWalk;
+        if (noLeadWalk) allLeads = false;
+        const bool bothWays = MModuleUtils::IsMultiLeadTestID(testId) && appliedParts == kAppliedBoth;
+        QString parameter;
+        com::skip([&] { parameter = element->Info()->Parameter(); });
+
+        Ptr<CModule> first;
+        int32_t count = 0;
+        int32_t firstLeads = 0;
+        bool firstIsGroup = false;
+        int32_t firstParts = 0;
+        if (m_setup) {
+            count = m_setup->Count();
+            first = m_setup->Item(1);
+            if (first) {
+                firstLeads = first->Leads();
+                firstIsGroup = first->IsGroup();
+                firstParts = int32_t(vb::cStr(first->ToolTipText()).split(QLatin1Char(';')).size());
+            }
+        }
+        bool separate = false;
+        if (row >= 0) {
+            const Ptr<IResultData> result = element->Result();
+            int32_t status = 0, n = 0;
+            if (result) {
+                status = result->Status();
+                n = result->MeasurementCount();
+            }
+            if (!result) {
+                SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
+                SetCellText(row, QStringLiteral("VAL"), QStringLiteral(" "), QString());
+                SetRowColor(row, Black);
+            } else if (status == resstatus::NotApplicable) {
+                SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
+                SetCellText(row, QStringLiteral("VAL"), m_naText, QString());
+                SetRowColor(row, Black);
+            } else if (status == resstatus::NotPerformed || n == 0) {
+                SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
+                SetCellText(row, QStringLiteral("VAL"), QStringLiteral(" "), QString());
+                SetRowColor(row, Black);
+            } else if (parameter.isEmpty() || !leadTest || noLeadWalk) {
+                ShowMeasurement(row, result, 0, 0);
+            } else if (m_setup && first) {
+                const bool ruleA = !allLeads && firstLeads >= 1 && count == 1 && leadTest && !bothWays;
+                const bool ruleB = allLeads && firstLeads == 1 && count == 1 && leadTest && !bothWays
+                                   && !((inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499)) && appliedParts == kAppliedBoth);
+                if (ruleA || ruleB) {
+                    if (!firstIsGroup) ShowMeasurement(row, result, 0, 1);
+                    else if (firstParts < 3) ShowMeasurement(row, result, 0, 0);
+                    else separate = true;
+                }
+            }
+        }
+        if (!noLeadWalk) {
+            if (count == 1 && leadTest && first && firstIsGroup && firstParts >= 3 && !parameter.isEmpty()) separate = true;
+            if (leadTest && !parameter.isEmpty() && (firstLeads >= 2 || (bothWays && firstLeads == 1 && allLeads)))
+                if (ownerCfg && allLeads) separate = true;
+        }
+        if (m_setup && ((leadTest && !parameter.isEmpty() && count >= 2) || separate || bothWays)) {
+            if (inRange(testId, 1500, 1599)) AddAuxResultRows(element, allLeads, row);
+            else if (totalLeakage) AddTotalResultRows(element, allLeads);
+            else AddResultRows(element, allLeads);
+        }
+    });
+}
+
+void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup)
+{
+    com::skip([&] {
+        if (!element || !element.query<IAutoTest>()) return;
+        bool shown = false;
+        com::skip([&] { shown = testSetup->IsSelected(element); });
+        if (shown) {
+            AddResult(element);
+            if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
+                for (const Ptr<ITestElement>& child : container->NewEnum())
+                    if (child->PlugInID() == host::plugInId()) ShowResults(child, testSetup);
+        } else if (const Ptr<CResultData> data = element->Result().query<CResultData>()) {
+            data->setTestVisible(false);
+        }
+    });
+    m_list->viewport()->update();
+}
+
+void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
+{
+    com::skip([&] {
+        int row = AddTestElement(element, QString(), QString(), QString(), false, true, 0);
+        const int idx = row;
+        const Ptr<IResultData> result = element->Result();
+        const Ptr<CConfigTestGroup> cfg = groupConfigOf(owningTest(element));
+        const int32_t testId = element->TestID();
+        if (result && cfg && (cfg->Modules()->TestSeparately || isLeadTest(testId))) {
+            const int32_t count = result->MeasurementCount();
+            const Ptr<CMeasurement> m = result->Measurement(QVariant(count)).query<CMeasurement>();
+            int target = idx + count;   // the row count positions below the element's own row
+            if (m) {
+                const QString key = m->key();
+                const QString part = modulePart(key).value_or(QString());
+                // The keys carry the untranslated marks, whatever the language.
+                if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))
+                    row = AddTestElement(element, part, m->description(), leadPart(key), false, false, 0);
+                else if (key.contains(kEarthed))
+                    row = AddTestElement(element, part, m->description(), QString(), false, false, 2);
+                else if (key.contains(kFloating))
+                    row = AddTestElement(element, part, m->description(), QString(), false, false, 1);
+                if (row >= 0) target = row;
+            }
+            if (target >= 0 && target < m_model->count()) {
+                const QString text = m_model->row(target).text;
+                if (text.startsWith(QString(9, QLatin1Char(' '))) || text.startsWith(QString(6, QLatin1Char(' ')))) row = target;
+            }
+        }
+        if (row >= 0) {
+            const QModelIndex index = m_model->index(row, 0);
+            m_list->scrollTo(index);
+            m_list->selectRow(row);
+        }
+    });
+}
+
+// ---- row builders ----
+
+bool XResultView::blankRow(const Ptr<IResultData>& result, int row)
+{
+    if (!result) {
+        m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
+        m_model->setCellText(row, ResultListModel::VAL, QStringLiteral(" "));
+    } else if (result->Status() == resstatus::NotApplicable) {
+        m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
+        m_model->setCellText(row, ResultListModel::VAL, m_naText);
+    } else if (result->Status() == resstatus::NotPerformed || result->MeasurementCount() == 0) {
+        m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
+        m_model->setCellText(row, ResultListModel::VAL, QStringLiteral(" "));
+    } else {
+        return false;
+    }
+    SetRowColor(row, Black);
+    return true;
+}
+
+bool XResultView::ResetRow(const Ptr<IResultData>& result, int& row)
+{
+    if (row < 0 || row >= m_model->count()) com::raise(com::vberr::ObjectNotSet, QStringLiteral("XResultView"));
+    int rows = 1;
+    if (row + 1 > 2 && has(m_model->row(row - 1).key, kFloating)) {
+        rows = 2;
+        row -= 1;
+    }
+    for (int i = 0; i < rows; ++i) {
+        if (i == 1) row += 1;
+        if (!blankRow(result, row)) return false;
+    }
+    return true;
+}
+
+QString XResultView::qualified(const QString& part, bool singleLeadGroupsOnly) const
+{
+    if (part.contains(QLatin1Char('$')) || !m_setup) return part;
+    bool ok = false;
+    const int32_t id = part.toInt(&ok);
+    if (!ok) return part;
+    const int32_t n = m_setup->Count();
+    for (int32_t i = 1; i <= n; ++i) {
+        const Ptr<CModule> entry = m_setup->Item(i);
+        if (!entry || !entry->IsGroup()) continue;
+        if (singleLeadGroupsOnly && entry->Leads() != 1) continue;
+        const int32_t members = memberCount(entry);
+        for (int32_t j = 1; j <= members; ++j) {
+            const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j);
+            if (member && member->ID() == id) return QString::number(entry->ID()) + QLatin1Char('$') + part;
+        }
+    }
+    return part;
+}
+
+void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix)
+{
+    com::skip([&] {
+        if (!m_setup) return;
+        const int32_t leads = m_setup->Item(position)->Leads();
+        int32_t firstLead = 1;
+        for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
+        const int32_t testId = element->TestID();
+        const Ptr<CConfigTestGroup> cfg = parentConfig(element);
+        const int32_t passes = cfg && cfg->Test()->AppliedParts == kAppliedBoth && testId > 1300 && testId < 1600 ? 2 : 1;
+        if (leads <= 1) return;
+        const bool marked = passes == 2 && (inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499) || inRange(testId, 1501, 1599));
+        const Ptr<IResultData> result = element->Result();
+        for (int32_t i = 1; i <= leads; ++i) {
+            for (int32_t j = 1; j <= passes; ++j) {
+                QString caption = MModuleUtils::LeadDisplayName(firstLead + i - 1);
+                if (marked) caption += translated(j == 1 ? kFloatingText : kEarthedText);
+                const int32_t n = (i - 1) * passes + j;
+                const int row = AddTestElement(element, moduleKey, caption, leadPrefix + QString::number(n), false, false, 0);
+                if (row >= 0) com::skip([&] { blankRow(result, row); });
+            }
+        }
+    });
+}
+
+void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
+                                     const QString& leadPrefix, int32_t leads, bool singleModule)
+{
+    com::skip([&] {
+        if (!m_setup) return;
+        const Ptr<CModule> entry = m_setup->Item(position);
+        int32_t firstLead = 1;
+        for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
+        const Ptr<CConfigTestGroup> cfg = parentConfig(element);
+        const bool twoPass = cfg && cfg->Test()->AppliedParts == kAppliedBoth;
+        int32_t rows;
+        if (!singleModule) rows = leads <= 2 ? 2 : leads <= 8 ? 2 * leads : 18;
+        else rows = leads == 2 ? 1 : leads;
+        QList<int16_t> posts;
+        if (!singleModule) com::skip([&] { posts = m_setup->PostPositions(0, entry->ID(), false); });
+        const Ptr<IResultData> result = element->Result();
+        const QString arrow = QStringLiteral(" --> ");
+        for (int32_t r = 1; r <= rows; ++r) {
+            if (!singleModule && !twoPass && r % 2 == 0) continue;
+            QString caption;
+            if (!singleModule) {
+                if (leads == 2) {
+                    caption = MModuleUtils::LeadDisplayName(firstLead) + arrow + MModuleUtils::LeadDisplayName(firstLead + 1);
+                } else if (leads >= 3 && leads <= 9) {
+                    const int32_t k = firstLead + (r - 1) / 2;
+                    caption = MModuleUtils::LeadDisplayName(k) + arrow + MGlobalVTI::JoinLeadNames(posts, int16_t(k));
+                }
+                if (twoPass) caption += translated(r % 2 == 0 ? kEarthedText : kFloatingText);
+            } else if (leads == 2) {
+                caption = MModuleUtils::LeadDisplayName(r) + arrow + MModuleUtils::LeadDisplayName(r + 1);
+            } else {
+                caption = MModuleUtils::LeadDisplayName(r) + arrow + translated(QStringLiteral("20796:: ALL"));
+            }
+            const int32_t number = !singleModule && !twoPass ? (r + 1) / 2 : r;
+            int row = AddTestElement(element, moduleKey, caption, leadPrefix + QString::number(number), false, false, 0);
+            if (row >= 0) com::skip([&] { ResetRow(result, row); });
+        }
+    });
+}
+
+void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow)
+{
+    if (!m_setup) return;
+    const Ptr<CConfigTestGroup> cfg = parentConfig(element);
+    Ptr<CModuleFilter> filter;
+    if (cfg) com::skip([&] { filter = cfg->Modules()->Filter; });
+    const bool active = filter && filter->Count() >= 1;
+    const int32_t passes = cfg && cfg->Test()->AppliedParts == kAppliedBoth ? 2 : 1;
+    const int32_t count = m_setup->Count();
+    int32_t units = 0;
+    for (int32_t i = 1; i <= count; ++i) {
+        com::skip([&] {
+            const Ptr<CModule> entry = m_setup->Item(i);
+            if (entry->Leads() <= 1) return;
+            units += 1;
+            if (entry->IsGroup() && memberCount(entry) > 1) units += memberCount(entry);
+        });
+    }
+    int current = units == 1 ? elementRow : -1;
+    const Ptr<IResultData> result = element->Result();
+    for (int32_t i = 1; i <= count; ++i) {
+        const Ptr<CModule> entry = m_setup->Item(i);
+        if (!entry) continue;
+        bool passed = true;
+        if (active) com::skip([&] { passed = entry->ApplyFilter(filter); });
+        if (!passed) continue;
+        const int32_t leads = entry->Leads();
+        if (passes == 2 || units > 1 || allLeads) {
+            std::optional<bool> single;
+            if ((passes == 2 && leads > 1) || (leads > 1 && count > 1)) single = false;
+            else if (leads >= 1 && count == 1) single = true;
+            if (single) {
+                struct Unit {
+                    QString key, text, prefix;
+                    bool member;
+                };
+                QList<Unit> unitsOfEntry;
+                if (entry->IsGroup()) {
+                    const int32_t members = memberCount(entry);
+                    for (int32_t j = 1; j <= members; ++j)
+                        com::skip([&] {
+                            const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j);
+                            if (member)
+                                unitsOfEntry << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()),
+                                                     member->code(), QString::number(j) + QLatin1Char('@'), true};
+                        });
+                } else {
+                    unitsOfEntry << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
+                }
+                for (const Unit& u : unitsOfEntry) {
+                    if (passes == 2 && !allLeads) {
+                        AddTestElement(element, u.key, u.text + translated(kFloatingText), QString(), false, false, 1);
+                        current = AddTestElement(element, u.key, u.text + translated(kEarthedText), QString(), false, false, 2);
+                    } else {
+                        current = AddTestElement(element, u.key, u.text, QString(), false, false, 0);
+                    }
+                    if (allLeads) AddAuxAppliedParts(element, i, u.key, u.prefix, leads, *single);
+                    if (u.member && current >= 0) com::skip([&] { ResetRow(result, current); });
+                }
+            }
+        }
+        if (current < 0) continue;
+        bool blanked = true;
+        com::skip([&] { blanked = ResetRow(result, current); });
+        if (blanked || !result || result->MeasurementCount() < 1 || !(i == count || active)) continue;
+        const int32_t n = result->MeasurementCount();
+        if (n == 1 && units == 1 && !(passes == 2 && !allLeads)) {
+            ShowMeasurement(current, result, 0, 0);
+            return;
+        }
+        for (int32_t k = 1; k <= n; ++k) {
+            com::skip([&] {
+                const Ptr<CMeasurement> m = result->Measurement(QVariant(k)).query<CMeasurement>();
+                if (!m) return;
+                const QString key = m->key();
+                const QString part = modulePart(key).value_or(QString());
+                int found;
+                if (allLeads) {
+                    found = key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#'))
+                                ? AddTestElement(element, part, m->description(), leadPart(key), false, true, 0)
+                                : AddTestElement(element, part, m->description(), QString(), false, true, 0);
+                } else {
+                    const QString q = qualified(part, false);
+                    const int earth = passes == 2 ? (has(key, kEarthed) ? 2 : 1) : 0;
+                    found = AddTestElement(element, q, m->description(), QString(), false, true, earth);
+                }
+                if (found >= 0) ShowMeasurement(found, result, k, 0);
+            });
+        }
+    }
+}
+
+void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
+{
+    if (!m_setup) return;
+    const int32_t testId = element->TestID();
+    const Ptr<CConfigTestGroup> cfg = parentConfig(element);
+    int32_t applied = 0;
+    Ptr<CModuleFilter> filter;
+    if (cfg) {
+        com::skip([&] { applied = cfg->Test()->AppliedParts; });
+        com::skip([&] { filter = cfg->Modules()->Filter; });
+    }
+    const bool active = filter && filter->Count() >= 1;
+    int32_t voltage = -1;
+    if (inRange(testId, 1000, 1099))
+        com::skip([&] { voltage = (testId == 1000 ? groupConfigOf(element) : cfg)->Test()->TestVoltage; });
+    const bool noB = inRange(testId, 901, 999) || inRange(testId, 1401, 1499) || inRange(testId, 1901, 1999) || testId == 1030
+                     || ((testId == 1020 || testId == 1050) && voltage == 0);
+    const bool combinedB = inRange(testId, 1301, 1399);
+    const bool multiLead = inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499);
+    const bool both = applied == kAppliedBoth;
+    const QString fText = translated(kFloatingText);
+    const QString eText = translated(kEarthedText);
+    const int32_t count = m_setup->Count();
+
+    // The test's units when it leaves class-B parts out: one for a part that is not B, plus the
+    // members of a group of two or more.
+    int32_t singleUnit = 0;
+    if (noB) {
+        int32_t units = 0;
+        for (int32_t i = 1; i <= count; ++i) {
+            com::skip([&] {
+                const Ptr<CModule> entry = m_setup->Item(i);
+                if (entry->Class() == QLatin1String("B")) return;
+                units += 1;
+                if (entry->IsGroup() && memberCount(entry) >= 2) units += memberCount(entry);
+                singleUnit = units == 1 ? i : 0;
+            });
+        }
+    }
+
+    const Ptr<IResultData> result = element->Result();
+    bool resetMark = false;
+    int current = -1;
+    QString lastKey;
+
+    // The caption of the combined class-B row with one more part; rebuilt from "B()" at the
+    // first part of every call.
+    auto combine = [&](const QString& code) -> QString {
+        const QString added = QStringLiteral("B(") + code + QLatin1Char(')');
+        const QList<int> variants = both ? QList<int>{1, 2} : QList<int>{0};
+        for (int v : variants) {
+            const int row = AddTestElement(element, QStringLiteral("C"), QString(), QString(), false, true, v);
+            if (row < 0) {
+                resetMark = true;
+                return added;
+            }
+            QString text = m_model->row(row).text;
+            QString separator = QStringLiteral(",");
+            if (!resetMark) {
+                const qsizetype b = text.indexOf(QLatin1Char('B'));
+                if (b >= 0) text.truncate(b + 1);
+                text += QStringLiteral("()") + (v == 1 ? fText : v == 2 ? eText : QString());
+                if (v != 1) resetMark = true;
+                separator.clear();
+            }
+            QString suffix;
+            if (!fText.isEmpty() && text.endsWith(fText)) suffix = fText;
+            else if (!eText.isEmpty() && text.endsWith(eText)) suffix = eText;
+            text.chop(suffix.size());
+            text.chop(1);
+            text += separator + code + QLatin1Char(')') + suffix;
+            m_model->setRowText(row, text);
+        }
+        return added;
+    };
+
+    for (int32_t i = 1; i <= count; ++i) {
+        const Ptr<CModule> entry = m_setup->Item(i);
+        if (!entry) continue;
+        if (active) {
+            bool passed = true;
+            com::skip([&] { passed = entry->ApplyFilter(filter); });
+            if (!passed) continue;
+        }
+        const QString cls = entry->Class();
+        const bool classB = cls == QLatin1String("B");
+        const bool getsRows = noB ? (!classB && entry->Leads() >= 1) : true;
+        const bool flag = multiLead ? (cls == QLatin1String("CF") ? allLeads : false) : allLeads;
+        if (getsRows) {
+            struct Unit {
+                QString key, code, prefix;
+                bool member;
+            };
+            QList<Unit> units;
+            if (entry->IsGroup()) {
+                const int32_t members = memberCount(entry);
+                for (int32_t j = 1; j <= members; ++j)
+                    com::skip([&] {
+                        if (const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j))
+                            units << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
+                                          QString::number(j) + QLatin1Char('@'), true};
+                    });
+            } else {
+                units << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
+            }
+            for (Unit u : units) {
+                QString text = u.code;
+                if (combinedB && classB) {
+                    u.key = QStringLiteral("C");
+                    text = combine(u.code);
+                }
+                if (both && (cls != QLatin1String("CF") || !flag)) {
+                    AddTestElement(element, u.key, text + fText, QString(), false, false, 1);
+                    current = AddTestElement(element, u.key, text + eText, QString(), false, false, 2);
+                } else {
+                    current = AddTestElement(element, u.key, text, QString(), false, false, 0);
+                }
+                lastKey = u.key;
+                if (flag) AddAllLeads(element, i, u.key, u.prefix);
+                if (u.member && current >= 0) com::skip([&] { ResetRow(result, current); });
+            }
+        }
+        if (current < 0) continue;
+        bool blanked = true;
+        com::skip([&] { blanked = ResetRow(result, current); });
+        if (blanked || !result || result->MeasurementCount() < 1 || !(i == count || active)) continue;
+
+        const int32_t n = result->MeasurementCount();
+        QString part = lastKey;
+        for (int32_t j = 1; j <= n; ++j) {
+            com::skip([&] {
+                const Ptr<CMeasurement> m = result->Measurement(QVariant(j)).query<CMeasurement>();
+                if (!m) return;
+                const QString key = m->key();
+                const bool on = multiLead ? ((has(key, QStringLiteral("CF")) || has(key, QStringLiteral("I"))) ? allLeads : false) : allLeads;
+                if (singleUnit > 0 && !both) {
+                    const int32_t leads = m_setup->Item(singleUnit)->Leads();
+                    if ((!on && leads >= 1) || (on && leads == 1)) {
+                        ShowMeasurement(current, result, 0, 0);
+                        return;
+                    }
+                }
+                // A key without a module part keeps the part read before it.
+                if (const std::optional<QString> p = modulePart(key)) part = *p;
+                int found;
+                if (on) {
+                    if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))
+                        found = AddTestElement(element, part, m->description(), leadPart(key), false, true, 0);
+                    else if (has(key, kEarthed))
+                        found = AddTestElement(element, part, m->description(), QString(), false, true, 2);
+                    else if (has(key, kFloating))
+                        found = AddTestElement(element, part, m->description(), QString(), false, true, 1);
+                    else
+                        found = AddTestElement(element, qualified(part, true), m->description(), QString(), false, true, 0);
+                } else {
+                    const QString q = qualified(part, false);
+                    part = q;
+                    const int earth = both && has(key, kFloating) ? 1 : both && has(key, kEarthed) ? 2 : 0;
+                    found = AddTestElement(element, q, m->description(), QString(), false, true, earth);
+                }
+                if (found >= 0) ShowMeasurement(found, result, j, 0);
+            });
+        }
+    }
+}
+
+void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
+{
+    if (!m_setup) return;
+    const Ptr<CConfigTestGroup> cfg = parentConfig(element);
+    Ptr<CModuleFilter> filter;
+    int32_t applied = 0;
+    if (cfg) {
+        com::skip([&] { applied = cfg->Test()->AppliedParts; });
+        com::skip([&] { filter = cfg->Modules()->Filter; });
+    }
+    const bool active = filter && filter->Count() >= 1;
+    const bool twoPasses = applied == kAppliedBoth;
+    const int32_t count = m_setup->Count();
+
+    enum { B, BF, CF, NI, I, Flags };
+    bool flags[Flags] = {};
+    QString codes[3];
+    bool lastPassed = count == 0;
+    auto collect = [&](int32_t classId, const QString& code, bool topLevel) {
+        switch (classId) {
+        case 1: codes[B] += code + QStringLiteral(", "); flags[B] = true; break;
+        case 2: codes[BF] += code + QStringLiteral(", "); flags[BF] = true; break;
+        case 3: codes[CF] += code + QStringLiteral(", "); flags[CF] = true; break;
+        case 4: codes[B] += code + QStringLiteral(", "); flags[B] = true; if (topLevel) flags[NI] = true; break;
+        case 5: codes[CF] += code + QStringLiteral(", "); flags[CF] = true; if (topLevel) flags[I] = true; break;
+        default: break;
+        }
+    };
+    for (int32_t i = 1; i <= count; ++i) {
+        com::skip([&] {
+            const Ptr<CModule> entry = m_setup->Item(i);
+            bool passed = true;
+            if (active) com::skip([&] { passed = entry->ApplyFilter(filter); });
+            lastPassed = passed;
+            if (!passed || entry->Leads() < 1) return;
+            if (entry->IsGroup()) {
+                const int32_t members = memberCount(entry);
+                for (int32_t j = 1; j <= members; ++j)
+                    com::skip([&] {
+                        const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j);
+                        collect(member->ClassID(), member->code(), false);
+                    });
+            } else {
+                collect(entry->ClassID(), entry->code(), true);
+            }
+        });
+    }
+    if (element->TestID() > 1400) flags[B] = flags[NI] = false;
+    int n = 0;
+    for (bool f : flags) n += f ? 1 : 0;
+    if (twoPasses) n *= 2;
+    if (n <= 1) return;
+
+    const Ptr<IResultData> result = element->Result();
+    int current = -1;
+    const char* classTexts[3] = {"B", "BF", "CF"};
+    for (int c = B; c <= CF; ++c) {
+        if (!flags[c]) continue;
+        QString list = codes[c];
+        list.chop(2);
+        QString caption = c == B ? (flags[NI] ? QStringLiteral("NI") : QStringLiteral("B"))
+                          : c == BF ? QStringLiteral("BF") : (flags[I] ? QStringLiteral("I") : QStringLiteral("CF"));
+        caption += QLatin1Char('(') + list + QLatin1Char(')');
+        const QString key = QString::fromLatin1(classTexts[c]) + QStringLiteral("_TOT");
+        if (twoPasses) {
+            AddTestElement(element, key + kFloating, caption + translated(kFloatingText), QString(), false, false, 0);
+            current = AddTestElement(element, key + kEarthed, caption + translated(kEarthedText), QString(), false, false, 0);
+        } else {
+            current = AddTestElement(element, key, caption, QString(), false, false, 0);
+        }
+        if (current >= 0) com::skip([&] { ResetRow(result, current); });
+    }
+    if (current < 0) return;
+    bool blanked = true;
+    com::skip([&] { blanked = ResetRow(result, current); });
+    if (blanked || !result || result->MeasurementCount() < 1 || !lastPassed) return;
+    const int32_t total = result->MeasurementCount();
+    for (int32_t k = 1; k <= total; ++k) {
+        com::skip([&] {
+            const Ptr<CMeasurement> m = result->Measurement(QVariant(k)).query<CMeasurement>();
+            if (!m) return;
+            QString key = modulePart(m->key()).value_or(QString());
+            if (m->key().contains(kEarthed)) key += kEarthed;
+            else if (m->key().contains(kFloating)) key += kFloating;
+            const int found = AddTestElement(element, key, m->description(), QString(), false, true, 0);
+            if (found >= 0) ShowMeasurement(found, result, k, 0);
+        });
+    }
+}

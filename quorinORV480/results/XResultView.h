@@ -1,0 +1,87 @@
+#pragma once
+
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+#include <QWidget>
+
+class CConfigTestGroup;
+class CMeasurement;
+class CModuleSetup;
+class QTableView;
+class ResultListModel;
+
+// The result list of the test guide: a row per test element and, below a multi test, rows per
+// applied-part module, group member, lead, lead combination or class, each with the module, the
+// value shown and the high and low limit of the selected standard; failed rows are red, groups
+// bold. Rows are found by key and only appended (the list is emptied all at once), so a reading
+// that arrives later lands in the row made for it. A row is named by its number; -1 is none.
+class QUORIN_PLUGIN_EXPORT XResultView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int32_t Black = 0;
+    static constexpr int32_t Red = 255;
+
+    explicit XResultView(QWidget* parent = nullptr);
+    ~XResultView() override;
+
+    // Shows or refreshes the rows of one element (after each reading).
+    void AddResult(const Ptr<ITestElement>& element);
+    // Finds the row of that key, or adds it at the end (unless a no-add flag is set). Earth mark
+    // 1 floating " (F)", 2 earthed " (E)".
+    int AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText,
+                       const QString& leadKey, bool noAdd1, bool noAdd2, int earthMark);
+    // Selects and scrolls to the row of the element's newest reading.
+    void HighlightTestElement(const Ptr<ITestElement>& element);
+    void Clear();
+    // The run's module setup.
+    void Initialize(const Ptr<CModuleSetup>& setup);
+    // The standard whose limits the list shows.
+    void SelectStandard(const QString& source, const QString& name);
+    // Shows a whole element tree: the elements the run selects and the module setup admits;
+    // the results of the others are marked hidden.
+    void ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup);
+    void ShowLimitsInRow(int row);
+    void AddAllLeads(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix);
+    void AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
+                            const QString& leadPrefix, int32_t leads, bool singleModule);
+    void GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const;
+    void SetRowColor(int row, int32_t color);
+    // Index 0: the newest reading (index2 overrides); the module column then shows the module.
+    void ShowMeasurement(int row, const Ptr<IResultData>& result, int32_t index, int32_t index2);
+    void SetCellText(int row, const QString& key, const QString& text, const QString& toolTip);
+    // Blanks a row (and its floating twin above) whose result has nothing to show; true when it
+    // did. Moves row to the floating twin when that one shows something.
+    bool ResetRow(const Ptr<IResultData>& result, int& row);
+
+    ResultListModel* model() const { return m_model; }
+    QTableView* list() const { return m_list; }
+    Ptr<CModuleSetup> moduleSetup() const;
+
+signals:
+    // Every mouse-down on the list: button (1 left, 2 right, 4 middle), shift state, position.
+    void MouseDown(int button, int shift, float x, float y);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateColumns();
+    void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
+    void AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow);
+    void AddTotalResultRows(const Ptr<ITestElement>& element, bool allLeads);
+    // The blanking rule of one row; true when the row was blanked.
+    bool blankRow(const Ptr<IResultData>& result, int row);
+    // The group configuration of the element's parent, or Nothing.
+    Ptr<CConfigTestGroup> parentConfig(const Ptr<ITestElement>& element) const;
+    // The module key qualified by its group ("4$7") when the module is a group member.
+    QString qualified(const QString& part, bool singleLeadGroupsOnly) const;
+
+    QTableView* m_list;
+    ResultListModel* m_model;
+    Ptr<CModuleSetup> m_setup;
+    QString m_naText;
+    QString m_standardSource;
+    QString m_standardName;
+};

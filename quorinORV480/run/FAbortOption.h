@@ -1,0 +1,28 @@
+#pragma once
+
+// The abort question of the test guide: end the test and discard all previous results? Yes (6) or
+// No (7); Enter answers Yes, Esc No, and the close box is no answer (no abort). Always top-most,
+// without taking the focus and without moving.
+
+#include "FRunDialog.h"
+
+#include <cstdint>
+
+class QUORIN_PLUGIN_EXPORT FAbortOption : public FRunDialog {
+    Q_OBJECT
+public:
+    enum Answer : int32_t { AnswerYes = 6, AnswerNo = 7 };
+
+    FAbortOption();
+
+    // The whole question: top-most, modal with that owner; True for Yes.
+    bool QueryAbortTest(QWidget* owner);
+    int32_t answer() const { return mlAnswer; }
+
+    QLabel* lblMsg = nullptr;
+    QPushButton* cmdAccept = nullptr;
+    QPushButton* cmdRefuse = nullptr;
+
+private:
+    int32_t mlAnswer = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// The operator's verdict on the ECG waveform that the analyzer puts out: Pass (4), Fail (5) or
+// Repeat (2). Enter repeats; Esc and the close box fail: a verdict nobody gave is never a pass.
+
+#include "FRunDialog.h"
+
+#include <cstdint>
+
+class QUORIN_PLUGIN_EXPORT FECGResult : public FRunDialog {
+    Q_OBJECT
+public:
+    enum Answer : int32_t { AnswerRepeat = 2, AnswerPass = 4, AnswerFail = 5 };
+
+    FECGResult();
+
+    // Shows the dialog modally, owned by the test-guide window; the answer.
+    int32_t Display();
+
+    QLabel* lblHeading = nullptr;
+    QLabel* lblHelpText = nullptr;
+    QPushButton* cmdRepeat = nullptr;
+    QPushButton* cmdPass = nullptr;
+    QPushButton* cmdFail = nullptr;
+
+protected:
+    void closeBox() override { done(AnswerFail); }
+
+private:
+    int32_t mlAnswer = 0;
+};

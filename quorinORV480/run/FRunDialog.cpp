@@ -1,0 +1,143 @@
+#include "FRunDialog.h"
+
+#include "CTwips.h"
+#include "hostapi/Host.h"
+#include "platform/Operator.h"
+#if __has_include("quorinORV480/core/MGlobalTestGuide.h")
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#define HAVE_TEST_GUIDE 1
+#endif
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double clientWidth, double clientHeight)
+    : m_clientWidth(clientWidth)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    CTwips::setClientSize(this, clientWidth, clientHeight);
+}
+
+void FRunDialog::loadForm()
+{
+    com::skip([&] { setWindowTitle(host::tr(windowTitle())); });
+    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    // Labels sized to their text keep that size in the new language.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->property("autoSize").toBool()) label->adjustSize();
+}
+
+void FRunDialog::setButtons(QPushButton* defaultButton, QPushButton* cancelButton)
+{
+    m_default = defaultButton;
+    m_cancel = cancelButton;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(b == defaultButton);
+    }
+}
+
+void FRunDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_cancel && m_cancel->isEnabled() && m_cancel->isVisible()) m_cancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QWidget* FRunDialog::testGuideWindow()
+{
+    QWidget* owner = nullptr;
+#ifdef HAVE_TEST_GUIDE
+    com::skip([&] {
+        if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) owner = guide->Window();
+    });
+#endif
+    return owner;
+}
+
+int FRunDialog::showModal(QWidget* owner)
+{
+    if (owner != parentWidget()) setParent(owner, windowFlags());
+    return platform::Operator::execModal(this, promptText(), buttonTexts());
+}
+
+QString FRunDialog::promptText() const
+{
+    // What the operator reads, in reading order: the labels from the top.
+    QList<QLabel*> labels;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull()) labels << label;
+    std::stable_sort(labels.begin(), labels.end(), [this](QLabel* a, QLabel* b) {
+        const QPoint pa = a->mapTo(this, QPoint()), pb = b->mapTo(this, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList texts;
+    for (QLabel* label : labels) texts << label->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+QStringList FRunDialog::buttonTexts() const
+{
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (!b->isHidden()) buttons << b;
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [this](QPushButton* a, QPushButton* b) { return a->mapTo(this, QPoint()).x() < b->mapTo(this, QPoint()).x(); });
+    QStringList texts;
+    for (QPushButton* b : buttons) texts << b->text().remove(QLatin1Char('&'));
+    return texts;
+}
+
+QLabel* FRunDialog::addLabel(const QString& name, const QString& text, double left, double top, double width, double height,
+                             QWidget* parent)
+{
+    auto* label = new QLabel(text, parent ? parent : this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (width < 0) {
+        label->setProperty("autoSize", true);
+        CTwips::place(label, left, top);
+    } else {
+        label->setWordWrap(true);
+        CTwips::place(label, left, top, width, height);
+    }
+    return label;
+}
+
+QPushButton* FRunDialog::addButton(const QString& name, const QString& text, double left, double top, double width, double height,
+                                   QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent ? parent : this);
+    button->setObjectName(name);
+    CTwips::place(button, left, top, width, height);
+    return button;
+}
+
+QWidget* FRunDialog::addButtonBar(const QString& name, double top, double height)
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(name);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    bar->setPalette(pal);
+    CTwips::place(bar, 0, top, m_clientWidth, height);
+    return bar;
+}
+
+QLabel* FRunDialog::addIcon(const QString& name, const QPixmap& picture, double left, double top)
+{
+    auto* icon = new QLabel(this);
+    icon->setObjectName(name);
+    icon->setPixmap(picture);
+    icon->move(CTwips::x(left), CTwips::y(top));
+    icon->resize(picture.size());
+    return icon;
+}

@@ -1,0 +1,281 @@
+// The group result: the status rolled up from the children, the summary value taken from their
+// results and judged with the group's limits, its XML with damaged documents, and its report.
+
+#include "ResultFixtures.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+
+#include <gtest/gtest.h>
+
+using namespace resfix;
+
+namespace {
+
+Ptr<CResultData> resultOf(int32_t status, const std::vector<std::pair<QString, double>>& readings = {})
+{
+    const Ptr<CResultData> r = com::make<CResultData>();
+    for (const auto& [key, value] : readings) r->AddMeasurement(reading(key, value, status));
+    r->setStatus(status);
+    return r;
+}
+
+class GroupResult : public ::testing::Test {
+protected:
+    modfix::ScopedHostFakes fakes;
+    Ptr<GroupNode> group = groupNode(900, 1);
+    Ptr<CResultTestGroup> result = com::make<CResultTestGroup>();
+    bool stopped = false;
+
+    void SetUp() override
+    {
+        group->result = result;
+        CResultTestGroup::setSessionStopSource([this] { return stopped; });
+    }
+    void TearDown() override
+    {
+        CResultTestGroup::setSessionStopSource({});
+        release(group);
+    }
+
+    Ptr<Node> child(int32_t testId, const Ptr<IResultData>& r, bool selected = true)
+    {
+        const Ptr<Node> n = node(testId, int32_t(group->children.size()) + 2, r);
+        n->filter->setSelected(selected);
+        adopt(group, n);
+        return n;
+    }
+    void evaluate() { result->Evaluate(group.query<ITestElement>(), selection({QStringLiteral("IEC 62353")})); }
+};
+
+struct StatusCase {
+    const char* name;
+    int32_t groupTestId;
+    std::vector<std::tuple<int32_t, int32_t, bool>> children;   // test ID, status, selected
+    bool stopped;
+    int32_t status;
+};
+
+TEST_F(GroupResult, StatusRollsUpFromTheChildren)
+{
+    const StatusCase cases[] = {
+        {"all passed", 900, {{910, 1, true}, {920, 1, true}}, false, 1},
+        {"selected failure fails", 900, {{910, 2, true}, {920, 2, false}}, false, 2},
+        {"unselected failure alone passes", 900, {{910, 1, true}, {920, 2, false}}, false, 1},
+        {"all not applicable", 900, {{910, 3, true}, {920, 3, true}}, false, 3},
+        {"one not performed: incomplete", 900, {{910, 1, true}, {920, 0, true}}, false, 0},
+        {"stopped", 900, {{910, 1, true}, {920, 1, true}}, true, 0},
+        {"all not applicable, stopped", 900, {{910, 3, true}}, true, 0},
+        {"single test on demand under 100", 100, {{400, 0, true}, {910, 1, true}}, false, 1},
+        {"on-demand test clears no one else's incomplete", 100, {{910, 0, true}, {500, 0, true}}, false, 0},
+        {"a later performed single test clears nothing either", 100, {{910, 0, true}, {500, 1, true}}, false, 0},
+        {"nothing performed under 100", 100, {{400, 0, true}, {500, 0, true}}, false, 0},
+        {"not applicable and on-demand only", 100, {{400, 0, true}, {910, 3, true}}, false, 0},
+        {"single test elsewhere holds up its group", 900, {{400, 0, true}, {910, 1, true}}, false, 0},
+        {"no child results", 900, {}, false, 0},
+    };
+    for (const StatusCase& c : cases) {
+        release(group);
+        group = groupNode(c.groupTestId, 1);
+        result = com::make<CResultTestGroup>();
+        group->result = result;
+        stopped = c.stopped;
+        for (const auto& [testId, status, selected] : c.children) child(testId, resultOf(status, {{QStringLiteral("::ST"), 0.1}}), selected);
+        evaluate();
+        EXPECT_EQ(result->Status(), c.status) << c.name;
+    }
+}
+
+TEST_F(GroupResult, HiddenTestsDoNotHoldTheGroupUp)
+{
+    const Ptr<CResultData> hidden = resultOf(0);
+    hidden->setTestVisible(false);
+    child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.2}}));
+    child(920, hidden);
+    evaluate();
+    EXPECT_EQ(result->Status(), 1);
+}
+
+TEST_F(GroupResult, SummaryIsTheLargestChildValueWithItsKey)
+{
+    child(910, resultOf(1, {{QStringLiteral("::3::BF_AC"), 0.12}}));
+    child(920, resultOf(1, {{QStringLiteral("::1::CF_AC"), 0.30}, {QStringLiteral("::2::CF_AC"), 0.05}}));
+    evaluate();
+    ASSERT_TRUE(result->Summary());
+    EXPECT_EQ(result->Summary()->key(), QStringLiteral("::1::CF_AC"));
+    EXPECT_EQ(result->Summary()->LimitKey(), QStringLiteral("::CF_AC"));
+    EXPECT_EQ(result->Summary()->value(), QVariant(0.30));
+    EXPECT_EQ(result->Summary()->Description(), QStringLiteral("Test Group"));
+    EXPECT_EQ(result->MeasurementCount(), 1);
+    EXPECT_EQ(result->Measurement(QVariant(1)), result->Summary().query<IMeasurement>());
+
+    // A parent group takes the child group's summary under "::ST".
+    const Ptr<GroupNode> parent = groupNode(100, 50);
+    const Ptr<CResultTestGroup> parentResult = com::make<CResultTestGroup>();
+    parent->result = parentResult;
+    adopt(parent, group);
+    parentResult->Evaluate(parent.query<ITestElement>(), selection({QStringLiteral("IEC 62353")}));
+    ASSERT_TRUE(parentResult->Summary());
+    EXPECT_EQ(parentResult->Summary()->key(), QStringLiteral("::ST"));
+    EXPECT_EQ(parentResult->Summary()->value(), QVariant(0.30));
+    parent->children.clear();
+    parent->Terminate();
+}
+
+TEST_F(GroupResult, SummaryModesAndTies)
+{
+    struct Case {
+        int32_t mode;
+        const char* key;
+        double value;
+    };
+    const Case cases[] = {{1, "::1::B", 0.5}, {2, "::2::BF", 0.1}};
+    for (const Case& c : cases) {
+        release(group);
+        group = groupNode(900, 1);
+        result = com::make<CResultTestGroup>();
+        result->setSummaryMode(c.mode);
+        group->result = result;
+        child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.5}, {QStringLiteral("::2::BF"), 0.1}}));
+        // the same extremes again: equal values are not taken
+        child(920, resultOf(1, {{QStringLiteral("::5::B"), 0.5}, {QStringLiteral("::6::BF"), 0.1}}));
+        evaluate();
+        ASSERT_TRUE(result->Summary()) << c.mode;
+        EXPECT_EQ(result->Summary()->key(), QString::fromLatin1(c.key)) << c.mode;
+        EXPECT_EQ(result->Summary()->value(), QVariant(c.value)) << c.mode;
+    }
+}
+
+TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
+{
+    // mode 0
+    result->setSummaryMode(0);
+    child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.5}}));
+    evaluate();
+    EXPECT_FALSE(result->Summary());
+    EXPECT_EQ(result->Status(), 1);
+    EXPECT_FALSE(result->Measurement(QVariant(1)));
+    EXPECT_EQ(result->MeasurementCount(), 1);
+
+    // children passed without a single reading: no placeholder 0 is judged or shown
+    release(group);
+    group = groupNode(900, 1);
+    result = com::make<CResultTestGroup>();
+    group->result = result;
+    child(910, resultOf(1));
+    evaluate();
+    EXPECT_EQ(result->Status(), 1);
+    EXPECT_FALSE(result->Summary());
+
+    // all not applicable
+    release(group);
+    group = groupNode(900, 1);
+    result = com::make<CResultTestGroup>();
+    group->result = result;
+    child(910, resultOf(3, {{QStringLiteral("::1::B"), 0.5}}));
+    evaluate();
+    EXPECT_EQ(result->Status(), 3);
+    EXPECT_FALSE(result->Summary());
+}
+
+TEST_F(GroupResult, SummaryIsJudgedWithTheGroupsLimits)
+{
+    group->limits = twoStandards();   // IEC 62353 ::CF_AC upper 10
+    child(910, resultOf(1, {{QStringLiteral("::1::CF_AC"), 12.0}}));
+    evaluate();
+    ASSERT_TRUE(result->Summary());
+    EXPECT_EQ(result->Summary()->Status(), 2);
+    EXPECT_EQ(result->Status(), 2);
+
+    // a summary that cannot be judged leaves the group not passed
+    group->limits = com::make<BrokenLimits>();
+    result->Reset();
+    evaluate();
+    EXPECT_EQ(result->Summary()->Status(), 0);
+    EXPECT_EQ(result->Status(), 0);
+}
+
+// ---- XML ----
+
+TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
+{
+    const Ptr<IXmlElement> empty = result->Save(newDocument());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(childNames(empty), QStringLiteral("Status"));
+
+    child(910, resultOf(2, {{QStringLiteral("::1::CF_AC"), 0.3}}));
+    evaluate();
+    result->setComment(QStringLiteral("group note"));
+    const Ptr<CModuleSetup> setup = com::make<CModuleSetup>();
+    setup->Add(modfix::module(3, 2), 0);
+    result->setModuleSetup(setup);
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,PlugInData"));
+
+    const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
+    back->Load(parse(xmlOf(saved)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
+    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Comment(), QStringLiteral("group note"));
+    ASSERT_TRUE(back->Summary());
+    EXPECT_EQ(back->Summary()->key(), QStringLiteral("::1::CF_AC"));
+    EXPECT_EQ(back->Summary()->value(), QVariant(0.3));
+    ASSERT_TRUE(back->ModuleSetup());
+    EXPECT_EQ(back->ModuleSetup()->Count(), 1);
+}
+
+TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* xml;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {"wrong tag", "<Group><Status>1</Status></Group>", reserr::ResultLoad},
+        {"summary without key", "<ResultItem><Status>1</Status><Measurement/></ResultItem>", reserr::MeasurementLoad},
+        {"bad status", "<ResultItem><Status></Status></ResultItem>", com::vberr::TypeMismatch},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CResultTestGroup> r = com::make<CResultTestGroup>();
+        r->setStatus(1);
+        r->setComment(QStringLiteral("before"));
+        const Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
+        fakes.errors().hostErrors.clear();
+        try {
+            r->Load(parse(QString::fromLatin1(c.xml)), context.query<com::IUnknown>());
+            ADD_FAILURE() << c.name;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.name;
+        }
+        EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << c.name;
+        if (c.number == reserr::ResultLoad) {
+            ASSERT_EQ(fakes.errors().hostErrors.size(), 2u);
+            EXPECT_EQ(fakes.errors().hostErrors[0].kind, 4);
+            EXPECT_EQ(fakes.errors().hostErrors[1].kind, 1);
+        }
+        EXPECT_EQ(r->Status(), 1) << c.name;
+        EXPECT_EQ(r->Comment(), QStringLiteral("before")) << c.name;
+    }
+}
+
+TEST_F(GroupResult, ParkedSetupWithoutModulesStaysUnlessTheElementHoldsOne)
+{
+    modfix::ScopedPlugIn plugIn;
+    const Ptr<CModuleSetup> parkedEmpty = com::make<CModuleSetup>();
+    plugIn->pending = parkedEmpty;
+    result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>")), {});
+    EXPECT_EQ(plugIn->pending, parkedEmpty);
+    EXPECT_FALSE(result->ModuleSetup());
+
+    const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
+    stored->Add(modfix::module(1, 1), 0);
+    const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
+    result->Load(withSetup, {});
+    ASSERT_TRUE(result->ModuleSetup());
+    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
+    EXPECT_FALSE(plugIn->pending);
+}
+
+} // namespace

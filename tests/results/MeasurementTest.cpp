@@ -1,0 +1,267 @@
+// The measurement: what its key says (limit key, test code), its value types and formats, the
+// over-range value, judging against the standards, and its XML through the host's XML service.
+
+#include "ResultFixtures.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/config/ConfigGlobals.h"
+
+#include <gtest/gtest.h>
+
+using namespace resfix;
+
+namespace {
+
+class Measurement : public ::testing::Test {
+protected:
+    modfix::ScopedHostFakes fakes;
+};
+
+struct KeyCase {
+    const char* key;
+    const char* limitKey;
+    int32_t testCode;
+};
+
+TEST_F(Measurement, KeysGiveLimitKeyAndTestCode)
+{
+    const KeyCase cases[] = {
+        {"::ST", "::ST", 0},
+        {"::ST_AC", "::ST_AC", 0},
+        {"::ST3", "::ST", 0},
+        {"::ST12", "::ST", 0},
+        // an earth point behind the measurement type's suffix finds the suffix's limit
+        {"::ST_AC2", "::ST_AC", 0},
+        {"::ST_DCTOT11", "::ST_DCTOT", 0},
+        {"::4::CF_AC#RA2 (F)", "::CF_AC", 4},
+        {"::2$4::B (E)", "::B", 2},
+        {"::13::CF", "::CF", 13},
+        {"::7::B_AC", "::B_AC", 7},
+        {"::5::BF_DC (f)", "::BF_DC", 5},
+        {"::C::B_AC (E)", "::B_AC", 0},
+        {"::BF_TOT (F)::BF_ACTOT (F)", "::BF_ACTOT", 0},
+        {"plain", "", 0},
+        {"", "", 0},
+    };
+    for (const KeyCase& c : cases) {
+        const Ptr<CMeasurement> m = reading(QString::fromLatin1(c.key), 1.0);
+        EXPECT_EQ(m->LimitKey(), QString::fromLatin1(c.limitKey)) << c.key;
+        EXPECT_EQ(m->TestCode(), c.testCode) << c.key;
+    }
+}
+
+struct InitCase {
+    int32_t testCode;
+    const char* reading;
+    bool overRange;
+    int32_t valueType;
+    const char* format;
+};
+
+TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
+{
+    const InitCase cases[] = {
+        {2, "OL", false, 5, "0.000"},   {2, "ol", false, 1, "0.000"}, {14, "OL", true, 5, "0.000"},
+        {14, "0.123", false, 1, "0.000"}, {24, "", false, 3, ""},     {7, "", true, 5, "##0.0"},
+        {7, "OL", false, 1, "##0.0"},   {0, "", true, 1, ""},
+    };
+    for (const InitCase& c : cases) {
+        const Ptr<CMeasurement> m = com::make<CMeasurement>();
+        m->setStatus(2);
+        m->setUnit(QStringLiteral("old"));
+        m->setFlags(QStringLiteral("O"));
+        m->Initialize(QStringLiteral("::ST"), QStringLiteral("Earth"), c.testCode, {}, QString::fromLatin1(c.reading), c.overRange);
+        EXPECT_EQ(m->ValueType(), c.valueType) << c.testCode << " " << c.reading;
+        EXPECT_EQ(m->ValueFormat(), QString::fromLatin1(c.format)) << c.testCode;
+        EXPECT_EQ(m->value(), QVariant::fromValue<short>(0));
+        EXPECT_EQ(m->Unit(), QString());
+        EXPECT_EQ(m->Flags(), QString());
+        EXPECT_EQ(m->Status(), 2) << "the status is left as it was";
+    }
+}
+
+TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
+{
+    const Ptr<CMeasurement> source = reading(QStringLiteral("::3::BF_AC"), 0.0, 1, QStringLiteral("O"));
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(QStringLiteral("::3::BF_AC"), QStringLiteral("Test Group"), 0, source, QString(), false);
+    EXPECT_EQ(m->value(), QVariant(99999));
+    EXPECT_EQ(m->Flags(), QStringLiteral("O"));
+    EXPECT_EQ(m->Unit(), QStringLiteral("uA"));
+    EXPECT_EQ(m->ValueType(), 5);
+    EXPECT_EQ(m->ValueFormat(), QStringLiteral("##0.0"));
+    EXPECT_EQ(m->Description(), QStringLiteral("Test Group"));
+}
+
+TEST_F(Measurement, OverRangeFlagMakesTheValue99999AndExplainsItself)
+{
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC"), 12.5, 1, QStringLiteral("O"));
+    EXPECT_EQ(m->value(), QVariant(99999)) << "flags are set after the value";
+    EXPECT_EQ(m->ToolTipText(), QStringLiteral("Measurement overflow."));
+    m->setFlags(QStringLiteral("OxO"));
+    EXPECT_EQ(m->ToolTipText(), QStringLiteral("Measurement overflow. Measurement overflow."));
+    m->setValue(3.0);
+    m->setFlags(QStringLiteral("o"));
+    EXPECT_EQ(m->value(), QVariant(3.0)) << "a lower-case o is no overflow";
+    EXPECT_EQ(m->ToolTipText(), QString());
+}
+
+TEST_F(Measurement, VerdictReadsAsPassOrFail)
+{
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(QStringLiteral("::ST"), QStringLiteral("ECG"), 24, {}, QString(), false);
+    const std::pair<QVariant, const char*> cases[] = {
+        {QVariant::fromValue<short>(-1), "Pass"}, {QVariant(true), "Pass"}, {QVariant(1), "Pass"},
+        {QVariant(), "Fail"},                     {QVariant(0), "Fail"},    {QVariant(false), "Fail"},
+    };
+    for (const auto& [value, text] : cases) {
+        m->setValue(value);
+        EXPECT_EQ(m->Value(), QVariant(QString::fromLatin1(text))) << value.toString().toStdString();
+    }
+    m->Initialize(QStringLiteral("::ST"), QStringLiteral("Earth"), 2, {}, QString(), false);
+    m->setValue(0.25);
+    EXPECT_EQ(m->Value(), QVariant(0.25)) << "other types give the value itself";
+}
+
+TEST_F(Measurement, EvaluateJudgesAgainstTheSelectedStandards)
+{
+    const Ptr<CLimitData> limits = twoStandards();
+    const Ptr<IStandards> both = selection({QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")});
+    struct Case {
+        QVariant value;
+        QString flags;
+        Ptr<IStandards> selected;
+        int32_t status;
+        QString failed;
+    };
+    const Case cases[] = {
+        {5.0, {}, both, 1, {}},
+        {20.0, {}, both, 2, QStringLiteral("IEC 62353")},
+        {20.0, {}, selection({QStringLiteral("IEC 60601")}), 1, {}},
+        {0.5, {}, both, 2, QStringLiteral("IEC 60601")},
+        // stored, judged and printed as 99999
+        {0.1, QStringLiteral("O"), both, 2, QStringLiteral("IEC 62353")},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, 0, c.flags);
+        m->Evaluate(limits, c.selected);
+        EXPECT_EQ(m->Status(), c.status) << c.value.toString().toStdString();
+        EXPECT_EQ(m->FailedStandard(), c.failed) << c.value.toString().toStdString();
+    }
+}
+
+TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
+{
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1);
+    m->Evaluate(com::make<BrokenLimits>(), selection({QStringLiteral("IEC 62353")}));
+    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->FailedStandard(), QString());
+    m->Evaluate(nullptr, selection({QStringLiteral("IEC 62353")}));
+    EXPECT_EQ(m->Status(), 1) << "no limit data: nothing to fail";
+}
+
+// ---- XML ----
+
+TEST_F(Measurement, SaveAndLoadKeepEveryField)
+{
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2$4::B_AC#LA1 (E)"), 0.4, 2, QStringLiteral("O"));
+    m->setDescription(QStringLiteral("     LA"));
+    const Ptr<IXmlElement> saved = m->Save(newDocument());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(attributesOf(saved, {QStringLiteral("Key"), QStringLiteral("Flags")}),
+              QStringLiteral("Key=\"::2$4::B_AC#LA1 (E)\" Flags=\"O\""));
+    EXPECT_EQ(saved->GetAttribute(QStringLiteral("Format")), QStringLiteral("##0.0"));
+    EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status"));
+
+    // Saved and loaded three times over: the lead description keeps one indent.
+    Ptr<IXmlElement> element = saved;
+    Ptr<CMeasurement> back;
+    for (int round = 0; round < 3; ++round) {
+        back = com::make<CMeasurement>();
+        back->Load(parse(xmlOf(element)), {});
+        element = back->Save(newDocument());
+    }
+    EXPECT_EQ(back->Key(), m->Key());
+    EXPECT_EQ(back->Description(), QStringLiteral("     LA"));
+    EXPECT_EQ(back->value(), QVariant(99999));
+    EXPECT_EQ(back->ValueType(), m->ValueType());
+    EXPECT_EQ(back->ValueFormat(), QStringLiteral("##0.0"));
+    EXPECT_EQ(back->Unit(), QStringLiteral("uA"));
+    EXPECT_EQ(back->Flags(), QStringLiteral("O"));
+    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->LimitKey(), QStringLiteral("::B_AC"));
+}
+
+TEST_F(Measurement, LoadIndentsALeadDescriptionSavedWithoutIndent)
+{
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Load(parse(QStringLiteral("<Measurement Key=\"::1::CF#RA1\"><Description>RA</Description></Measurement>")), {});
+    EXPECT_EQ(m->Description(), QStringLiteral("     RA"));
+    m->Load(parse(QStringLiteral("<Measurement Key=\"::1::CF\"><Description>Mod</Description></Measurement>")), {});
+    EXPECT_EQ(m->Description(), QStringLiteral("Mod"));
+}
+
+TEST_F(Measurement, EmptyUnitAndFlagsAreLeftOutOfTheElement)
+{
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1, {}, 2, {});
+    m->setDescription(QString());
+    const Ptr<IXmlElement> saved = m->Save(newDocument());
+    EXPECT_FALSE(saved->HasAttribute(QStringLiteral("Flags")));
+    EXPECT_EQ(saved->GetAttribute(QStringLiteral("Format")), QStringLiteral("0.000"));
+    EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Status"));
+}
+
+TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
+{
+    struct Case {
+        const char* xml;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {"<Result Key=\"::ST\"/>", reserr::MeasurementLoad},
+        {"<Measurement/>", reserr::MeasurementLoad},
+        {"<Measurement Key=\"\"><Description>x</Description></Measurement>", reserr::MeasurementLoad},
+        {"<Measurement Key=\"::ST\"><Description>new</Description><Value ValueType=\"1\" VarType=\"Double\">lots</Value></Measurement>",
+         com::vberr::TypeMismatch},
+        {"<Measurement Key=\"::ST\"><Description>new</Description><Status>passed</Status></Measurement>", com::vberr::TypeMismatch},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, 1);
+        fakes.errors().hostErrors.clear();
+        fakes.errors().errObjects.clear();
+        try {
+            m->Load(parse(QString::fromLatin1(c.xml)), {});
+            ADD_FAILURE() << "loaded " << c.xml;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.xml;
+        }
+        if (c.number == reserr::MeasurementLoad) {
+            ASSERT_EQ(fakes.errors().hostErrors.size(), 2u) << c.xml;
+            EXPECT_EQ(fakes.errors().hostErrors[0].kind, 4);
+            EXPECT_EQ(fakes.errors().hostErrors[0].source, QStringLiteral("CMeasurement"));
+            EXPECT_EQ(fakes.errors().hostErrors[1].kind, 1) << "passed on again by the handler";
+        } else {
+            EXPECT_EQ(fakes.errors().errObjects.size(), 1u) << c.xml;
+        }
+        EXPECT_EQ(m->Key(), QStringLiteral("::1::BF")) << c.xml;
+        EXPECT_EQ(m->Description(), QStringLiteral("Reading ::1::BF")) << c.xml;
+        EXPECT_EQ(m->value(), QVariant(0.7)) << c.xml;
+        EXPECT_EQ(m->Status(), 1) << c.xml;
+    }
+}
+
+TEST_F(Measurement, SaveIntoADocumentWithoutElementsReportsAFailedResultSave)
+{
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1);
+    try {
+        m->Save(com::make<BarrenDocument>());
+        ADD_FAILURE() << "saved";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), reserr::ResultSave);
+    }
+    ASSERT_EQ(fakes.errors().hostErrors.size(), 2u);
+    EXPECT_EQ(fakes.errors().hostErrors[0].number, reserr::MeasurementSave);
+    EXPECT_EQ(fakes.errors().hostErrors[1].number, reserr::ResultSave);
+    EXPECT_EQ(fakes.errors().hostErrors[1].kind, 4);
+}
+
+} // namespace

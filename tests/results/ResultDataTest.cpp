@@ -1,0 +1,318 @@
+// The result of a single or multi test: adding readings (repeated keys, placement, status merge,
+// extremes), its XML through the host's XML objects with damaged documents, the parked module
+// setup, and its report table.
+
+#include "ResultFixtures.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/results/CResultData.h"
+
+#include <gtest/gtest.h>
+
+using namespace resfix;
+
+namespace {
+
+class ResultData : public ::testing::Test {
+protected:
+    modfix::ScopedHostFakes fakes;
+    Ptr<CResultData> result = com::make<CResultData>();
+
+    QString keys() const
+    {
+        QStringList k;
+        for (int32_t i = 1; i <= result->Count(); ++i) k << result->Item(i)->key();
+        return k.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(ResultData, EmptyResultAnswersNothing)
+{
+    EXPECT_EQ(result->Count(), 0);
+    EXPECT_FALSE(result->Item(1));
+    EXPECT_FALSE(result->Item(0));
+    EXPECT_FALSE(result->LastItem());
+    EXPECT_FALSE(result->MaxItem());
+    EXPECT_FALSE(result->MinItem());
+    EXPECT_FALSE(result->ItemByKey(QStringLiteral("::ST")));
+    EXPECT_FALSE(result->Measurement(QVariant(1)));
+    EXPECT_EQ(result->MeasurementCount(), 0);
+}
+
+struct Add {
+    const char* key;
+    QVariant value;
+    int32_t status;
+};
+
+struct RepeatCase {
+    const char* name;
+    std::vector<Add> adds;
+    QVariant stored;
+    int32_t storedStatus;
+    int32_t lastStatus;   // of the last reading handed in
+    int32_t resultStatus;
+};
+
+TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
+{
+    const RepeatCase cases[] = {
+        {"higher replaces", {{"::ST", 1.0, 1}, {"::ST", 2.0, 2}}, 2.0, 2, 2, 2},
+        {"lower is dropped", {{"::ST", 2.0, 1}, {"::ST", 1.0, 1}}, 2.0, 1, 1, 1},
+        {"lower after a failure fails", {{"::ST", 2.0, 2}, {"::ST", 1.0, 1}}, 2.0, 2, 2, 2},
+        {"equal changes nothing", {{"::ST", 2.0, 1}, {"::ST", 2.0, 2}}, 2.0, 1, 2, 1},
+        {"a text reading is above every number", {{"::ST", 5.0, 1}, {"::ST", QStringLiteral("OL"), 2}}, QStringLiteral("OL"), 2, 2, 2},
+    };
+    for (const RepeatCase& c : cases) {
+        const Ptr<CResultData> r = com::make<CResultData>();
+        Ptr<CMeasurement> last;
+        for (const Add& a : c.adds) {
+            last = reading(QString::fromLatin1(a.key), a.value, a.status);
+            r->AddMeasurement(last);
+        }
+        ASSERT_EQ(r->Count(), 1) << c.name;
+        EXPECT_EQ(r->Item(1)->value(), c.stored) << c.name;
+        EXPECT_EQ(r->Item(1)->status(), c.storedStatus) << c.name;
+        EXPECT_EQ(last->status(), c.lastStatus) << c.name;
+        EXPECT_EQ(r->Status(), c.resultStatus) << c.name;
+    }
+}
+
+TEST_F(ResultData, StatusMergesFromTheReadings)
+{
+    struct Case {
+        int32_t before;
+        int32_t reading;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {3, 1, 1}, {1, 2, 2}, {2, 1, 2}, {0, 3, 3}, {0, 1, 1}, {1, 3, 1}, {3, 3, 3}, {2, 0, 2},
+        // a reading that could not be judged: the result is not passed
+        {1, 0, 0}, {3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CResultData> r = com::make<CResultData>();
+        r->setStatus(c.before);
+        r->AddMeasurement(reading(QStringLiteral("::ST"), 1.0, c.reading));
+        EXPECT_EQ(r->Status(), c.after) << c.before << " + " << c.reading;
+    }
+}
+
+TEST_F(ResultData, AReadingThatWasNotJudgedKeepsLaterPassesFromPassingTheResult)
+{
+    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 0));
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 1.0, 1));
+    EXPECT_EQ(result->Status(), 0);
+    result->AddMeasurement(reading(QStringLiteral("::3::BF"), 1.0, 2));
+    EXPECT_EQ(result->Status(), 2) << "a failure still fails";
+    EXPECT_EQ(result->Count(), 3) << "every reading is kept";
+    result->Clear();
+    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 1));
+    EXPECT_EQ(result->Status(), 1) << "a new round starts afresh";
+}
+
+TEST_F(ResultData, AfterKeyPlacesTheReadingOrAtTheEndWhenUnknown)
+{
+    result->AddMeasurement(reading(QStringLiteral("::1::B"), 1.0));
+    result->AddMeasurement(reading(QStringLiteral("::3::B"), 1.0));
+    result->AddMeasurement(reading(QStringLiteral("::2::B"), 1.0), QStringLiteral("::1::B"));
+    result->AddMeasurement(reading(QStringLiteral("::4::B"), 1.0), QStringLiteral("::9::B"));
+    EXPECT_EQ(keys(), QStringLiteral("::1::B,::2::B,::3::B,::4::B"));
+    EXPECT_EQ(result->ItemByKey(QStringLiteral("::4::B"))->key(), QStringLiteral("::4::B"));
+    EXPECT_EQ(result->LastItem()->key(), QStringLiteral("::4::B"));
+    EXPECT_EQ(result->Measurement(QStringLiteral("::2::B"))->Key(), QStringLiteral("::2::B"));
+    EXPECT_EQ(result->Measurement(QVariant(3))->Key(), QStringLiteral("::3::B"));
+    EXPECT_FALSE(result->Measurement(QVariant(5)));
+}
+
+TEST_F(ResultData, ExtremesAreTheLastPositionsOfHighestAndLowest)
+{
+    struct Case {
+        std::vector<QVariant> values;
+        int32_t max;
+        int32_t min;
+    };
+    const Case cases[] = {
+        {{5.0, 7.0, 7.0, 3.0}, 3, 4},
+        {{4.0, 4.0}, 2, 2},
+        {{2.5}, 1, 1},
+        {{1.0, 9.0, 0.5, 9.0, 0.5}, 4, 5},
+        // an unreadable value counts as the number before it
+        {{1.0, 3.0, QStringLiteral("OL")}, 3, 1},
+        {{99999, 0.2}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CResultData> r = com::make<CResultData>();
+        for (size_t i = 0; i < c.values.size(); ++i)
+            r->AddMeasurement(reading(QStringLiteral("::%1::B").arg(i + 1), c.values[i]));
+        EXPECT_EQ(r->MaxIndex(), c.max) << c.values.size();
+        EXPECT_EQ(r->MinIndex(), c.min) << c.values.size();
+        EXPECT_EQ(r->MaxItem(), r->Item(c.max));
+        EXPECT_EQ(r->MinItem(), r->Item(c.min));
+    }
+}
+
+TEST_F(ResultData, ClearKeepsUnitCommentAndSetup)
+{
+    result->setUnit(QStringLiteral("uA"));
+    result->setComment(QStringLiteral("checked"));
+    result->setMTIID(2);
+    result->AddMeasurement(reading(QStringLiteral("::ST"), 1.0, 2));
+    result->Clear();
+    EXPECT_EQ(result->Count(), 0);
+    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->MTIID(), 0);
+    EXPECT_EQ(result->Unit(), QStringLiteral("uA"));
+    EXPECT_EQ(result->Comment(), QStringLiteral("checked"));
+    EXPECT_TRUE(result->HasDialog());
+}
+
+// ---- XML ----
+
+Ptr<CModuleSetup> setupOfTwo()
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(modfix::module(2, 2, {{"Type", "SpO2", true}}), 0);
+    s->Add(modfix::module(3, 3, {{"Type", "ECG", true}}), 0);
+    return s;
+}
+
+TEST_F(ResultData, SavedResultLoadsBackWhole)
+{
+    result->setMTIID(3);
+    result->setComment(QStringLiteral("Lead RA loose"));
+    result->setModuleSetup(setupOfTwo());
+    result->AddMeasurement(reading(QStringLiteral("::1::BF_AC"), 12.5, 1));
+    const Ptr<CMeasurement> lead = reading(QStringLiteral("::2::CF_AC#RA1"), 0.1, 2, QStringLiteral("O"));
+    lead->setDescription(QStringLiteral("     RA"));
+    result->AddMeasurement(lead);
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->TagName(), QStringLiteral("ResultItem"));
+    EXPECT_EQ(saved->GetAttribute(QStringLiteral("MTI")), QStringLiteral("3"));
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,Measurement,PlugInData"));
+
+    const Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
+    const Ptr<CResultData> back = com::make<CResultData>();
+    back->Load(parse(xmlOf(saved)), context.query<com::IUnknown>());
+    EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << "its data block is closed again";
+    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->MTIID(), 3);
+    EXPECT_EQ(back->Comment(), QStringLiteral("Lead RA loose"));
+    ASSERT_EQ(back->Count(), 2);
+    EXPECT_EQ(back->Item(1)->value(), QVariant(12.5));
+    EXPECT_EQ(back->Item(2)->value(), QVariant(99999));
+    EXPECT_EQ(back->Item(2)->Flags(), QStringLiteral("O"));
+    EXPECT_EQ(back->Item(2)->Description(), QStringLiteral("     RA"));
+    ASSERT_TRUE(back->ModuleSetup());
+    EXPECT_EQ(back->ModuleSetup()->Count(), 2);
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(result->Save(newDocument())));
+}
+
+TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
+{
+    EXPECT_FALSE(result->Save(newDocument())) << "a result not performed writes nothing";
+    result->setStatus(3);
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status"));
+}
+
+TEST_F(ResultData, LoadReadsTheLeadingNumberOfMti)
+{
+    result->Load(parse(QStringLiteral("<ResultItem MTI=\"12abc\"><Status>1</Status></ResultItem>")), {});
+    EXPECT_EQ(result->MTIID(), 12);
+    result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>")), {});
+    EXPECT_EQ(result->MTIID(), 0);
+}
+
+TEST_F(ResultData, AMeasurementWithoutKeyIsLeftOut)
+{
+    result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status><Measurement><Description>lost</Description></Measurement>"
+                                      "<Measurement Key=\"::ST\"><Description>kept</Description></Measurement></ResultItem>")),
+                 {});
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->Item(1)->Description(), QStringLiteral("kept"));
+}
+
+TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* xml;
+        int32_t number;
+        bool hostError;
+    };
+    const Case cases[] = {
+        {"wrong tag", "<Result><Status>1</Status></Result>", reserr::ResultLoad, true},
+        {"two readings with one key",
+         "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>", 457, false},
+        {"status not a number", "<ResultItem><Status>good</Status></ResultItem>", com::vberr::TypeMismatch, false},
+        {"value not a number",
+         "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Value ValueType=\"1\" VarType=\"Double\">1,5</Value>"
+         "</Measurement></ResultItem>",
+         com::vberr::TypeMismatch, false},
+        {"module setup of another plug-in",
+         "<ResultItem><Status>1</Status><PlugInData PlugIn=\"XYZ\"><ModuleSetup/></PlugInData></ResultItem>", com::hr(0x8004A3C2), false},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CResultData> r = com::make<CResultData>();
+        r->setComment(QStringLiteral("before"));
+        r->AddMeasurement(reading(QStringLiteral("::1::B"), 0.5, 1));
+        r->setMTIID(4);
+        const Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
+        fakes.errors().hostErrors.clear();
+        fakes.errors().errObjects.clear();
+        try {
+            r->Load(parse(QString::fromLatin1(c.xml)), context.query<com::IUnknown>());
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.name;
+        }
+        EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << c.name << ": the data block is closed";
+        if (c.hostError) {
+            ASSERT_EQ(fakes.errors().hostErrors.size(), 2u) << c.name;
+            EXPECT_EQ(fakes.errors().hostErrors[0].kind, 4);
+            EXPECT_EQ(fakes.errors().hostErrors[1].kind, 1);
+        } else {
+            ASSERT_FALSE(fakes.errors().errObjects.empty()) << c.name;
+            EXPECT_EQ(fakes.errors().errObjects.back().source, QStringLiteral("CResultData")) << c.name;
+        }
+        EXPECT_EQ(r->Comment(), QStringLiteral("before")) << c.name;
+        EXPECT_EQ(r->Count(), 1) << c.name;
+        EXPECT_EQ(r->Status(), 1) << c.name;
+        EXPECT_EQ(r->MTIID(), 4) << c.name;
+    }
+}
+
+TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
+{
+    modfix::ScopedPlugIn plugIn;
+    const QString plain = QStringLiteral("<ResultItem><Status>1</Status></ResultItem>");
+
+    plugIn->pending = com::make<CModuleSetup>();   // without modules: stays parked
+    result->Load(parse(plain), {});
+    EXPECT_FALSE(result->ModuleSetup());
+    EXPECT_TRUE(plugIn->pending);
+
+    const Ptr<CModuleSetup> parked = setupOfTwo();
+    plugIn->pending = parked;
+    result->Load(parse(plain), {});
+    ASSERT_TRUE(result->ModuleSetup());
+    EXPECT_NE(result->ModuleSetup(), parked) << "a copy";
+    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+    EXPECT_FALSE(plugIn->pending) << "the slot is emptied";
+
+    // A stored setup replaces the parked one.
+    plugIn->pending = setupOfTwo();
+    const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
+    stored->Add(modfix::module(1, 1), 0);
+    const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
+    const Ptr<CResultData> other = com::make<CResultData>();
+    other->Load(withSetup, {});
+    ASSERT_TRUE(other->ModuleSetup());
+    EXPECT_EQ(other->ModuleSetup()->Count(), 1);
+}
+
+} // namespace

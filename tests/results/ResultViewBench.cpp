@@ -1,0 +1,92 @@
+// How the result list's cost per reading grows with its rows: a list of N test rows (100, 1,000,
+// 10,000), then readings added one at a time to tests spread over the list, each followed by
+// AddResult of its test (find its row by key, write value, module, limits and colour). Beside it
+// the bare Qt equivalent: a QStandardItemModel whose rows are found through a QHash and whose
+// cells are set with setData.
+
+#include "ResultFixtures.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/ResultListModel.h"
+#include "quorinORV480/results/XResultView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStandardItemModel>
+#include <cstdio>
+
+using namespace resfix;
+
+namespace {
+
+constexpr int kReadings = 2000;
+
+double viewPerReading(int rows)
+{
+    XResultView view;
+    view.resize(720, 400);
+    view.show();
+    const Ptr<CLimitData> limits = twoStandards();
+    view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));
+    QList<Ptr<Node>> tests;
+    tests.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        const Ptr<Node> t = node(400, i + 1, com::make<CResultData>());
+        t->info->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
+        t->limits = limits;
+        tests << t;
+        view.AddResult(t.query<ITestElement>());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < kReadings; ++k) {
+        const Ptr<Node>& t = tests[(k * 7919) % rows];
+        const Ptr<CResultData> r = t->result.query<CResultData>();
+        r->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.001 * k, k % 3 == 0 ? 2 : 1));
+        view.AddResult(t.query<ITestElement>());
+        QCoreApplication::processEvents();
+    }
+    const double perReading = double(timer.nsecsElapsed()) / 1000.0 / kReadings;
+    for (const Ptr<Node>& t : tests) t->Terminate();
+    return perReading;
+}
+
+double bareQtPerReading(int rows)
+{
+    QStandardItemModel model(0, 5);
+    QHash<QString, int> index;
+    for (int i = 0; i < rows; ++i) {
+        QList<QStandardItem*> items;
+        items << new QStandardItem(QStringLiteral("Earth - Point %1").arg(i));
+        for (int c = 0; c < 4; ++c) items << new QStandardItem(QStringLiteral(" "));
+        model.appendRow(items);
+        index.insert(QStringLiteral("::%1").arg(i + 1), i);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < kReadings; ++k) {
+        const int r = index.value(QStringLiteral("::%1").arg((k * 7919) % rows + 1));
+        model.setData(model.index(r, 2), QStringLiteral("%1  uA").arg(0.001 * k, 0, 'f', 1));
+        model.setData(model.index(r, 3), QStringLiteral("10.0 uA"));
+        for (int c = 0; c < 5; ++c) model.setData(model.index(r, c), QColor(k % 3 == 0 ? Qt::red : Qt::black), Qt::ForegroundRole);
+        QCoreApplication::processEvents();
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / kReadings;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::initProcess();
+    modfix::ScopedHostFakes fakes;
+    std::printf("%-8s %18s %18s %8s\n", "rows", "list us/reading", "bare Qt us/reading", "ratio");
+    for (int rows : {100, 1000, 10000}) {
+        const double list = viewPerReading(rows);
+        const double bare = bareQtPerReading(rows);
+        std::printf("%-8d %18.1f %18.1f %8.1f\n", rows, list, bare, list / bare);
+    }
+    return 0;
+}
