@@ -1,4 +1,5 @@
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
@@ -9,6 +10,7 @@ const com::ServerDescription& serverDescription()
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
+            com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in")),
             com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
                                              QStringLiteral("Result comment pane")),
         },
