@@ -2,6 +2,7 @@
 
 #include "CMeasurement.h"
 #include "MResultReport.h"
+#include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILoadContext.h"
@@ -17,7 +18,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("CResultData");
-const QString kDataVersion = QStringLiteral("5");
 // "This key is already associated with an element of this collection."
 constexpr com::HRESULT kKeyInUse = 457;
 
@@ -182,89 +182,46 @@ Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
         if (m_status == resstatus::NotPerformed) return {};
-        const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("ResultItem"));
-        if (!element) host::raiseHostError(reserr::ResultSave, kSource, 3);
+        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kSource, document, m_status, m_comment);
         if (m_mtiId != 0) element->SetAttribute(QStringLiteral("MTI"), QString::number(m_mtiId));
-        if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
-        if (!m_comment.isEmpty()) element->AppendTextElement(QStringLiteral("Comment"), m_comment);
         for (const Ptr<CMeasurement>& m : m_items)
             if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
-        if (m_moduleSetup)
-            if (const Ptr<IXmlElement> setup = m_moduleSetup->Save(document)) element->AppendChild(setup);
+        MResultXml::AppendSetup(element, document, m_moduleSetup);
         return element;
     });
 }
 
 void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
-    const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
-    std::optional<int32_t> cookie;
-    try {
-        com::guardEntry(kSource, [&] {
-            if (loadContext) cookie = loadContext->BeginPlugInData(host::plugInId(), kDataVersion);
-            if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, kSource, 4);
-
-            // The module setup parked for this result (device data), when it has modules.
-            const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>();
-            Ptr<CModuleSetup> parked;
-            Ptr<CModuleSetup> setup = m_moduleSetup;
-            com::skip([&] {
-                parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
-                if (parked && parked->Count() > 0) setup = core::asClass<CModuleSetup>(parked->Clone(), kSource);
-                else parked = nullptr;
-            });
-
-            // Everything is read into a new state first: a damaged document changes nothing.
-            QList<Ptr<CMeasurement>> items;
-            QHash<QString, Ptr<CMeasurement>> byKey;
-            QString comment = m_comment;
-            int32_t status = 0;
-            int32_t mti = 0;
-            const QString mtiText = element->GetAttribute(QStringLiteral("MTI"));
-            if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
-            const Ptr<IXmlNodeList> children = element->ChildNodes();
-            const int32_t n = children ? children->Count() : 0;
-            for (int32_t i = 0; i < n; ++i) {
-                const Ptr<IXmlElement> child = children->Item(i);
-                const QString tag = child->TagName();
-                if (tag == QLatin1String("Comment")) {
-                    comment = child->Text();
-                } else if (tag == QLatin1String("PlugInData")) {
-                    const Ptr<CModuleSetup> loaded = com::make<CModuleSetup>();
-                    loaded->Load(child, context);
-                    setup = loaded;
-                } else if (tag == QLatin1String("Status")) {
-                    host::xmlService()->ReadStatus(child, status, QString());
-                } else if (tag == QLatin1String("Measurement")) {
-                    const Ptr<CMeasurement> m = com::make<CMeasurement>();
-                    try {
-                        m->Load(child, context);
-                    } catch (const com::Error& e) {
-                        if (e.number() == reserr::MeasurementLoad) continue;   // left out
-                        throw;
-                    }
-                    if (byKey.contains(m->key()))
-                        com::raise(kKeyInUse, kSource,
-                                   QStringLiteral("Two measurements of one result have the key '%1'").arg(m->key()));
-                    byKey.insert(m->key(), m);
-                    items << m;
-                }
-            }
-            m_items = items;
-            m_byKey = byKey;
-            m_comment = comment;
-            m_status = status;
-            m_mtiId = mti;
-            m_moduleSetup = setup;
-            m_holdsUnjudged = false;
-            if (parked && plugIn && plugIn->PendingModuleSetup() == parked) plugIn->setPendingModuleSetup(nullptr);
-            if (cookie) loadContext->EndPlugInData(*cookie);
-            cookie.reset();
-        });
-    } catch (const com::Error& e) {
-        if (cookie) com::skip([&] { loadContext->EndPlugInData(*cookie); });
-        if (e.number() == reserr::ResultLoad) host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1);
-        host::errorService()->RaiseErrObject(e, kSource);
-        throw;
-    }
+    QList<Ptr<CMeasurement>> items;
+    QHash<QString, Ptr<CMeasurement>> byKey;
+    int32_t mti = 0;
+    auto child = [&](const Ptr<IXmlElement>& c) {
+        if (c->TagName() != QLatin1String("Measurement")) return;
+        const Ptr<CMeasurement> m = com::make<CMeasurement>();
+        try {
+            m->Load(c, context);
+        } catch (const com::Error& e) {
+            if (e.number() == reserr::MeasurementLoad) return;   // left out
+            throw;
+        }
+        if (byKey.contains(m->key()))
+            com::raise(kKeyInUse, kSource, QStringLiteral("Two measurements of one result have the key '%1'").arg(m->key()));
+        byKey.insert(m->key(), m);
+        items << m;
+    };
+    auto commit = [&](const MResultXml::Common& read) {
+        m_items = items;
+        m_byKey = byKey;
+        m_comment = read.comment;
+        m_status = read.status;
+        m_mtiId = mti;
+        m_moduleSetup = read.setup;
+        m_holdsUnjudged = false;
+    };
+    const QString mtiText = element ? element->GetAttribute(QStringLiteral("MTI")) : QString();
+    com::skip([&] {
+        if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
+    });
+    MResultXml::Load(kSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
 }

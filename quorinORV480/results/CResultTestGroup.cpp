@@ -3,6 +3,7 @@
 #include "CMeasurement.h"
 #include "CResultData.h"
 #include "MResultReport.h"
+#include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
@@ -19,17 +20,12 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/IPlugInDeviceData.h"
 #include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 namespace {
 const QString kSource = QStringLiteral("CResultTestGroup");
-const QString kDataVersion = QStringLiteral("5");
 const QString kTestGroup = QStringLiteral("20851::Test Group");
-
-std::function<bool()>& stopSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
 
 QList<Ptr<ITestElement>> childrenOf(const Ptr<ITestElement>& container)
 {
@@ -49,11 +45,6 @@ bool better(const Ptr<CMeasurement>& candidate, const Ptr<CMeasurement>& summary
 
 CResultTestGroup::CResultTestGroup() = default;
 CResultTestGroup::~CResultTestGroup() = default;
-
-void CResultTestGroup::setSessionStopSource(std::function<bool()> source)
-{
-    stopSource() = std::move(source);
-}
 
 void CResultTestGroup::Reset()
 {
@@ -124,7 +115,10 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
     bool anyPerformed = false;
     bool incomplete = false;
     bool aborted = false;
-    com::skip([&] { aborted = stopSource() && stopSource()(); });
+    // The instrument session's stop flag; without a session the run was not stopped.
+    com::skip([&] {
+        if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) aborted = vti->FlagAbort();
+    });
     int32_t groupTestId = 0;
     com::skip([&] { groupTestId = container->TestID(); });
     for (const Ptr<ITestElement>& child : childrenOf(container)) {
@@ -172,74 +166,29 @@ Ptr<IDialog> CResultTestGroup::CreateDialog()
 Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
-        const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("ResultItem"));
-        if (!element) host::raiseHostError(reserr::ResultSave, kSource, 3);
-        if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
-        if (!m_comment.isEmpty()) element->AppendTextElement(QStringLiteral("Comment"), m_comment);
+        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kSource, document, m_status, m_comment);
         if (m_summary)
             if (const Ptr<IXmlElement> m = m_summary->Save(document)) element->AppendChild(m);
-        if (m_moduleSetup)
-            if (const Ptr<IXmlElement> setup = m_moduleSetup->Save(document)) element->AppendChild(setup);
+        MResultXml::AppendSetup(element, document, m_moduleSetup);
         return element;
     });
 }
 
 void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
-    const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
-    std::optional<int32_t> cookie;
-    try {
-        com::guardEntry(kSource, [&] {
-            if (loadContext) cookie = loadContext->BeginPlugInData(host::plugInId(), kDataVersion);
-            if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, kSource, 4);
-
-            const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>();
-            Ptr<CModuleSetup> parked;
-            Ptr<CModuleSetup> setup = m_moduleSetup;
-            com::skip([&] {
-                parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
-                if (parked && parked->Count() > 0) setup = core::asClass<CModuleSetup>(parked->Clone(), kSource);
-                else parked = nullptr;
-            });
-
-            // Read into a new state: a damaged document changes nothing.
-            QString comment = m_comment;
-            int32_t status = resstatus::NotPerformed;
-            Ptr<CMeasurement> summary;
-            bool setupLoaded = false;
-            const Ptr<IXmlNodeList> children = element->ChildNodes();
-            const int32_t n = children ? children->Count() : 0;
-            for (int32_t i = 0; i < n; ++i) {
-                const Ptr<IXmlElement> child = children->Item(i);
-                const QString tag = child->TagName();
-                if (tag == QLatin1String("Comment")) {
-                    comment = child->Text();
-                } else if (tag == QLatin1String("Status")) {
-                    host::xmlService()->ReadStatus(child, status, QString());
-                } else if (tag == QLatin1String("Measurement")) {
-                    summary = newSummary();
-                    summary->Load(child, context);
-                } else if (tag == QLatin1String("PlugInData")) {
-                    const Ptr<CModuleSetup> loaded = com::make<CModuleSetup>();
-                    loaded->Load(child, context);
-                    setup = loaded;
-                    setupLoaded = true;
-                }
-            }
-            m_comment = comment;
-            m_status = status;
-            m_summary = summary;
-            m_moduleSetup = setup;
-            if (plugIn && (setupLoaded || parked)) com::skip([&] { plugIn->setPendingModuleSetup(nullptr); });
-            if (cookie) loadContext->EndPlugInData(*cookie);
-            cookie.reset();
-        });
-    } catch (const com::Error& e) {
-        if (cookie) com::skip([&] { loadContext->EndPlugInData(*cookie); });
-        if (e.number() == reserr::ResultLoad) host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1);
-        host::errorService()->RaiseErrObject(e, kSource);
-        throw;
-    }
+    Ptr<CMeasurement> summary;
+    auto child = [&](const Ptr<IXmlElement>& c) {
+        if (c->TagName() != QLatin1String("Measurement")) return;
+        summary = newSummary();
+        summary->Load(c, context);
+    };
+    auto commit = [&](const MResultXml::Common& read) {
+        m_comment = read.comment;
+        m_status = read.status;
+        m_summary = summary;
+        m_moduleSetup = read.setup;
+    };
+    MResultXml::Load(kSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
 }
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)

@@ -4,8 +4,6 @@
 #include "quorinORV480/core/PlugInExport.h"
 #include "hostapi/IResultData.h"
 
-#include <functional>
-
 class CMeasurement;
 class CModuleSetup;
 
@@ -38,10 +36,6 @@ public:
     void Evaluate(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards);
     // Status 0, no summary.
     void Reset();
-
-    // Whether the instrument session's stop flag is set; no session, not stopped. The session
-    // module puts its source in place.
-    static void setSessionStopSource(std::function<bool()> source);
 
     // IResultData
     QString Comment() override { return m_comment; }

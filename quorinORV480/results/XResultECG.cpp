@@ -64,6 +64,7 @@ void XResultECG::SetupGrid()
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setShowGrid(true);
+    m_grid->setWordWrap(false);
     m_grid->setItem(0, kDescription, new QTableWidgetItem);
     for (int c : {kPass, kFail}) {
         auto* label = new QLabel;

@@ -85,6 +85,30 @@ int32_t memberCount(const Ptr<CModule>& group)
     return std::max(n, 1);
 }
 
+// The units of a setup entry that get rows: the module itself, or each member of a group (keyed
+// "group$member", lead rows prefixed with the member's place "j@").
+struct Unit {
+    QString key, text, prefix;
+    bool member;
+};
+
+QList<Unit> unitsOf(const Ptr<CModuleSetup>& setup, const Ptr<CModule>& entry, int32_t position)
+{
+    QList<Unit> units;
+    if (!entry->IsGroup()) {
+        units << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
+        return units;
+    }
+    const int32_t members = memberCount(entry);
+    for (int32_t j = 1; j <= members; ++j)
+        com::skip([&] {
+            if (const Ptr<CModule> member = MModuleUtils::GetModule(setup, position, j))
+                units << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
+                              QString::number(j) + QLatin1Char('@'), true};
+        });
+    return units;
+}
+
 // The test whose configuration governs the element: climbing through the plug-in's own parents,
 // a sub-test's group (a test ID not ending in 00 stands below it), a group at the top itself.
 Ptr<ITestElement> owningTest(const Ptr<ITestElement>& element)
@@ -468,7 +492,8 @@ void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
             int target = idx + count;   // the row count positions below the element's own row
             if (m) {
                 const QString key = m->key();
-                const QString part = modulePart(key).value_or(QString());
+                // A group member's rows stand under its group ("3$4"), as the readings are placed.
+                const QString part = qualified(modulePart(key).value_or(QString()), false);
                 // The keys carry the untranslated marks, whatever the language.
                 if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))
                     row = AddTestElement(element, part, m->description(), leadPart(key), false, false, 0);
@@ -643,24 +668,7 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
             if ((passes == 2 && leads > 1) || (leads > 1 && count > 1)) single = false;
             else if (leads >= 1 && count == 1) single = true;
             if (single) {
-                struct Unit {
-                    QString key, text, prefix;
-                    bool member;
-                };
-                QList<Unit> unitsOfEntry;
-                if (entry->IsGroup()) {
-                    const int32_t members = memberCount(entry);
-                    for (int32_t j = 1; j <= members; ++j)
-                        com::skip([&] {
-                            const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j);
-                            if (member)
-                                unitsOfEntry << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()),
-                                                     member->code(), QString::number(j) + QLatin1Char('@'), true};
-                        });
-                } else {
-                    unitsOfEntry << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
-                }
-                for (const Unit& u : unitsOfEntry) {
+                for (const Unit& u : unitsOf(m_setup, entry, i)) {
                     if (passes == 2 && !allLeads) {
                         AddTestElement(element, u.key, u.text + translated(kFloatingText), QString(), false, false, 1);
                         current = AddTestElement(element, u.key, u.text + translated(kEarthedText), QString(), false, false, 2);
@@ -792,27 +800,11 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
         const bool getsRows = noB ? (!classB && entry->Leads() >= 1) : true;
         const bool flag = multiLead ? (cls == QLatin1String("CF") ? allLeads : false) : allLeads;
         if (getsRows) {
-            struct Unit {
-                QString key, code, prefix;
-                bool member;
-            };
-            QList<Unit> units;
-            if (entry->IsGroup()) {
-                const int32_t members = memberCount(entry);
-                for (int32_t j = 1; j <= members; ++j)
-                    com::skip([&] {
-                        if (const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j))
-                            units << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
-                                          QString::number(j) + QLatin1Char('@'), true};
-                    });
-            } else {
-                units << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
-            }
-            for (Unit u : units) {
-                QString text = u.code;
+            for (Unit u : unitsOf(m_setup, entry, i)) {
+                QString text = u.text;
                 if (combinedB && classB) {
                     u.key = QStringLiteral("C");
-                    text = combine(u.code);
+                    text = combine(u.text);
                 }
                 if (both && (cls != QLatin1String("CF") || !flag)) {
                     AddTestElement(element, u.key, text + fText, QString(), false, false, 1);

@@ -5,6 +5,8 @@
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +27,22 @@ protected:
     modfix::ScopedHostFakes fakes;
     Ptr<GroupNode> group = groupNode(900, 1);
     Ptr<CResultTestGroup> result = com::make<CResultTestGroup>();
-    bool stopped = false;
-
-    void SetUp() override
-    {
-        group->result = result;
-        CResultTestGroup::setSessionStopSource([this] { return stopped; });
-    }
+    void SetUp() override { group->result = result; }
     void TearDown() override
     {
-        CResultTestGroup::setSessionStopSource({});
+        MGlobalVTI::SetVti(nullptr);
         release(group);
+    }
+    // An instrument session whose stop flag is set (the operator stopped), or none.
+    static void stopSession(bool stopped)
+    {
+        if (!stopped) {
+            MGlobalVTI::SetVti(nullptr);
+            return;
+        }
+        const Ptr<_COrvVti> vti = com::make<COrvVti>();
+        vti->setStopFlagForAPScreen(true);
+        MGlobalVTI::SetVti(vti);
     }
 
     Ptr<Node> child(int32_t testId, const Ptr<IResultData>& r, bool selected = true)
@@ -79,7 +86,7 @@ TEST_F(GroupResult, StatusRollsUpFromTheChildren)
         group = groupNode(c.groupTestId, 1);
         result = com::make<CResultTestGroup>();
         group->result = result;
-        stopped = c.stopped;
+        stopSession(c.stopped);
         for (const auto& [testId, status, selected] : c.children) child(testId, resultOf(status, {{QStringLiteral("::ST"), 0.1}}), selected);
         evaluate();
         EXPECT_EQ(result->Status(), c.status) << c.name;

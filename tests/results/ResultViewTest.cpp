@@ -388,7 +388,12 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     EXPECT_EQ(color(QStringLiteral("::11@1 (F)")), 0);
     EXPECT_EQ(cell(QStringLiteral("::11@2 (F)"), ResultListModel::VAL), QStringLiteral("XX"));
     EXPECT_EQ(cell(QStringLiteral("::11@3$4 (E)"), ResultListModel::VAL), QStringLiteral("0.8  uA"));
+    const int before = view.model()->count();
     view.HighlightTestElement(test.query<ITestElement>());
+    EXPECT_EQ(view.model()->count(), before) << "the member's row is found under its group";
+    const QModelIndexList selected = view.list()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(view.model()->row(selected[0].row()).key, QStringLiteral("::11@3$4 (E)"));
     view.resize(720, 300);
     view.show();
     const QPixmap picture = view.grab();

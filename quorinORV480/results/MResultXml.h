@@ -1,0 +1,40 @@
+#pragma once
+
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+#include <functional>
+
+class CModuleSetup;
+
+// The "ResultItem" element that every result of the plug-in is stored as:
+//   <ResultItem> <Status/> <Comment/> ..own children.. <PlugInData/> </ResultItem>
+namespace MResultXml {
+
+// What every result reads from its element, into new values.
+struct Common {
+    QString comment;
+    int32_t status = 0;
+    Ptr<CModuleSetup> setup;
+    bool setupLoaded = false;   // a "PlugInData" child gave the setup
+};
+
+// Reads a result's element for the class named source: opens the plug-in's data block in the
+// load context, checks the tag (0x8004A3EB), takes a copy of the module setup parked in the plug-in
+// object when it has modules, reads "Comment", "Status" and "PlugInData" into a copy of start and
+// hands every other child to child; then commit takes the values, and the parked setup is
+// cleared (when taken, and with clearOnStoredSetup also when the element held a setup). An error
+// closes the data block and reaches the host's error service: 0x8004A3EB again with kind 1, any
+// other as it is. Nothing is committed then.
+QUORIN_PLUGIN_EXPORT void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
+                               const std::function<void(const Ptr<IXmlElement>&)>& child,
+                               const std::function<void(const Common&)>& commit, bool clearOnStoredSetup);
+
+// A new "ResultItem" with the status and (when not empty) the comment; a document that gives no
+// element raises 0x8004A3EC (kind 3).
+QUORIN_PLUGIN_EXPORT Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status,
+                                                    const QString& comment);
+// Appends the module setup's element, when there is a setup.
+QUORIN_PLUGIN_EXPORT void AppendSetup(const Ptr<IXmlElement>& item, const Ptr<IXmlDocument>& document, const Ptr<CModuleSetup>& setup);
+
+} // namespace MResultXml
