@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
@@ -28,16 +29,22 @@ std::atomic<double>& scaleRef()
     return s;
 }
 
+// The virtual clock: virtual time at the last change of scale plus real time since, at the scale
+// set then. The simulator reads it on its own thread while a test changes the scale, so the three
+// values are read and written together, under the lock.
 struct Clock {
     QElapsedTimer real;
+    std::mutex lock;
     double virtualAtRebase = 0;   // virtual ms at the last change of scale
     qint64 realAtRebase = 0;
+    double scale = initialScale();
     double timerAtStart = 0;
     Clock()
     {
         real.start();
         timerAtStart = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     }
+    double virtualAt(qint64 realMs) const { return virtualAtRebase + double(realMs - realAtRebase) / scale; }
 };
 
 Clock& clock()
@@ -54,10 +61,12 @@ void Timing::setScale(double s)
 {
     if (!(s > 0)) s = 1.0;
     Clock& c = clock();
+    std::lock_guard guard(c.lock);
     // Keep the virtual clock continuous across a change of scale.
     const qint64 r = c.real.elapsed();
-    c.virtualAtRebase += double(r - c.realAtRebase) / scale();
+    c.virtualAtRebase = c.virtualAt(r);
     c.realAtRebase = r;
+    c.scale = s;
     scaleRef().store(s);
 }
 
@@ -70,8 +79,9 @@ int Timing::realMs(qint64 virtualMs)
 
 qint64 Timing::nowMs()
 {
-    const Clock& c = clock();
-    return qint64(c.virtualAtRebase + double(c.real.elapsed() - c.realAtRebase) / scale());
+    Clock& c = clock();
+    std::lock_guard guard(c.lock);
+    return qint64(c.virtualAt(c.real.elapsed()));
 }
 
 double Timing::timer()

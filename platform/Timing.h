@@ -8,15 +8,15 @@
 namespace platform {
 
 // Every wait, time-out and timer of the libraries goes through here. Durations are given in the
-// specified (virtual) milliseconds; the time scale turns them into real ones, so tests can run a
-// 10-second time-out in milliseconds while production keeps the specified times (scale 1).
+// nominal (virtual) milliseconds; the time scale turns them into real ones, so tests can run a
+// 10-second time-out in milliseconds while production keeps the nominal times (scale 1).
 // The scale comes from QUORIN_TIME_SCALE or setScale().
 class PLATFORM_EXPORT Timing {
 public:
     static double scale();
     static void setScale(double scale);
 
-    // Real milliseconds for a specified duration (at least 1 for a positive duration).
+    // Real milliseconds for a nominal duration (at least 1 for a positive duration).
     static int realMs(qint64 virtualMs);
     // Monotonic virtual milliseconds since the process started.
     static qint64 nowMs();

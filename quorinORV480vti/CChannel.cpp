@@ -59,7 +59,7 @@ QString CChannel::AnalyzerErrorText(int code)
 
 void CChannel::OpenPort(int32_t iPort)
 {
-    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource);
+    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource, QString(), m_port);
     if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
     try {
         m_state = StateBusy;
@@ -77,7 +77,7 @@ void CChannel::OpenPort(int32_t iPort)
         c = comm();
         if (!c) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The port was closed while it was being opened"));
         c->setPortOpen(true);
-        CheckPortStatus(c->PortStatus());
+        CheckPortStatus(c->PortStatus(), iPort);
         c->setInBufferCount(0);
         if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
             com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
@@ -219,7 +219,7 @@ QString CChannel::ReceiveOneFromMany(int16_t iTime)
 void CChannel::Wait(int32_t lTmOut)
 {
     if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource);
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
     com::skip([&] {
         m_state = StateBusy;
         resetFlags();

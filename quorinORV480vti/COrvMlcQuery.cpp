@@ -1,6 +1,7 @@
 #include "COrvMlcQuery.h"
 
 #include "MError.h"
+#include "StatusWord.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Timing.h"
@@ -15,15 +16,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kSource = QStringLiteral("COrvMlcQuery");
 // Replies are short; a longer "reply" is noise and ends the read.
 constexpr int kMaxReplyLength = 4096;
-
-// The status word: the first four characters as hexadecimal digits; nullopt when they are not.
-std::optional<uint32_t> statusWord(const QString& reply)
-{
-    bool ok = false;
-    const uint32_t v = reply.left(4).toUInt(&ok, 16);
-    if (!ok || reply.size() < 4) return std::nullopt;
-    return v;
-}
 
 QString withoutLineEnding(QString s)
 {
@@ -62,7 +54,7 @@ void COrvMlcQuery::openPort(int32_t port)
     SerialComm* c = m_form->Comm();
     c->PrepareAnalyzerLine(port);
     c->setPortOpen(true);
-    CheckPortStatus(c->PortStatus());
+    CheckPortStatus(c->PortStatus(), port);
     c->setInBufferCount(0);
 }
 
@@ -131,9 +123,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             closePort();
             return record;
         }
-        const auto status = statusWord(stat);
+        const auto status = StatusWord::parse(stat);
         if (!status) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
-        if (!(*status & 0x4)) {
+        if (!(*status & StatusWord::RemoteEnabled)) {
             record.mtiType = kType;
             record.found = 1;
             closePort();
@@ -162,8 +154,15 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
 
+        // Silence or a garbled word here is no status either: the analyzer is not identified.
         const QString stat1 = QueryPort(QStringLiteral("stat1\r\n"), kCrLf, 1500);
-        if (!(statusWord(stat1).value_or(0) & 0x1)) QueryPort(QStringLiteral("exit\r\n"), kCrLf, 1500);
+        if (stat1.isEmpty()) {
+            closePort();
+            return record;
+        }
+        const auto menu = StatusWord::parse(stat1);
+        if (!menu) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
+        if (!(*menu & StatusWord::MainMenu)) QueryPort(QStringLiteral("exit\r\n"), kCrLf, 1500);
 
         record.mtiType = kType;
         record.serialNo = m_serialNo;

@@ -9,25 +9,34 @@
 
 // Replies of the read commands, as the analyzer sends them (without CR LF):
 //   "<number>[ ]<unit>"   a reading, e.g. "12.5 uA", "1.5 mA", "230.1 V", "0.123 Ohm", "-0.4 uA", "1.2E3 MOhm";
-//                         a unit containing "mA" (any case) is converted to microampere
+//                         the unit is one the analyzer uses (uA, mA, A, V, Ohm, MOhm, any letter
+//                         case) or none; milliampere are converted to microampere
 //   "!21"                 the measurement overflowed: state 3, the value is kept
 //   "!32"                 no measurement possible (out of range): "OL"; state 3 after "mread" or "zero"
 //   ""                    nothing read: state 0
-// Anything else is read for its leading number like a reading (no number gives 0).
+// Anything else is no reading and leaves state 0: a safety test must never pass on a value it did
+// not measure, so a reply without a number, or a number followed by something other than a unit
+// ("1,5 mA", "12 uA!22"), is not read as far as it goes.
 
 namespace {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-} // namespace
+struct LeadingNumber {
+    bool found = false;          // at least one digit
+    bool tooLarge = false;       // more than a Double holds
+    double value = 0.0;
+    qsizetype end = 0;           // the first character after the number
+};
 
-std::optional<double> COrvTestResult::LeadingNumber(const QString& text)
+// The decimal number at the start of a text. Blanks do not end the number (the analyzer pads its
+// fields), so they are skipped throughout; an exponent letter may be E or D.
+LeadingNumber leadingNumber(const QString& text)
 {
-    // Blanks do not end the number (the analyzer pads its fields), so they are skipped throughout.
+    LeadingNumber r;
     std::string digits;
     bool negative = false;
-    bool any = false;
     bool negativeExponent = false;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -39,17 +48,17 @@ std::optional<double> COrvTestResult::LeadingNumber(const QString& text)
     }
     for (skipBlanks(); i < n && isDigit(text[i]); skipBlanks()) {
         digits += char(text[i++].unicode());
-        any = true;
+        r.found = true;
     }
     if (i < n && text[i] == QLatin1Char('.')) {
         digits += '.';
         ++i;
         for (skipBlanks(); i < n && isDigit(text[i]); skipBlanks()) {
             digits += char(text[i++].unicode());
-            any = true;
+            r.found = true;
         }
     }
-    if (!any) return 0.0;
+    if (!r.found) return r;
     if (i < n && QStringLiteral("EeDd").contains(text[i])) {
         qsizetype j = i + 1;
         while (j < n && isBlank(text[j])) ++j;
@@ -67,17 +76,45 @@ std::optional<double> COrvTestResult::LeadingNumber(const QString& text)
             ++j;
         }
         // A bare "E" (as in a unit) is no exponent.
-        if (expDigits) digits += exponent;
+        if (expDigits) {
+            digits += exponent;
+            i = j;
+        }
     }
+    r.end = i;
     double value = 0.0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Too small to hold is 0; too large is a failure.
-        if (negativeExponent) return 0.0;
-        return std::nullopt;
+        if (negativeExponent) return r;
+        r.tooLarge = true;
+        return r;
     }
-    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
-    return negative ? -value : value;
+    if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+        r.tooLarge = true;
+        return r;
+    }
+    r.value = negative ? -value : value;
+    return r;
+}
+
+bool isAnalyzerUnit(QStringView unit)
+{
+    static const char* const units[] = {"uA", "mA", "A", "V", "Ohm", "MOhm"};
+    if (unit.isEmpty()) return true;
+    for (const char* u : units)
+        if (unit.compare(QLatin1String(u), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<double> COrvTestResult::ReadingValue(const QString& reply)
+{
+    const LeadingNumber number = leadingNumber(reply);
+    if (!number.found || number.tooLarge) return std::nullopt;
+    if (!isAnalyzerUnit(QStringView(reply).mid(number.end).trimmed())) return std::nullopt;
+    return number.value;
 }
 
 void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QString& command)
@@ -93,7 +130,7 @@ void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QSt
         const bool milliampere = reply.contains(QLatin1String("mA"), Qt::CaseInsensitive);
         const bool outOfRange = reply == QLatin1String("!32");
         if (!outOfRange) {
-            const std::optional<double> number = LeadingNumber(reply);
+            const std::optional<double> number = ReadingValue(reply);
             if (!number || std::fabs(*number) > double(std::numeric_limits<float>::max())) return;
             m_value = float(*number);
         } else {

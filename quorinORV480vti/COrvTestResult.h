@@ -19,15 +19,17 @@ public:
     QString UnitSuffix() override { return m_unitSuffix; }
 
     // For the session's executor: parses the reply to the read command ("read", "mread" or
-    // "zero") with the session's measurement type. Never raises: a reply that cannot be taken
-    // (a number too large for a Single, a failed translation) leaves State at 0.
+    // "zero") with the session's measurement type. Never raises: a reply that is no reading (no
+    // number, text after the number that is not a unit, a number too large for a Single) or a
+    // failed translation leaves State at 0.
     void SetResult(const QString& reply, int32_t measType, const QString& command);
     void SetState(int32_t state) { m_state = EOrvTestState(state); }
 
-    // The decimal number at the start of a text: blanks are passed over, reading stops at the
-    // first character that cannot continue the number, no number gives 0; nullopt when the
-    // number is too large for a Double.
-    static std::optional<double> LeadingNumber(const QString& text);
+    // The value of a reading reply: a decimal number (blanks inside it are passed over, E or D
+    // starts an exponent) followed by nothing but a unit the analyzer sends (uA, mA, A, V, Ohm,
+    // MOhm, any letter case) and blanks; nullopt for anything else, and for a number too large for
+    // a Double.
+    static std::optional<double> ReadingValue(const QString& reply);
 
 private:
     float m_value = 0.0f;

@@ -5,6 +5,7 @@
 #include "FStopOnPC.h"
 #include "FWaitOnPC.h"
 #include "MError.h"
+#include "StatusWord.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMtiLocator.h"
 #include "platform/ClassRegistry.h"
@@ -14,6 +15,7 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -58,13 +60,9 @@ Ptr<_COrvTestResult> COrvVti::TestResult() { return mTestResult; }
 
 uint32_t COrvVti::StatusBits(const QString& reply)
 {
-    const QString t = reply.trimmed();
-    if (t.isEmpty()) return 0;
-    bool ok = false;
-    const uint32_t v = t.toUInt(&ok, 16);
-    // A garbled status must never read as "no bit set": that would pass a high-voltage check.
-    if (!ok) com::raise(com::vberr::TypeMismatch, kClass, QStringLiteral("Type mismatch"));
-    return v;
+    const std::optional<uint32_t> bits = StatusWord::parse(reply);
+    if (!bits) com::raise(com::vberr::TypeMismatch, kClass, QStringLiteral("Type mismatch"));
+    return *bits;
 }
 
 double COrvVti::FirmwareNumber(const QString& version)
@@ -97,7 +95,7 @@ void COrvVti::serialWait(int32_t ms)
 
 void COrvVti::guard()
 {
-    if (m_state == evsClosed) RaiseVtiError(errVTI_NotOpen, kClass);
+    if (m_state == evsClosed) RaiseVtiError(errVTI_NotOpen, kClass, {}, mChannel->Port());
     if (m_state == evsBusy) RaiseVtiError(errVTI_Busy, kClass);
 }
 
@@ -180,7 +178,7 @@ void COrvVti::InitRemote(int16_t iPort)
                 startAborted();
                 const QString stat = mChannel->TransmitCmd(QStringLiteral("stat"), kCrLf, true, 3);
                 startAborted();
-                if ((StatusBits(stat) & 0x4) == 0) {
+                if ((StatusBits(stat) & StatusWord::RemoteEnabled) == 0) {
                     mChannel->Wait(10);
                     const QString r = mChannel->TransmitCmd(QStringLiteral("remote"), kCrLf, true, 3);
                     startAborted();
@@ -211,7 +209,7 @@ void COrvVti::InitRemote(int16_t iPort)
                 }
                 mConnector->FlushData(300);
                 const QString stat = mConnector->SendCommand(QStringLiteral("stat"), 50);
-                if ((StatusBits(stat) & 0x4) == 0) mConnector->SendCommand(QStringLiteral("remote"), 30);
+                if ((StatusBits(stat) & StatusWord::RemoteEnabled) == 0) mConnector->SendCommand(QStringLiteral("remote"), 30);
                 mConnector->SendCommand(QStringLiteral("rptime=") + QString::number(mTestOptions->PolaritySwitchingDelay()), 30);
                 startAborted();
             }
@@ -292,11 +290,11 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
             const QString stat1 = exchange(QStringLiteral("stat1"), 50);
             uint32_t bits1 = 0;
             com::skip([&] { bits1 = StatusBits(stat1); });
-            if ((bits1 & 0x1) == 0) exchange(QStringLiteral("exit"), 30);
+            if ((bits1 & StatusWord::MainMenu) == 0) exchange(QStringLiteral("exit"), 30);
             const QString stat3 = exchange(QStringLiteral("stat3"), 50);
             uint32_t bits3 = 0;
             com::skip([&] { bits3 = StatusBits(stat3); });
-            if (bits3 & 0x4000) {
+            if (bits3 & StatusWord::GroundFault) {
                 com::skip([&] { platform::Operator::msgBox(host::tr(QStringLiteral("21914::Ground Fault Interrupt tripped")), platform::mb::OKOnly); });
                 exchange(QStringLiteral("gfir"), 30);
             }
@@ -332,10 +330,16 @@ bool COrvVti::InHighVoltageMode()
                 mConnector->FlushData(50);
                 stat2 = mConnector->SendCommand(QStringLiteral("stat2"), 30);
             } else {
+                // The check always asks: a test that ended on a failure silences the channel
+                // (its test-abort flag), and silence must not pass for "no high voltage".
+                // The flag comes back afterwards: the run still has to see that its test failed.
+                const bool silenced = mChannel->TestAbortFlag();
+                mChannel->setTestAbortFlag(false);
+                const auto restore = qScopeGuard([&] { mChannel->setTestAbortFlag(silenced || mChannel->TestAbortFlag()); });
                 mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
                 stat2 = mChannel->TransmitCmd(QStringLiteral("stat2"), kCrLf, false, 3);
             }
-            if (StatusBits(stat2) & 0x3040) RaiseVtiError(errVTI_Busy, kClass);
+            if (StatusBits(stat2) & StatusWord::HighVoltageMode) RaiseVtiError(errVTI_Busy, kClass);
             m_state = evsIdle;
             return false;
         });
@@ -358,7 +362,8 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
         com::guardEntry(kClass, [&] {
             guard();
             entered = true;
-            if (!cetTest) RaiseVtiError(errVTI_InvalidTest, kClass);
+            // No test at all: the values of a test that was never initialized.
+            if (!cetTest) RaiseVtiError(errVTI_InvalidTest, kClass, {}, QVariantList{0, 0, 0});
             mfAbort = false;
             m_state = evsBusy;
             mTestResult = com::make<COrvTestResult>();
@@ -579,8 +584,8 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
 
     const QString stat2 = send(QStringLiteral("stat2"), 30);
     const uint32_t bits = StatusBits(stat2);
-    const bool powered = bits & 0x8;
-    const bool reversed = bits & 0x200;
+    const bool powered = bits & StatusWord::OutletPowered;
+    const bool reversed = bits & StatusWord::ReversedPolarity;
     const bool powerOffBefore = mTestOptions->PowerOFFScreen() == eopo_before;
     const bool stopBefore = mTestOptions->StopBeforeNewPC();
 

@@ -44,8 +44,8 @@ public:
     static constexpr double kMinFirmware = 1.17;
     static double FirmwareNumber(const QString& version);
     static bool FirmwareAccepted(const QString& version);
-    // A status word as the analyzer sends it (hexadecimal); empty is 0, anything else that is
-    // not hexadecimal raises "Type mismatch".
+    // A status word as the analyzer sends it (hexadecimal); anything else, an empty reply
+    // included, raises "Type mismatch".
     static uint32_t StatusBits(const QString& reply);
 
     // Whether the wireless link carries the session (for callers that report it).

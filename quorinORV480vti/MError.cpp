@@ -41,10 +41,10 @@ void RaiseVtiError(int32_t number, const QString& source, const QString& descrip
     com::raise(number, source, translated);
 }
 
-void CheckPortStatus(const QString& status)
+void CheckPortStatus(const QString& status, int32_t port)
 {
     if (status == QLatin1String("Connected")) return;
-    if (status == QLatin1String("Port unavailable")) RaiseVtiError(errVTI_AlreadyOpen, kLibrary);
+    if (status == QLatin1String("Port unavailable")) RaiseVtiError(errVTI_AlreadyOpen, kLibrary, QString(), port);
     if (status == QLatin1String("Port not found")) RaiseVtiError(errVTI_InvalidPort, kLibrary);
     RaiseVtiError(errVTI_Error, kLibrary);
 }

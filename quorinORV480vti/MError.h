@@ -22,10 +22,10 @@ namespace MError {
 // The untranslated text of an error code, or empty when the code has none.
 QUORIN_VTI_EXPORT QString VtiErrorText(int32_t number);
 
-// Checks the status text that the serial control reports after opening a port: returns only for
-// "Connected" (exact); "Port unavailable" raises errVTI_AlreadyOpen, "Port not found"
-// errVTI_InvalidPort, anything else errVTI_Error (source QuorinORV480vti, no description).
-QUORIN_VTI_EXPORT void CheckPortStatus(const QString& status);
+// Checks the status text that the serial control reports after opening the port: returns only for
+// "Connected" (exact); "Port unavailable" raises errVTI_AlreadyOpen (its text names the port),
+// "Port not found" errVTI_InvalidPort, anything else errVTI_Error (source QuorinORV480vti).
+QUORIN_VTI_EXPORT void CheckPortStatus(const QString& status, int32_t port);
 
 } // namespace MError
 

@@ -20,5 +20,9 @@ fi
 
 export CCACHE_BASEDIR="$PWD"
 jobs="$(nproc)"
-cmake --preset "$preset" >/dev/null
+# Warnings are errors in CI (CI=true, as CI services set it, or QUORIN_WERROR=ON); a local build
+# only warns. Passed every time, so that a cached value does not outlive the setting.
+werror=OFF
+if [ "${CI:-}" = "true" ] || [ "${QUORIN_WERROR:-}" = "ON" ]; then werror=ON; fi
+cmake --preset "$preset" -DQUORIN_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

@@ -1,13 +1,14 @@
 // detect: instrument detection on one port, as the host runs it for each candidate port.
 #include "HostCommand.h"
+#include "VtiAccess.h"
 
 #include "hostapi/IQuorinMLCQuery.h"
-#include "platform/ClassRegistry.h"
 #include "platform/SerialPortMap.h"
+#include "quorinORV480vti/OrvTypeLib.h"
 
 namespace {
 
-const QString kProgId = QStringLiteral("QuorinORV480vti.COrvMlcQuery");
+const QString kCommand = QStringLiteral("detect");
 
 QString statusWords(int32_t found)
 {
@@ -37,30 +38,31 @@ int detect(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     const int port = platform::SerialPortMap::assign(device);
     if (port == 0) {
-        err << "quorin-host detect: every COM port number is taken; none is left for " << device << "\n";
+        err << "quorin-host detect: every COM port number is taken; none is left for " << vtiaccess::terminalText(device) << "\n";
         return 1;
     }
 
+    using vtiaccess::terminalText;
     Ptr<IQuorinMLCQuery> query;
     try {
-        query = com::createObject<IQuorinMLCQuery>(kProgId);
+        query = vtiaccess::createClass(orv::CLSID_COrvMlcQuery, kCommand).as<IQuorinMLCQuery>();
     } catch (const com::Error& e) {
-        err << "quorin-host detect: cannot create " << kProgId << ": " << e.description()
-            << "\nRegister the instrument library first: quorin-host register QuorinORV480vti.so\n";
+        err << "quorin-host detect: cannot create the instrument detection: " << terminalText(e.description())
+            << "\nRegister the instrument library (quorin-host register QuorinORV480vti.so), or keep it in lib/ beside the program.\n";
         return 1;
     }
     MtiQueryRecord r;
     try {
         r = query->QueryMTI(port);
     } catch (const com::Error& e) {
-        err << "quorin-host detect: the detection failed: " << e.description() << " (" << e.numberText() << ")\n";
+        err << "quorin-host detect: the detection failed: " << terminalText(e.description()) << " (" << e.numberText() << ")\n";
         return 1;
     }
-    out << "port:      COM" << port << " (" << device << ")\n";
-    if (r.found == 0) out << "No ORV480 analyzer was found on " << device << ".\n";
-    out << "type:      " << r.mtiType << "\n"
-        << "serial:    " << r.serialNo << "\n"
-        << "firmware:  " << r.fwVersion << "\n"
+    out << "port:      COM" << port << " (" << terminalText(device) << ")\n";
+    if (r.found == 0) out << "No ORV480 analyzer was found on " << terminalText(device) << ".\n";
+    out << "type:      " << terminalText(r.mtiType) << "\n"
+        << "serial:    " << terminalText(r.serialNo) << "\n"
+        << "firmware:  " << terminalText(r.fwVersion) << "\n"
         << "status:    " << r.found << " (" << statusWords(r.found) << ")\n";
     return r.found == 2 ? 0 : 1;
 }
@@ -77,7 +79,8 @@ const HostCommandRegistrar detectCmd({
                    "  2  an ORV480 was identified\n"
                    "The device gets the COM port number that QUORIN_PORT_<n> or the registry value COM<n> under\n"
                    "HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480\\Ports maps to it, or else the first free\n"
-                   "number for this run. The instrument library must be registered (quorin-host register).\n"
+                   "number for this run. The instrument library is the registered one, or else the one in lib/\n"
+                   "beside the program.\n"
                    "Exit status: 0 identified, 1 not found or not identified, 2 wrong usage.\n"),
     detect,
 });

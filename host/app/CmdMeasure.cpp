@@ -1,10 +1,10 @@
 // measure: opens a session on an analyzer, runs one safety test and prints the reading.
 
 #include "HostCommand.h"
+#include "VtiAccess.h"
 
 #include "hostapi/IHostServices.h"
 #include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Vb.h"
@@ -13,9 +13,6 @@
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QWidget>
@@ -24,6 +21,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kCommand = QStringLiteral("measure");
 
 struct Usage {
     QString text;
@@ -93,8 +92,11 @@ const std::map<QString, Setter>& optionSetters()
         {"waveformtype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setWaveformType(EWaveformType(integer(n, v, 0, 15))); }},
         {"ecgduration", i16(&_COrvTestOptions::setECGDuration)},
         {"totalleakage", b(&_COrvTestOptions::setTotalLeakage)},
-        {"duration", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setDuration(integer(n, v, 0, 2000000)); }},
-        {"polarityswitchingdelay", i16(&_COrvTestOptions::setPolaritySwitchingDelay)},
+        // What a stored configuration keeps (1 to 60 seconds) and what the analyzer takes for its
+        // polarity switching time (0 to 99 seconds).
+        {"duration", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setDuration(integer(n, v, 1, 60)); }},
+        {"polarityswitchingdelay",
+         [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPolaritySwitchingDelay(int16_t(integer(n, v, 0, 99))); }},
         {"mapvoltage", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPVoltage(EOrvMAPVoltage(integer(n, v, 0, 1))); }},
         {"mappolarity", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPPolarity(EOrvMAPPolarity(integer(n, v, 0, 1))); }},
         {"mapcurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPCurrent(EOrvMAPCurrent(integer(n, v, 0, 2))); }},
@@ -130,47 +132,30 @@ int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_
     return epcOff;
 }
 
-// A class of the instrument library: registered, or else from the library beside the program
-// (build/…/lib), without registering it.
-com::Unknown createVtiClass(const com::Guid& clsid)
-{
-    try {
-        return com::ClassRegistry::create(clsid);
-    } catch (const com::Error&) {
-    }
-    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/QuorinORV480vti")));
-    if (!library.isLoaded() && !library.load())
-        com::raise(com::REGDB_E_CLASSNOTREG, QStringLiteral("measure"),
-                   QStringLiteral("The instrument library is neither registered nor found: %1").arg(library.errorString()));
-    using GetClassObject = com::HRESULT (*)(const com::Guid&, const com::Guid&, void**);
-    auto get = reinterpret_cast<GetClassObject>(library.resolve("DllGetClassObject"));
-    void* raw = nullptr;
-    if (!get || get(clsid, com::IClassFactory::iid, &raw) != com::S_OK || !raw)
-        com::raise(com::CLASS_E_CLASSNOTAVAILABLE, QStringLiteral("measure"), QStringLiteral("The instrument library does not serve %1").arg(clsid.toString()));
-    auto factory = Ptr<com::IClassFactory>::attach(static_cast<com::IClassFactory*>(raw));
-    void* object = nullptr;
-    if (factory->CreateInstance(nullptr, com::IUnknown::iid, &object) != com::S_OK || !object)
-        com::raise(com::E_FAIL, QStringLiteral("measure"), QStringLiteral("The instrument library failed to create %1").arg(clsid.toString()));
-    return com::Unknown::attach(static_cast<com::IUnknown*>(object));
-}
-
-// The operator's answers: on the terminal, or Continue throughout with --yes. Countdowns run by
-// themselves (they continue when their time is up).
+// The operator's answers: on the terminal, or automatically with --yes: Continue, except where
+// the prompt offers Skip (the no-resistance prompt), since continuing there repeats the reading
+// and an automatic answer would repeat it for ever. Countdowns run by themselves (they continue
+// when their time is up).
 platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream& in)
 {
     return [yes, &out, &in](const platform::Prompt& p) -> std::optional<int> {
         if (p.kind == QLatin1String("MsgBox")) {
-            out << "message: " << p.text << "\n";
+            out << "message: " << vtiaccess::terminalText(p.text) << "\n";
             out.flush();
             return platform::Operator::defaultAnswer(p.style);
         }
-        out << "prompt: " << p.text.section(QLatin1Char('\n'), 0, 0) << "\n";
+        out << "prompt: " << vtiaccess::terminalText(p.text.section(QLatin1Char('\n'), 0, 0)) << "\n";
+        const bool skip = p.buttons.size() > 2;
+        if (yes && skip) {
+            out << "  -> skip\n";
+            out.flush();
+            return FPowerPrompt::AnswerSkip;
+        }
         if (yes || p.kind == QLatin1String("FWaitOnPC")) {
             out << "  -> " << (yes ? "continue" : "waiting") << "\n";
             out.flush();
             return yes ? std::optional<int>(FPowerPrompt::AnswerContinue) : std::nullopt;
         }
-        const bool skip = p.buttons.size() > 2;
         out << "  [c]ontinue, [s]top test" << (skip ? ", s[k]ip" : "") << "? ";
         out.flush();
         for (;;) {
@@ -193,6 +178,7 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
 
 struct Request {
     QString device;
+    int32_t port = 0;   // the COM port number when the device was given as one
     QString wireless;
     int32_t code = 0;
     std::optional<int32_t> power;
@@ -231,17 +217,44 @@ Request parse(const QStringList& args)
     }
     if (r.device.isEmpty() == r.wireless.isEmpty()) usage(QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT"));
     if (!haveCode) usage(QStringLiteral("--code is missing"));
+    // A COM port ("COM3" or "3") is a number the port map knows; anything else is a device.
+    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = com.match(r.device.trimmed()); m.hasMatch())
+        r.port = integer(QStringLiteral("--port"), m.captured(1), platform::SerialPortMap::kFirstPort, platform::SerialPortMap::kLastPort);
     return r;
 }
 
-// The port number for a device: "COM3" or "3" as they stand, a device path through the mapping.
-int32_t portFor(const QString& device)
+// The port number for the device: the COM port given, else the device's mapping (0 when every
+// number is taken).
+int32_t portFor(const Request& r)
 {
-    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = com.match(device.trimmed()); m.hasMatch()) return integer(QStringLiteral("--port"), m.captured(1), 1, platform::SerialPortMap::kLastPort);
-    const int n = platform::SerialPortMap::assign(device);
-    if (n <= 0) usage(QStringLiteral("no free port number for %1").arg(device));
-    return n;
+    return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device);
+}
+
+// The outcome on the terminal: 0 only with a reading (the ECG test has none to give: its waveform
+// running to the end is its outcome).
+int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
+{
+    auto result = vti.TestResult();
+    const QString unit = test.Unit().toString();
+    const QString unknown = result->ValueUnknown();
+    const bool completed = result->State() == etsCompleted;
+    QStringList parts{unknown.isEmpty() ? vb::numberText(result->Value(), 7) : unknown};
+    if (!unit.isEmpty()) parts << unit;
+    if (!result->UnitSuffix().isEmpty()) parts << result->UnitSuffix();
+    out << "test code " << r.code << ", power configuration " << power << ": ";
+    if (r.code == etcECGTest) out << (completed ? "waveform given out, no reading" : "no waveform given out");
+    else if (result->State() == etsNotPerformed || result->State() == etsAborted) out << "no reading";
+    else if (result->State() == etsOverflow && unknown.isEmpty()) out << "over range, no value";
+    else out << vtiaccess::terminalText(parts.join(QLatin1Char(' ')));
+    out << " (" << stateName(result->State()) << ")\n";
+    if (vti.FlagAbort()) {
+        err << "quorin-host: measure: the test was stopped\n";
+        return 1;
+    }
+    const bool reading = completed && (unknown.isEmpty() || r.code == etcECGTest);
+    if (!reading) err << "quorin-host: measure: the analyzer gave no reading\n";
+    return reading ? 0 : 1;
 }
 
 int measure(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -259,7 +272,7 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
     Ptr<_COrvVti> vti;
     int rc = 1;
     try {
-        vti = createVtiClass(orv::CLSID_COrvVti).as<_COrvVti>();
+        vti = vtiaccess::createClass(orv::CLSID_COrvVti, kCommand).as<_COrvVti>();
         auto options = vti->testOptions();
         try {
             // Set before anything is sent, so a bad value is refused with the analyzer untouched.
@@ -270,42 +283,39 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
             return 2;
         }
 
-        auto test = createVtiClass(orv::CLSID_COrvSafetyTest).as<_COrvSafetyTest>();
+        auto test = vtiaccess::createClass(orv::CLSID_COrvSafetyTest, kCommand).as<_COrvSafetyTest>();
         const int32_t power = initializeTest(*test, r.code, r.power);
         test->setAP(r.ap);
         test->setNAP(r.nap);
 
         int32_t port = 0;
-        if (!r.wireless.isEmpty()) qputenv("QUORIN_WIFI", r.wireless.toLocal8Bit());
-        else port = portFor(r.device);
+        if (!r.wireless.isEmpty()) {
+            qputenv("QUORIN_WIFI", r.wireless.toLocal8Bit());
+        } else if ((port = portFor(r)) <= 0) {
+            err << "quorin-host: measure: every COM port number is taken; none is left for " << vtiaccess::terminalText(r.device) << "\n";
+            return 1;
+        }
         vti->InitRemote(int16_t(port));
         if (vti->State() == evsClosed) {
             err << "quorin-host: measure: no analyzer answered at " << r.wireless << "\n";
             return 1;
         }
         auto id = vti->MtiData();
-        out << "analyzer: " << id->MtiType() << ", serial number " << id->SerialNo() << ", firmware " << id->FWVersion() << " ("
-            << (r.wireless.isEmpty() ? r.device : QStringLiteral("wireless ") + r.wireless) << ")\n";
+        out << "analyzer: " << vtiaccess::terminalText(id->MtiType()) << ", serial number " << vtiaccess::terminalText(id->SerialNo())
+            << ", firmware " << vtiaccess::terminalText(id->FWVersion()) << " ("
+            << vtiaccess::terminalText(r.wireless.isEmpty() ? r.device : QStringLiteral("wireless ") + r.wireless) << ")\n";
 
         vti->RunSafetyTest(test, nullptr);
-        auto result = vti->TestResult();
-        const QString unit = test->Unit().toString();
-        const QString shown = !result->ValueUnknown().isEmpty() ? result->ValueUnknown() : vb::numberText(result->Value(), 7);
-        QStringList parts{shown};
-        if (!unit.isEmpty()) parts << unit;
-        if (!result->UnitSuffix().isEmpty()) parts << result->UnitSuffix();
-        out << "test code " << r.code << ", power configuration " << power << ": ";
-        if (result->State() == etsNotPerformed) out << "no reading";
-        else if (r.code == etcECGTest) out << "waveform given out, no reading";
-        else out << parts.join(QLatin1Char(' '));
-        out << " (" << stateName(result->State()) << ")\n";
-        rc = vti->FlagAbort() ? 1 : 0;
-        if (rc) err << "quorin-host: measure: the test was stopped\n";
+        rc = outcome(r, *vti, *test, power, out, err);
+    } catch (const Usage& u) {
+        err << "quorin-host: measure: " << vtiaccess::terminalText(u.text) << "\n";
+        rc = 2;
     } catch (const com::Error& e) {
-        err << "quorin-host: measure: " << (e.description().isEmpty() ? QStringLiteral("the test was stopped") : e.description())
-            << " (" << e.numberText() << ")";
-        if (!r.device.isEmpty()) err << "; device " << r.device;
-        if (!r.wireless.isEmpty()) err << "; wireless " << r.wireless;
+        err << "quorin-host: measure: "
+            << vtiaccess::terminalText(e.description().isEmpty() ? QStringLiteral("the test was stopped") : e.description()) << " ("
+            << e.numberText() << ")";
+        if (!r.device.isEmpty()) err << "; device " << vtiaccess::terminalText(r.device);
+        if (!r.wireless.isEmpty()) err << "; wireless " << vtiaccess::terminalText(r.wireless);
         err << "\n";
         rc = 1;
     }
@@ -330,8 +340,10 @@ const HostCommandRegistrar measureCmd({
         "  --nap TEXT           the grouped leads\n"
         "  --standard NAME      the analyzer's test standard: ets353 or 4, etsAAMI or 1 ...\n"
         "  --option NAME=VALUE  a test option by its name, e.g. measType=1, Duration=3, StopBeforeNewPC=True\n"
-        "  --yes                answer every prompt with Continue (else prompts are asked on the terminal)\n\n"
-        "Exit code 0 with a reading, 1 when the analyzer failed or the test was stopped, 2 for wrong arguments.\n"),
+        "  --yes                answer every prompt with Continue, or Skip where it offers Skip (else\n"
+        "                       prompts are asked on the terminal)\n\n"
+        "Exit code 0 with a reading (for the ECG test: its waveform ran to the end); 1 without one (no\n"
+        "reading, over range, the test stopped, the analyzer failed); 2 for wrong arguments.\n"),
     measure,
 });
 

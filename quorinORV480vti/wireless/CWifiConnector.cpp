@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <algorithm>
@@ -43,13 +44,22 @@ QString printable(const QByteArray& bytes)
     return s;
 }
 
+// Every connector object of the process (all live on the user-interface thread): the link belongs
+// to the analyzer, not to the object that happened to open it.
+QSet<CWifiConnector*>& liveConnectors()
+{
+    static QSet<CWifiConnector*> all;
+    return all;
+}
+
 } // namespace
 
-CWifiConnector::CWifiConnector() = default;
+CWifiConnector::CWifiConnector() { liveConnectors().insert(this); }
 
 CWifiConnector::~CWifiConnector()
 {
-    com::skip([&] { Disconnect(); });
+    liveConnectors().remove(this);
+    com::skip([&] { closeLink(); });
 }
 
 const QString& CWifiConnector::errorSource()
@@ -267,12 +277,24 @@ QString CWifiConnector::FlushData(int32_t timeout)
     return last;
 }
 
-void CWifiConnector::Disconnect()
+bool CWifiConnector::closeLink()
 {
-    if (!m_socket) return;
-    if (connected()) endStream();
+    if (!m_socket) return false;
+    const bool wasConnected = connected();
+    if (wasConnected) endStream();
     m_socket->disconnectFromHost();
     m_socket.reset();
     m_streaming = false;
     log(QStringLiteral("disconnected"));
+    return wasConnected;
+}
+
+bool CWifiConnector::DisconnectWireless()
+{
+    bool closed = false;
+    // A copy: closing a link pumps events, and a handler may create or release a connector.
+    const QSet<CWifiConnector*> all = liveConnectors();
+    for (CWifiConnector* c : all)
+        if (liveConnectors().contains(c)) closed = c->closeLink() || closed;
+    return closed;
 }

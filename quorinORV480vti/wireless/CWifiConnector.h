@@ -44,7 +44,7 @@ public:
     bool ScanPort(const QString& command, const QString& identity, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5) override;
     QString SendCommand(const QString& command, int32_t timeout = 0) override;
     QString FlushData(int32_t timeout) override;
-    void Disconnect() override;
+    bool DisconnectWireless() override;
 
     bool connected() const;
     // The log file as written (absolute).
@@ -57,6 +57,8 @@ private:
     bool collect();
     std::optional<QByteArray> takeLine();
     void endStream();
+    // Ends a running stream and closes this object's link; false when it had none.
+    bool closeLink();
     [[noreturn]] void fail(int32_t number, const QString& text);
     static QString asReply(const QByteArray& line);
 

@@ -29,7 +29,10 @@ public:
     // Collects what the analyzer sends for up to the time-out, ends a running stream of readings
     // and returns the last line received since the previous flush (empty when none).
     virtual QString FlushData(int32_t timeout) = 0;
-    virtual void Disconnect() = 0;
+    // Closes the wireless link to the analyzer, whichever connector object of the process opened
+    // it (the test guide releases the link through an object of its own); true when a link was
+    // open. A session that used the link gets "not connected" from its next command.
+    virtual bool DisconnectWireless() = 0;
 };
 
 inline constexpr com::Guid CLSID_WifiConnector = com::guid("{C06C23B4-9D8C-3CEB-88AC-3475F0B131C0}");

@@ -137,13 +137,81 @@ TEST_F(HostMeasure, WrongArgumentsAreRefused)
         {"--port", "x", "--code", "3", "--option", "Colour=blue"},
         {"--port", "x", "--code", "3", "--option", "Duration=long"},
         {"--port", "x", "--code", "3", "--bogus"},
+        // Port numbers the port map does not have.
+        {"--port", "COM0", "--code", "3"},
+        {"--port", "COM99999", "--code", "3"},
+        {"--port", "0", "--code", "3"},
+        {"--port", "99999999999999999999", "--code", "3"},
+        // Values the analyzer or a stored configuration would refuse.
+        {"--port", "x", "--code", "3", "--option", "PolaritySwitchingDelay=32767"},
+        {"--port", "x", "--code", "3", "--option", "PolaritySwitchingDelay=-1"},
+        {"--port", "x", "--code", "3", "--option", "Duration=2000000"},
+        {"--port", "x", "--code", "3", "--option", "Duration=0"},
     };
     for (const QStringList& args : cases) {
         const MeasureRun r = measure(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host: measure: "))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("terminate"))) << r.err.toStdString();
     }
     EXPECT_EQ(sim.commandCount(), 0);
+}
+
+TEST_F(HostMeasure, ARangeWithinLimitsIsTaken)
+{
+    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "3", "--option", "Duration=60", "--option",
+                                  "PolaritySwitchingDelay=99", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(sim.commands().contains(QStringLiteral("rptime=99")));
+}
+
+// Whatever the analyzer sends that is no reading, the test is not completed and the exit code
+// says so: a safety test never passes on a value it did not measure.
+TEST_F(HostMeasure, GarbageIsNeverAReading)
+{
+    const char* replies[] = {"xyz", "12 uA|!22", "NaN uA", "1,5 mA", "12 uA!22", "\\e[2J12 uA"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        sim.setReading(10, QString::fromLatin1(reply).replace(QLatin1String("\\e"), QString(QChar(27))));
+        const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "10", "--yes"});
+        EXPECT_EQ(r.code, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: no reading (not performed)\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("no reading"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(HostMeasure, OverRangeIsNoReading)
+{
+    // "!21" in the stream: over range without a value.
+    sim.setReading(10, QStringLiteral("12 uA|!21"));
+    MeasureRun r = measure({"--port", sim.slavePath(), "--code", "10", "--yes"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(": over range, no value (over range)\n"))) << r.out.toStdString();
+
+    // No resistance measured: a person may repeat as often as they like; an automatic answer
+    // skips, so the reading stays over range instead of being asked for again and again.
+    sim.setReading(10, QStringLiteral("12 uA|!32"));
+    sim.clearLog();
+    r = measure({"--port", sim.slavePath(), "--code", "10", "--yes"});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: The ORV480 was unable to make a resistance measurement\n  -> skip\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral(": OL uA AC+DC (over range)\n"))) << r.out.toStdString();
+    EXPECT_EQ(sim.commands().count(QStringLiteral("mread")), 1);
+
+    // On the terminal the operator repeats, then skips.
+    sim.clearLog();
+    r = measure({"--port", sim.slavePath(), "--code", "10", "--option", "DelayTimePowerOn=0"}, "c\nc\nk\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("mread")), 3) << r.out.toStdString();
+}
+
+TEST_F(HostMeasure, AnalyzerTextReachesTheTerminalEscaped)
+{
+    sim.setSerial(QStringLiteral("48\x1b]0;owned\x07"));
+    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "13", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("serial number 48\\x1b]0;owned\\x07, firmware"))) << r.out.toStdString();
+    for (const QChar c : r.out + r.err) EXPECT_TRUE(c == QLatin1Char('\n') || c.unicode() >= 0x20) << int(c.unicode());
 }
 
 } // namespace

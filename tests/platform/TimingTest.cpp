@@ -6,12 +6,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
 using platform::Timing;
 
-TEST(Timing, ScaleShrinksSpecifiedDurations)
+TEST(Timing, ScaleShrinksNominalDurations)
 {
     testsupport::ScopedTimeScale scale(0.01);
     EXPECT_EQ(Timing::realMs(10000), 100);
@@ -21,7 +23,7 @@ TEST(Timing, ScaleShrinksSpecifiedDurations)
     QElapsedTimer real;
     real.start();
     const qint64 v0 = Timing::nowMs();
-    Timing::pause(2000);   // two specified seconds
+    Timing::pause(2000);   // two nominal seconds
     const qint64 virtualElapsed = Timing::nowMs() - v0;
     EXPECT_GE(virtualElapsed, 2000);
     EXPECT_LT(real.elapsed(), 1000);
@@ -65,6 +67,31 @@ TEST(Timing, WaitingSleepsInsteadOfSpinning)
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     const double cpu = ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime);
     EXPECT_LT(cpu, 100.0) << "CPU ms used while waiting 500 ms";
+}
+
+// The simulator reads the clock on its own thread while a test changes the scale on another: the
+// virtual clock must read as one consistent value, never going back.
+TEST(Timing, ClockReadOnAnotherThreadStaysMonotonicWhileTheScaleChanges)
+{
+    const double previous = Timing::scale();
+    std::atomic<bool> stop{false};
+    std::atomic<int> backwards{0};
+    std::atomic<qint64> reads{0};
+    std::thread reader([&] {
+        qint64 last = Timing::nowMs();
+        while (!stop.load()) {
+            const qint64 now = Timing::nowMs();
+            if (now < last) ++backwards;
+            last = now;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200000; ++i) Timing::setScale(i % 2 ? 0.001 : 1000.0);
+    stop = true;
+    reader.join();
+    Timing::setScale(previous);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(backwards.load(), 0);
 }
 
 TEST(Timing, TimerFollowsTheVirtualClock)

@@ -88,6 +88,20 @@ TEST_F(VtiDetectionTest, LeavesATestMenuWithExit)
     EXPECT_EQ(sim.inspect<int>([](const orvsim::SimEngine& e) { return e.currentTest; }), 0);
 }
 
+TEST_F(VtiDetectionTest, NoMenuStatusIsNotIdentified)
+{
+    // A silent or garbled "stat1" reads as nothing, like a silent or garbled "stat".
+    for (const char* fault : {"silence@stat1", "reply=zz\\r\\n@stat1", "reply=\\r\\n@stat1"}) {
+        SCOPED_TRACE(fault);
+        sim.clearFaults();
+        sim.clearLog();
+        sim.addFault(QString::fromLatin1(fault));
+        expectEmpty(query->QueryMTI(kPort));
+        EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat", "ident", "sn", "stat1"}));
+        expectPortReleased();
+    }
+}
+
 TEST_F(VtiDetectionTest, AnalyzerWithRemoteControlOffIsNotIdentified)
 {
     sim.setRemoteEnabled(false);
@@ -318,6 +332,25 @@ TEST_F(VtiDetectCommandTest, PrintsTheRecordOfAnIdentifiedAnalyzer)
     vtisim::ScopedPortMapping m(kPort, sim.slavePath());
     vtifakes::ScopedHostFakes fakes;
     EXPECT_NO_THROW(ch.OpenPort(kPort));
+}
+
+TEST_F(VtiDetectCommandTest, FindsTheLibraryBesideTheProgramWithoutRegistration)
+{
+    const Run r = host({QStringLiteral("detect"), QStringLiteral("--port"), sim.slavePath()},
+                       {{QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("empty-registry.json"))}});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("status:    2 (ORV480 identified)\n"))) << r.out.toStdString();
+}
+
+TEST_F(VtiDetectCommandTest, AnalyzerTextReachesTheTerminalEscaped)
+{
+    sim.setSerial(QStringLiteral("48\x1b[2J\r0"));
+    sim.setFirmware(QStringLiteral("1.20\x07"));
+    const Run r = host({QStringLiteral("detect"), QStringLiteral("--port"), sim.slavePath()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("serial:    48\\x1b[2J\\x0d0\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QLatin1String("firmware:  1.20\\x07\n"))) << r.out.toStdString();
+    for (const QChar c : r.out) EXPECT_TRUE(c == QLatin1Char('\n') || c.unicode() >= 0x20) << int(c.unicode());
 }
 
 TEST_F(VtiDetectCommandTest, ReportsThatNothingWasFound)

@@ -150,15 +150,16 @@ TEST_P(VtiPortStatusTest, OnlyConnectedPasses)
     const PortRow& row = GetParam();
     ScopedHostFakes fakes;
     if (row.ok) {
-        EXPECT_NO_THROW(CheckPortStatus(QString::fromUtf8(row.status)));
+        EXPECT_NO_THROW(CheckPortStatus(QString::fromUtf8(row.status), 6));
         EXPECT_TRUE(fakes.language().calls.empty());
         return;
     }
-    const com::Error e = raised([&] { CheckPortStatus(QString::fromUtf8(row.status)); });
+    const com::Error e = raised([&] { CheckPortStatus(QString::fromUtf8(row.status), 6); });
     EXPECT_EQ(e.number(), row.number);
     EXPECT_EQ(e.source(), QStringLiteral("QuorinORV480vti"));
     ASSERT_EQ(fakes.language().calls.size(), 1u);
-    EXPECT_FALSE(fakes.language().calls[0].params[0].isValid());   // no placeholder value
+    // Only the port-in-use text has a placeholder: the port.
+    EXPECT_EQ(fakes.language().calls[0].params[0], row.number == errVTI_AlreadyOpen ? QVariant(6) : QVariant());
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusTexts, VtiPortStatusTest,
@@ -172,12 +173,14 @@ INSTANTIATE_TEST_SUITE_P(StatusTexts, VtiPortStatusTest,
                                            PortRow{"", false, errVTI_Error},
                                            PortRow{"Timeout", false, errVTI_Error}));
 
-// The text 903 raised by the status check has no argument: its placeholder is left to the service.
-TEST(VtiErrorTest, PortInUseLeavesItsPlaceholderToTheService)
+// Through the host's own language service, as the operator reads them.
+TEST(VtiErrorTest, PortTextsNameThePort)
 {
-    ScopedHostFakes fakes;
-    const com::Error e = raised([] { CheckPortStatus(QStringLiteral("Port unavailable")); });
-    EXPECT_EQ(e.description(), QStringLiteral("The channel is already open on port %%1."));
+    vtifakes::ScopedHostServices services;
+    EXPECT_EQ(raised([] { CheckPortStatus(QStringLiteral("Port unavailable"), 5); }).description(),
+              QStringLiteral("The channel is already open on port 5."));
+    EXPECT_EQ(raised([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 12); }).description(),
+              QStringLiteral("Can not open port 12"));
 }
 
 TEST(VtiStringTableTest, DamagedTablesAreRejected)

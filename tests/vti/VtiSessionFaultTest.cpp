@@ -100,6 +100,39 @@ TEST_F(SessionFaultTest, HighVoltageModeIsRefused)
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The test instrument is busy and can not perform the requested operation."));
 }
 
+TEST_F(SessionFaultTest, HighVoltageCheckAsksEvenAfterAFailedTest)
+{
+    // A test that ends on an analyzer fault silences the channel for the rest of that test; the
+    // check that follows must still ask, and find the high voltage.
+    sim.setReading(etcPatLeak, QStringLiteral("5 uA|!40"));
+    sim.setStreamStopAfter(2);
+    start();
+    ASSERT_TRUE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    ASSERT_TRUE(vti->FlagAbort());
+    sim.setHighVoltage(true);
+    clearLog();
+    const auto e = raised([&] { vti->InHighVoltageMode(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat2"}));
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The test instrument is busy and can not perform the requested operation."));
+    // The failed test still reads as failed.
+    EXPECT_TRUE(vti->FlagAbort());
+    EXPECT_EQ(vti->State(), evsIdle);
+}
+
+TEST(SessionStatusWord, OnlyAHexadecimalWordIsAStatus)
+{
+    EXPECT_EQ(COrvVti::StatusBits(QStringLiteral("0004")), 0x4u);
+    EXPECT_EQ(COrvVti::StatusBits(QStringLiteral(" 3040 ")), 0x3040u);
+    for (const char* reply : {"", " ", "zz", "00x4", "!22"}) {
+        const auto e = raised([&] { COrvVti::StatusBits(QString::fromLatin1(reply)); });
+        ASSERT_TRUE(e) << '"' << reply << '"';
+        EXPECT_EQ(e->number(), com::vberr::TypeMismatch);
+    }
+}
+
 TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 {
     sim.setReading(etcPatLeak, QStringLiteral("5 uA|!40"));
@@ -240,6 +273,29 @@ TEST_F(SessionFaultTest, EndRemoteDuringTheStartEndsItInLocalMode)
     sim.addFault(QStringLiteral("delay=3000@stat"));
     QTimer::singleShot(platform::Timing::realMs(800), &owner, [&] { vti->EndRemote(&owner); });
     expectFailedStart(QString(), errVTI_UserAbort);
+}
+
+// What the operator reads, through the host's own language service: every placeholder filled.
+TEST_F(SessionFaultTest, MessagesNameTheirValues)
+{
+    // A port without a device.
+    ASSERT_TRUE(raised([&] { vti->InitRemote(kPort + 1); }));
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Can not open port %1").arg(kPort + 1));
+
+    // The channel's own refusals.
+    CChannel channel;
+    const auto wait = raised([&] { channel.Wait(10); });
+    ASSERT_TRUE(wait);
+    EXPECT_EQ(wait->description(), QStringLiteral("Can not open port 0"));
+    channel.OpenPort(kPort);
+    const auto twice = raised([&] { channel.OpenPort(kPort); });
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->description(), QStringLiteral("The channel is already open on port %1.").arg(kPort));
+    channel.ClosePort();
+    const auto afterClose = raised([&] { channel.Wait(10); });
+    ASSERT_TRUE(afterClose);
+    EXPECT_EQ(afterClose->description(), QStringLiteral("Can not open port %1").arg(kPort));
 }
 
 TEST_F(SessionFaultTest, OpeningTwiceIsRefused)

@@ -152,7 +152,7 @@ protected:
     }
 
     testsupport::ScopedTimeScale scale{0.05};
-    vtifakes::ScopedHostFakes fakes;
+    vtifakes::ScopedHostServices services;
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
     Ptr<COrvVti> vti;

@@ -70,7 +70,8 @@ TEST_F(SessionTest, GuardedMembersRefuseAClosedSession)
         EXPECT_EQ(e->source(), QStringLiteral("COrvVti")) << name;
         EXPECT_EQ(vti->State(), evsClosed) << name;
         ASSERT_EQ(messageBoxes().size(), 1u) << name;
-        EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Can not open port %%1")) << name;
+        // The text names the channel's port (none was opened yet).
+        EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Can not open port 0")) << name;
         EXPECT_EQ(messageBoxes()[0].title, QStringLiteral("Quorin ORV480 Plug-In Response"));
         EXPECT_EQ(messageBoxes()[0].style, platform::mb::Exclamation);
     }
@@ -85,7 +86,8 @@ TEST_F(SessionTest, MissingSafetyTestIsRefused)
     EXPECT_EQ(e->number(), errVTI_Error);
     EXPECT_EQ(vti->State(), evsIdle);
     ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_TRUE(messageBoxes()[0].text.contains(QStringLiteral("is not a valid ORV480 test"))) << messageBoxes()[0].text.toStdString();
+    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The selected test (TestNo = 0, Power Config = 0, Lead No = 0) is not a valid "
+                                                     "ORV480 test and cannot be performed."));
     EXPECT_TRUE(commands().isEmpty());
 }
 

@@ -62,24 +62,33 @@ const ReadingRow kReadings[] = {
     {"Exponent", "1.2E3 MOhm", emt_ACDC, "mread", 1200.0f, "", etsCompleted, "AC+DC"},
     {"NegativeExponentMilli", "1.5e-3 mA", emt_ACDC, "mread", 1.5f, "", etsCompleted, "AC+DC"},
     {"DoubleExponentLetter", "2D2", emt_ACDC, "mread", 200.0f, "", etsCompleted, "AC+DC"},
-    {"BareExponentLetter", "1.5E", emt_ACDC, "mread", 1.5f, "", etsCompleted, "AC+DC"},
     {"PointFirst", ".5", emt_ACDC, "mread", 0.5f, "", etsCompleted, "AC+DC"},
     {"PointLast", "5.", emt_ACDC, "mread", 5.0f, "", etsCompleted, "AC+DC"},
     {"BlanksInsideTheNumber", "1 234.5 uA", emt_ACDC, "mread", 1234.5f, "", etsCompleted, "AC+DC"},
     {"TwentyDigits", "99999999999999999999", emt_ACDC, "mread", 1e20f, "", etsCompleted, "AC+DC"},
     {"TinyIsZero", "1e-400", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    // Replies that read as no number, or stop early.
-    {"Garbage", "abc", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"UnitOnly", "uA", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"SignOnly", "-", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"PointOnly", ".", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"SecondPointStops", "12.5.3", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
-    {"CommaStops", "12,5", emt_ACDC, "mread", 12.0f, "", etsCompleted, "AC+DC"},
-    {"HexIsNotRead", "0x10", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"AmpersandHexIsNotRead", "&H10", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"NanIsNotRead", "nan", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
-    {"InfIsNotRead", "inf V", emt_ACDC, "mread", 0.0f, "", etsCompleted, ""},
-    {"OtherErrorReply", "!22", emt_ACDC, "read", 0.0f, "", etsCompleted, "AC+DC"},
+    {"TrailingBlanks", "8 uA  ", emt_ACDC, "mread", 8.0f, "", etsCompleted, "AC+DC"},
+    {"Ampere", "1.2 A", emt_ACDC, "mread", 1.2f, "", etsCompleted, "AC+DC"},
+    // Replies that carry no reading: never a completed 0, never the number read as far as it goes.
+    {"Garbage", "abc", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"UnitOnly", "uA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"SignOnly", "-", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"PointOnly", ".", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"BareExponentLetter", "1.5E", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"SecondPoint", "12.5.3", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"CommaDecimal", "1,5 mA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"CommaNoUnit", "12,5", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"HexIsNotRead", "0x10", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"AmpersandHexIsNotRead", "&H10", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"NanIsNotRead", "NaN uA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"InfIsNotRead", "inf V", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"UnknownUnit", "12 kV", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"ErrorAfterTheUnit", "12 uA!22", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"TwoReadings", "12 uA 13 uA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"OtherErrorReply", "!22", emt_ACDC, "read", 0.0f, "", etsNotPerformed, ""},
+    {"NotReadyReply", "!37", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"OutOfRangeWithTrailingText", "!32 ", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
+    {"ControlCharacters", "\x1b[2J12 uA", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
     // Empty, overflow and out of range.
     {"Empty", "", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
     {"Overflow", "!21", emt_ACDC, "mread", 0.0f, "", etsOverflow, ""},
@@ -87,7 +96,6 @@ const ReadingRow kReadings[] = {
     {"OutOfRangeAfterMread", "!32", emt_ACDC, "mread", 0.0f, "OL", etsOverflow, "AC+DC"},
     {"OutOfRangeAfterZero", "!32", emt_DC, "zero", 0.0f, "OL", etsOverflow, "DC"},
     {"OutOfRangeCommandCaseCounts", "!32", emt_ACDC, "MREAD", 0.0f, "OL", etsCompleted, "AC+DC"},
-    {"OutOfRangeWithTrailingText", "!32 ", emt_ACDC, "mread", 0.0f, "", etsCompleted, "AC+DC"},
     // Numbers a Single cannot hold: the reading is not taken.
     {"TooLargeForSingle", "1e39", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
     {"TooLargeForDouble", "1e400", emt_ACDC, "mread", 0.0f, "", etsNotPerformed, ""},
@@ -177,15 +185,14 @@ TEST(VtiTestResultTest, AFailedTranslationLeavesTheStateNotPerformed)
     EXPECT_EQ(result->State(), etsCompleted);
 }
 
-TEST(VtiTestResultTest, LeadingNumberReportsOnlyOverflowAsFailure)
+TEST(VtiTestResultTest, ReadingValueRefusesWhatIsNoReading)
 {
-    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("")), 0.0);
-    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1e308")), 1e308);
-    EXPECT_FALSE(COrvTestResult::LeadingNumber(QStringLiteral("1e309")));
-    EXPECT_FALSE(COrvTestResult::LeadingNumber(QStringLiteral("-1e309")));
-    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1e-500")), 0.0);
-    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("1.5 e 2")), 150.0);
-    EXPECT_EQ(COrvTestResult::LeadingNumber(QStringLiteral("2e+1x")), 20.0);
+    EXPECT_EQ(COrvTestResult::ReadingValue(QStringLiteral("1e308")), 1e308);
+    EXPECT_EQ(COrvTestResult::ReadingValue(QStringLiteral("1e-500 Ohm")), 0.0);
+    EXPECT_EQ(COrvTestResult::ReadingValue(QStringLiteral("1.5 e 2 V")), 150.0);
+    EXPECT_EQ(COrvTestResult::ReadingValue(QStringLiteral("2e+1mA")), 20.0);
+    for (const char* reply : {"", " ", "1e309", "-1e309", "2e+1x", "1.5 mA extra", "7 uA\r\n8"})
+        EXPECT_FALSE(COrvTestResult::ReadingValue(QString::fromUtf8(reply))) << reply;
 }
 
 } // namespace

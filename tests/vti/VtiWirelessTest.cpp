@@ -119,6 +119,47 @@ TEST_F(WirelessTest, ConnectorErrorsAreNotShown)
     EXPECT_EQ(vti->State(), evsIdle);
 }
 
+TEST_F(WirelessTest, AnEmptyStatusOverTheAirIsAnError)
+{
+    // An empty line is no status: it must not read as "no high voltage".
+    startWireless();
+    sim.setHighVoltage(true);
+    sim.addFault(QStringLiteral("reply=\\r\\n@stat2"));
+    const auto e = raised([&] { vti->InHighVoltageMode(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(commands(), (QStringList{"stat2"}));
+    EXPECT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(vti->State(), evsIdle);
+}
+
+TEST_F(WirelessTest, AnotherConnectorObjectReleasesTheLink)
+{
+    // The test guide releases the link through a connector object of its own, made by class id.
+    auto guideConnector = com::createObject<IWifiConnector>(CLSID_WifiConnector);
+    EXPECT_FALSE(guideConnector->DisconnectWireless());   // nothing open yet
+    startWireless();
+    EXPECT_FALSE(vti->InHighVoltageMode());
+    EXPECT_TRUE(guideConnector->DisconnectWireless());
+    EXPECT_FALSE(guideConnector->DisconnectWireless());
+
+    // The session's next exchange finds no link: a connector error, not shown, not sent.
+    clearLog();
+    const auto e = raised([&] { vti->InHighVoltageMode(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_TRUE(e->description().contains(QStringLiteral("not open"))) << e->description().toStdString();
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_TRUE(commands().isEmpty());
+    EXPECT_EQ(vti->State(), evsIdle);
+
+    // A new start connects again.
+    vti->EndRemote(&owner);
+    startWireless();
+    EXPECT_FALSE(vti->InHighVoltageMode());
+    EXPECT_EQ(commands(), (QStringList{"stat2"}));
+}
+
 TEST_F(WirelessTest, FailedStartOverTheAirEndsInLocalMode)
 {
     sim.setFirmware(QStringLiteral("1.16"));

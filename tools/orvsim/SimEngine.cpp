@@ -1,5 +1,7 @@
 #include "SimEngine.h"
 
+#include "quorinORV480vti/StatusWord.h"
+
 #include <QSet>
 
 namespace orvsim {
@@ -98,27 +100,27 @@ int SimEngine::testCodeOf(const QString& word, const QString& argument)
     return 0;
 }
 
-uint16_t SimEngine::stat() const { return remoteEnabled ? 0x0004 : 0x0000; }
-uint16_t SimEngine::stat1() const { return currentTest == 0 ? 0x0001 : 0x0000; }
+uint16_t SimEngine::stat() const { return remoteEnabled ? StatusWord::RemoteEnabled : 0; }
+uint16_t SimEngine::stat1() const { return currentTest == 0 ? StatusWord::MainMenu : 0; }
 uint16_t SimEngine::stat2() const
 {
     uint16_t v = 0;
-    if (outletOn) v |= 0x0008;
-    if (outletOn && reversed) v |= 0x0200;
-    if (highVoltage) v |= 0x1000;
+    if (outletOn) v |= StatusWord::OutletPowered;
+    if (outletOn && reversed) v |= StatusWord::ReversedPolarity;
+    if (highVoltage) v |= StatusWord::HighVoltage;
     return v;
 }
 uint16_t SimEngine::stat3() const
 {
     uint16_t v = 0;
-    if (groundFault) v |= 0x4000;
-    if (overVoltage) v |= 0x8000;
+    if (groundFault) v |= StatusWord::GroundFault;
+    if (overVoltage) v |= StatusWord::OverVoltage;
     return v;
 }
 
 QByteArray SimEngine::line(const QString& text) { return text.toLatin1() + "\r\n"; }
 
-QByteArray SimEngine::hex4(uint16_t v) { return QByteArray::number(v, 16).toUpper().rightJustified(4, '0') + "\r\n"; }
+QByteArray SimEngine::hex4(uint16_t v) { return line(StatusWord::text(v)); }
 
 QString SimEngine::readingText(int lineNo) const
 {

@@ -19,13 +19,12 @@ namespace orvsim {
 //   "ORV 480,1.20"  identity: model, firmware
 //   "12.5 uA"       a reading in the unit of the selected test
 //
-// Status bits:
-//   stat   0x0004  remote control enabled
-//   stat1  0x0001  at the main menu (no test selected); a test command clears it, "exit" sets it
-//   stat2  0x0008  equipment outlet powered by "pol=n"/"pol=r"; 0x0200 reversed polarity;
-//          0x1000  high voltage present (one of the bits 0x3040 the session treats as busy)
-//   stat3  0x4000  ground fault interrupt tripped (cleared by "gfir"); 0x8000 over voltage
-//          (cleared by "ovr")
+// Status bits (named in quorinORV480vti/StatusWord.h, which the instrument library reads them by):
+//   stat   RemoteEnabled
+//   stat1  MainMenu (no test selected); a test command clears it, "exit" sets it
+//   stat2  OutletPowered by "pol=n"/"pol=r"; ReversedPolarity; HighVoltage (one of the bits of
+//          HighVoltageMode, which the session treats as busy)
+//   stat3  GroundFault (cleared by "gfir"); OverVoltage (cleared by "ovr")
 class SimEngine {
 public:
     struct Reply {
