@@ -41,6 +41,7 @@
 #define QUORIN_HAS_MULTI_PE_PROMPT 1
 #endif
 
+#include <QCheckBox>
 #include <QStringList>
 #include <memory>
 

@@ -3,6 +3,7 @@
 // What the four runners share: the run state of the walk, the stop check, the group
 // configuration of an element and the children of a group.
 
+#include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/core/PlugInExport.h"
 

@@ -1,7 +1,11 @@
 #include "CRunIecOptimized.h"
 
 #include "MSequencer.h"
+#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "hostapi/ITestElement.h"

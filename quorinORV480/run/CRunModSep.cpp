@@ -8,10 +8,13 @@
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "RunTree.h"
+#include "quorinORV480/core/MModuleUtils.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -96,7 +99,7 @@ void CRunModSep::RunPerModule(const Ptr<IAutoTest>& test, const QList<Ptr<CModul
     const Ptr<ITestElement> element = test.as<ITestElement>();
     const int32_t id = element->TestID();
     const Ptr<ITestContainer> container = test.query<ITestContainer>();
-    const bool leadTests = container && runtree::containsLeadTests(container);
+    const bool leadTests = container && MModuleUtils::ContainsLeadTests(container);
     const bool leadRule = (id >= 1500 && id <= 1599) || id == 100;
     const bool classRule = (id >= 900 && id <= 999) || (id >= 1400 && id <= 1499) || (id >= 1900 && id <= 1999) || id == 1030 || id == 100;
 
@@ -116,7 +119,10 @@ void CRunModSep::RunPerModule(const Ptr<IAutoTest>& test, const QList<Ptr<CModul
         RunSetup->UpdateModuleSelection(alone);
         m_passModules = copyOf(alone);
         const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide();
-        if (fStopAtNew && !(guide && guide->TestStopped())) RunSetup->ShowLeadConnectForm(module->FirstLead());
+        if (fStopAtNew && !(guide && guide->TestStopped())) {
+            int16_t firstLead = module->FirstLead();
+            RunSetup->ShowLeadConnectForm(firstLead);
+        }
         walk(test, true, 1);
     }
 }

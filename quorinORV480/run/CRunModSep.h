@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CRunBase.h"
+#include "quorinORV480/config/CModuleSetup.h"
 
 #include <optional>
 

@@ -1,6 +1,8 @@
 #include "FTestGuide.h"
 
 #include "CAutoRunScheduler.h"
+#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "ModuleSetupSummary.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
@@ -8,10 +10,13 @@
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "RunTree.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -68,6 +73,13 @@ Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
 }
 
 bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+} // namespace
+
+namespace {
+const bool factoryRegistered = [] {
+    FTestGuide::registerFactory();
+    return true;
+}();
 } // namespace
 
 void FTestGuide::registerFactory()
@@ -217,7 +229,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     bool fromResult = false, fromConfig = false;
     Ptr<CModuleSetup> src;
     skip([&] {
-        const Ptr<ITestElement> owner = runtree::ownerOf(element);
+        const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
         if (!owner || isOneOf(owner->TestID(), {400, 500, 600, 700, 800, 2100})) return;
         const Ptr<CConfigTestGroup> cfg = groupConfigOf(owner);
         skip([&] {
@@ -607,7 +619,8 @@ void FTestGuide::StopTest(int32_t mode)
 
 void FTestGuide::QueryAbort()
 {
-    if (!FAbortOption::QueryAbortTest(this)) return;
+    FAbortOption question;
+    if (!question.QueryAbortTest(this)) return;
     if (mfRunning) StopTest(2);
     mlCommand = CmdAbort;
     mTestSetup->setRunState(CmdAbort);
@@ -617,9 +630,10 @@ void FTestGuide::QueryAbort()
 void FTestGuide::Calibrate()
 {
     skip([&] {
-        FCalibrate dialog(MGlobalTestGuide::GetTestGuide() ? MGlobalTestGuide::GetTestGuide()->Window() : this);
+        FCalibrate dialog;
         dialog.Initialize();
-        platform::Operator::execModal(&dialog);
+        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
+        dialog.Display();
         mfCalibrated = !dialog.Cancel();
     });
 }

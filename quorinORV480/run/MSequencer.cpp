@@ -7,9 +7,12 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "RunTree.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
@@ -77,7 +80,7 @@ void runPatientAux(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test)
 {
     const Ptr<ITestElement> element = test.as<ITestElement>();
     bool separate = false;
-    if (Ptr<CConfigTestGroup> cfg = groupConfig(runtree::ownerOf(element))) separate = cfg->Modules()->TestSeparately;
+    if (Ptr<CConfigTestGroup> cfg = groupConfig(MMiscTools::GetTestOwner(element))) separate = cfg->Modules()->TestSeparately;
     const Ptr<CModuleSetup> all = setup->Modules();
     const int32_t total = totalLeads(all);
     bool multiLead = false;
@@ -189,7 +192,7 @@ void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test
 {
     const Ptr<ITestElement> element = test.as<ITestElement>();
     const int32_t testId = element->TestID();
-    const Ptr<ITestElement> owner = runtree::ownerOf(element);
+    const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
     gGroundPass = false;
 
     const int32_t appliedOption = int32_t(sessionOptions()->AppliedParts());
