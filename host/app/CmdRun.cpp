@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -125,13 +126,27 @@ platform::OperatorHook autoOperator(QTextStream& out)
         }
         out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified().left(120) << "\n";
         out.flush();
-        clickLater(w, [w] {
-            for (QPushButton* b : w->findChildren<QPushButton*>())
-                if (b->isDefault() && b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    return;
-                }
+        // A dialog may go through steps (zeroing the lead, then Continue): its default button is
+        // pressed whenever it is enabled, until the dialog has gone.
+        auto* timer = new QTimer(w);
+        QPointer<QWidget> window(w);
+        QObject::connect(timer, &QTimer::timeout, w, [window, timer] {
+            if (!window || !window->isVisible()) return;
+            // The default button; when it is gone (a step done), the one button left.
+            QPushButton* press = nullptr;
+            QList<QPushButton*> offered;
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (!b->isVisible() || !b->isEnabled()) continue;
+                offered << b;
+                if (b->isDefault()) press = b;
+            }
+            if (!press && offered.size() == 1) press = offered.first();
+            if (!press) return;
+            timer->stop();
+            press->click();
+            if (window && window->isVisible()) timer->start();
         });
+        timer->start(20);
         return std::nullopt;
     };
 }
@@ -160,7 +175,8 @@ void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& stand
         QString line = QStringLiteral("%1 %2 %3 %4").arg(name, m->Key(), number(m->Value()), m->Unit().trimmed());
         const Ptr<ILimitData> limits = element->Limits();
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            const Ptr<IStandard> own = limits ? limits->Standards()->Item(0, s->Source(), s->Name()) : Ptr<IStandard>();
+            const Ptr<IStandards> known = limits ? limits->Standards() : Ptr<IStandards>();
+            const Ptr<IStandard> own = known ? known->Item(0, s->Source(), s->Name()) : Ptr<IStandard>();
             const Ptr<ILimit> limit = own ? own->Limits()->ItemByKey(m->LimitKey()) : Ptr<ILimit>();
             QString range = QStringLiteral("no limit");
             if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
@@ -223,7 +239,11 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
     bool passed = !ended && lastState != kAbort && lastState != 5 && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
-        printResults(e, doc.standards(), out);
+        try {
+            printResults(e, doc.standards(), out);
+        } catch (const com::Error& error) {
+            err << "quorin-host run: a result did not print: " << error.description() << "\n";
+        }
         const Ptr<IResultData> result = e->Result();
         if (!result || result->Status() != 1) passed = false;
     }

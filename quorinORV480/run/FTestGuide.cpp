@@ -18,6 +18,8 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/core/SessionLink.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/XResultECG.h"
@@ -78,6 +80,11 @@ bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(
 namespace {
 const bool factoryRegistered = [] {
     FTestGuide::registerFactory();
+    // The limit keys of a reading follow the open session's measurement type.
+    sessionlink::setTestOptionsSource([]() -> Ptr<_COrvTestOptions> {
+        const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+        return vti ? vti->testOptions() : Ptr<_COrvTestOptions>();
+    });
     return true;
 }();
 } // namespace
