@@ -96,6 +96,21 @@ void connectAnalyzer(const Request& r)
 
 void clickLater(QWidget* window, const std::function<void()>& action) { QTimer::singleShot(0, window, action); }
 
+// QUORIN_GRAB_DIR: pictures of the test guide before Play, during the run (at its first prompt)
+// and after it, as PNG files in that folder.
+void grab(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORIN_GRAB_DIR");
+    if (dir.isEmpty() || !window) return;
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QPointer<QWidget>& currentGuide()
+{
+    static QPointer<QWidget> guide;
+    return guide;
+}
+
 // --answer auto: the test guide's Play is pressed; when the run has ended, Next keeps the results
 // (or, with nothing to go next to, the close box leaves the window with its command); a window
 // shown again after its run ended is answered "stopped" (5), which keeps what was measured. Every
@@ -116,7 +131,10 @@ platform::OperatorHook autoOperator(QTextStream& out)
                 auto* play = w->findChild<QToolButton*>(QStringLiteral("tgButton202"));
                 if (!play || !w->isVisible()) return;
                 w->setProperty("quorinPlayed", true);
+                currentGuide() = w;
+                grab(w, QStringLiteral("testguide-before"));
                 play->click();
+                grab(w, QStringLiteral("testguide-after"));
                 if (!w->isVisible()) return;
                 auto* next = w->findChild<QToolButton*>(QStringLiteral("tgButton103"));
                 if (next && next->isEnabled()) next->click();
@@ -125,6 +143,10 @@ platform::OperatorHook autoOperator(QTextStream& out)
             return std::nullopt;
         }
         out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified().left(120) << "\n";
+        if (QWidget* guide = currentGuide(); guide && guide->isVisible()) {
+            grab(guide, QStringLiteral("testguide-during"));
+            currentGuide() = nullptr;
+        }
         out.flush();
         // A dialog may go through steps (zeroing the lead, then Continue): its default button is
         // pressed whenever it is enabled, until the dialog has gone.

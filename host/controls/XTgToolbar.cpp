@@ -250,7 +250,8 @@ Ptr<ITgBusy> XTgToolbar::Busy() { return m_busy; }
 
 int32_t XTgToolbar::Height()
 {
-    const int px = m_widget ? qMax(m_widget->height(), m_widget->sizeHint().height()) : kBarHeightPx;
+    // What the bar needs, not what it was last given: a window lays it out from this.
+    const int px = m_widget ? m_widget->sizeHint().height() : kBarHeightPx;
     return int32_t(platform::WinCalls::pixelsToTwipsY(qMax(px, kBarHeightPx)));
 }
 
