@@ -28,6 +28,19 @@
 
 namespace {
 const QString kSource = QStringLiteral("CAutoRunScheduler");
+
+// Whether an element below the group holds a result of a test that was performed.
+bool measuredBelow(const Ptr<ITestElement>& group)
+{
+    const Ptr<ITestContainer> container = group.query<ITestContainer>();
+    if (!container) return false;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        const Ptr<IResultData> r = child->Result();
+        if (r && r->Status() != 0) return true;
+        if (measuredBelow(child)) return true;
+    }
+    return false;
+}
 const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
 
 std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
@@ -121,7 +134,9 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
             groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
             if (groupResult->Status() != 0) {
                 if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
-            } else {
+            } else if (!measuredBelow(element)) {
+                // A group that a failed or stopped run left without a verdict keeps the results
+                // measured below it; only a group with nothing measured is dropped.
                 group->ResetResult(2);
             }
         }

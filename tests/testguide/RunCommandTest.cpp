@@ -134,6 +134,47 @@ INSTANTIATE_TEST_SUITE_P(Runners, RunCommandRunners,
                                            RunnerCase{"CRunModSep", false, true}, RunnerCase{"CRunModSepOptimized", true, true}),
                          [](const auto& info) { return std::string(info.param.runner); });
 
+// The analyzer falling silent, or its port vanishing, at the differential leakage: the run ends
+// with the instrument library's message, not as passed, and the saved document keeps what was
+// measured before. Nothing is sent to a port that has gone.
+TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
+{
+    struct Case {
+        const char* fault;
+        bool portGone;
+    };
+    for (const Case& c : {Case{"silence@diff", false}, Case{"drop@diff", true}}) {
+        SCOPED_TRACE(c.fault);
+        sim.clearFaults();
+        if (!sim.running()) {
+            QString error;
+            ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        }
+        sim.clearLog();
+        QString error;
+        ASSERT_TRUE(sim.addFault(QString::fromLatin1(c.fault), &error)) << error.toStdString();
+        const QString seq = newSequence();
+        setRunOptions(seq, false, false);
+        const QString saved = dir.file(QStringLiteral("lost.xml"));
+        QFile::remove(saved);
+        const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
+        EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Insulation mains to non-earthed parts ::ST 550"))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the document is saved however the run ended";
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("550")));
+        const QStringList commands = sim.commands();
+        const int diff = commands.indexOf(QStringLiteral("diff"));
+        ASSERT_GE(diff, 0);
+        if (c.portGone) {
+            EXPECT_EQ(commands.mid(diff + 1).size(), 0) << commands.mid(diff).join(' ').toStdString();
+        }
+        sim.stop();
+    }
+}
+
 TEST_F(RunCommand, WrongArgumentsExitTwo)
 {
     const QString seq = newSequence();
