@@ -75,6 +75,7 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
     auto* statusLine = new QLabel;
     statusLine->setObjectName(QStringLiteral("tgStatusText"));
     statusLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    statusLine->setMinimumWidth(200);
     m_elementName = new QLabel;
     m_elementName->setObjectName(QStringLiteral("tgElementName"));
     QFont small = m_elementName->font();
@@ -135,7 +136,8 @@ Ptr<CTgButton> XTgToolbar::addButton(int32_t id, const QString& caption, int ins
     tool->setObjectName(QStringLiteral("tgButton%1").arg(id));
     tool->setText(caption);
     tool->setToolTip(caption);
-    tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Captions are tool tips: the status line needs the width.
+    tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tool->setAutoRaise(true);
     tool->setIconSize(QSize(16, 16));
     Ptr<CTgButton> button = com::make<CTgButton>(id, tool);
