@@ -2,6 +2,7 @@
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
@@ -14,6 +15,7 @@ const com::ServerDescription& serverDescription()
         {
             com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
                                                 QStringLiteral("Plug-in preferences page")),
+            com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in")),
             com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
                                              QStringLiteral("Result comment pane")),
             com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),

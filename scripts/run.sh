@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: sets up (installs, configures, builds), registers both libraries with the host
-# program and shows what it loaded; then, as a demonstration, starts the analyzer simulator,
-# detects it and measures one safety test through the instrument library.
+# program and shows what it loaded; then starts the analyzer simulator and performs a shipped
+# sequence against it in the test guide (Play pressed and every prompt answered by --answer auto),
+# showing the result lines, the saved document and the PDF report.
 # With arguments, runs that host-program command instead of the demonstration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +24,19 @@ trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "
 sim=$!
 for _ in $(seq 50); do [ -e "$work/orv480" ] && break; sleep 0.1; done
 head -n 1 "$work/sim.out"
+# The catalogue beside the plug-in; a build without one gets the small catalogue of the tests.
+[ -e "$lib/QuorinORV480.mpc" ] || cp tests/data/testguide/catalogue.mpc "$lib/QuorinORV480.mpc"
+out="$PWD/build/default/run"
+mkdir -p "$out"
+sequence="${QUORIN_SEQUENCE:-$PWD/sequences/iec62353-single-tests.xml}"
 echo
-echo "== quorin-host detect --port $work/orv480"
-"$bin/quorin-host" detect --port "$work/orv480" || true
+echo "== quorin-host run $(basename "$sequence") --port $work/orv480 --answer auto"
+status=0
+"$bin/quorin-host" run "$sequence" --port "$work/orv480" --answer auto \
+  --save "$out/result.xml" --report "$out/report.pdf" || status=$?
 echo
-echo "== quorin-host measure --port $work/orv480 --code 10 --power 3 --ap RA --yes   (patient leakage)"
-"$bin/quorin-host" measure --port "$work/orv480" --code 10 --power 3 --ap RA --yes || true
+echo "saved document: $out/result.xml"
+echo "PDF report:     $out/report.pdf"
+echo "analyzer log:   $out/sim.log"
+cp "$work/sim.log" "$out/sim.log" 2>/dev/null || true
+exit "$status"

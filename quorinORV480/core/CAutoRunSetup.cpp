@@ -1,6 +1,14 @@
 #include "CAutoRunSetup.h"
 
 #include "IAutoTest.h"
+#include "MElementCalls.h"
+#include "MError.h"
+#include "MGlobalVTI.h"
+#include "MMiscTools.h"
+#include "PlugInErrors.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/run/FConnectLeads.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "MGlobalTestGuide.h"
 #include "MModuleUtils.h"
 #include "hostapi/ITestContainer.h"
@@ -12,6 +20,15 @@
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
+
+#if __has_include("quorinORV480/run/FHaltOnFail.h")
+#include "quorinORV480/run/FHaltOnFail.h"
+#define QUORIN_HAS_HALT_PROMPT 1
+#endif
+#if __has_include("quorinORV480/run/FCalibrate.h")
+#include "quorinORV480/run/FCalibrate.h"
+#define QUORIN_HAS_CALIBRATION_PROMPT 1
+#endif
 
 CAutoRunSetup::CAutoRunSetup() = default;
 CAutoRunSetup::~CAutoRunSetup() = default;
@@ -78,4 +95,60 @@ bool CAutoRunSetup::HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>
     if (!codes) return true;
     const int32_t code = test->SafetyTest()->TestCode();
     return codes->contains(code);
+}
+
+int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement)
+{
+    if (m_useOnAll) return 0;
+    return com::valueOr(int32_t(0), [&]() -> int32_t {
+        const Ptr<ITestElement> group = MElementCalls::FindAncestor(
+            test->Parent(), [](const Ptr<ITestElement>& e) { return core::isTestGroup(e.query<com::IUnknown>()); });
+        if (!group) return 0;
+        const Ptr<CConfigTestGroup> cfg = core::asClass<CConfigTestGroup>(group->Configuration());
+        if (!cfg->Test()->HaltOnTestFailure) return 0;
+#ifdef QUORIN_HAS_HALT_PROMPT
+        FHaltOnFail form;
+        form.Initialize(test, measurement, cfg->Buttons());
+        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+        const int32_t answer = form.Display();
+        m_useOnAll = form.UseOnAll();
+        return answer;
+#else
+        (void)measurement;
+        com::raise(com::E_UNEXPECTED, QStringLiteral("CAutoRunSetup"), QStringLiteral("The halt-on-failure prompt is not available"));
+#endif
+    });
+}
+
+void CAutoRunSetup::ShowLeadConnectForm(int16_t& firstLead)
+{
+    const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    if (vti->InHighVoltageMode()) return;
+    bool cancelled = false;
+    {
+        FConnectLeads form;
+        form.Initialize(m_selected, firstLead);
+        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+        form.Display();
+        cancelled = form.Cancel();
+    }
+    if (!cancelled) return;
+    State = 1;
+    if (vti) vti->setStopFlagForAPScreen(true);
+    if (const auto window = MGlobalTestGuide::GetTestGuide()) window->setTestStopped(true);
+    MError::RaiseError(plugerr::Abort, QString());
+}
+
+void CAutoRunSetup::ShowCalibrationForm()
+{
+    if (Calibrated) return;
+#ifdef QUORIN_HAS_CALIBRATION_PROMPT
+    com::skip([&] {
+        FCalibrate form;
+        form.Initialize();
+        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+        form.Display();
+        Calibrated = !form.Cancel();
+    });
+#endif
 }

@@ -35,7 +35,7 @@ public:
 // single-test element declares it with QUORIN_CLASS_INTERFACE.
 inline constexpr com::Guid CLASSID_CTestSingle = com::guid("{F5CD92CC-5CC3-468D-8C7D-53FCFDFA03A9}");
 
-// The same for CTestGroup and CTestMulti.
+// The same for CTestGroup and CTestMulti (each class's QUORIN_CLASS_INTERFACE uses the same text).
 inline constexpr com::Guid CLASSID_CTestGroup = com::guid("{4B0F6E39-52D4-4C7A-8E0B-1C6F2B7D9E21}");
 inline constexpr com::Guid CLASSID_CTestMulti = com::guid("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}");
 

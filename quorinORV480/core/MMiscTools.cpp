@@ -2,6 +2,10 @@
 
 #include "hostapi/Host.h"
 #include "hostapi/IReport.h"
+#include "hostapi/ITestElement.h"
+#include "platform/WinCalls.h"
+
+#include <QWidget>
 #include "platform/Registry.h"
 #include "platform/Vb.h"
 
@@ -52,6 +56,52 @@ void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& he
     com::skip([&] {
         format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(10) - 1120) + QStringLiteral("!|<+560;");
     });
+}
+
+int32_t TranslateColor(int32_t color, int32_t)
+{
+    const QColor c = platform::WinCalls::translateColor(uint32_t(color));
+    if (!c.isValid()) return -1;
+    return int32_t(platform::WinCalls::toOleColor(c));
+}
+
+void SetTopMost(QWidget* form)
+{
+    com::skip([&] {
+        if (form) platform::WinCalls::setTopMost(form, true);
+    });
+}
+
+bool IsTopMostMode()
+{
+    return com::valueOr(false, [] {
+        Ptr<IRegistryKey> key = host::newRegistryKey();
+        key->OpenKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\Vendrel\\System"));
+        if (key->IsOpen() <= 0) return false;
+        const int32_t v = vb::cLng(key->GetValue(QStringLiteral("Test guide settings")));
+        com::skip([&] { key->CloseKey(); });
+        return v == 4 || v >= 9;
+    });
+}
+
+Ptr<ITestElement> GetTestOwner(const Ptr<ITestElement>& element)
+{
+    Ptr<ITestElement> cur = element;
+    Ptr<ITestElement> below;
+    for (;;) {
+        const Ptr<ITestElement> parent = cur->Parent();
+        if (!parent) {
+            const int32_t testId = cur->TestID();
+            if (testId == 0) return below;
+            if (!below) return cur;
+            if (testId % 100 != 0) return below;
+            return cur;
+        }
+        const QString plugIn = parent->PlugInID();
+        if (plugIn != host::plugInId() && !plugIn.isEmpty()) return cur;
+        below = cur;
+        cur = parent;
+    }
 }
 
 } // namespace MMiscTools

@@ -20,4 +20,20 @@ PLATFORM_EXPORT QString TrimStr(const QVariant& value);
 // Errors are skipped statement by statement.
 PLATFORM_EXPORT void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& header);
 
+// The system's OLE colour translation: the RGB value (0x00BBGGRR), or -1 when the colour is none.
+PLATFORM_EXPORT int32_t TranslateColor(int32_t color, int32_t palette);
+
+// Keeps the window above others without activating it; its position and size stay as they are.
+// Errors are skipped.
+PLATFORM_EXPORT void SetTopMost(QWidget* form);
+
+// Whether the host asks for top-most run dialogs: its "Test guide settings" value is 4 or at
+// least 9. Any failure gives false.
+PLATFORM_EXPORT bool IsTopMostMode();
+
+// The element of this plug-in that owns the element for configuration purposes: walking up, the
+// topmost own element below an element of another plug-in, or the top-level group; Nothing for a
+// root with test ID 0. Errors pass to the caller.
+PLATFORM_EXPORT Ptr<ITestElement> GetTestOwner(const Ptr<ITestElement>& element);
+
 } // namespace MMiscTools

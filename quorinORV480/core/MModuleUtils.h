@@ -1,8 +1,7 @@
 #pragma once
 
 // The small module, class and lead helpers that the elements, the run, the configuration model and
-// the result views share. (The module-level reference to the plug-in object is plugin::instance(),
-// IPlugInInternal.h.)
+// the result views share, and the reference to the plug-in object.
 
 #include "PlugInExport.h"
 #include "hostapi/HostTypes.h"
@@ -12,8 +11,13 @@
 
 class CModule;
 class CModuleSetup;
+class CPlugInORV480;
 
 namespace MModuleUtils {
+
+// The plug-in object once the host initialised it, else Nothing; set once, never cleared.
+QUORIN_PLUGIN_EXPORT com::Ptr<CPlugInORV480> GetPlugIn();
+QUORIN_PLUGIN_EXPORT void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn);
 
 // Class codes: 1 "B", 2 "BF", 3 "CF", 4 "NI" (aamiNames) else "B", 5 "I" (aamiNames) else "CF";
 // any other code "". The name without AAMI names is the one used in keys and limits.
@@ -33,6 +37,31 @@ QUORIN_PLUGIN_EXPORT com::Ptr<CModule> GetModule(const com::Ptr<CModuleSetup>& s
 // Whether every test group of this plug-in from the element upwards admits the module by its
 // module filter. Errors pass to the caller (an own group without its configuration).
 QUORIN_PLUGIN_EXPORT bool ModuleAllowedByGroups(const Ptr<ITestElement>& element, const com::Ptr<CModule>& module);
+
+// Whether the test can run on the module setup: a test that needs no modules always can; one
+// that does needs a module that passes its group's module filter (its parent's for 1020, 1030
+// and 1050). Errors pass to the caller.
+QUORIN_PLUGIN_EXPORT bool ModulesFitTest(const Ptr<ITestElement>& element, const com::Ptr<CModuleSetup>& moduleSetup);
+
+// Whether an entry of the setup has two or more leads.
+QUORIN_PLUGIN_EXPORT bool HasMultiLeadModule(const com::Ptr<CModuleSetup>& moduleSetup);
+
+// Whether the result list shows the test for the module setup (class and lead rules by test ID).
+QUORIN_PLUGIN_EXPORT bool IsTestApplicable(const Ptr<ITestElement>& element, const com::Ptr<CModuleSetup>& moduleSetup);
+
+// The number of measurements a multi test is expected to give in one run over the test guide's
+// module setup; 0 for tests outside the class, lead and multi-lead modes, without an owner or
+// without a window. Errors pass to the caller (a multi test without its group configuration).
+QUORIN_PLUGIN_EXPORT int32_t CountTestSteps(const Ptr<ITestElement>& test);
+
+// For the multi tests: when the test guide asks for it, the test restarts its lead cursors.
+QUORIN_PLUGIN_EXPORT void ResetLeadIfRequested(const Ptr<ITestElement>& element);
+
+// Whether a lead test (1300-1399, 1500-1599, 1020, 1050) lies anywhere below the container.
+QUORIN_PLUGIN_EXPORT bool ContainsLeadTests(const Ptr<ITestContainer>& container);
+
+// Refreshes the limit view of the element's limit data (only groups refresh it).
+QUORIN_PLUGIN_EXPORT void RefreshTestLimits(const Ptr<ITestElement>& element);
 
 // Above 1300 and below 1600, neither 1400 nor 1500.
 QUORIN_PLUGIN_EXPORT bool IsMultiLeadTestID(int32_t testId);

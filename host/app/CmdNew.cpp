@@ -1,0 +1,160 @@
+// new: writes a sequence document from catalogue test IDs.
+
+#include "HostCommand.h"
+#include "HostPlugIns.h"
+
+#include "host/data/CSequenceDocument.h"
+#include "host/data/CStandard.h"
+#include "hostapi/Host.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/ILoadContext.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlFile.h"
+#include "hostapi/IXmlService.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kPlugIn = QStringLiteral("ORV480");
+constexpr int32_t kGeneralGroup = 100;
+
+struct Usage {
+    QString text;
+};
+
+// "ID" or "ID:CHILD,CHILD...": a catalogue test, for a group only the children named.
+struct TestSpec {
+    int32_t id = 0;
+    QList<int32_t> children;
+};
+
+TestSpec parseTest(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+)(?::(\\d+(?:,\\d+)*))?$"));
+    const auto m = form.match(text.trimmed());
+    if (!m.hasMatch()) throw Usage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
+    TestSpec spec;
+    spec.id = m.captured(1).toInt();
+    if (m.capturedLength(2) > 0)
+        for (const QString& c : m.captured(2).split(QLatin1Char(','))) spec.children << c.toInt();
+    return spec;
+}
+
+// Keeps only the named children of a group, in the catalogue's order.
+void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
+{
+    const Ptr<ITestContainer> container = group.query<ITestContainer>();
+    if (!container) throw Usage{QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
+    QList<int32_t> found;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        if (keep.contains(child->TestID())) {
+            found << child->TestID();
+            continue;
+        }
+        container->Remove(child);
+        child->Terminate();
+    }
+    for (int32_t id : keep)
+        if (!found.contains(id)) throw Usage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
+}
+
+Ptr<ITestElement> create(CSequenceDocument& doc, const TestSpec& spec)
+{
+    Ptr<ITestElement> e;
+    try {
+        e = doc.createElement(kPlugIn, spec.id);
+    } catch (const com::Error&) {
+        throw Usage{QStringLiteral("the catalogue has no test %1").arg(spec.id)};
+    }
+    if (!spec.children.isEmpty()) keepChildren(e, spec.children);
+    return e;
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString file, modules;
+    QList<TestSpec> tests;
+    QStringList standards;
+    try {
+        for (int i = 0; i < args.size(); ++i) {
+            const QString& a = args[i];
+            auto value = [&]() -> QString {
+                if (i + 1 >= args.size()) throw Usage{QStringLiteral("%1 needs a value").arg(a)};
+                return args[++i];
+            };
+            if (a == QLatin1String("--test")) tests << parseTest(value());
+            else if (a == QLatin1String("--standard")) standards << value();
+            else if (a == QLatin1String("--modules")) modules = value();
+            else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
+            else if (file.isEmpty()) file = a;
+            else throw Usage{QStringLiteral("one FILE only")};
+        }
+        if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
+        if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
+    } catch (const Usage& u) {
+        err << "quorin-host new: " << u.text << "\n";
+        return 2;
+    }
+
+    try {
+        CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
+        // Several tests go into one general test group, so one Play runs them all.
+        Ptr<ITestElement> holder;
+        if (tests.size() > 1) {
+            if (tests.first().id == kGeneralGroup && tests.first().children.isEmpty()) tests.removeFirst();
+            holder = create(doc, {kGeneralGroup, {}});
+            doc.addElement(holder);
+        }
+        for (const TestSpec& spec : std::as_const(tests)) {
+            const Ptr<ITestElement> e = create(doc, spec);
+            if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
+            else doc.addElement(e);
+        }
+        for (const QString& name : std::as_const(standards)) {
+            Ptr<CStandard> s = com::make<CStandard>();
+            s->Init(kPlugIn, name, 1);
+            doc.standards()->Add(s);
+        }
+        if (!modules.isEmpty()) {
+            Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
+            xml.as<IXmlFile>()->Load(modules);
+            const Ptr<IConfigData> data = doc.deviceData(kPlugIn).as<IConfigData>();
+            data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
+        } else {
+            doc.deviceData(kPlugIn);
+        }
+        doc.save(file, false);
+        out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
+        doc.clear();
+        hostplugins::release();
+        return 0;
+    } catch (const Usage& u) {
+        err << "quorin-host new: " << u.text << "\n";
+        return 2;
+    } catch (const com::Error& e) {
+        err << "quorin-host new: " << e.description() << "\n";
+        return 1;
+    }
+}
+
+const HostCommandRegistrar registrar({
+    QStringLiteral("new"),
+    QStringLiteral("writes a sequence document from catalogue test IDs"),
+    QStringLiteral(
+        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n\n"
+        "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
+        "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
+        "first names that group explicitly.\n\n"
+        "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
+        "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
+        "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
+        "                         holding <ModuleSetup>); without it the device has none\n\n"
+        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments.\n"),
+    run,
+});
+
+} // namespace

@@ -1,0 +1,323 @@
+// run: performs a sequence document in the test guide against the analyzer and saves the results.
+
+#include "HostCommand.h"
+#include "HostPlugIns.h"
+
+#include "host/data/CMlcService.h"
+#include "host/data/CSequenceDocument.h"
+#include "host/data/CStandard.h"
+#include "host/data/CTestSetup.h"
+#include "host/services/CReport.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IMeasurement.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "platform/Operator.h"
+#include "platform/SerialPortMap.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+const QString kPlugIn = QStringLiteral("ORV480");
+// The host's run states after Perform.
+constexpr int32_t kPrevious = 1, kAbort = 2;
+
+struct Usage {
+    QString text;
+};
+
+struct Request {
+    QString file, device, wireless, save, report;
+    QStringList standards;
+    bool autoAnswer = false;
+};
+
+Request parse(const QStringList& args)
+{
+    Request r;
+    QString answer = QStringLiteral("ask");
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) throw Usage{QStringLiteral("%1 needs a value").arg(a)};
+            return args[++i];
+        };
+        if (a == QLatin1String("--port")) r.device = value();
+        else if (a == QLatin1String("--wireless")) r.wireless = value();
+        else if (a == QLatin1String("--standard")) r.standards << value();
+        else if (a == QLatin1String("--answer")) answer = value();
+        else if (a == QLatin1String("--save")) r.save = value();
+        else if (a == QLatin1String("--report")) r.report = value();
+        else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
+        else if (r.file.isEmpty()) r.file = a;
+        else throw Usage{QStringLiteral("one FILE only")};
+    }
+    if (r.file.isEmpty()) throw Usage{QStringLiteral("name the sequence document FILE")};
+    if (r.device.isEmpty() == r.wireless.isEmpty()) throw Usage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
+    if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw Usage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
+    r.autoAnswer = answer == QLatin1String("auto");
+    if (!r.wireless.isEmpty() && !QRegularExpression(QStringLiteral("^[^:\\s]+:\\d{1,5}$")).match(r.wireless).hasMatch())
+        throw Usage{QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
+    if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        throw Usage{QStringLiteral("--report writes a PDF file: FILE.pdf")};
+    if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        throw Usage{QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
+    return r;
+}
+
+// The analyzer's port for the plug-in: the host's instrument locator names its COM port.
+void connectAnalyzer(const Request& r)
+{
+    if (!r.wireless.isEmpty()) {
+        qputenv("QUORIN_WIFI", r.wireless.toUtf8());
+        return;
+    }
+    qunsetenv("QUORIN_WIFI");
+    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    int port = 0;
+    if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
+    else port = platform::SerialPortMap::assign(r.device);
+    if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw Usage{QStringLiteral("no port number for %1").arg(r.device)};
+    com::make<CMlcService>()->SetPort(kPlugIn, QString(), port);
+}
+
+void clickLater(QWidget* window, const std::function<void()>& action) { QTimer::singleShot(0, window, action); }
+
+// QUORIN_GRAB_DIR: pictures of the test guide before Play, during the run (at its first prompt)
+// and after it, as PNG files in that folder.
+void grab(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORIN_GRAB_DIR");
+    if (dir.isEmpty() || !window) return;
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QPointer<QWidget>& currentGuide()
+{
+    static QPointer<QWidget> guide;
+    return guide;
+}
+
+// --answer auto: the test guide's Play is pressed; when the run has ended, Next keeps the results
+// (or, with nothing to go next to, the close box leaves the window with its command); a window
+// shown again after its run ended is answered "stopped" (5), which keeps what was measured. Every
+// other prompt takes its default button.
+platform::OperatorHook autoOperator(QTextStream& out)
+{
+    return [&out](const platform::Prompt& p) -> std::optional<int> {
+        if (p.kind == QLatin1String("MsgBox")) {
+            out << "message: " << p.text.simplified() << "\n";
+            out.flush();
+            return platform::Operator::defaultAnswer(p.style);
+        }
+        QWidget* w = p.window;
+        if (!w) return std::nullopt;
+        if (p.kind == QLatin1String("FTestGuide")) {
+            if (w->property("quorinPlayed").toBool()) return 5;
+            clickLater(w, [w] {
+                auto* play = w->findChild<QToolButton*>(QStringLiteral("tgButton202"));
+                if (!play || !w->isVisible()) return;
+                w->setProperty("quorinPlayed", true);
+                currentGuide() = w;
+                grab(w, QStringLiteral("testguide-before"));
+                play->click();
+                grab(w, QStringLiteral("testguide-after"));
+                if (!w->isVisible()) return;
+                auto* next = w->findChild<QToolButton*>(QStringLiteral("tgButton103"));
+                if (next && next->isEnabled()) next->click();
+                else w->close();
+            });
+            return std::nullopt;
+        }
+        out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified().left(120) << "\n";
+        if (QWidget* guide = currentGuide(); guide && guide->isVisible()) {
+            grab(guide, QStringLiteral("testguide-during"));
+            currentGuide() = nullptr;
+        }
+        out.flush();
+        // A dialog may go through steps (zeroing the lead, then Continue): its default button is
+        // pressed whenever it is enabled, until the dialog has gone.
+        auto* timer = new QTimer(w);
+        QPointer<QWidget> window(w);
+        QObject::connect(timer, &QTimer::timeout, w, [window, timer] {
+            if (!window || !window->isVisible()) return;
+            // The default button; when it is gone (a step done), the one button left.
+            QPushButton* press = nullptr;
+            QList<QPushButton*> offered;
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (!b->isVisible() || !b->isEnabled()) continue;
+                offered << b;
+                if (b->isDefault()) press = b;
+            }
+            if (!press && offered.size() == 1) press = offered.first();
+            if (!press) return;
+            timer->stop();
+            press->click();
+            if (window && window->isVisible()) timer->start();
+        });
+        timer->start(20);
+        return std::nullopt;
+    };
+}
+
+QString number(const QVariant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QString::number(d, 'g', 6) : v.toString();
+}
+
+// One line per measurement: element, key, value and unit, limits and verdict per standard.
+void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards, QTextStream& out)
+{
+    if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
+        for (const Ptr<ITestElement>& child : c->NewEnum()) printResults(child, standards, out);
+        return;
+    }
+    const Ptr<IResultData> result = element->Result();
+    if (!result) return;
+    QString name;
+    if (const Ptr<IElementInfo> info = element->Info()) name = info->Name();
+    for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
+        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
+        if (!m) continue;
+        QString line = QStringLiteral("%1 %2 %3 %4").arg(name, m->Key(), number(m->Value()), m->Unit().trimmed());
+        const Ptr<ILimitData> limits = element->Limits();
+        for (const Ptr<IStandard>& s : standards->NewEnum()) {
+            const Ptr<IStandards> known = limits ? limits->Standards() : Ptr<IStandards>();
+            const Ptr<IStandard> own = known ? known->Item(0, s->Source(), s->Name()) : Ptr<IStandard>();
+            const Ptr<ILimit> limit = own ? own->Limits()->ItemByKey(m->LimitKey()) : Ptr<ILimit>();
+            QString range = QStringLiteral("no limit");
+            if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
+                range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
+                                                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
+            }
+            const int32_t verdict = own ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-"));
+        }
+        out << line << "\n";
+    }
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    Request r;
+    try {
+        r = parse(args);
+        connectAnalyzer(r);
+    } catch (const Usage& u) {
+        err << "quorin-host run: " << u.text << "\n";
+        return 2;
+    }
+
+    CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
+    try {
+        doc.load(r.file);
+    } catch (const com::Error& e) {
+        err << "quorin-host run: " << e.description() << "\n";
+        return 2;
+    }
+    if (!r.standards.isEmpty()) {
+        doc.standards()->Clear();
+        for (const QString& name : std::as_const(r.standards)) {
+            Ptr<CStandard> s = com::make<CStandard>();
+            s->Init(kPlugIn, name, 1);
+            doc.standards()->Add(s);
+        }
+    }
+
+    std::optional<platform::ScopedOperatorHook> hook;
+    if (r.autoAnswer) hook.emplace(autoOperator(out));
+    const Ptr<CTestSetup> setup = doc.newRunObject();
+    bool ended = false;
+    int32_t lastState = 0;
+    try {
+        const QList<Ptr<ITestElement>> elements = doc.elements();
+        for (int i = 0; i < elements.size();) {
+            setup->setRunState(0);
+            elements[i]->Perform(setup);
+            lastState = setup->RunState();
+            if (lastState == kAbort) break;
+            if (lastState == kPrevious && i > 0) --i;
+            else ++i;
+        }
+    } catch (const com::Error& e) {
+        err << "quorin-host run: " << e.description() << "\n";
+        ended = true;
+    }
+
+    bool passed = !ended && lastState != kAbort && lastState != 5 && !doc.elements().isEmpty();
+    for (const Ptr<ITestElement>& e : doc.elements()) {
+        try {
+            printResults(e, doc.standards(), out);
+        } catch (const com::Error& error) {
+            err << "quorin-host run: a result did not print: " << error.description() << "\n";
+        }
+        const Ptr<IResultData> result = e->Result();
+        if (!result || result->Status() != 1) passed = false;
+    }
+    int status = passed ? 0 : 1;
+    const QString savePath = r.save.isEmpty() ? r.file : r.save;
+    try {
+        doc.save(savePath, true);
+        out << "saved: " << savePath << "\n";
+    } catch (const com::Error& e) {
+        err << "quorin-host run: the results were not saved: " << e.description() << "\n";
+        status = 1;
+    }
+    if (!r.report.isEmpty()) {
+        try {
+            Ptr<CReport> report = com::make<CReport>();
+            report->setTitle(QStringLiteral("Electrical safety test"));
+            for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
+            const int pages = report->savePdf(r.report);
+            out << "report: " << r.report << " (" << pages << (pages == 1 ? " page" : " pages") << ")\n";
+        } catch (const com::Error& e) {
+            err << "quorin-host run: the report was not written: " << e.description() << "\n";
+            status = 1;
+        }
+    }
+    out << (passed ? "PASSED" : "NOT PASSED") << "\n";
+    out.flush();
+    doc.clear();
+    hostplugins::release();
+    return status;
+}
+
+const HostCommandRegistrar registrar({
+    QStringLiteral("run"),
+    QStringLiteral("performs a sequence document in the test guide against the analyzer"),
+    QStringLiteral(
+        "Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
+        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf]\n\n"
+        "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
+        "analyzer, and at the end the document with its results is saved (however the run ended)\n"
+        "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
+        "per standard its limits and verdict.\n\n"
+        "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
+        "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
+        "  --standard NAME       judge by these standards instead of the document's\n"
+        "  --answer auto         press Play and answer every prompt with its default button; once the\n"
+        "                        run has ended, leave the window with the command that keeps the results\n"
+        "  --answer ask          (default) the person does it; needs a display\n"
+        "  --save FILE           where to save the document with its results (default: FILE itself)\n"
+        "  --report FILE.pdf     write the report as PDF\n\n"
+        "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
+        "wrong arguments or a document that does not read.\n"),
+    run,
+});
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "CSequenceDocument.h"
+
+#include "CHostTestContainer.h"
+#include "CStandards.h"
+#include "CTestSetup.h"
+#include "hostapi/HostErrors.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/IHostTestElement.h"
+#include "hostapi/ILoadContext.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlFile.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "hostapi/Host.h"
+
+namespace {
+const QString kSource = QStringLiteral("CSequenceDocument");
+const QString kRoot = QStringLiteral("QuorinSequence");
+const QString kVersion = QStringLiteral("1");
+
+[[noreturn]] void refuse(const QString& path, const QString& why)
+{
+    com::raise(HOST_E_LOAD_CONTENT, kSource, QStringLiteral("%1 is not a sequence document: %2").arg(path, why));
+}
+
+bool parseTestId(const QString& text, int32_t& id)
+{
+    bool ok = false;
+    id = text.toInt(&ok);
+    return ok;
+}
+} // namespace
+
+CSequenceDocument::CSequenceDocument(PlugInResolver resolver) : m_resolver(std::move(resolver)), m_standards(com::make<CStandards>()) {}
+
+CSequenceDocument::~CSequenceDocument() { clear(); }
+
+Ptr<IPlugIn> CSequenceDocument::plugIn(const QString& plugInId)
+{
+    Ptr<IPlugIn> p = m_resolver ? m_resolver(plugInId) : Ptr<IPlugIn>();
+    if (!p) com::raise(HOST_E_LOAD_CREATE, kSource, QStringLiteral("No plug-in with the id \"%1\" is loaded").arg(plugInId));
+    return p;
+}
+
+Ptr<ITestElement> CSequenceDocument::createElement(const QString& plugInId, int32_t testId)
+{
+    Ptr<ITestElement> e = plugIn(plugInId)->CreateTest(testId);
+    if (!e) com::raise(HOST_E_LOAD_CREATE, kSource, QStringLiteral("The plug-in \"%1\" has no test %2").arg(plugInId).arg(testId));
+    return e;
+}
+
+void CSequenceDocument::addElement(const Ptr<ITestElement>& element)
+{
+    if (!element) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No element to add"));
+    m_elements.append(element);
+}
+
+Ptr<ITestElement> CSequenceDocument::addTest(const QString& plugInId, int32_t testId)
+{
+    Ptr<ITestElement> e = createElement(plugInId, testId);
+    addElement(e);
+    return e;
+}
+
+HostObject CSequenceDocument::deviceData(const QString& plugInId)
+{
+    auto it = m_deviceData.find(plugInId);
+    if (it != m_deviceData.end() && *it) return *it;
+    HostObject data = plugIn(plugInId)->CreateDUTData();
+    m_deviceData.insert(plugInId, data);
+    return data;
+}
+
+void CSequenceDocument::setDeviceData(const QString& plugInId, const HostObject& data) { m_deviceData.insert(plugInId, data); }
+
+Ptr<CTestSetup> CSequenceDocument::newRunObject()
+{
+    Ptr<CTestSetup> setup = com::make<CTestSetup>();
+    setup->selectAll();
+    setup->setStandards(m_standards);
+    for (auto it = m_deviceData.cbegin(); it != m_deviceData.cend(); ++it)
+        if (*it) setup->setDUTData(it.key(), *it);
+    return setup;
+}
+
+void CSequenceDocument::save(const QString& path, bool withResults)
+{
+    Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    Ptr<IXmlElement> root = doc->CreateElement(kRoot);
+    root->SetAttribute(QStringLiteral("Version"), kVersion);
+    doc->setDocumentElement(root);
+    Ptr<IXmlElement> standards = root->AppendChild(doc->CreateElement(QStringLiteral("Standards")));
+    m_standards->Save(doc, standards);
+    for (auto it = m_deviceData.cbegin(); it != m_deviceData.cend(); ++it) {
+        Ptr<IConfigData> config = it.value().query<IConfigData>();
+        if (!config) continue;
+        Ptr<IXmlElement> holder = root->AppendChild(doc->CreateElement(QStringLiteral("DeviceData")));
+        holder->SetAttribute(QStringLiteral("PlugIn"), it.key());
+        if (Ptr<IXmlElement> saved = config->Save(doc)) holder->AppendChild(saved);
+    }
+    Ptr<IXmlElement> elements = root->AppendChild(doc->CreateElement(QStringLiteral("Elements")));
+    const int32_t option = withResults ? HOST_SAVE_RESULTS : HOST_SAVE_DEFINITION;
+    for (const Ptr<ITestElement>& e : std::as_const(m_elements))
+        if (Ptr<IXmlElement> saved = e->Save(doc, option)) elements->AppendChild(saved);
+    doc.as<IXmlFile>()->Save(path);
+}
+
+void CSequenceDocument::load(const QString& path)
+{
+    Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    doc.as<IXmlFile>()->Load(path);
+    Ptr<IXmlElement> root = doc->DocumentElement();
+    if (!root || root->TagName() != kRoot) refuse(path, QStringLiteral("its root element is not %1").arg(kRoot));
+    if (root->GetAttribute(QStringLiteral("Version")) != kVersion)
+        refuse(path, QStringLiteral("version \"%1\" is not known").arg(root->GetAttribute(QStringLiteral("Version"))));
+    Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
+
+    // Everything is read into new objects first, so a refused document changes nothing.
+    Ptr<IStandards> standards = com::make<CStandards>();
+    if (Ptr<IXmlElement> s = root->SelectElement(QStringLiteral("Standards"))) standards->Load(s);
+
+    QHash<QString, HostObject> deviceData;
+    QList<Ptr<ITestElement>> loaded;
+    const hostdata::ElementFactory previous = CHostTestContainer::defaultElementFactory();
+    CHostTestContainer::setDefaultElementFactory([this](const QString& id, int32_t testId) { return createElement(id, testId); });
+    try {
+        Ptr<IXmlNodeList> children = root->ChildNodes();
+        for (int32_t i = 0; i < children->Count(); ++i) {
+            Ptr<IXmlElement> child = children->Item(i);
+            if (child->TagName() == QLatin1String("DeviceData")) {
+                const QString id = child->GetAttribute(QStringLiteral("PlugIn"));
+                Ptr<IConfigData> data = plugIn(id)->CreateDUTData().query<IConfigData>();
+                if (!data) refuse(path, QStringLiteral("the plug-in \"%1\" keeps no device data").arg(id));
+                Ptr<IXmlElement> saved = child->ChildNodes()->Item(0);
+                if (saved) data->Load(saved, context);
+                deviceData.insert(id, data);
+            } else if (child->TagName() == QLatin1String("Elements")) {
+                Ptr<IXmlNodeList> list = child->ChildNodes();
+                for (int32_t j = 0; j < list->Count(); ++j) {
+                    Ptr<IXmlElement> saved = list->Item(j);
+                    int32_t testId = 0;
+                    if (!parseTestId(saved->GetAttribute(QStringLiteral("TestID")), testId))
+                        refuse(path, QStringLiteral("element %1 has no TestID").arg(j + 1));
+                    Ptr<ITestElement> e = createElement(saved->GetAttribute(QStringLiteral("PlugIn")), testId);
+                    loaded.append(e);
+                    e->Load(saved, context);
+                }
+            }
+        }
+    } catch (...) {
+        CHostTestContainer::setDefaultElementFactory(previous);
+        for (const Ptr<ITestElement>& e : std::as_const(loaded)) e->Terminate();
+        throw;
+    }
+    CHostTestContainer::setDefaultElementFactory(previous);
+
+    clear();
+    m_elements = loaded;
+    m_standards = standards;
+    m_deviceData = deviceData;
+}
+
+void CSequenceDocument::clear()
+{
+    for (const Ptr<ITestElement>& e : std::as_const(m_elements))
+        if (e) {
+            try {
+                e->Terminate();
+            } catch (const com::Error&) {
+                // An element that fails to let go is dropped all the same.
+            }
+        }
+    m_elements.clear();
+}

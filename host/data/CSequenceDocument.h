@@ -1,0 +1,65 @@
+#pragma once
+
+#include "HostDataExport.h"
+#include "hostapi/IPlugIn.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+
+class CTestSetup;
+
+// The host's document of a test sequence: the top-level elements in their order (each saved
+// through its own Save, with or without its results), the device data of each plug-in (made by
+// the plug-in's CreateDUTData) and the standards selected for the run.
+//
+//   <QuorinSequence Version="1">
+//     <Standards> <Standard Source="ORV480" Name="IEC 62353:2014" Type="1"/> ... </Standards>
+//     <DeviceData PlugIn="ORV480"> the device data's own saved element </DeviceData>
+//     <Elements> each top-level element's saved element, in order </Elements>
+//   </QuorinSequence>
+//
+// Loading makes every element through its plug-in (CreateTest with the TestID of the saved
+// element, children likewise through the containers' element factory) and lets it load itself.
+// A document that does not read (torn XML, another root, an element whose plug-in is unknown or
+// refuses it) raises and leaves the document as it was. Saving writes the file atomically.
+class HOSTDATA_EXPORT CSequenceDocument {
+public:
+    using PlugInResolver = std::function<Ptr<IPlugIn>(const QString& plugInId)>;
+
+    explicit CSequenceDocument(PlugInResolver resolver);
+    ~CSequenceDocument();
+    CSequenceDocument(const CSequenceDocument&) = delete;
+    CSequenceDocument& operator=(const CSequenceDocument&) = delete;
+
+    const QList<Ptr<ITestElement>>& elements() const { return m_elements; }
+    void addElement(const Ptr<ITestElement>& element);
+    // A new element of the plug-in (CreateTest), appended; raises when the plug-in has none.
+    Ptr<ITestElement> addTest(const QString& plugInId, int32_t testId);
+
+    Ptr<IStandards> standards() const { return m_standards; }
+    // The device data of the plug-in, made by its CreateDUTData on first use.
+    HostObject deviceData(const QString& plugInId);
+    void setDeviceData(const QString& plugInId, const HostObject& data);
+
+    // A run object for the document: everything selected, the standards and the device data.
+    Ptr<CTestSetup> newRunObject();
+
+    void save(const QString& path, bool withResults);
+    void load(const QString& path);
+    // Terminates the elements (frees the element webs); the document is empty afterwards.
+    void clear();
+
+    // The factory the containers use to make children while loading.
+    Ptr<ITestElement> createElement(const QString& plugInId, int32_t testId);
+
+private:
+    Ptr<IPlugIn> plugIn(const QString& plugInId);
+
+    PlugInResolver m_resolver;
+    QList<Ptr<ITestElement>> m_elements;
+    Ptr<IStandards> m_standards;
+    QHash<QString, HostObject> m_deviceData;
+};

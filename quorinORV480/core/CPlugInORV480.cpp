@@ -1,0 +1,377 @@
+#include "CPlugInORV480.h"
+
+#include "CPlugInSetup.h"
+#include "CTestGroup.h"
+#include "CTestMulti.h"
+#include "CTestSingle.h"
+#include "IAutoTest.h"
+#include "MModuleUtils.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IXmlElement.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "CPlugInSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IHostTestContainer.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlFile.h"
+#include "hostapi/IXmlNodeList.h"
+#include "hostapi/IXmlService.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CConfigECG.h"
+#include "quorinORV480/config/CConfigResistance.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+
+#include <QIcon>
+
+namespace {
+constexpr int32_t errNotInitialized = int32_t(0x8004A229);
+constexpr int32_t errCatalogueMissing = int32_t(0x8004A22A);
+constexpr int32_t errCatalogueInvalid = int32_t(0x8004A22C);
+constexpr int32_t errTestsState = int32_t(0x8004A233);
+constexpr int32_t errCatalogueUnreadable = int32_t(0x8004A28F);
+
+const QString kGroupClass = QStringLiteral("quorinORV480.CTestGroup");
+const QString kSingleClass = QStringLiteral("quorinORV480.CTestSingle");
+const QString kMultiClass = QStringLiteral("quorinORV480.CTestMulti");
+
+bool isGroupId(int32_t testId)
+{
+    return testId == 100 || testId == 200 || testId == 300 || (testId >= 900 && testId <= 2000 && testId % 100 == 0);
+}
+
+[[noreturn]] void invalidCatalogue() { host::raiseHostError(errCatalogueInvalid, CPlugInORV480::ErrorSource(), 3); }
+
+// The file error that the loader reports for a failed load of the catalogue file.
+bool isFileError(int32_t number) { return number >= 52 && number <= 76; }
+} // namespace
+
+const QString& CPlugInORV480::ProgID()
+{
+    static const QString p = QStringLiteral("QuorinORV480.CPlugInORV480");
+    return p;
+}
+
+const QString& CPlugInORV480::ErrorSource()
+{
+    static const QString s = QStringLiteral("quorinORV480.CPlugInORV480");
+    return s;
+}
+
+CPlugInORV480::CPlugInORV480() = default;
+
+CPlugInORV480::~CPlugInORV480()
+{
+    if (m_tests) com::skip([&] { m_tests.as<ITestElement>()->Terminate(); });
+    m_tests = nullptr;
+}
+
+QString CPlugInORV480::ID() { return host::plugInId(); }
+
+QString CPlugInORV480::Name()
+{
+    return com::valueOr(QString(), [] { return host::tr(QStringLiteral("20000::ORV480 Safety Analyzer")); });
+}
+
+QString CPlugInORV480::VersionText(int major, int minor, int revision)
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+QString CPlugInORV480::Version()
+{
+    return VersionText(QUORIN_PLUGIN_VERSION_MAJOR, QUORIN_PLUGIN_VERSION_MINOR, QUORIN_PLUGIN_VERSION_REVISION);
+}
+
+QIcon CPlugInORV480::IconFor(int32_t testId, int32_t size)
+{
+    QString name;
+    switch (size) {
+    case 0:
+        name = testId == 0 ? QStringLiteral("ORV480(16X16)")
+               : isGroupId(testId) ? QStringLiteral("TE:GROUP:16X16")
+               : testId == 2100    ? QStringLiteral("TE:ECG:16X16")
+                                   : QStringLiteral("TE:ITEM:16X16");
+        break;
+    case 1:
+        name = isGroupId(testId) ? QStringLiteral("TE:GROUP:32X16")
+               : testId == 2100  ? QStringLiteral("TE:ECG:32X16")
+                                 : QStringLiteral("TE:ITEM:32X16");
+        break;
+    case 2: name = QStringLiteral("ORV480(32X32)"); break;
+    default: return {};
+    }
+    QString file = name;
+    file.replace(QLatin1Char(':'), QLatin1Char('_'));
+    return QIcon(QStringLiteral(":/quorinORV480/icons/%1.png").arg(file));
+}
+
+Ptr<ISetup> CPlugInORV480::Setup()
+{
+    return host::hostCall(ErrorSource(), {errNotInitialized}, [&] {
+        if (!m_initialized) host::raiseHostError(errNotInitialized, ErrorSource(), 4);
+        return m_setup.as<ISetup>();
+    });
+}
+
+Ptr<ITestContainer> CPlugInORV480::Tests()
+{
+    return host::hostCall(ErrorSource(), {errNotInitialized, errTestsState}, [&] {
+        if (!m_tests || !m_initialized) host::raiseHostError(errNotInitialized, ErrorSource(), 4);
+        return m_tests;
+    });
+}
+
+void CPlugInORV480::Initialize()
+{
+    host::hostCall(ErrorSource(), {errCatalogueMissing, errCatalogueInvalid, errCatalogueUnreadable}, [&] {
+        m_updateNomenClature = false;
+        m_setup = com::make<CPlugInSetup>();
+        m_setup->RegLoad(0, {});
+        const Ptr<ITestContainer> tests = LoadTemplate(m_setup);
+        // A second Initialize replaces the catalogue only once the new one has loaded.
+        if (m_tests) com::skip([&] { m_tests.as<ITestElement>()->Terminate(); });
+        m_tests = tests;
+        m_initialized = true;
+        MModuleUtils::SetPlugIn(self<CPlugInORV480>());
+    });
+}
+
+Ptr<ITestElement> CPlugInORV480::CreateTest(int32_t testId)
+{
+    Ptr<ITestElement> clone;
+    com::skip([&] {
+        const Ptr<ITestElement> templ = m_tests->FindElement(testId);
+        if (!templ) return;
+        m_updateNomenClature = true;
+        Ptr<ITestElement> c;
+        com::skip([&] { c = templ->Clone(); });
+        com::skip([&] { c.as<IAutoTest>()->ResetLimits(); });
+        clone = c;
+    });
+    m_updateNomenClature = false;
+    return clone;
+}
+
+bool CPlugInORV480::wantsDUTModules(const Ptr<ITestElement>& element)
+{
+    const int32_t testId = element->TestID();
+    if (testId == 400 || testId == 500 || testId == 600 || testId == 700 || testId == 800 || testId == 2100) return false;
+    const Ptr<CConfigTestGroup> cfg = element->Configuration().query<CConfigTestGroup>();
+    if (!cfg) return false;
+    const Ptr<CModuleSetup> setup = cfg->Modules()->ModuleSeup();
+    return setup && setup->Count() == 0;
+}
+
+bool CPlugInORV480::NeedsDUTModules(const Ptr<ITestContainer>& container)
+{
+    for (const Ptr<ITestElement>& element : container->NewEnum()) {
+        if (element->PlugInID() == host::plugInId()) {
+            if (wantsDUTModules(element)) return true;
+        } else if (const Ptr<ITestContainer> inner = element.query<ITestContainer>()) {
+            if (NeedsDUTModules(inner)) return true;
+        }
+    }
+    return false;
+}
+
+HostObject CPlugInORV480::CreateDUTData()
+{
+    return host::hostCall(ErrorSource(), std::function<bool(int32_t)>(), [&]() -> HostObject {
+        m_dut = nullptr;
+        bool found = false;
+        const auto elements = host::languageService()->SequenceElements();
+        if (elements) {
+            for (const Ptr<ITestElement>& element : *elements) {
+                if (element->PlugInID() == host::plugInId()) {
+                    if (wantsDUTModules(element)) found = true;
+                } else if (const Ptr<ITestContainer> inner = element.query<ITestContainer>()) {
+                    found = NeedsDUTModules(inner);
+                }
+                if (found) break;
+            }
+        }
+        if (!found) return {};
+        m_dut = com::make<CModuleSetup>();
+        return m_dut.query<com::IUnknown>();
+    });
+}
+
+Ptr<IStandard> CPlugInORV480::GetTemplateStandard(int32_t testId, const QString& source, const QString& name)
+{
+    Ptr<IStandard> copy;
+    com::skip([&] {
+        const Ptr<ITestElement> element = m_tests->FindElement(testId);
+        if (!element) return;
+        const Ptr<IStandard> standard = element->Limits()->Standards()->Item(0, source, name);
+        if (!standard) return;
+        copy = standard->Clone();
+    });
+    if (copy && Nomenclature() == 1) {
+        com::skip([&] {
+            const Ptr<ILimitList> limits = copy->Limits();
+            for (int32_t i = limits->Count(); i >= 1; --i)
+                com::skip([&] {
+                    if (limits->Item(i)->Key() == QLatin1String("::BF")) limits->Remove(i);
+                });
+        });
+    }
+    return copy;
+}
+
+int32_t CPlugInORV480::Nomenclature() { return m_setup ? m_setup->Nomenclature() : 0; }
+
+int32_t CPlugInORV480::PolarityDelay() { return m_setup ? m_setup->PolarityDelay() : 0; }
+
+// --- the catalogue ---
+
+Ptr<ITestContainer> CPlugInORV480::LoadTemplate(const Ptr<CPlugInSetup>& setup)
+{
+    try {
+        const QString path = setup->TemplatePath();
+        const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+        Ptr<IXmlElement> data;
+        try {
+            doc.as<IXmlFile>()->Load(path);
+            data = doc->DocumentElement()->SelectElement(QStringLiteral("TemplateData"), 0);
+        } catch (const com::Error& e) {
+            // A torn file counts as one without its catalogue.
+            if (e.number() != XML_E_PARSE) throw;
+        }
+        if (!data || !data->HasChildNodes()) invalidCatalogue();
+
+        const Ptr<ITestContainer> container = com::createObject<ITestContainer>(CLSID_CHostTestContainer);
+        try {
+            const Ptr<IXmlNodeList> children = data->ChildNodes();
+            const int32_t count = children->Count();
+            for (int32_t i = 0; i < count; ++i) {
+                const Ptr<IXmlElement> child = children->Item(i);
+                if (child->TagName() != QLatin1String("TestElement")) continue;
+                if (const Ptr<ITestElement> element = CreateTestElement(child)) container->Add(element, nullptr, 1);
+            }
+        } catch (...) {
+            // Nothing half-loaded stays behind: the elements built so far are released.
+            com::skip([&] { container.as<ITestElement>()->Terminate(); });
+            throw;
+        }
+        return container;
+    } catch (const com::Error& e) {
+        if (e.number() == com::vberr::FileNotFound) host::raiseHostError(errCatalogueMissing, ErrorSource(), 3);
+        if (isFileError(e.number())) host::raiseHostError(errCatalogueUnreadable, ErrorSource(), 3);
+        if (e.number() == errCatalogueInvalid) host::errorService()->RaiseHostError(host::plugInId(), errCatalogueInvalid, e.source(), 1);
+        host::errorService()->RaiseErrObject(e, ErrorSource());
+        throw;
+    }
+}
+
+Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
+{
+    return host::hostCall(ErrorSource(), {errCatalogueInvalid}, [&] {
+        const QString cls = x->GetAttribute(QStringLiteral("ClassName"));
+        if (cls != kGroupClass && cls != kSingleClass && cls != kMultiClass) invalidCatalogue();
+        const QString id = x->GetAttribute(QStringLiteral("ID"));
+        if (id.isEmpty()) invalidCatalogue();
+        const int32_t testId = vb::valLng(id, 0);
+
+        Ptr<IAutoTest> element;
+        com::Unknown config;
+        if (cls == kGroupClass) {
+            element = com::make<CTestGroup>();
+            config = com::make<CConfigTestGroup>().query<com::IUnknown>();
+        } else if (cls == kSingleClass) {
+            element = com::make<CTestSingle>();
+            if (testId == 400 || testId == 700 || testId == 800)
+                config = com::make<CConfigResistance>().query<com::IUnknown>();
+            else if (testId == 2100)
+                config = com::make<CConfigECG>().query<com::IUnknown>();
+        } else {
+            element = com::make<CTestMulti>();
+        }
+        const Ptr<ITestElement> ite = element.as<ITestElement>();
+        try {
+            element->Initialize(testId, testId, config);
+            ApplyElementData(ite, x);
+            if (const Ptr<ITestContainer> group = element.query<ITestContainer>()) {
+                const Ptr<IXmlNodeList> children = x->ChildNodes();
+                const int32_t count = children->Count();
+                for (int32_t i = 0; i < count; ++i) {
+                    const Ptr<IXmlElement> child = children->Item(i);
+                    if (child->TagName() != QLatin1String("TestElement")) continue;
+                    if (const Ptr<ITestElement> inner = CreateTestElement(child)) group->Add(inner, nullptr, 1);
+                }
+            }
+        } catch (...) {
+            com::skip([&] { ite->Terminate(); });
+            throw;
+        }
+        return ite;
+    });
+}
+
+void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<IXmlElement>& x)
+{
+    QString type, parameter, name, description;
+    const Ptr<IAutoTest> test = target.query<IAutoTest>();
+    Ptr<IXmlNodeList> children;
+    com::skip([&] { children = x->ChildNodes(); });
+    int32_t count = 0;
+    com::skip([&] { count = children->Count(); });
+    for (int32_t i = 0; i < count; ++i) {
+        Ptr<IXmlElement> child;
+        QString tag;
+        if (!com::skip([&] {
+                child = children->Item(i);
+                tag = child->TagName();
+            }))
+            continue;
+        const auto flag = [&](void (IAutoTest::*set)(bool)) {
+            com::skip([&] { (test.get()->*set)(child->GetAttribute(QStringLiteral("Required")) == QLatin1String("True")); });
+        };
+        if (tag == QLatin1String("Type"))
+            type = GetElementText(child);
+        else if (tag == QLatin1String("Parameter"))
+            parameter = GetElementText(child);
+        else if (tag == QLatin1String("Name"))
+            name = GetElementText(child);
+        else if (tag == QLatin1String("Description"))
+            description = GetElementText(child);
+        else if (tag == QLatin1String("ExpectedResult"))
+            com::skip([&] { target->Limits()->Load(child, nullptr); });
+        else if (tag == QLatin1String("Unit"))
+            com::skip([&] { test->setUnit(GetElementText(child)); });
+        else if (tag == QLatin1String("ORV480Test"))
+            com::skip([&] { test->SafetyTest()->Load(child); });
+        else if (tag == QLatin1String("Module"))
+            flag(&IAutoTest::setRequireModules);
+        else if (tag == QLatin1String("DCLimit"))
+            flag(&IAutoTest::setHasDCLimits);
+        else if (tag == QLatin1String("TotalLimit"))
+            flag(&IAutoTest::setHasTotalLimits);
+    }
+    com::skip([&] { target->Info()->SetTypeParameter(type, parameter); });
+    com::skip([&] { target->Info()->setDescription(description); });
+    com::skip([&] { target->Info()->setName(name); });
+}
+
+QString CPlugInORV480::GetElementText(const Ptr<IXmlElement>& x)
+{
+    return com::valueOr(QString(), [&] {
+        if (!x) return QString();
+        const QString lid = x->GetAttribute(QStringLiteral("LID"));
+        return lid.isEmpty() ? QString() : host::tr(lid);
+    });
+}

@@ -1,0 +1,329 @@
+#include "CTestGroup.h"
+
+#include "MElementCalls.h"
+#include "MGlobalTestGuide.h"
+#include "MMiscTools.h"
+#include "MModuleUtils.h"
+#include "CPlugInORV480.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IXmlElement.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "CPlugInSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/HostErrors.h"
+#include "hostapi/IElementFilter.h"
+#include "hostapi/IHostTestContainer.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "hostapi/IXmlElement.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+
+const QString& CTestGroup::ClassName()
+{
+    static const QString n = QStringLiteral("CTestGroup");
+    return n;
+}
+
+CTestGroup::CTestGroup()
+{
+    m_base = com::createObject<IHostTestContainer>(CLSID_CHostTestContainer);
+    m_base->setOwner(this);
+}
+
+CTestGroup::~CTestGroup()
+{
+    if (m_base) com::skip([&] { m_base->Terminate(); });
+}
+
+// --- IAutoTest ---
+
+int32_t CTestGroup::ChildCount()
+{
+    return com::valueOr(0, [&] { return m_base->Count(); });
+}
+
+void CTestGroup::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
+{
+    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip([&] { m_base->setConfiguration(config); });
+    com::skip([&] {
+        if (const Ptr<CConfigTestGroup> cfg = config.query<CConfigTestGroup>()) cfg->setOwner(self());
+    });
+    com::skip([&] {
+        const Ptr<CLimitData> limits = com::make<CLimitData>();
+        limits->Initialize(self(), true);
+        m_base->setLimits(limits);
+    });
+}
+
+void CTestGroup::ResetLimits()
+{
+    for (const Ptr<ITestElement>& child : NewEnum())
+        com::skip([&] {
+            if (const Ptr<IAutoTest> test = child.query<IAutoTest>()) test->ResetLimits();
+        });
+}
+
+void CTestGroup::CreateResult()
+{
+    const Ptr<CResultTestGroup> result = com::make<CResultTestGroup>();
+    if (const Ptr<CConfigTestGroup> cfg = m_base->Configuration().query<CConfigTestGroup>()) result->setSummaryMode(cfg->ValueFilter());
+    m_base->setResult(result);
+}
+
+void CTestGroup::ResetResult(int32_t mode)
+{
+    if (mode != 2) {
+        com::skip([&] {
+            if (!m_base->Result()) CreateResult();
+        });
+        com::skip([&] {
+            const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
+            result->Reset();
+            if (mode == 1) result->setStatus(3);
+        });
+    } else {
+        com::skip([&] { m_base->setResult(nullptr); });
+    }
+    for (const Ptr<ITestElement>& child : NewEnum())
+        com::skip([&] {
+            if (const Ptr<IAutoTest> test = child.query<IAutoTest>()) test->ResetResult(mode);
+        });
+}
+
+void CTestGroup::CopyFrom(const Ptr<CTestGroup>& source)
+{
+    if (!source) return;
+    if (m_base) {
+        m_base->Terminate();
+        m_base = nullptr;
+    }
+    m_base = source->m_base->Clone().as<IHostTestContainer>();
+    m_base->setOwner(this);
+    m_requireModules = source->m_requireModules;
+    m_hasDCLimits = source->m_hasDCLimits;
+    m_hasTotalLimits = source->m_hasTotalLimits;
+    m_unit = source->m_unit;
+    for (const Ptr<ITestElement>& child : source->NewEnum()) {
+        const Ptr<ITestElement> copy = child->Clone();
+        m_base->Add(copy, nullptr, HOST_ADD_AFTER);
+        copy->setParent(self());
+    }
+    if (const Ptr<CConfigTestGroup> cfg = m_base->Configuration().query<CConfigTestGroup>()) {
+        const Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn();
+        if (plugIn && plugIn->UpdateNomenClature()) {
+            // A group that the plug-in creates takes the registry's current settings.
+            if (const Ptr<CModuleSetup> setup = cfg->Modules()->ModuleSeup()) setup->setNomenclature(MMiscTools::ReadNomenclature());
+            cfg->Test()->PolaritySwitchingDelay = MMiscTools::ReadPolarityDelay();
+        }
+        cfg->setOwner(self());
+    }
+    if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
+}
+
+void CTestGroup::MarkSkipped(const Ptr<ITestSetup>& testSetup)
+{
+    com::skip([&] { ResetResult(1); });
+    com::skip([&] { testSetup->UpdateElement(self()); });
+}
+
+void CTestGroup::PerformChildren(const Ptr<ITestSetup>& testSetup)
+{
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    int32_t i = 1;
+    for (;;) {
+        const Ptr<ITestElement> child = m_base->Item(i);
+        if (!child) break;
+        if (MModuleUtils::ModulesFitTest(child, window ? window->ModuleSetupData() : Ptr<CModuleSetup>())) child->Perform(testSetup);
+        const int32_t state = testSetup->RunState();
+        if (state == 1) {
+            if (--i == 0) {
+                testSetup->setRunState(1000);
+                break;
+            }
+        } else if (state == 2) {
+            break;
+        } else {
+            ++i;
+            testSetup->setRunState(0);
+        }
+    }
+}
+
+void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
+{
+    for (const Ptr<ITestElement>& child : NewEnum())
+        com::skip([&] {
+            if (const Ptr<CTestGroup> group = child.query<CTestGroup>()) group->FinishGroupResults(testSetup);
+        });
+    com::skip([&] {
+        const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
+        if (!result) return;
+        result->Evaluate(self(), testSetup->Standards());
+        if (result->Status() == 0) ResetResult(2);
+    });
+}
+
+// --- ITestContainer ---
+
+Ptr<ITestElement> CTestGroup::Item(int32_t index)
+{
+    return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Item(index); });
+}
+
+void CTestGroup::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode)
+{
+    host::hostCall(ClassName(), {HOST_E_ADD, HOST_E_NOTCHILD, HOST_E_BADPARENT}, [&] {
+        m_base->Add(element, reference, mode);
+        element->setParent(self());
+    });
+}
+
+Ptr<ITestElement> CTestGroup::FindElement(int32_t id)
+{
+    return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->FindElement(id); });
+}
+
+void CTestGroup::Remove(const Ptr<ITestElement>& element)
+{
+    host::hostCall(ClassName(), {HOST_E_NOTCHILD}, [&] {
+        if (element) m_base->Remove(element);
+    });
+}
+
+QList<Ptr<ITestElement>> CTestGroup::NewEnum()
+{
+    return com::valueOr(QList<Ptr<ITestElement>>(), [&] { return m_base->NewEnum(); });
+}
+
+// --- ITestElement ---
+
+QString CTestGroup::PlugInID() { return host::plugInId(); }
+int32_t CTestGroup::TestID() { return com::valueOr(0, [&] { return m_base->TestID(); }); }
+int32_t CTestGroup::ID() { return com::valueOr(0, [&] { return m_base->ID(); }); }
+void CTestGroup::setID(int32_t id) { com::skip([&] { m_base->setID(id); }); }
+Ptr<ITestElement> CTestGroup::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
+void CTestGroup::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
+Ptr<IElementInfo> CTestGroup::Info() { return com::valueOr(Ptr<IElementInfo>(), [&] { return m_base->Info(); }); }
+Ptr<IElementFilter> CTestGroup::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
+Ptr<IResultData> CTestGroup::Result() { return com::valueOr(Ptr<IResultData>(), [&] { return m_base->Result(); }); }
+Ptr<ILimitData> CTestGroup::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
+Ptr<IConfigData> CTestGroup::Configuration()
+{
+    return com::valueOr(Ptr<IConfigData>(), [&] { return m_base->Configuration().query<IConfigData>(); });
+}
+
+void CTestGroup::Initialize(const QString&, int32_t testId, int32_t id)
+{
+    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
+}
+
+Ptr<ITestElement> CTestGroup::Clone()
+{
+    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
+        const Ptr<CTestGroup> copy = com::make<CTestGroup>();
+        copy->CopyFrom(Ptr<CTestGroup>(this));
+        return copy.query<ITestElement>();
+    });
+}
+
+void CTestGroup::Perform(const Ptr<ITestSetup>& testSetup)
+{
+    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
+}
+
+void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
+{
+    const bool selected = testSetup->IsSelected(self());
+    const int32_t count = m_base->Count();
+    if (!selected || count < 1) return;
+    if (!m_base->Result()) CreateResult();
+    const bool opened = MGlobalTestGuide::OpenTestGuide(self(), testSetup);
+    // The window this call opened goes with the call, however it ends.
+    struct Closer {
+        bool opened;
+        ~Closer()
+        {
+            if (opened) MGlobalTestGuide::CloseTestGuide();
+        }
+    } closer{opened};
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    if (m_resetTheVariables && window) {
+        window->setResetTheLeadValue(true);
+        m_resetTheVariables = false;
+    }
+    do {
+        testSetup->setRunState(window->Perform(self()));
+        const int32_t state = testSetup->RunState();
+        if (state == 1001) {
+            PerformChildren(testSetup);
+            FinishGroupResults(testSetup);
+            window->AddResult(self());
+            testSetup->UpdateElement(self());
+        } else if (state == 4) {
+            MarkSkipped(testSetup);
+            window->AddResult(self());
+        } else if (host::utility()->IsInList(state, {2, 3})) {
+            ResetResult(2);
+            window->ShowResults(self());
+        }
+    } while (testSetup->RunState() == 1000);
+
+    const Ptr<ITestElement> top = MMiscTools::GetTestOwner(self());
+    if (top) {
+        const int32_t topId = top->TestID();
+        const bool keepsModules = topId == 100 || topId == 1300 || topId == 1400 || topId == 1500 || topId == 900 ||
+                                  topId == 1900 || topId == 1000;
+        if (keepsModules)
+            if (const Ptr<CResultTestGroup> result = top->Result().query<CResultTestGroup>())
+                result->setModuleSetup(window->ResultModuleSetupData());
+    }
+    if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+}
+
+void CTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); }, [&] {
+        for (const Ptr<ITestElement>& child : m_base->NewEnum()) child->setParent(self());
+    });
+}
+
+Ptr<IXmlElement> CTestGroup::Save(const Ptr<IXmlDocument>& document, int32_t option)
+{
+    const Ptr<IXmlElement> saved = MElementCalls::Save(ClassName(), m_base, document, option);
+    return saved && saved->HasChildNodes() ? saved : Ptr<IXmlElement>();
+}
+
+void CTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject& option)
+{
+    com::skip([&] {
+        if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
+    });
+}
+
+void CTestGroup::Terminate()
+{
+    com::skip([&] {
+        if (m_base) m_base->Terminate();
+    });
+    m_base = nullptr;
+}
+
+void CTestGroup::UpdateReferences()
+{
+    com::skip([&] {
+        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
+    });
+    com::skip([&] { m_base->UpdateReferences(); });
+}
+
+QVariant CTestGroup::GetMeasurementList() { return com::toVariant(com::Unknown()); }

@@ -1,0 +1,392 @@
+#include "CTestSingle.h"
+
+#include "CAutoRunSetup.h"
+#include "CTestGroup.h"
+#include "MElementCalls.h"
+#include "MError.h"
+#include "MGlobalTestGuide.h"
+#include "MGlobalVTI.h"
+#include "MMiscTools.h"
+#include "PlugInErrors.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IXmlElement.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "CPlugInSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IHostTestElement.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CCfgResistOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigECG.h"
+#include "quorinORV480/config/CConfigResistance.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/MTestLimits.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/run/FECGResult.h"
+#include "quorinORV480vti/COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+#include "quorinORV480vti/_COrvVti.h"
+
+#if __has_include("quorinORV480/run/FMultiTest.h")
+#include "quorinORV480/run/FMultiTest.h"
+#define QUORIN_HAS_MULTI_PE_PROMPT 1
+#endif
+
+#include <QCheckBox>
+#include <QStringList>
+#include <memory>
+
+namespace {
+// Test codes whose reading unit gets no AC/DC suffix.
+bool unitWithoutSuffix(int32_t code)
+{
+    return (code >= 1 && code <= 7) || (code >= 12 && code <= 14) || code == 16 || code == 18 || code == 23;
+}
+} // namespace
+
+const QString& CTestSingle::ClassName()
+{
+    static const QString n = QStringLiteral("CTestSingle");
+    return n;
+}
+
+CTestSingle::CTestSingle()
+{
+    m_base = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
+    m_base->setOwner(this);
+    m_safetyTest = com::make<COrvSafetyTest>();
+}
+
+CTestSingle::~CTestSingle()
+{
+    if (m_base) com::skip([&] { m_base->Terminate(); });
+}
+
+// --- IAutoTest ---
+
+void CTestSingle::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
+{
+    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip([&] { m_base->setConfiguration(config); });
+    com::skip([&] {
+        if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) cfg->setOwner(self());
+    });
+    com::skip([&] {
+        const Ptr<CLimitData> limits = com::make<CLimitData>();
+        limits->Initialize(self(), false);
+        m_base->setLimits(limits);
+    });
+}
+
+void CTestSingle::ResetLimits()
+{
+    com::skip([&] {
+        if (const Ptr<IStandards> standards = m_base->Limits()->Standards()) standards->Clear();
+    });
+}
+
+void CTestSingle::CreateResult()
+{
+    const Ptr<CResultData> result = com::make<CResultData>();
+    result->setUnit(m_unit);
+    m_base->setResult(result);
+}
+
+void CTestSingle::ResetResult(int32_t mode)
+{
+    com::skip([&] {
+        if (mode == 2) {
+            m_base->setResult(nullptr);
+            return;
+        }
+        if (!m_base->Result()) CreateResult();
+        const Ptr<CResultData> result = m_base->Result().query<CResultData>();
+        result->Clear();
+        if (mode == 1) result->setStatus(3);
+    });
+}
+
+void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
+{
+    if (!source) return;
+    com::skip([&] {
+        if (m_base) m_base->Terminate();
+    });
+    m_base = nullptr;
+    com::skip([&] {
+        m_base = source->m_base->Clone();
+        m_base->setOwner(this);
+    });
+    m_requireModules = source->m_requireModules;
+    m_hasDCLimits = source->m_hasDCLimits;
+    m_hasTotalLimits = source->m_hasTotalLimits;
+    m_unit = source->m_unit;
+    com::skip([&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip([&] {
+        const HostObject config = m_base->Configuration();
+        if (m_base->TestID() != 2100) {
+            if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) cfg->setOwner(self());
+        } else if (const Ptr<CConfigECG> cfg = config.query<CConfigECG>()) {
+            cfg->setOwner(self());
+        }
+    });
+    com::skip([&] {
+        if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
+    });
+}
+
+Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup, int32_t point)
+{
+    const EOrvTestState state = result->State();
+    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
+    if (state == etsNotPerformed) return {};
+    const int32_t code = m_safetyTest->TestCode();
+    QString key = QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code);
+    QString description;
+    if (point == 0) {
+        description = m_base->Info()->Name();
+    } else {
+        key += QString::number(point);
+        description = host::tr(QStringLiteral("21920::PE Resistance")) + QString::number(point);
+    }
+    // An over-range reading ("OL") is stored, judged and printed as the over-range value with
+    // the flag "O"; the measurement sets that value when it gets the flag.
+    const bool overRange = state == etsOverflow || result->ValueUnknown() == QLatin1String("OL");
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(key, description, code, nullptr, QString(), false);
+    m->setValue(QVariant(result->Value()));
+    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setFlags(overRange ? QStringLiteral("O") : QString());
+    m->Evaluate(m_base->Limits(), testSetup->Standards());
+    return m;
+}
+
+int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
+{
+    const Ptr<ITestElement> group = MElementCalls::FindAncestor(m_base->Parent(), [](const Ptr<ITestElement>& e) {
+        if (!core::isTestGroup(e.query<com::IUnknown>())) return false;
+        return core::asClass<CConfigTestGroup>(e->Configuration())->Test()->MultiplePeTests;
+    });
+    if (!group) return 0;
+#ifdef QUORIN_HAS_MULTI_PE_PROMPT
+    FMultiTest form;
+    form.chkMultiple->setChecked(m_multiplePE);
+    form.Initialize(self(), measurement);
+    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+    const int32_t answer = form.Display();
+    m_multiplePE = form.chkMultiple->isChecked();
+    return answer;
+#else
+    (void)measurement;
+    com::raise(com::E_UNEXPECTED, ClassName(), QStringLiteral("The multiple protective-earth prompt is not available"));
+#endif
+}
+
+int32_t CTestSingle::ShowECGResult()
+{
+    FECGResult form;
+    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+    return form.Display();
+}
+
+void CTestSingle::RunTest(const Ptr<CAutoRunSetup>& setup)
+{
+    try {
+        runTest(setup);
+    } catch (const com::Error& e) {
+        if (e.number() == plugerr::Abort || e.number() == plugerr::VtiUserAbort) MError::RaiseError(plugerr::Abort, ClassName());
+        MError::RaiseError(e.number(), e.source(), e.description());
+    }
+}
+
+void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
+{
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    if (!window->TestStopped()) window->HighlightTestElement(self());
+    m_safetyTest->setAP(setup->AP);
+
+    const int32_t code = m_safetyTest->TestCode();
+    if (code == etcProtEarth || code == etcPPRes) {
+        if (const Ptr<CConfigResistance> cfg = m_base->Configuration().query<CConfigResistance>())
+            if (vti->testOptions()->ResWires() == erw_2wire && !cfg->Test()->mfSkipCal) setup->ShowCalibrationForm();
+    }
+
+    int32_t point = 0;
+    int32_t answer = 0;
+    m_multiplePE = false;
+    Ptr<CResultData> rd;
+    const auto result = [&] {
+        if (!rd) rd = m_base->Result().query<CResultData>();
+        return rd;
+    };
+    const auto stop = [&] {
+        if (vti) vti->setStopFlagForAPScreen(true);
+        window->setTestStopped(true);
+        MError::RaiseError(plugerr::Abort, ClassName());
+    };
+    do {
+        vti->RunSafetyTest(m_safetyTest, window->Window());
+        window->setTestStopped(vti->FlagAbort());
+        const Ptr<_COrvTestResult> reading = vti->TestResult();
+        const Ptr<CMeasurement> m = CreateMeasurement(reading, setup->TestSetup(), point);
+        if (!m) {
+            // Nothing was measured: the first round just ends; a repeat that yields nothing
+            // (the session's stop flag is set) ends as a stop rather than running on.
+            if (answer == 0) break;
+            stop();
+        }
+        answer = 0;
+        if (m->Status() == 2) {
+            answer = setup->HaltOnFailure(self(), m);
+        } else if (code == etcProtEarth) {
+            answer = QueryMultiplePE(m);
+        } else if (code == etcECGTest) {
+            answer = ShowECGResult();
+            m->setDescription(MGlobalVTI::WaveformName(vti->testOptions()->WaveformType()));
+            if (answer == FECGResult::AnswerPass || answer == FECGResult::AnswerFail) {
+                const bool passed = answer == FECGResult::AnswerPass;
+                m->setValue(QVariant(int16_t(passed ? 1 : 0)));
+                m->setStatus(passed ? 1 : 2);
+                answer = 0;
+            }
+        }
+        if (answer == 0) {
+            const Ptr<CMeasurement> stored =
+                (m_base->TestID() == 400 || point > 0) ? CreateMeasurement(reading, setup->TestSetup(), point + 1) : m;
+            result()->AddMeasurement(stored);
+            result()->setMTIID(vti->MtiData()->ID());
+            window->AddResult(self());
+            setup->TestSetup()->UpdateElement(self());
+        } else if (answer == 3) {
+            stop();
+        } else if (answer == 2 && m_multiplePE) {
+            result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
+            result()->setMTIID(vti->MtiData()->ID());
+            ++point;
+        } else if (answer == 2) {
+            point = 0;
+            if (rd) {
+                rd->Clear();
+                rd = nullptr;
+            }
+        }
+    } while (answer == 2);
+}
+
+// --- ITestElement ---
+
+QString CTestSingle::PlugInID() { return m_base->PlugInID(); }
+int32_t CTestSingle::TestID() { return m_base->TestID(); }
+int32_t CTestSingle::ID() { return m_base->ID(); }
+void CTestSingle::setID(int32_t id) { m_base->setID(id); }
+Ptr<ITestElement> CTestSingle::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
+void CTestSingle::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
+Ptr<IElementInfo> CTestSingle::Info() { return m_base->Info(); }
+Ptr<IElementFilter> CTestSingle::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
+Ptr<IResultData> CTestSingle::Result() { return m_base->Result(); }
+Ptr<ILimitData> CTestSingle::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
+Ptr<IConfigData> CTestSingle::Configuration() { return m_base->Configuration().query<IConfigData>(); }
+
+void CTestSingle::Initialize(const QString& plugInId, int32_t testId, int32_t id)
+{
+    com::skip([&] { m_base->Initialize(plugInId, testId, id); });
+}
+
+Ptr<ITestElement> CTestSingle::Clone()
+{
+    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
+        const Ptr<CTestSingle> copy = com::make<CTestSingle>();
+        copy->CopyFrom(Ptr<CTestSingle>(this));
+        return copy.query<ITestElement>();
+    });
+}
+
+void CTestSingle::Perform(const Ptr<ITestSetup>& testSetup)
+{
+    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
+}
+
+void CTestSingle::performInWindow(const Ptr<ITestSetup>& testSetup)
+{
+    if (!testSetup->IsSelected(self())) return;
+    if (!m_base->Result()) CreateResult();
+    const bool opened = MGlobalTestGuide::OpenTestGuide(self(), testSetup);
+    // The window this call opened goes with the call, however it ends.
+    struct Closer {
+        bool opened;
+        ~Closer()
+        {
+            if (opened) MGlobalTestGuide::CloseTestGuide();
+        }
+    } closer{opened};
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    do {
+        testSetup->setRunState(window->Perform(self()));
+    } while (testSetup->RunState() == 1000);
+    const int32_t state = testSetup->RunState();
+    if (state == 4 || state == 2 || state == 3) {
+        ResetResult(state == 4 ? 1 : 2);
+        window->AddResult(self());
+        testSetup->UpdateElement(self());
+    } else if (state == 1001) {
+        testSetup->setRunState(0);
+    }
+}
+
+void CTestSingle::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+{
+    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); });
+}
+
+Ptr<IXmlElement> CTestSingle::Save(const Ptr<IXmlDocument>& document, int32_t option)
+{
+    return MElementCalls::Save(ClassName(), m_base, document, option);
+}
+
+void CTestSingle::PrintReport(const Ptr<IReport>& report, const HostObject& option)
+{
+    com::skip([&] {
+        if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
+    });
+}
+
+bool CTestSingle::QuerySetParent(const Ptr<ITestElement>& parent)
+{
+    bool accept = true;
+    com::skip([&] {
+        if (parent->PlugInID() == host::plugInId() && parent->ID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
+    });
+    return accept;
+}
+
+void CTestSingle::Terminate()
+{
+    com::skip([&] {
+        if (m_base) m_base->Terminate();
+    });
+    m_base = nullptr;
+}
+
+void CTestSingle::UpdateReferences()
+{
+    com::skip([&] {
+        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
+    });
+}
+
+QVariant CTestSingle::GetMeasurementList()
+{
+    QStringList list{QStringLiteral("::ST"), QString()};
+    com::skip([&] { list[1] = m_base->Info()->Name(); });
+    return list;
+}

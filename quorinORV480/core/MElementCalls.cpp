@@ -1,0 +1,42 @@
+#include "MElementCalls.h"
+
+#include "hostapi/Host.h"
+#include "hostapi/HostErrors.h"
+#include "hostapi/IHostTestElement.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IXmlElement.h"
+
+namespace MElementCalls {
+
+void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element,
+          const HostObject& context, const std::function<void()>& createResult, const std::function<void()>& afterDefinition)
+{
+    const auto own = [](int32_t n) { return (n >= HOST_E_LOAD_FIRST && n <= HOST_E_LOAD_LAST) || n == HOST_E_WRONGTAG; };
+    host::hostCall(className, own, [&] {
+        const QString tag = element->TagName();
+        if (tag == QLatin1String("TestElement")) {
+            base->Load(element, context);
+            if (afterDefinition) afterDefinition();
+        } else if (tag == QLatin1String("ResultItem")) {
+            createResult();
+            base->Load(element, context);
+        } else {
+            host::raiseHostError(HOST_E_WRONGTAG, className, 4);
+        }
+    });
+}
+
+Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document,
+                      int32_t option)
+{
+    return host::hostCall(className, {HOST_E_SAVE}, [&] { return base->Save(document, option); });
+}
+
+Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::function<bool(const Ptr<ITestElement>&)>& accept)
+{
+    for (Ptr<ITestElement> cur = parent; cur; cur = cur->Parent())
+        if (accept(cur)) return cur;
+    return {};
+}
+
+} // namespace MElementCalls

@@ -1,0 +1,28 @@
+#pragma once
+
+// The host-facing conventions the three test elements share: the root dispatch of Load and the
+// error numbers that Load and Save hand back to the host.
+
+#include "hostapi/HostTypes.h"
+
+#include <functional>
+
+class IHostTestElement;
+
+namespace MElementCalls {
+
+// Load by tag: "TestElement" goes to the base; "ResultItem" first makes the empty result, then
+// goes to the base; any other tag is host error 0x8004A2C8 (kind 4). The host's load numbers come
+// back with kind 1, anything else goes to the error service with the class name.
+void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element,
+          const HostObject& context, const std::function<void()>& createResult, const std::function<void()>& afterDefinition = {});
+
+// The base's Save; 0x8004A2CD comes back with kind 1, anything else goes to the error service.
+Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document,
+                      int32_t option);
+
+// Whether the element's parent chain from parent upwards holds an element of this plug-in that
+// the predicate accepts; elements of other kinds are passed over.
+Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::function<bool(const Ptr<ITestElement>&)>& accept);
+
+} // namespace MElementCalls

@@ -1,0 +1,150 @@
+#include "CAutoRunScheduler.h"
+
+#include "CRunIec.h"
+#include "CRunIecOptimized.h"
+#include "CRunModSep.h"
+#include "CRunModSepOptimized.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/core/CErrorBuffer.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MError.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
+#include "platform/Operator.h"
+#include "quorinORV480vti/_COrvVti.h"
+
+namespace {
+const QString kSource = QStringLiteral("CAutoRunScheduler");
+
+// Whether an element below the group holds a result of a test that was performed.
+bool measuredBelow(const Ptr<ITestElement>& group)
+{
+    const Ptr<ITestContainer> container = group.query<ITestContainer>();
+    if (!container) return false;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        const Ptr<IResultData> r = child->Result();
+        if (r && r->Status() != 0) return true;
+        if (measuredBelow(child)) return true;
+    }
+    return false;
+}
+const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
+
+std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
+{
+    if (!test->IsGroup()) return {false, false};
+    const Ptr<IConfigData> config = test.as<ITestElement>()->Configuration();
+    const Ptr<CConfigTestGroup> cfg = config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
+    if (!cfg) return {false, false};
+    return {cfg->Modules()->TestSeparately, cfg->Test()->Optimized};
+}
+} // namespace
+
+QString CAutoRunScheduler::runnerFor(const Ptr<IAutoTest>& test)
+{
+    const auto [separately, optimized] = groupOptions(test);
+    if (separately) return optimized ? QStringLiteral("CRunModSepOptimized") : QStringLiteral("CRunModSep");
+    return optimized ? QStringLiteral("CRunIecOptimized") : QStringLiteral("CRunIec");
+}
+
+void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup)
+{
+    CErrorBuffer buffer;
+    bool failed = false;
+    try {
+        InitSetup(setup, test);
+        SelectRunner(test);
+        if (!mSetup) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The run has no run state"));
+        mSetup->Calibrated = Calibrated;
+        mRunner->Run(test, mSetup);
+        Calibrated = mSetup->Calibrated;
+    } catch (...) {
+        buffer.Initialize();
+        failed = true;
+    }
+    // The results measured so far are evaluated and shown, however the run ended.
+    try {
+        if (test && test->IsGroup()) FinishGroupResults(test);
+    } catch (const com::Error&) {
+    }
+    if (failed) HandleRunError(buffer);
+}
+
+void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test)
+{
+    if (const Ptr<CAutoRunSetup> shared = setup.query<CAutoRunSetup>()) {
+        mSetup = shared;
+    } else if (const Ptr<ITestSetup> runObject = setup.query<ITestSetup>()) {
+        mSetup = com::make<CAutoRunSetup>();
+        mSetup->Initialize(runObject, test);
+    }
+}
+
+void CAutoRunScheduler::SelectRunner(const Ptr<IAutoTest>& test)
+{
+    const auto [separately, optimized] = groupOptions(test);
+    if (separately) mRunner = optimized ? Ptr<IRunner>(com::make<CRunModSepOptimized>()) : Ptr<IRunner>(com::make<CRunModSep>());
+    else mRunner = optimized ? Ptr<IRunner>(com::make<CRunIecOptimized>()) : Ptr<IRunner>(com::make<CRunIec>());
+}
+
+void CAutoRunScheduler::HandleRunError(const CErrorBuffer& buffer)
+{
+    if (buffer.Number == plugerr::Abort) buffer.Raise();
+    // The instrument library has shown its message: the run ends normally.
+    if (buffer.Number == plugerr::VtiError) return;
+    platform::Operator::msgBox(buffer.Description, platform::mb::Exclamation, kAppTitle);
+    MError::RaiseError(plugerr::Abort, kSource);
+}
+
+void CAutoRunScheduler::StopTest(int32_t state)
+{
+    if (mSetup) mSetup->State = state;
+    try {
+        if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) vti->Abort();
+    } catch (const com::Error&) {
+        // A session that cannot take the abort ends at its next check of the stop state.
+    }
+}
+
+// Errors are skipped step by step: a group that fails to evaluate is still refreshed.
+void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
+{
+    const Ptr<ITestElement> element = group.query<ITestElement>();
+    if (!element) return;
+    const Ptr<ITestSetup> runObject = mSetup ? mSetup->TestSetup() : Ptr<ITestSetup>();
+    if (const Ptr<ITestContainer> container = group.query<ITestContainer>())
+        for (const Ptr<ITestElement>& child : container->NewEnum())
+            if (core::isTestGroup(child)) FinishGroupResults(child.query<IAutoTest>());
+    try {
+        const Ptr<IResultData> result = element->Result();
+        if (const Ptr<CResultTestGroup> groupResult = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
+            groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
+            if (groupResult->Status() != 0) {
+                if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
+            } else if (!measuredBelow(element)) {
+                // A group that a failed or stopped run left without a verdict keeps the results
+                // measured below it; only a group with nothing measured is dropped.
+                group->ResetResult(2);
+            }
+        }
+    } catch (const com::Error&) {
+        // The run's own outcome stands.
+    }
+    try {
+        if (runObject) runObject->UpdateElement(element);
+    } catch (const com::Error&) {
+    }
+}

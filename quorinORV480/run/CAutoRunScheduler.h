@@ -1,0 +1,41 @@
+#pragma once
+
+#include "quorinORV480/core/ClassInterface.h"
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+class CAutoRunSetup;
+class CErrorBuffer;
+class IAutoTest;
+class IRunner;
+
+// The entry point of an automatic run: builds (or shares) the run state, picks the runner from
+// the group's options, lends the lead-calibration flag to the run, lets the runner walk, and
+// evaluates the group results bottom-up. Returns normally after a run that ended, or that the
+// instrument library ended with its own message; raises the plug-in's abort error after a stop,
+// an abort or any other failure (that one shown once, here).
+class QUORIN_PLUGIN_EXPORT CAutoRunScheduler : public com::Object<com::IUnknown> {
+    QUORIN_CLASS_INTERFACE("{2CC3DF92-9DC0-4637-8412-12EB63D72DA4}")
+public:
+    // The lead is calibrated: copied into the run state before the runner starts, back after a
+    // run that returns normally.
+    bool Calibrated = false;
+
+    // setup: the host's run object (a new run state), or the run state of an outer scheduler.
+    void Run(const Ptr<IAutoTest>& test, const com::Unknown& setup);
+    // Stop request of the test guide: 1 stop, 2 abort. Errors are skipped.
+    void StopTest(int32_t state);
+
+    Ptr<CAutoRunSetup> runState() const { return mSetup; }
+    // The runner class a test gets ("CRunIec" ...), from its group options.
+    static QString runnerFor(const Ptr<IAutoTest>& test);
+
+private:
+    void InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test);
+    void SelectRunner(const Ptr<IAutoTest>& test);
+    void HandleRunError(const CErrorBuffer& buffer);
+    void FinishGroupResults(const Ptr<IAutoTest>& group);
+
+    Ptr<CAutoRunSetup> mSetup;
+    Ptr<IRunner> mRunner;
+};

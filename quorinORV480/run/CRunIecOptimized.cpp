@@ -1,0 +1,38 @@
+#include "CRunIecOptimized.h"
+
+#include "MSequencer.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "hostapi/ITestElement.h"
+
+void CRunIecOptimized::Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup)
+{
+    RunSetup = setup;
+    RunSetup->SelectAllModules();
+    MModuleUtils::ClearOncePerRunFlags();
+    for (lPhase = 0; lPhase <= 5; ++lPhase) RunElement(test);
+}
+
+void CRunIecOptimized::RunElement(const Ptr<IAutoTest>& element)
+{
+    if (RunSetup->IsApplicable(element, RunSetup->SelectedModules())) {
+        if (element->IsGroup()) {
+            for (const Ptr<ITestElement>& child : children(element)) {
+                if (const Ptr<IAutoTest> own = child.query<IAutoTest>()) {
+                    MGlobalVTI::ApplyTestOptions(element);
+                    RunSetup->SelectAllModules();
+                    RunElement(own);
+                }
+                CheckStop();
+            }
+        } else if (phaseOf(element) == lPhase) {
+            MModuleUtils::RunTestOnModules(RunSetup, element);
+        }
+    }
+    CheckStop();
+}

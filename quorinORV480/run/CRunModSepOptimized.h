@@ -1,0 +1,9 @@
+#pragma once
+
+#include "CRunModSep.h"
+
+// The module-separate runner whose passes are walks by power phase.
+class QUORIN_PLUGIN_EXPORT CRunModSepOptimized : public CRunModSep {
+public:
+    CRunModSepOptimized() : CRunModSep(QStringLiteral("CRunModSepOptimized"), true) {}
+};

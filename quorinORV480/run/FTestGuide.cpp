@@ -1,0 +1,646 @@
+#include "FTestGuide.h"
+
+#include "CAutoRunScheduler.h"
+#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480vti/_COrvVti.h"
+#include "ModuleSetupSummary.h"
+#include "quorinORV480/config/CCfgButtonOptions.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/core/SessionLink.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/XResultECG.h"
+#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/FAbortOption.h"
+#include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/run/XPatLeadInfo.h"
+#include "hostapi/Host.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IPaneItem.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
+#include "hostapi/ITgBusy.h"
+#include "hostapi/ITgButton.h"
+#include "hostapi/ITgContentPane.h"
+#include "hostapi/ITgStandardItem.h"
+#include "hostapi/ITgStatus.h"
+#include "hostapi/ITgToolbar.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Operator.h"
+#include "platform/WinCalls.h"
+#include "quorinORV480vti/wireless/IWifiConnector.h"
+
+#include <QCloseEvent>
+#include <limits>
+#include <QPixmap>
+
+namespace {
+const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
+constexpr int32_t kErrorSetup1 = int32_t(0x80047730);
+constexpr int32_t kErrorSetup2 = int32_t(0x80047737);
+constexpr int32_t kWrongFirmware = int32_t(0x8004A46D);
+constexpr int32_t kButtonFace = int32_t(0x8000000F);
+
+// Runs a step whose failure is skipped: the member goes on with the next one.
+template <class F>
+void skip(F&& step)
+{
+    try {
+        step();
+    } catch (const com::Error&) {
+    }
+}
+
+Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
+{
+    if (!element) return {};
+    const Ptr<IConfigData> config = element->Configuration();
+    return config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
+}
+
+bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+} // namespace
+
+namespace {
+const bool factoryRegistered = [] {
+    FTestGuide::registerFactory();
+    // The limit keys of a reading follow the open session's measurement type.
+    sessionlink::setTestOptionsSource([]() -> Ptr<_COrvTestOptions> {
+        const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+        return vti ? vti->testOptions() : Ptr<_COrvTestOptions>();
+    });
+    return true;
+}();
+} // namespace
+
+void FTestGuide::registerFactory()
+{
+    MGlobalTestGuide::SetTestGuideFactory([] {
+        // A window dropped while its own click handler still runs goes when the handler is done.
+        return MGlobalTestGuide::TestGuidePtr(new FTestGuide, [](ITestGuideWindow* w) {
+            auto* window = static_cast<FTestGuide*>(w);
+            if (window->running()) window->deleteLater();
+            else delete window;
+        });
+    });
+}
+
+FTestGuide::FTestGuide()
+{
+    setObjectName(QStringLiteral("FTestGuide"));
+    setModal(true);
+    setWindowIcon(QIcon(QStringLiteral(":/QuorinORV480/ORV480(32X32).png")));
+    resize(platform::WinCalls::twipsToPixelsX(8910), platform::WinCalls::twipsToPixelsY(5625));
+
+    xcpContents = com::createObject<ITgContentPane>(CLSID_XTgContentPane);
+    xtbToolbar = com::createObject<ITgToolbar>(CLSID_XTgToolbar);
+    xcpContents->setSplitterCaption(QStringLiteral("Test Results"));
+    xtbToolbar->hWnd()->setParent(this);
+    xrvResult = new XResultView(this);
+    xrvResult->setObjectName(QStringLiteral("xrvResult"));
+    xrvECG = new XResultECG(this);
+    xrvECG->setObjectName(QStringLiteral("xrvECG"));
+    xplLeads = new XPatLeadInfo(this);
+    xplLeads->setObjectName(QStringLiteral("xplLeads"));
+    xmsModSetup = new ModuleSetupSummary(this);
+    xrvECG->hide();
+    xplLeads->hide();
+    xmsModSetup->hide();
+    xtbToolbar->setEvents(this);
+    xcpContents->setEvents(this);
+
+    // Form_Load
+    xplLeads->Initialize(nullptr);
+    mcmsWork = com::make<CModuleSetup>();
+    mfLocked = false;
+    mcmsResult = com::make<CModuleSetup>();
+    mfResetLead = false;
+}
+
+FTestGuide::~FTestGuide()
+{
+    if (xtbToolbar) xtbToolbar->setEvents(nullptr);
+    if (xcpContents) xcpContents->setEvents(nullptr);
+}
+
+void FTestGuide::Unload()
+{
+    // Form_Unload
+    hide();
+    skip([&] { xcpContents->DetachForm(this); });
+    skip([&] { xcpContents->Clear(); });
+    mitePerform = nullptr;
+    miteInit = nullptr;
+    mTestSetup = nullptr;
+    mcmsWork = nullptr;
+    mcmsResult = nullptr;
+}
+
+void FTestGuide::setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty)
+{
+    QString caption;
+    skip([&] { host::elementTitle()->Title(element, caption); });
+    setWindowTitle(caption);
+    if (!windowTitle().isEmpty()) return;
+    if (!typeWhenEmpty) {
+        setWindowTitle(QStringLiteral("TEST GUIDE"));
+        return;
+    }
+    skip([&] { setWindowTitle(element->Info()->TestType()); });
+}
+
+void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup)
+{
+    setCaptionFor(element, false);
+    skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    miteInit = element.query<IAutoTest>();
+    mTestSetup = testSetup;
+    skip([&] { mWireless = com::createObject<IWifiConnector>(CLSID_WifiConnector); });
+    if (mcmsWork->Count() == 0)
+        skip([&] { mcmsDUT = testSetup ? testSetup->DUTData(host::plugInId()).query<CModuleSetup>() : Ptr<CModuleSetup>(); });
+    skip([&] { xcpContents->SetTestElement(element, testSetup); });
+    const int32_t testId = element ? element->TestID() : 0;
+    if (testId == 2100) {
+        xcpContents->setMainControl(xrvECG);
+        xrvECG->show();
+        xrvResult->hide();
+    } else {
+        xcpContents->setMainControl(xrvResult);
+        xrvECG->hide();
+        xrvResult->show();
+    }
+    bool requireModules = false;
+    skip([&] { requireModules = miteInit && miteInit->RequireModules(); });
+    if (testId == 1000 || testId == 100 || requireModules) {
+        AddModuleSetupPane();
+        xcpContents->setSideControl(xplLeads);
+        xplLeads->show();
+    } else {
+        xplLeads->hide();
+        xmsModSetup->hide();
+    }
+    skip([&] { xrvResult->Initialize(mcmsWork); });
+    skip([&] { xplLeads->Initialize(mcmsWork); });
+    skip([&] {
+        xtbToolbar->SetButtonGroups(7, 7);
+        xtbToolbar->AddButton(900, host::tr(QStringLiteral("20307::Calibrate...")));
+        xtbToolbar->ConfigureButton(900, 76, 8);
+    });
+    skip([&] { xtbToolbar->SetTestElement(element, testSetup); });
+    xcpContents->AttachForm(this);
+    layoutPanes();
+}
+
+void FTestGuide::AddModuleSetupPane()
+{
+    try {
+        Ptr<IPaneItem> item = com::createObject<IPaneItem>(CLSID_CPaneItem);
+        item->setPaneFlags(255);
+        item->setBackColor(int32_t(platform::WinCalls::toOleColor(platform::WinCalls::translateColor(uint32_t(kButtonFace)))));
+        const QPixmap picture(QStringLiteral(":/QuorinORV480/TG:MODSETUP.png"));
+        item->setPicture(picture);
+        item->setSmallPicture(picture);
+        item->setCaption(host::tr(QStringLiteral("20306::Module Setup")));
+        xcpContents->AddPane(item, xmsModSetup);
+        m_hasModulePane = true;
+    } catch (const com::Error&) {
+        // The window goes on without the pane.
+    }
+}
+
+int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
+{
+    mitePerform = element ? element.query<IAutoTest>() : Ptr<IAutoTest>();
+    // Nothing to show: the element ends as stopped, with whatever results it has.
+    if (!mTestSetup || !mitePerform) return CmdStopped;
+
+    setCaptionFor(element, true);
+    skip([&] { xcpContents->SetTestElement(element, mTestSetup); });
+
+    bool fromResult = false, fromConfig = false;
+    Ptr<CModuleSetup> src;
+    skip([&] {
+        const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
+        if (!owner || isOneOf(owner->TestID(), {400, 500, 600, 700, 800, 2100})) return;
+        const Ptr<CConfigTestGroup> cfg = groupConfigOf(owner);
+        skip([&] {
+            const Ptr<IResultData> result = owner->Result();
+            Ptr<CModuleSetup> kept;
+            int32_t status = 0;
+            if (owner->TestID() % 100 == 0) {
+                if (const Ptr<CResultTestGroup> r = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
+                    kept = r->ModuleSetup();
+                    status = r->Status();
+                }
+            } else if (const Ptr<CResultData> r = result ? result.query<CResultData>() : Ptr<CResultData>()) {
+                kept = r->ModuleSetup();
+                status = r->Status();
+            }
+            if (status != 0 && kept) {
+                mcmsResult = kept;
+                src = kept;
+                fromResult = true;
+            }
+        });
+        if (cfg) {
+            if (!fromResult) {
+                src = cfg->Modules()->ModuleSeup();
+                if (src && src->Count() == 0 && mcmsDUT) src = mcmsDUT;
+                fromConfig = true;
+            }
+            if (!cfg->Modules()->OverridePatientLead()) {
+                xmsModSetup->setLocked(true);
+                mcmsWork->setReadOnly(true);
+                mfLocked = true;
+            }
+        }
+    });
+    if ((fromResult || fromConfig) && src && src->Count() > 0 && mcmsWork->Count() <= 0)
+        skip([&] { mcmsWork = src->Clone().query<CModuleSetup>(); });
+
+    UpdateToolbarButtons(true);
+    SetRunState(0);
+    skip([&] { xrvResult->Initialize(mcmsWork); });
+    skip([&] { xplLeads->Initialize(mcmsWork); });
+    skip([&] { xmsModSetup->Initialize(mcmsWork); });
+    ShowResults(element);
+    skip([&] { xrvResult->HighlightTestElement(element); });
+    skip([&] { xcpContents->SelectPane(0); });
+    mlCommand = CmdShowAgain;
+    // The window is hidden by its commands, not closed with a result: a result other than the
+    // mark is an operator hook's answer to the window, and that is the command.
+    constexpr int kShown = std::numeric_limits<int>::min();
+    setResult(kShown);
+    const int answer = platform::Operator::execModal(this, windowTitle(), {});
+    if (answer != kShown) mlCommand = answer;
+    hide();
+    return mlCommand;
+}
+
+void FTestGuide::setButtonEnabled(int32_t id, bool enabled)
+{
+    skip([&] {
+        if (const Ptr<ITgButton> b = xtbToolbar->Button(id)) b->setEnabled(enabled);
+    });
+}
+
+void FTestGuide::setButtonValue(int32_t id, bool pressed)
+{
+    skip([&] {
+        if (const Ptr<ITgButton> b = xtbToolbar->Button(id)) b->setValue(pressed);
+    });
+}
+
+void FTestGuide::UpdateToolbarButtons(bool enable)
+{
+    const Ptr<ITestElement> element = mitePerform.query<ITestElement>();
+    Ptr<CCfgButtonOptions> btn;
+    skip([&] {
+        if (const Ptr<CConfigTestGroup> cfg = groupConfigOf(element)) btn = cfg->Buttons();
+    });
+    int32_t children = 0;
+    bool group = false;
+    skip([&] { children = mitePerform->ChildCount(); });
+    skip([&] { group = mitePerform->IsGroup(); });
+    setButtonEnabled(102, enable);
+    bool hasResult = false;
+    skip([&] {
+        const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
+        hasResult = r && r->Status() != 0;
+    });
+    setButtonEnabled(103, enable && hasResult);
+    setButtonEnabled(302, enable && (!btn || btn->EnableSkip));
+    setButtonEnabled(301, enable && (!btn || btn->EnableNa));
+    setButtonEnabled(203, enable && children > 0 && (!btn || btn->EnableStep));
+    setButtonEnabled(202, group ? children > 0 : enable);
+}
+
+void FTestGuide::SetRunState(int32_t state)
+{
+    struct Row {
+        bool abort, stop, b401, play, playPressed, locked;
+    };
+    static const Row rows[] = {
+        {true, false, true, true, false, false},
+        {false, false, false, true, true, true},
+        {true, true, false, true, true, true},
+        {false, false, false, false, false, true},
+    };
+    if (state < 0 || state > 3) return;
+    const Row& r = rows[state];
+    m_runState = state;
+    setButtonEnabled(101, r.abort);
+    setButtonEnabled(201, r.stop);
+    setButtonEnabled(401, r.b401);
+    setButtonEnabled(202, r.play);
+    setButtonValue(202, r.playPressed);
+    xmsModSetup->setLocked(r.locked);
+}
+
+void FTestGuide::SetStatus(const std::optional<QString>& text, std::optional<bool> busy)
+{
+    if (text) xtbToolbar->Status()->setText(host::tr(*text));
+    if (busy) {
+        xtbToolbar->Busy()->setVisible(*busy);
+        xtbToolbar->Busy()->setActive(*busy);
+    }
+}
+
+void FTestGuide::LockModuleSetup(bool lock)
+{
+    mcmsWork->setReadOnly(lock);
+    xmsModSetup->setLocked(lock);
+}
+
+void FTestGuide::ButtonClick(const Ptr<ITgButton>& button, bool flag)
+{
+    int32_t id = 0;
+    skip([&] { id = button->ID(); });
+    try {
+        OnToolbarButton(id, flag);
+    } catch (const com::Error&) {
+        // QueryAbort's errors end here.
+    }
+}
+
+void FTestGuide::OnToolbarButton(int32_t id, bool flag)
+{
+    switch (id) {
+    case 101:
+        QueryAbort();
+        return;
+    case 102:
+    case 103:
+    case 203:
+    case 301:
+    case 302: {
+        if (mfRunning) return;
+        static const QHash<int32_t, int32_t> commands{{102, CmdPrevious}, {103, CmdNext}, {203, CmdStepInto}, {301, CmdNotApplicable}, {302, CmdSkip}};
+        mlCommand = commands.value(id);
+        hide();
+        if (id == 301) skip([&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
+        return;
+    }
+    case 201:
+        if (mfRunning) StopTest(1);
+        return;
+    case 202:
+        if (!flag) {
+            RunTest();
+        } else if (mfRunning) {
+            StopTest(1);
+        } else {
+            bool nextEnabled = false;
+            skip([&] { nextEnabled = xtbToolbar->Button(103)->Enabled(); });
+            if (nextEnabled) {
+                mlCommand = CmdNext;
+                hide();
+            } else {
+                RunTest();
+            }
+        }
+        return;
+    case 900:
+        if (!mfRunning) Calibrate();
+        return;
+    case 1001:
+        skip([&] {
+            if (mWireless) mWireless->DisconnectWireless();
+        });
+        return;
+    default:
+        return;
+    }
+}
+
+void FTestGuide::EnableWirelessConnect(bool flag) { setButtonEnabled(1001, flag); }
+
+void FTestGuide::AddResult(const Ptr<ITestElement>& element)
+{
+    skip([&] {
+        const Ptr<ITestElement> parent = element->Parent();
+        if (element->TestID() == 2100 && !(parent && parent->TestID() == 100)) xrvECG->ShowTestResult(element->Result());
+        else xrvResult->AddResult(element);
+    });
+    skip([&] {
+        if (com::sameObject(element, mitePerform)) xtbToolbar->Status()->setResult(element->Result()->Status());
+    });
+}
+
+void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
+{
+    int32_t status = 0;
+    skip([&] {
+        if (const Ptr<IResultData> r = element->Result()) status = r->Status();
+    });
+    skip([&] { xtbToolbar->Status()->setResult(status); });
+}
+
+void FTestGuide::ShowResults(const Ptr<ITestElement>& element)
+{
+    skip([&] {
+        if (element->TestID() != 2100) xrvResult->ShowResults(element, mTestSetup);
+        else xrvECG->ShowTestResult(element->Result());
+    });
+    setResultIndicator(element);
+}
+
+void FTestGuide::HighlightTestElement(const Ptr<ITestElement>& element)
+{
+    skip([&] { xrvResult->HighlightTestElement(element); });
+}
+
+void FTestGuide::StandardChanged()
+{
+    skip([&] {
+        const Ptr<ITgStandardItem> s = xtbToolbar->SelectedStandard();
+        if (s) xrvResult->SelectStandard(s->Source(), s->Name());
+    });
+}
+
+void FTestGuide::PaneNotify(int32_t code, const QVariant&)
+{
+    if (code != TGPANE_PANE_SHOWN) return;
+    skip([&] { xmsModSetup->Initialize(mcmsWork); });
+    if (!mfRunning) skip([&] { LockModuleSetup(mfLocked); });
+    else mcmsWork->setReadOnly(true);
+}
+
+void FTestGuide::layoutPanes()
+{
+    QWidget* bar = xtbToolbar ? xtbToolbar->hWnd() : nullptr;
+    QWidget* pane = xcpContents ? xcpContents->hWnd() : nullptr;
+    int barHeight = 0;
+    skip([&] { barHeight = platform::WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
+    if (bar) bar->setGeometry(0, height() - barHeight, width(), barHeight);
+    if (pane) pane->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
+}
+
+void FTestGuide::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layoutPanes();
+}
+
+// The close box hides the window; during a run it stops the run first.
+void FTestGuide::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (mfRunning) {
+        StopTest(1);
+        return;
+    }
+    hide();
+}
+
+void FTestGuide::reject()
+{
+    QCloseEvent close;
+    closeEvent(&close);
+}
+
+// ---- run control ----
+
+void FTestGuide::RunTest()
+{
+    if (mfRunning) return;
+    mfTestStopped = false;
+    skip([&] { xtbToolbar->Status()->setResult(0); });
+    try {
+        PrepareRun();
+        mitePerform->ResetResult(0);
+        ShowResults(mitePerform.as<ITestElement>());
+        mScheduler = com::make<CAutoRunScheduler>();
+        mScheduler->Calibrated = mfCalibrated;
+        mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>());
+        mfCalibrated = mScheduler->Calibrated;
+        mScheduler = nullptr;
+        if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
+        FinishRun();
+    } catch (const com::Error& e) {
+        mScheduler = nullptr;
+        const int32_t n = e.number();
+        if (n == plugerr::VtiError || n == plugerr::VtiUserAbort || n == plugerr::Abort) {
+            // Already shown, or a stop.
+        } else if (n == kErrorSetup1 || n == kErrorSetup2 || n == kWrongFirmware) {
+            platform::Operator::msgBox(e.description(), platform::mb::Critical, kAppTitle);
+        } else if (n != 0) {
+            platform::Operator::msgBox(host::tr(QStringLiteral("29540::Unknown error number %%1 occured.\r\nDescription: %%2"),
+                                                {QVariant(n), e.description()}),
+                                       platform::mb::Exclamation, kAppTitle);
+        }
+        skip([&] {
+            if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
+        });
+        skip([&] { FinishRun(); });
+        mfRunning = false;
+    }
+}
+
+void FTestGuide::PrepareRun()
+{
+    mfRunning = true;
+    mcmsWork->setReadOnly(true);
+    UpdateToolbarButtons(false);
+    SetRunState(1);
+    SetStatus(QStringLiteral("20301::Initializing ORV480. Please wait..."), true);
+    if (CheckElementTree(mitePerform.as<ITestElement>(), false))
+        platform::Operator::msgBox(
+            host::tr(QStringLiteral("20308::Non-ORV480 test found within an optimized test sequence. It will be ignored.")),
+            platform::mb::Information, kAppTitle);
+    if (!MGlobalVTI::GetVti()) {
+        MGlobalVTI::OpenVti(mTestSetup, mitePerform);
+        mfOpenedVti = true;
+    } else {
+        mfOpenedVti = false;
+    }
+    mTestSetup->setRunState(0);
+    SetStatus(QStringLiteral("20302::Performing safety test. Press 'Stop' to cancel."), true);
+    SetRunState(2);
+}
+
+bool FTestGuide::CheckElementTree(const Ptr<ITestElement>& element, bool optimized)
+{
+    if (!element.query<IAutoTest>() && optimized) return true;
+    bool found = false;
+    if (const Ptr<ITestContainer> container = element.query<ITestContainer>()) {
+        if (const Ptr<CConfigTestGroup> cfg = groupConfigOf(element)) optimized = optimized || cfg->Test()->Optimized;
+        for (const Ptr<ITestElement>& child : container->NewEnum()) {
+            found = CheckElementTree(child, optimized);
+            if (found) break;
+        }
+    }
+    return found;
+}
+
+void FTestGuide::FinishRun()
+{
+    SetStatus(QStringLiteral("20304::Resetting ORV480. Please wait..."), true);
+    mfTestStopped = true;
+    SetRunState(3);
+    if (mfOpenedVti) {
+        MGlobalVTI::CloseVti();
+        mfOpenedVti = false;
+    }
+    SetRunState(0);
+    UpdateToolbarButtons(true);
+    SetStatus(QString(), false);
+    xplLeads->Initialize(mcmsWork);
+    if (mTestSetup->RunState() == CmdAbort) hide();
+    mcmsResult = mcmsWork->Clone().query<CModuleSetup>();
+    mfResetLead = true;
+    LockModuleSetup(mfLocked);
+    mfRunning = false;
+}
+
+void FTestGuide::StopTest(int32_t mode)
+{
+    if (mfRunning) {
+        mfTestStopped = true;
+        skip([&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
+        SetRunState(3);
+        skip([&] {
+            if (mScheduler) mScheduler->StopTest(mode);
+        });
+        mfResetLead = true;
+    }
+    mlCommand = CmdStopped;
+    skip([&] { mTestSetup->setRunState(CmdStopped); });
+}
+
+void FTestGuide::QueryAbort()
+{
+    FAbortOption question;
+    if (!question.QueryAbortTest(this)) return;
+    if (mfRunning) StopTest(2);
+    mlCommand = CmdAbort;
+    mTestSetup->setRunState(CmdAbort);
+    hide();
+}
+
+void FTestGuide::Calibrate()
+{
+    skip([&] {
+        FCalibrate dialog;
+        dialog.Initialize();
+        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
+        dialog.Display();
+        mfCalibrated = !dialog.Cancel();
+    });
+}

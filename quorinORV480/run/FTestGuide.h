@@ -1,0 +1,134 @@
+#pragma once
+
+#include "quorinORV480/core/ITestGuideWindow.h"
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/ITgContentPaneEvents.h"
+#include "hostapi/ITgToolbarEvents.h"
+
+#include <QDialog>
+
+class CAutoRunScheduler;
+class IAutoTest;
+class ITgContentPane;
+class ITgToolbar;
+class IWifiConnector;
+class ModuleSetupSummary;
+class XPatLeadInfo;
+class XResultECG;
+class XResultView;
+
+// The modal run window in which an element of the plug-in is performed: the result list (or the
+// ECG grid), the applied-part picture and the module setup in the host's content pane, and the
+// run commands on the host's toolbar. Play runs the element automatically inside the click; the
+// other commands hide the window and hand their command code to Perform.
+//
+// The close box and Esc hide the window (during a run they stop it first): Perform then returns
+// the command as it stands (1000 shows the window again, 5 after a stop keeps the results). The
+// window is destroyed only by CloseTestGuide.
+class QUORIN_PLUGIN_EXPORT FTestGuide : public QDialog,
+                                        public ITestGuideWindow,
+                                        private ITgToolbarEvents,
+                                        private ITgContentPaneEvents {
+public:
+    // Run commands that Perform returns.
+    enum Command : int32_t {
+        CmdNext = 0, CmdPrevious = 1, CmdAbort = 2, CmdSkip = 3, CmdNotApplicable = 4, CmdStopped = 5,
+        CmdShowAgain = 1000, CmdStepInto = 1001
+    };
+
+    FTestGuide();
+    ~FTestGuide() override;
+
+    // ITestGuideWindow
+    void Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup) override;
+    int32_t Perform(const Ptr<ITestElement>& element) override;
+    void AddResult(const Ptr<ITestElement>& element) override;
+    void ShowResults(const Ptr<ITestElement>& element) override;
+    void HighlightTestElement(const Ptr<ITestElement>& element) override;
+    Ptr<CModuleSetup> ModuleSetupData() override { return mcmsWork; }
+    Ptr<CModuleSetup> ResultModuleSetupData() override { return mcmsResult; }
+    bool ResetTheLeadValue() override { return mfResetLead; }
+    void setResetTheLeadValue(bool value) override { mfResetLead = value; }
+    bool TestStopped() override { return mfTestStopped; }
+    void setTestStopped(bool value) override { mfTestStopped = value; }
+    bool Visible() override { return isVisible(); }
+    void setVisible(bool value) override { QDialog::setVisible(value); }
+    QWidget* Window() override { return this; }
+    void Unload() override;
+
+    // Sets Enabled of the disconnect button (1001). Nothing in the plug-in calls it.
+    void EnableWirelessConnect(bool flag);
+
+    // What the host and the tests look at.
+    Ptr<ITgToolbar> toolbar() const { return xtbToolbar; }
+    Ptr<ITgContentPane> contentPane() const { return xcpContents; }
+    XResultView* resultView() const { return xrvResult; }
+    int32_t runState() const { return m_runState; }
+    int32_t command() const { return mlCommand; }
+    bool running() const { return mfRunning; }
+    bool calibrated() const { return mfCalibrated; }
+    // The scheduler of the run in progress (Nothing when idle).
+    Ptr<CAutoRunScheduler> scheduler() const { return mScheduler; }
+
+    // The public stop flag (the same value as TestStopped).
+    bool mfTestStopped = false;
+
+    // The factory that MGlobalTestGuide uses for new windows.
+    static void registerFactory();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ITgToolbarEvents
+    void ButtonClick(const Ptr<ITgButton>& button, bool flag) override;
+    void SizeChanged() override { layoutPanes(); }
+    void StandardChanged() override;
+    // ITgContentPaneEvents
+    void PaneNotify(int32_t code, const QVariant& argument) override;
+
+    void AddModuleSetupPane();
+    void UpdateToolbarButtons(bool enable);
+    void SetRunState(int32_t state);
+    void OnToolbarButton(int32_t id, bool flag);
+    void SetStatus(const std::optional<QString>& text, std::optional<bool> busy = std::nullopt);
+    void LockModuleSetup(bool lock);
+    void RunTest();
+    void PrepareRun();
+    void FinishRun();
+    bool CheckElementTree(const Ptr<ITestElement>& element, bool optimized);
+    void StopTest(int32_t mode);
+    void QueryAbort();
+    void Calibrate();
+    void layoutPanes();
+    void setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty);
+    void setButtonEnabled(int32_t id, bool enabled);
+    void setButtonValue(int32_t id, bool pressed);
+    void setResultIndicator(const Ptr<ITestElement>& element);
+
+    Ptr<ITgContentPane> xcpContents;
+    Ptr<ITgToolbar> xtbToolbar;
+    XResultView* xrvResult = nullptr;
+    XResultECG* xrvECG = nullptr;
+    XPatLeadInfo* xplLeads = nullptr;
+    ModuleSetupSummary* xmsModSetup = nullptr;
+
+    Ptr<IWifiConnector> mWireless;
+    Ptr<IAutoTest> miteInit;
+    Ptr<IAutoTest> mitePerform;
+    int32_t mlCommand = CmdShowAgain;
+    Ptr<CModuleSetup> mcmsWork;
+    Ptr<ITestSetup> mTestSetup;
+    Ptr<CModuleSetup> mcmsResult;
+    Ptr<CModuleSetup> mcmsDUT;
+    Ptr<CAutoRunScheduler> mScheduler;
+    bool mfRunning = false;
+    bool mfOpenedVti = false;
+    bool mfCalibrated = false;
+    bool mfLocked = false;
+    bool mfResetLead = false;
+    bool m_hasModulePane = false;
+    int32_t m_runState = 0;
+};

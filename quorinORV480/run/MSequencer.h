@@ -1,0 +1,47 @@
+#pragma once
+
+// The sequencer of a run: turns one single or multi test that a runner found due into the
+// instances the analyzer measures (once, once per run, per lead of a module, per class) and
+// writes the lead configuration of each instance into the run state before calling RunTest.
+//
+// The lead configuration text (CAutoRunSetup.AP): applied parts "/" other applied parts "/"
+// state. The state is "GND" or "OPEN"; for the 17 lead tests (TestIDs 910, 1310..1360, 1410,
+// 1420, 1510..1560, 1910, 1920) the leads not in use take the place of "GND" and nothing that of
+// "OPEN". A test whose group asks for both applied-part states runs floating first (state empty),
+// then earthed.
+
+#include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/HostTypes.h"
+
+class CAutoRunSetup;
+class IAutoTest;
+
+namespace MModuleUtils {
+
+// Once-per-run insulation tests of the applied parts (codes 4, 7 and 5) have run; cleared by the
+// runners when a walk starts.
+QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl;
+QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl2N;
+QUORIN_PLUGIN_EXPORT extern bool gDoneIRMap;
+// True during the earthed pass of a both-ways lead test (1301..1599 but 1500).
+QUORIN_PLUGIN_EXPORT extern bool gGroundPass;
+
+// Clears the three once-per-run flags.
+QUORIN_PLUGIN_EXPORT void ClearOncePerRunFlags();
+
+// Runs every instance of the test that its test code asks for.
+QUORIN_PLUGIN_EXPORT void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test);
+
+// One instance per lead post of the module (a module of two leads once, first against second).
+QUORIN_PLUGIN_EXPORT void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount,
+                                      int32_t moduleId, int32_t totalLeads);
+
+// Writes the lead configuration and calls RunTest (twice for both-ways tests). mode 1: earthed only.
+QUORIN_PLUGIN_EXPORT void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
+                                          const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {},
+                                          int32_t classCode = 0);
+
+// Whether the TestID is one of the 17 lead tests that put the unused leads in the state field.
+QUORIN_PLUGIN_EXPORT bool IsStateListTest(int32_t testId);
+
+} // namespace MModuleUtils

@@ -1,0 +1,195 @@
+#include "host/controls/CTgButton.h"
+#include "host/controls/XTgToolbar.h"
+#include "host/data/CStandard.h"
+#include "host/data/CTestSetup.h"
+#include "hostapi/ITgBusy.h"
+#include "hostapi/ITgButton.h"
+#include "hostapi/ITgStandardItem.h"
+#include "hostapi/ITgStatus.h"
+#include "hostapi/ITgToolbarEvents.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the toolbar's events as "click ID flag", "size", "standard".
+struct Recorder : ITgToolbarEvents {
+    QStringList log;
+    std::function<void(int32_t)> onClick;
+    void ButtonClick(const Ptr<ITgButton>& button, bool flag) override
+    {
+        log << QStringLiteral("click %1 %2").arg(button->ID()).arg(flag ? 1 : 0);
+        if (onClick) onClick(button->ID());
+    }
+    void SizeChanged() override { log << QStringLiteral("size"); }
+    void StandardChanged() override { log << QStringLiteral("standard"); }
+};
+
+Ptr<CTestSetup> runWithStandards(const QStringList& names)
+{
+    Ptr<CTestSetup> setup = com::make<CTestSetup>();
+    for (const QString& n : names) {
+        Ptr<CStandard> s = com::make<CStandard>();
+        s->Init(QStringLiteral("ORV480"), n, 1);
+        setup->Standards()->Add(s);
+    }
+    return setup;
+}
+
+class TgToolbarTest : public ::testing::Test {
+protected:
+    Ptr<XTgToolbar> bar = com::make<XTgToolbar>();
+    Recorder events;
+    void SetUp() override { bar->setEvents(&events); }
+    void TearDown() override { bar->setEvents(nullptr); }
+};
+
+TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
+{
+    bar->SetButtonGroups(7, 3);
+    struct Row {
+        int32_t id;
+        bool shown, enabled;
+    };
+    const Row rows[] = {{101, true, true},  {103, true, true},   {202, true, true}, {301, true, false},
+                        {302, true, false}, {401, false, false}, {1001, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(bar->Button(r.id)->Visible(), r.shown);
+        EXPECT_EQ(bar->Button(r.id)->Enabled(), r.enabled);
+    }
+    bar->AddButton(900, QStringLiteral("Calibrate..."));
+    bar->SetButtonGroups(0, 0);
+    EXPECT_TRUE(bar->Button(900)->Visible()) << "a button of the window's own belongs to no group";
+    EXPECT_FALSE(bar->Button(101)->Visible());
+    EXPECT_FALSE(bar->Button(4711));
+}
+
+TEST_F(TgToolbarTest, AddAndConfigureRefuseWrongIds)
+{
+    bar->AddButton(900, QStringLiteral("Calibrate..."));
+    EXPECT_THROW(bar->AddButton(900, QStringLiteral("again")), com::Error);
+    EXPECT_THROW(bar->AddButton(202, QStringLiteral("own")), com::Error);
+    EXPECT_THROW(bar->ConfigureButton(901, 76, 8), com::Error);
+    bar->ConfigureButton(900, 76, 8);
+    EXPECT_EQ(bar->Button(900)->Caption(), QStringLiteral("Calibrate..."));
+    EXPECT_FALSE(static_cast<CTgButton*>(bar->Button(900).get())->button()->icon().isNull());
+}
+
+// The flag of a click: a mouse click on Play carries whether Play was shown pressed; the go key
+// always carries it; the button's own toggle never changes what the window set.
+TEST_F(TgToolbarTest, PlayClickFlagFollowsPressedStateAndGoKey)
+{
+    QToolButton* play = static_cast<CTgButton*>(bar->Button(202).get())->button();
+    ASSERT_TRUE(play);
+    play->click();
+    EXPECT_FALSE(bar->Button(202)->Value()) << "the button's own toggle was not undone";
+    bar->Button(202)->setValue(true);
+    play->click();
+    EXPECT_TRUE(bar->Button(202)->Value());
+    bar->Button(202)->setValue(false);
+    bar->pressGoKey();
+    bar->click(103);
+    EXPECT_EQ(events.log, (QStringList{"click 202 0", "click 202 1", "click 202 1", "click 103 0"}));
+}
+
+TEST_F(TgToolbarTest, DisabledOrHiddenButtonsGiveNoClick)
+{
+    bar->Button(201)->setEnabled(false);
+    bar->click(201);
+    bar->SetButtonGroups(7, 7);
+    bar->click(401);
+    bar->Button(202)->setEnabled(false);
+    bar->pressGoKey();
+    EXPECT_TRUE(events.log.isEmpty()) << events.log.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TgToolbarTest, GoKeyOnTheWindowClicksPlay)
+{
+    QWidget window;
+    bar->hWnd()->setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_EQ(events.log.filter(QStringLiteral("click")), QStringList{"click 202 1"});
+}
+
+TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
+{
+    EXPECT_FALSE(bar->SelectedStandard()) << "no run object, no standard";
+    bar->SetTestElement({}, runWithStandards({"IEC 62353:2014", "IEC 60601-1:2005"}));
+    Ptr<ITgStandardItem> first = bar->SelectedStandard();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Source(), QStringLiteral("ORV480"));
+    EXPECT_EQ(first->Name(), QStringLiteral("IEC 62353:2014"));
+
+    EXPECT_TRUE(bar->SelectStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005")));
+    EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 60601-1:2005"));
+    EXPECT_FALSE(bar->SelectStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 60601-1:2005")));
+
+    // The operator's pick in the combo box.
+    auto* combo = bar->hWnd()->findChild<QComboBox*>(QStringLiteral("tgStandards"));
+    ASSERT_TRUE(combo);
+    emit combo->activated(0);
+    EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 62353:2014"));
+    EXPECT_EQ(events.log, (QStringList{"standard", "standard"}));
+
+    bar->SetTestElement({}, runWithStandards({}));
+    EXPECT_FALSE(bar->SelectedStandard());
+    EXPECT_FALSE(combo->isEnabled());
+}
+
+TEST_F(TgToolbarTest, ContextMenuPicksAStandard)
+{
+    bar->SetTestElement({}, runWithStandards({"A", "B"}));
+    bar->ShowContextMenu();
+    QMenu* menu = bar->contextMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("B"));
+    EXPECT_EQ(events.log, QStringList{"standard"});
+}
+
+TEST_F(TgToolbarTest, StatusResultAndBusyShowWhatIsSet)
+{
+    auto* text = bar->hWnd()->findChild<QLabel*>(QStringLiteral("tgStatusText"));
+    auto* result = bar->hWnd()->findChild<QLabel*>(QStringLiteral("tgResult"));
+    ASSERT_TRUE(text && result);
+    bar->Status()->setText(QStringLiteral("Performing safety test."));
+    EXPECT_EQ(text->text(), QStringLiteral("Performing safety test."));
+    const std::pair<int32_t, QString> rows[] = {{1, "PASSED"}, {2, "FAILED"}, {3, "N/A"}, {0, ""}, {7, ""}};
+    for (const auto& [status, shown] : rows) {
+        bar->Status()->setResult(status);
+        EXPECT_EQ(bar->Status()->Result(), status);
+        EXPECT_EQ(result->text(), shown);
+    }
+    bar->Busy()->setVisible(true);
+    bar->Busy()->setActive(true);
+    EXPECT_TRUE(bar->Busy()->Visible() && bar->Busy()->Active());
+}
+
+TEST_F(TgToolbarTest, HeightIsInTwipsAndSurvivesTheWindow)
+{
+    EXPECT_GE(bar->Height(), 600);
+    Ptr<ITgButton> play = bar->Button(202);
+    {
+        QWidget form;
+        bar->hWnd()->setParent(&form);
+    }
+    EXPECT_FALSE(bar->hWnd());
+    play->setValue(true);
+    EXPECT_TRUE(play->Value()) << "a button keeps answering after its window went with the form";
+    EXPECT_GE(bar->Height(), 600);
+}
+
+} // namespace
