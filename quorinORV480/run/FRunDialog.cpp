@@ -1,16 +1,16 @@
 #include "FRunDialog.h"
 
+#include "CRunFont.h"
 #include "CTwips.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
-#if __has_include("quorinORV480/core/MGlobalTestGuide.h")
+#include "platform/Vb.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
-#define HAVE_TEST_GUIDE 1
-#endif
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double clientWidth, double clientHeight)
@@ -54,11 +54,9 @@ void FRunDialog::keyPressEvent(QKeyEvent* event)
 QWidget* FRunDialog::testGuideWindow()
 {
     QWidget* owner = nullptr;
-#ifdef HAVE_TEST_GUIDE
     com::skip([&] {
         if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) owner = guide->Window();
     });
-#endif
     return owner;
 }
 
@@ -140,4 +138,28 @@ QLabel* FRunDialog::addIcon(const QString& name, const QPixmap& picture, double 
     icon->move(CTwips::x(left), CTwips::y(top));
     icon->resize(picture.size());
     return icon;
+}
+
+QLineEdit* FRunDialog::addValueBox(const QString& name, double left, double top, double width, double height)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFont(CRunFont::font(QStringLiteral("Verdana"), 15.75));
+    box->setAlignment(Qt::AlignCenter);
+    CTwips::place(box, left, top, width, height);
+    return box;
+}
+
+QLabel* FRunDialog::addSignLabel(const QString& name, const QString& sign, double left, double top)
+{
+    QLabel* label = addLabel(name, sign, left, top, 645, 480);
+    label->setFont(CRunFont::font(QStringLiteral("Verdana"), 20.25));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString FRunDialog::readingText(const QString& flags, const QVariant& value, const QString& format)
+{
+    return flags.contains(QLatin1Char('O')) ? QStringLiteral("OL") : vb::format(vb::cDbl(value), format);
 }

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class QUORIN_PLUGIN_EXPORT FRunDialog : public QDialog {
@@ -45,6 +46,12 @@ protected:
                            QWidget* parent = nullptr);
     // A panel along the bottom in the button-face colour (the button bar).
     QWidget* addButtonBar(const QString& name, double top, double height);
+    // A box that only shows a value (reading or limit), in large type.
+    QLineEdit* addValueBox(const QString& name, double left, double top, double width, double height);
+    // The relation sign between the reading and the limit.
+    QLabel* addSignLabel(const QString& name, const QString& sign, double left, double top);
+    // A reading as shown: "OL" when flagged over range ("O"), else the value in that format.
+    static QString readingText(const QString& flags, const QVariant& value, const QString& format);
     // The icon at the top left.
     QLabel* addIcon(const QString& name, const QPixmap& picture, double left, double top);
 

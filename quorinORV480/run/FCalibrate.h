@@ -1,0 +1,58 @@
+#pragma once
+
+// Zeroing the analyzer's two-wire test lead before resistance measurements. The operator plugs
+// the lead into the nulling post and presses Calibrate; the instrument session runs the zeroing
+// (opened for this attempt when none is open) while a bar counts the seconds, and a three-step
+// list tells the outcome. States: 0 ready, 1 calibrating, 2 calibrated, 3 failed. The lead counts
+// as calibrated exactly when the dialog is left in state 2 (Cancel False).
+//
+// Calibrate in state 1 asks to cancel; the cancel is noticed when the instrument call returns.
+// The close box never ends the dialog under a running calibration: in state 1 it cancels, in
+// states 0 and 3 it skips, in state 2 it continues.
+
+#include "FRunDialog.h"
+
+#include <array>
+#include <cstdint>
+
+class QProgressBar;
+class QTimer;
+
+class QUORIN_PLUGIN_EXPORT FCalibrate : public FRunDialog {
+    Q_OBJECT
+public:
+    enum Result { ResultContinue = 1 };
+
+    FCalibrate();
+
+    // Translates the window, then state 0. Called once before the dialog is shown.
+    void Initialize();
+    // Shows the dialog modally, owned by the test-guide window, until Skip or Continue.
+    void Display();
+    bool Cancel() const { return mlState != 2; }
+    int32_t state() const { return mlState; }
+
+    QLabel* lblHelpTxt = nullptr;
+    std::array<QLabel*, 3> imgStatus{};
+    std::array<QLabel*, 3> lblStatus{};
+    QProgressBar* pbrProgress = nullptr;
+    QPushButton* cmdCalibrate = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QTimer* tmrProgress = nullptr;
+    // The step icon each image shows ("PROG:CHECK", "PROG:RUNNING", "PROG:FAILED" or empty).
+    QString statusPicture(int index) const;
+
+protected:
+    void closeBox() override;
+
+private:
+    void SetState(int32_t state);
+    void DoCalibrate();
+    void CheckCancel();
+    void tick();
+    void setStatusPicture(int index, const QString& name);
+    void cmdCalibrateClick();
+
+    int32_t mlState = 0;
+    bool mfCancel = false;
+};

@@ -1,0 +1,191 @@
+#include "FHaltOnFail.h"
+
+#include "CRunFont.h"
+#include "CTwips.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+#include "platform/Timing.h"
+#include "platform/Vb.h"
+#include "quorinORV480/config/CCfgButtonOptions.h"
+#include "quorinORV480/results/CMeasurement.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+
+FHaltOnFail::FHaltOnFail() : FRunDialog(QStringLiteral("FHaltOnFail"), QStringLiteral("20220::Safety Test Failed"), 6975, 4200)
+{
+    addIcon(QStringLiteral("imgIcon"), style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32), 240, 120);
+    lblHeading = addLabel(QStringLiteral("lblHeading"), QString(), 1080, 120, 5715, 915);
+    lblHeading->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
+    addLabel(QStringLiteral("lblValTitle0"), QStringLiteral("231::Value:"), 1080, 960);
+    addLabel(QStringLiteral("lblValTitle1"), QStringLiteral("150::Limit"), 3135, 960);
+    txtValue = addValueBox(QStringLiteral("txtValue"), 1080, 1200, 1410, 450);
+    txtLimit = addValueBox(QStringLiteral("txtLimit"), 3135, 1200, 1410, 450);
+    lblDiff = addSignLabel(QStringLiteral("lblDiff"), QStringLiteral(">"), 2490, 1170);
+    lblUnit = addLabel(QStringLiteral("lblUnit"), QString(), 4635, 1380, 900, 300);
+    addLabel(QStringLiteral("lblHlpTxt"), QStringLiteral("20222::What do you want to do:"), 1080, 1920);
+
+    const char* options[3] = {"20223::&Save test result and continue Auto Sequence", "20225::&Discard test result and continue Auto Sequence",
+                              "20226::&Repeat the test"};
+    const double tops[3] = {2220, 2700, 3000};
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(QLatin1String(options[i]), this);
+        option->setObjectName(QStringLiteral("optSelection%1").arg(i));
+        CTwips::place(option, 1440, tops[i], 5400, 255);
+        group->addButton(option, i);
+        optSelection[size_t(i)] = option;
+        connect(option, &QRadioButton::clicked, this, [this] {
+            StopAutoContinue();
+            chkUseOnAll->setEnabled(optSelection[0]->isChecked());
+            lblUseOnAll->setEnabled(optSelection[0]->isChecked());
+        });
+    }
+    optSelection[0]->setChecked(true);
+    chkUseOnAll = new QCheckBox(this);
+    chkUseOnAll->setObjectName(QStringLiteral("chkUseOnAll"));
+    CTwips::place(chkUseOnAll, 1740, 2460, 285, 195);
+    connect(chkUseOnAll, &QCheckBox::clicked, this, &FHaltOnFail::StopAutoContinue);
+    lblUseOnAll = addLabel(QStringLiteral("lblUseOnAll"), QStringLiteral("20224::Use on all subsequent tests"), 2025, 2460);
+    lblUseOnAll->installEventFilter(this);
+
+    QWidget* bar = addButtonBar(QStringLiteral("pboButtonBar"), 3705, 495);
+    lblAutoCont = addLabel(QStringLiteral("lblAutoCont"), QString(), 120, 60, 3840, 375, bar);
+    lblAutoCont->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette grey = lblAutoCont->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    lblAutoCont->setPalette(grey);
+    cmdOK = addButton(QStringLiteral("cmdOK"), QStringLiteral("20010::C&ontinue"), 4080, 60, 1335, 375, bar);
+    cmdCancel = addButton(QStringLiteral("cmdCancel"), QStringLiteral("20011::Stop &Test"), 5520, 60, 1335, 375, bar);
+    setButtons(cmdOK, cmdCancel);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { done(ResultContinue); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { done(ResultStopTest); });
+
+    tmrAutoCont = new QTimer(this);
+    tmrAutoCont->setObjectName(QStringLiteral("tmrAutoCont"));
+    connect(tmrAutoCont, &QTimer::timeout, this, &FHaltOnFail::tick);
+    loadForm();
+}
+
+void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas,
+                             const com::Ptr<CCfgButtonOptions>& buttons)
+{
+    QString testName;
+    com::skip([&] {
+        const com::Ptr<IElementInfo> info = element->Info();
+        testName = info->TestType();
+        if (!info->Parameter().isEmpty()) testName += QLatin1Char(',') + info->Parameter();
+    });
+    com::skip([&] {
+        lblHeading->setText(host::tr(QStringLiteral("20221::The %%1 test compromised the limit specified in the standard %%2."),
+                                     {testName, meas->FailedStandard()}));
+    });
+    com::skip([&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });
+    com::skip([&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
+    com::skip([&] { lblUnit->setText(meas->Unit()); });
+    miCountdown = CountdownSeconds;
+    com::skip([&] { setCountdownText(); });
+    if (buttons) optSelection[1]->setEnabled(buttons->EnableSkip);
+}
+
+QString FHaltOnFail::FindLimitText(const com::Ptr<ILimitData>& limits, const com::Ptr<CMeasurement>& meas)
+{
+    QString text;
+    com::skip([&] {
+        const QString key = meas->LimitKey();
+        com::Ptr<ILimit> taken;
+        for (const com::Ptr<IStandard>& standard : limits->Standards()->NewEnum()) {
+            if (standard->Name() != meas->FailedStandard()) continue;
+            taken = standard->Limits()->ItemByKey(key);
+            break;
+        }
+        if (!taken) return;
+        const double value = vb::cDbl(meas->Value());
+        if (taken->HasValue(LIMIT_LOWER) && value < taken->Value(LIMIT_LOWER)) {
+            text = vb::format(taken->Value(LIMIT_LOWER), meas->ValueFormat());
+            lblDiff->setText(QStringLiteral(">"));
+        } else if (taken->HasValue(LIMIT_UPPER) && value > taken->Value(LIMIT_UPPER)) {
+            text = vb::format(taken->Value(LIMIT_UPPER), meas->ValueFormat());
+            lblDiff->setText(QStringLiteral("<"));
+        }
+    });
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+bool FHaltOnFail::countdownRunning() const { return tmrAutoCont->isActive(); }
+
+void FHaltOnFail::setCountdownText()
+{
+    lblAutoCont->setText(host::tr(QStringLiteral("20030::The test will automatically continue in %%1 seconds."), {miCountdown}));
+}
+
+void FHaltOnFail::tick()
+{
+    com::skip([&] {
+        --miCountdown;
+        setCountdownText();
+        if (miCountdown <= 0) {
+            tmrAutoCont->stop();
+            cmdOK->click();
+        }
+    });
+}
+
+void FHaltOnFail::StopAutoContinue()
+{
+    tmrAutoCont->stop();
+    lblAutoCont->hide();
+}
+
+bool FHaltOnFail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblUseOnAll && event->type() == QEvent::MouseButtonRelease && lblUseOnAll->isEnabled()) {
+        StopAutoContinue();
+        chkUseOnAll->setChecked(!chkUseOnAll->isChecked());
+        return true;
+    }
+    return FRunDialog::eventFilter(watched, event);
+}
+
+void FHaltOnFail::cmdOKClick()
+{
+    // A disabled box still counts.
+    mfUseOnAll = chkUseOnAll->isChecked();
+    mlAnswer = AnswerSave;
+    for (int i = 0; i < 3; ++i) {
+        if (optSelection[size_t(i)]->isChecked()) {
+            mlAnswer = i;
+            break;
+        }
+    }
+}
+
+void FHaltOnFail::cmdCancelClick()
+{
+    mfUseOnAll = false;
+    mlAnswer = AnswerStopTest;
+}
+
+int32_t FHaltOnFail::Display()
+{
+    tmrAutoCont->setInterval(platform::Timing::realMs(1000));
+    tmrAutoCont->start();
+    const int r = showModal(testGuideWindow());
+    tmrAutoCont->stop();
+    if (r == ResultContinue) cmdOKClick();
+    else if (r == ResultStopTest) cmdCancelClick();
+    return mlAnswer;
+}
