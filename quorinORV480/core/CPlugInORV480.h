@@ -7,10 +7,10 @@
 #include "IPlugInDeviceData.h"
 #include "IPlugInInternal.h"
 #include "PlugInExport.h"
+#include "CPlugInSetup.h"
 #include "hostapi/IPlugIn.h"
+#include "quorinORV480/config/CModuleSetup.h"
 
-class CPlugInSetup;
-class CModuleSetup;
 class IXmlElement;
 
 // The plug-in's default interface: one property, read by groups while they are cloned.
