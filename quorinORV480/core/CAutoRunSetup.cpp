@@ -21,14 +21,8 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
-#if __has_include("quorinORV480/run/FHaltOnFail.h")
-#include "quorinORV480/run/FHaltOnFail.h"
-#define QUORIN_HAS_HALT_PROMPT 1
-#endif
-#if __has_include("quorinORV480/run/FCalibrate.h")
 #include "quorinORV480/run/FCalibrate.h"
-#define QUORIN_HAS_CALIBRATION_PROMPT 1
-#endif
+#include "quorinORV480/run/FHaltOnFail.h"
 
 CAutoRunSetup::CAutoRunSetup() = default;
 CAutoRunSetup::~CAutoRunSetup() = default;
@@ -106,21 +100,16 @@ int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CM
         if (!group) return 0;
         const Ptr<CConfigTestGroup> cfg = core::asClass<CConfigTestGroup>(group->Configuration());
         if (!cfg->Test()->HaltOnTestFailure) return 0;
-#ifdef QUORIN_HAS_HALT_PROMPT
         FHaltOnFail form;
         form.Initialize(test, measurement, cfg->Buttons());
         if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
         const int32_t answer = form.Display();
         m_useOnAll = form.UseOnAll();
         return answer;
-#else
-        (void)measurement;
-        com::raise(com::E_UNEXPECTED, QStringLiteral("CAutoRunSetup"), QStringLiteral("The halt-on-failure prompt is not available"));
-#endif
     });
 }
 
-void CAutoRunSetup::ShowLeadConnectForm(int16_t& firstLead)
+void CAutoRunSetup::ShowLeadConnectForm(int16_t firstLead)
 {
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
     if (vti->InHighVoltageMode()) return;
@@ -142,7 +131,6 @@ void CAutoRunSetup::ShowLeadConnectForm(int16_t& firstLead)
 void CAutoRunSetup::ShowCalibrationForm()
 {
     if (Calibrated) return;
-#ifdef QUORIN_HAS_CALIBRATION_PROMPT
     com::skip([&] {
         FCalibrate form;
         form.Initialize();
@@ -150,5 +138,4 @@ void CAutoRunSetup::ShowCalibrationForm()
         form.Display();
         Calibrated = !form.Cancel();
     });
-#endif
 }

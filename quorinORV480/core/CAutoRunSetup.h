@@ -8,12 +8,13 @@
 #include "ClassInterface.h"
 #include "PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestSetup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
 
 #include <optional>
 
-class CModule;
-class CModuleSetup;
-class CMeasurement;
 class IAutoTest;
 
 class QUORIN_PLUGIN_EXPORT CAutoRunSetup : public com::Object<com::IUnknown> {
@@ -70,7 +71,7 @@ public:
     int32_t HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement);
     // Asks the operator to connect the applied part; a cancel stops the run (state 1, the
     // session's stop flag, the test guide's TestStopped) with the plug-in's abort error.
-    void ShowLeadConnectForm(int16_t& firstLead);
+    void ShowLeadConnectForm(int16_t firstLead);
     // Asks the operator to calibrate the test lead, once per run; errors are skipped.
     void ShowCalibrationForm();
 

@@ -36,10 +36,7 @@
 #include "quorinORV480vti/_COrvTestResult.h"
 #include "quorinORV480vti/_COrvVti.h"
 
-#if __has_include("quorinORV480/run/FMultiTest.h")
 #include "quorinORV480/run/FMultiTest.h"
-#define QUORIN_HAS_MULTI_PE_PROMPT 1
-#endif
 
 #include <QCheckBox>
 #include <QStringList>
@@ -177,7 +174,6 @@ int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
         return core::asClass<CConfigTestGroup>(e->Configuration())->Test()->MultiplePeTests;
     });
     if (!group) return 0;
-#ifdef QUORIN_HAS_MULTI_PE_PROMPT
     FMultiTest form;
     form.chkMultiple->setChecked(m_multiplePE);
     form.Initialize(self(), measurement);
@@ -185,10 +181,6 @@ int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
     const int32_t answer = form.Display();
     m_multiplePE = form.chkMultiple->isChecked();
     return answer;
-#else
-    (void)measurement;
-    com::raise(com::E_UNEXPECTED, ClassName(), QStringLiteral("The multiple protective-earth prompt is not available"));
-#endif
 }
 
 int32_t CTestSingle::ShowECGResult()

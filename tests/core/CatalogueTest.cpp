@@ -1,0 +1,285 @@
+// The plug-in object with its catalogue: the shipped file, broken files, test creation.
+
+#include "CatalogueFixtures.h"
+
+#include "host/data/CHostTestContainer.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlService.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+
+#include <QHash>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+using catalogue::ScopedCatalogue;
+
+std::optional<com::Error> raised(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+void collect(const Ptr<ITestContainer>& container, QList<Ptr<ITestElement>>& out)
+{
+    for (const Ptr<ITestElement>& e : container->NewEnum()) {
+        out << e;
+        if (const Ptr<ITestContainer> inner = e.query<ITestContainer>()) collect(inner, out);
+    }
+}
+
+TEST(ShippedCatalogue, LoadsEveryFamilyWithUniqueIdsInTheirHundreds)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const Ptr<ITestContainer> tests = plugIn->Tests();
+
+    QList<int32_t> top;
+    for (const Ptr<ITestElement>& e : tests->NewEnum()) top << e->TestID();
+    EXPECT_EQ(top, (QList<int32_t>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600,
+                                   1700, 1800, 1900, 2000, 2100}));
+
+    QList<Ptr<ITestElement>> all;
+    collect(tests, all);
+    QSet<int32_t> ids;
+    for (const Ptr<ITestElement>& e : all) {
+        const int32_t id = e->TestID();
+        EXPECT_FALSE(ids.contains(id)) << "duplicate test ID " << id;
+        ids.insert(id);
+        EXPECT_EQ(e->ID(), id);
+        EXPECT_EQ(e->PlugInID(), QStringLiteral("ORV480"));
+        EXPECT_FALSE(e->Info()->Name().isEmpty()) << id;
+        const Ptr<IAutoTest> test = e.as<IAutoTest>();
+        if (const Ptr<ITestElement> parent = e->Parent(); parent && parent->PlugInID() == QLatin1String("ORV480")) {
+            EXPECT_EQ(parent->TestID() / 100, id / 100) << id << " under " << parent->TestID();
+            EXPECT_FALSE(e->Info()->Parameter().isEmpty()) << id;
+        }
+        if (test->IsGroup()) continue;
+        // Every test has a valid analyzer test: a bad pair would have been skipped and left 0.
+        EXPECT_NE(int(test->SafetyTest()->TestCode()), 0) << id;
+        // Limit units are the test's own, so limits compare with the reading.
+        const Ptr<IStandards> standards = e->Limits()->Standards();
+        if (!standards) continue;
+        for (const Ptr<IStandard>& s : standards->NewEnum())
+            for (const Ptr<ILimit>& l : s->Limits()->NewEnum()) EXPECT_EQ(l->Unit(), test->Unit()) << id << " " << l->Key().toStdString();
+    }
+    EXPECT_EQ(ids.size(), 76);
+
+    // Sub-tests are found at any depth, templates with their flags and limits.
+    const Ptr<ITestElement> t1310 = tests->FindElement(1310);
+    ASSERT_TRUE(t1310);
+    const Ptr<IAutoTest> auto1310 = t1310.as<IAutoTest>();
+    EXPECT_TRUE(auto1310->RequireModules());
+    EXPECT_TRUE(auto1310->HasTotalLimits());
+    EXPECT_EQ(auto1310->Unit(), QStringLiteral("µA "));
+    EXPECT_EQ(int(auto1310->SafetyTest()->TestCode()), 10);
+    EXPECT_EQ(int(auto1310->SafetyTest()->PowerConfig()), 3);
+    const Ptr<IStandard> iec = t1310->Limits()->Standards()->Item(0, QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
+    ASSERT_TRUE(iec);
+    const Ptr<ILimit> cf = iec->Limits()->ItemByKey(QStringLiteral("::CF"));
+    ASSERT_TRUE(cf);
+    EXPECT_FLOAT_EQ(cf->Value(LIMIT_UPPER), 10.0f);
+    // A limit the sources give no figure for stays without a value.
+    EXPECT_FALSE(iec->Limits()->ItemByKey(QStringLiteral("::CF_TOT"))->HasValue(LIMIT_UPPER));
+    EXPECT_EQ(MModuleUtils::GetPlugIn(), plugIn);
+}
+
+TEST(ShippedCatalogue, CreateTestGivesElementsWhoseCloneSaveAndLoadKeepTheirData)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    QList<Ptr<ITestElement>> all;
+    collect(plugIn->Tests(), all);
+    // The host makes the children of a loading group through the plug-in.
+    const auto previous = CHostTestContainer::defaultElementFactory();
+    CHostTestContainer::setDefaultElementFactory([plugIn](const QString&, int32_t testId) { return plugIn->CreateTest(testId); });
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    for (const Ptr<ITestElement>& templ : all) {
+        const int32_t id = templ->TestID();
+        const Ptr<ITestElement> made = plugIn->CreateTest(id);
+        ASSERT_TRUE(made) << id;
+        EXPECT_FALSE(plugIn->UpdateNomenClature());
+        // A new element starts without standards; its limits come from the template when created.
+        const Ptr<IStandards> standards = made->Limits()->Standards();
+        EXPECT_EQ(standards ? standards->Count() : 0, 0) << id;
+
+        const Ptr<ITestElement> clone = made->Clone();
+        const Ptr<IXmlElement> saved = made->Save(doc, 0);
+        const Ptr<ITestElement> loaded = plugIn->CreateTest(id);
+        if (saved) loaded->Load(saved, nullptr);
+        for (const Ptr<ITestElement>& e : {clone, loaded}) {
+            EXPECT_EQ(e->TestID(), id);
+            EXPECT_EQ(e->Info()->Name(), templ->Info()->Name()) << id;
+            EXPECT_EQ(e->Info()->TestType(), templ->Info()->TestType()) << id;
+            EXPECT_EQ(e->Info()->Parameter(), templ->Info()->Parameter()) << id;
+            const Ptr<IAutoTest> a = e.as<IAutoTest>();
+            const Ptr<IAutoTest> t = templ.as<IAutoTest>();
+            EXPECT_EQ(a->Unit(), t->Unit()) << id;
+            EXPECT_EQ(a->RequireModules(), t->RequireModules()) << id;
+            EXPECT_EQ(a->HasTotalLimits(), t->HasTotalLimits()) << id;
+            EXPECT_EQ(a->HasDCLimits(), t->HasDCLimits()) << id;
+            if (!t->IsGroup()) {
+                EXPECT_EQ(a->SafetyTest()->TestCode(), t->SafetyTest()->TestCode()) << id;
+                EXPECT_EQ(a->SafetyTest()->PowerConfig(), t->SafetyTest()->PowerConfig()) << id;
+            }
+        }
+        // A group's clone holds clones of the template's children.
+        if (const Ptr<ITestContainer> group = templ.query<ITestContainer>()) {
+            EXPECT_EQ(clone.as<ITestContainer>()->Count(), group->Count()) << id;
+        }
+        for (const Ptr<ITestElement>& e : {made, clone, loaded}) e->Terminate();
+    }
+    CHostTestContainer::setDefaultElementFactory(previous);
+    EXPECT_FALSE(plugIn->CreateTest(4711));
+}
+
+TEST(ShippedCatalogue, TemplateStandardsAreCopiesWithoutTheBFLimitUnderAamiTerms)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const QString source = QStringLiteral("ORV480");
+    const QString name = QStringLiteral("IEC 60601-1:2005");
+    const Ptr<IStandard> iec = plugIn->GetTemplateStandard(1310, source, name);
+    ASSERT_TRUE(iec);
+    EXPECT_TRUE(iec->Limits()->ItemByKey(QStringLiteral("::BF")));
+    EXPECT_FALSE(plugIn->GetTemplateStandard(1310, source, QStringLiteral("No such standard")));
+    EXPECT_FALSE(plugIn->GetTemplateStandard(4711, source, name));
+
+    plugIn->PlugInSetup()->setNomenclature(1);
+    const Ptr<IStandard> aami = plugIn->GetTemplateStandard(1310, source, name);
+    EXPECT_FALSE(aami->Limits()->ItemByKey(QStringLiteral("::BF")));
+    EXPECT_TRUE(aami->Limits()->ItemByKey(QStringLiteral("::BF_AC")));
+    EXPECT_EQ(aami->Limits()->Count(), iec->Limits()->Count() - 1);
+    // The template keeps its own limit.
+    const Ptr<IStandard> templ = plugIn->Tests()->FindElement(1310)->Limits()->Standards()->Item(0, source, name);
+    EXPECT_TRUE(templ->Limits()->ItemByKey(QStringLiteral("::BF")));
+}
+
+// --- broken catalogues ---
+
+const QByteArray kGood = R"(<C><TemplateData>
+  <TestElement ClassName="quorinORV480.CTestGroup" ID="1300">
+    <Name LID="1::Patient"/>
+    <TestElement ClassName="quorinORV480.CTestMulti" ID="1310"><Name LID="2::Patient NC"/><ORV480Test ID="10" PC="3"/></TestElement>
+  </TestElement>
+</TemplateData></C>)";
+
+TEST(BrokenCatalogue, EndsInTheHostErrorOfItsKindAndLeavesNothingLoaded)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* what;
+        QString path;
+        int32_t number;
+    };
+    const auto file = [&](const char* name, const QByteArray& text) { return catalogue::write(dir, QString::fromLatin1(name), text); };
+    const QByteArray group = R"(<TestElement ClassName="quorinORV480.CTestGroup" ID="1300">)";
+    const std::vector<Case> cases = {
+        {"missing file", dir.file(QStringLiteral("none.mpc")), int32_t(0x8004A22A)},
+        {"a folder", dir.path(), int32_t(0x8004A28F)},
+        {"torn XML", file("torn.mpc", kGood.left(kGood.size() / 2)), int32_t(0x8004A22C)},
+        {"no TemplateData", file("nodata.mpc", "<C><Other/></C>"), int32_t(0x8004A22C)},
+        {"empty TemplateData", file("empty.mpc", "<C><TemplateData/></C>"), int32_t(0x8004A22C)},
+        {"class name in other case", file("case.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestgroup\" ID=\"100\"/></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"class name with a blank", file("blank.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestGroup \" ID=\"100\"/></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"empty ID", file("noid.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" ID=\"\"/></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"bad entry deep down", file("deep.mpc", "<C><TemplateData>" + group + group +
+                                                      "<TestElement ClassName=\"x\" ID=\"1310\"/></TestElement></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedCatalogue scoped(c.path);
+        const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
+        const auto error = raised([&] { plugIn->Initialize(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->numberText(), com::Error(c.number, {}, {}).numberText());
+        EXPECT_FALSE(error->description().isEmpty());
+        // Nothing half-loaded: the object stays uninitialised.
+        const auto tests = raised([&] { plugIn->Tests(); });
+        ASSERT_TRUE(tests);
+        EXPECT_EQ(tests->number(), int32_t(0x8004A229));
+        EXPECT_TRUE(raised([&] { plugIn->Setup(); }));
+        EXPECT_FALSE(plugIn->CreateTest(1310));
+    }
+}
+
+TEST(BrokenCatalogue, WhatTheLoaderSkipsIsSkipped)
+{
+    testsupport::TempDir dir;
+    const QString path = catalogue::write(dir, QStringLiteral("skips.mpc"), R"(<C><TemplateData>
+  <Other/>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID=" 4 0 0">
+    <Name>inner text never shows</Name>
+    <ORV480Test ID="2" PC="5"/>
+    <Module Required="true"/><DCLimit Required="-1"/><TotalLimit Required="True"/>
+    <TestElement ClassName="quorinORV480.CTestSingle" ID="410"/>
+  </TestElement>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="abc"><Name LID="7::Letters"/><Name LID="8::Last wins"/></TestElement>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="2100"/>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="700"/>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="500"/>
+</TemplateData></C>)");
+    ScopedCatalogue scoped(path);
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const Ptr<ITestContainer> tests = plugIn->Tests();
+    ASSERT_EQ(tests->Count(), 5);
+
+    const Ptr<ITestElement> pe = tests->Item(1);
+    EXPECT_EQ(pe->TestID(), 400);
+    EXPECT_EQ(pe->Info()->Name(), QString());
+    const Ptr<IAutoTest> peTest = pe.as<IAutoTest>();
+    // An invalid test code and power pair fails only that child: the element still loads.
+    EXPECT_FALSE(peTest->RequireModules());
+    EXPECT_FALSE(peTest->HasDCLimits());
+    EXPECT_TRUE(peTest->HasTotalLimits());
+    EXPECT_FALSE(tests->FindElement(410));
+    EXPECT_EQ(pe->Configuration()->HasDialog(), true);   // a resistance configuration
+
+    EXPECT_EQ(tests->Item(2)->TestID(), 0);
+    EXPECT_EQ(tests->Item(2)->Info()->Name(), QStringLiteral("Last wins"));
+    EXPECT_TRUE(tests->Item(3)->Configuration());   // the ECG test's configuration
+    EXPECT_TRUE(tests->Item(4)->Configuration());   // a resistance configuration
+    EXPECT_FALSE(tests->Item(5)->Configuration());  // 500 has none
+}
+
+TEST(PlugInObject, IdentityAndStateBeforeInitialize)
+{
+    hostobjects::load();
+    const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
+    EXPECT_EQ(plugIn->ID(), QStringLiteral("ORV480"));
+    EXPECT_EQ(plugIn->Flags(), 1);
+    EXPECT_FALSE(plugIn->ControlPanel());
+    EXPECT_FALSE(plugIn->PlugInMenu());
+    EXPECT_EQ(CPlugInORV480::VersionText(1, 2, 6), QStringLiteral("1.2.6"));
+    EXPECT_FALSE(plugIn->Version().isEmpty());
+    const auto setup = raised([&] { plugIn->Setup(); });
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->number(), int32_t(0x8004A229));
+    EXPECT_FALSE(plugIn->CreateTest(400));
+    EXPECT_FALSE(plugIn->GetTemplateStandard(400, QStringLiteral("ORV480"), QStringLiteral("IEC 62353:2014")));
+}
+
+} // namespace
