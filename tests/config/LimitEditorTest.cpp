@@ -85,7 +85,9 @@ protected:
 // The limit data keeps its editor; the editor must not keep the limit data, or neither is freed.
 TEST_F(LimitEditor, TheEditorDoesNotKeepItsLimitDataAlive)
 {
-    limits->CreateDialog();
+    // The dialog host keeps the editor's window; the limit data must not be kept by either.
+    const Ptr<IDialog> dialog = limits->CreateDialog();
+    ASSERT_TRUE(dialog);
     const Ptr<ILimitView> view = limits->View();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->LimitData().get(), static_cast<ILimitData*>(limits.get()));

@@ -2,6 +2,7 @@
 // (add, remove, group, replace, swap) under both nomenclatures; lookups, class conversion, the
 // information template and deep copies.
 
+#include "quorinORV480/dialogs/FElementSetup.h"
 #include "ModuleFixtures.h"
 #include "platform/Registry.h"
 #include "quorinORV480/config/CModuleCollection.h"
@@ -534,14 +535,14 @@ TEST_F(ModuleSetupTest, CopyIntoAFilledSetupLeavesOutTakenKeys)
     EXPECT_EQ(layout(target), "1,2");
 }
 
-TEST_F(ModuleSetupTest, CreateDialogGivesNoDialogWhileTheEditorClassIsUnknown)
+TEST_F(ModuleSetupTest, CreateDialogHostsTheModuleSetupEditor)
 {
-    if (com::ClassRegistry::clsidFromProgId(QStringLiteral("QuorinORV480.XModuleSetup")))
-        GTEST_SKIP() << "the module setup editor is there";
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
-    com::Err::clear();
-    EXPECT_FALSE(s->CreateDialog());
-    EXPECT_NE(com::Err::number(), 0) << "Err says why";
+    const Ptr<IDialog> dialog = s->CreateDialog();
+    ASSERT_TRUE(dialog) << "Err " << com::Err::number();
+    auto* host = dynamic_cast<FElementSetup*>(dialog.get());
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->extender()) << "the editor's window is docked in the dialog";
 }
 
 } // namespace
