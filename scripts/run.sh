@@ -20,7 +20,7 @@ echo
 echo "== Analyzer simulator"
 work="$(mktemp -d)"
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$bin/orv480-sim" --link "$work/orv480" --reading "10=12.5 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
+"$bin/orv480-sim" --link "$work/orv480" --reading "10=12.5 uA" --reading "19=45 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
 sim=$!
 for _ in $(seq 50); do [ -e "$work/orv480" ] && break; sleep 0.1; done
 head -n 1 "$work/sim.out"

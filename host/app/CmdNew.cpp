@@ -8,6 +8,7 @@
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/ILimitData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
@@ -62,6 +63,16 @@ void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
         if (!found.contains(id)) throw Usage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
 }
 
+// The host gives every element of a sequence the standards picked for it: each element's limit
+// data makes its own, with the template's limits where the catalogue has them.
+void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
+{
+    if (const Ptr<ILimitData> limits = e->Limits())
+        for (const QString& name : names) limits->CreateStandard(kPlugIn, name);
+    if (const Ptr<ITestContainer> container = e.query<ITestContainer>())
+        for (const Ptr<ITestElement>& child : container->NewEnum()) addStandards(child, names);
+}
+
 Ptr<ITestElement> create(CSequenceDocument& doc, const TestSpec& spec)
 {
     Ptr<ITestElement> e;
@@ -114,6 +125,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
             else doc.addElement(e);
         }
+        for (const Ptr<ITestElement>& e : doc.elements()) addStandards(e, standards);
         for (const QString& name : std::as_const(standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
             s->Init(kPlugIn, name, 1);

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         QString error;
+        // Direct equipment leakage (code 19) within the class II limit of 100 uA, so the run passes.
+        sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
         QFile reg(dir.file(QStringLiteral("registry.json")));
         ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
