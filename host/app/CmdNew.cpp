@@ -81,7 +81,15 @@ Ptr<ITestElement> create(CSequenceDocument& doc, const TestSpec& spec)
     } catch (const com::Error&) {
         throw Usage{QStringLiteral("the catalogue has no test %1").arg(spec.id)};
     }
-    if (!spec.children.isEmpty()) keepChildren(e, spec.children);
+    if (!spec.children.isEmpty()) {
+        try {
+            keepChildren(e, spec.children);
+        } catch (...) {
+            // Not in the document yet: nobody else would end it.
+            e->Terminate();
+            throw;
+        }
+    }
     return e;
 }
 
@@ -113,6 +121,15 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
     try {
         CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
+        // Whatever ends the command, the elements and the plug-in are let go.
+        struct Release {
+            CSequenceDocument& doc;
+            ~Release()
+            {
+                com::skip([&] { doc.clear(); });
+                com::skip([] { hostplugins::release(); });
+            }
+        } release{doc};
         // Several tests go into one general test group, so one Play runs them all.
         Ptr<ITestElement> holder;
         if (tests.size() > 1) {
@@ -141,8 +158,6 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
-        doc.clear();
-        hostplugins::release();
         return 0;
     } catch (const Usage& u) {
         err << "quorin-host new: " << u.text << "\n";
