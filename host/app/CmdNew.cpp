@@ -28,21 +28,21 @@ struct Usage {
 };
 
 // "ID" or "ID:CHILD,CHILD...": a catalogue test, for a group only the children named.
-struct TestSpec {
+struct TestChoice {
     int32_t id = 0;
     QList<int32_t> children;
 };
 
-TestSpec parseTest(const QString& text)
+TestChoice parseTest(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d+)(?::(\\d+(?:,\\d+)*))?$"));
     const auto m = form.match(text.trimmed());
     if (!m.hasMatch()) throw Usage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
-    TestSpec spec;
-    spec.id = m.captured(1).toInt();
+    TestChoice choice;
+    choice.id = m.captured(1).toInt();
     if (m.capturedLength(2) > 0)
-        for (const QString& c : m.captured(2).split(QLatin1Char(','))) spec.children << c.toInt();
-    return spec;
+        for (const QString& c : m.captured(2).split(QLatin1Char(','))) choice.children << c.toInt();
+    return choice;
 }
 
 // Keeps only the named children of a group, in the catalogue's order.
@@ -73,17 +73,17 @@ void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
         for (const Ptr<ITestElement>& child : container->NewEnum()) addStandards(child, names);
 }
 
-Ptr<ITestElement> create(CSequenceDocument& doc, const TestSpec& spec)
+Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
 {
     Ptr<ITestElement> e;
     try {
-        e = doc.createElement(kPlugIn, spec.id);
+        e = doc.createElement(kPlugIn, choice.id);
     } catch (const com::Error&) {
-        throw Usage{QStringLiteral("the catalogue has no test %1").arg(spec.id)};
+        throw Usage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
     }
-    if (!spec.children.isEmpty()) {
+    if (!choice.children.isEmpty()) {
         try {
-            keepChildren(e, spec.children);
+            keepChildren(e, choice.children);
         } catch (...) {
             // Not in the document yet: nobody else would end it.
             e->Terminate();
@@ -96,7 +96,7 @@ Ptr<ITestElement> create(CSequenceDocument& doc, const TestSpec& spec)
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString file, modules;
-    QList<TestSpec> tests;
+    QList<TestChoice> tests;
     QStringList standards;
     try {
         for (int i = 0; i < args.size(); ++i) {
@@ -137,8 +137,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             holder = create(doc, {kGeneralGroup, {}});
             doc.addElement(holder);
         }
-        for (const TestSpec& spec : std::as_const(tests)) {
-            const Ptr<ITestElement> e = create(doc, spec);
+        for (const TestChoice& choice : std::as_const(tests)) {
+            const Ptr<ITestElement> e = create(doc, choice);
             if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
             else doc.addElement(e);
         }
