@@ -1,8 +1,9 @@
 // edit: one dialog of one element of a saved element file, in a host window.
 #include "DialogWindow.h"
 #include "HostCommand.h"
-#include "PlugInObject.h"
+#include "HostPlugIns.h"
 
+#include "host/data/CSequenceDocument.h"
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
@@ -70,18 +71,39 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return 2;
     }
 
+    // A sequence document (its elements made through the plug-in), or a single saved element.
+    CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
+    Ptr<ITestElement> top;
+    struct Release {
+        CSequenceDocument& sequence;
+        Ptr<ITestElement>& top;
+        ~Release()
+        {
+            if (top) com::skip([&] { top->Terminate(); });
+            com::skip([&] { sequence.clear(); });
+            com::skip([] { hostplugins::release(); });
+        }
+    } release{sequence, top};
     try {
+        const QString path = QFileInfo(file).absoluteFilePath();
         const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
-        doc.as<IXmlFile>()->Load(QFileInfo(file).absoluteFilePath());
+        doc.as<IXmlFile>()->Load(path);
         const Ptr<IXmlElement> root = doc->DocumentElement();
-        const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
-        const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
-        const Ptr<ITestElement> top = plugInObject(plugInId)->CreateTest(testId);
-        top->Load(root, host::xmlService()->NewLoadContext());
-        const Ptr<ITestElement> element = findElement(top, *id);
+        const bool isSequence = root->TagName() == QLatin1String("QuorinSequence");
+        Ptr<ITestElement> element;
+        if (isSequence) {
+            sequence.load(path);
+            for (const Ptr<ITestElement>& e : sequence.elements())
+                if ((element = findElement(e, *id))) break;
+        } else {
+            const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
+            const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
+            top = hostplugins::plugIn(plugInId)->CreateTest(testId);
+            top->Load(root, host::xmlService()->NewLoadContext());
+            element = findElement(top, *id);
+        }
         if (!element) {
             err << "quorin-host: no element with ID " << *id << " in " << file << "\n";
-            top->Terminate();
             return 1;
         }
         Ptr<IDialog> dialog;
@@ -98,20 +120,23 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (!dialog) {
             err << "quorin-host: element " << *id << " (test " << element->TestID() << ") has no " << what << " dialog\n";
-            top->Terminate();
             return 1;
         }
         const QString title = QStringLiteral("%1 of element %2 (test %3)").arg(what).arg(*id).arg(element->TestID());
-        if (!DialogWindow::run(dialog, title, QSize(16815, 6255), autoAnswer, out)) {
+        const bool confirmed = DialogWindow::run(dialog, title, QSize(16815, 6255), autoAnswer, out);
+        dialog = nullptr;
+        if (!confirmed) {
             out << "not saved\n";
-            top->Terminate();
             return 0;
         }
-        const Ptr<IXmlDocument> saved = host::xmlService()->NewDocument();
-        saved->setDocumentElement(top->Save(saved, HOST_SAVE_RESULTS));
-        saved.as<IXmlFile>()->Save(QFileInfo(file).absoluteFilePath());
+        if (isSequence) {
+            sequence.save(path, true);
+        } else {
+            const Ptr<IXmlDocument> saved = host::xmlService()->NewDocument();
+            saved->setDocumentElement(top->Save(saved, HOST_SAVE_RESULTS));
+            saved.as<IXmlFile>()->Save(path);
+        }
         out << "saved " << file << "\n";
-        top->Terminate();
         return 0;
     } catch (const com::Error& e) {
         err << "quorin-host: " << e.description() << " (" << e.numberText() << ")\n";
@@ -121,10 +146,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
 const HostCommandRegistrar cmd({
     QStringLiteral("edit"),
-    QStringLiteral("edit the configuration, limits or result of an element in an element file"),
+    QStringLiteral("edit the configuration, limits or result of an element of a sequence document or element file"),
     QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --result) [--answer auto]\n\n"
-                   "Reads a saved test element (a <TestElement> file, with its children), has its plug-in make\n"
-                   "the elements, and opens the chosen dialog of the element with that ID in a window. OK saves\n"
+                   "Reads a sequence document (as quorin-host new writes it) or a saved test element (a\n"
+                   "<TestElement> file, with its children), has the plug-in make the elements, and opens the chosen dialog of the element with that ID in a window. OK saves\n"
                    "the whole file again, Cancel leaves it as it was. Every \"Change\" the dialog reports is\n"
                    "printed. The plug-in library must be registered. With --answer auto the dialog opens and is\n"
                    "confirmed at once (for tests).\n"),

@@ -1,7 +1,7 @@
 // preferences: the plug-in's preferences page in a host window.
 #include "DialogWindow.h"
 #include "HostCommand.h"
-#include "PlugInObject.h"
+#include "HostPlugIns.h"
 
 #include "hostapi/IDialog.h"
 #include "hostapi/IPlugIn.h"
@@ -22,8 +22,11 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             return 2;
         }
     }
+    struct Release {
+        ~Release() { com::skip([] { hostplugins::release(); }); }
+    } release;
     try {
-        const Ptr<ISetup> setup = plugInObject(QStringLiteral("ORV480"))->Setup();
+        const Ptr<ISetup> setup = hostplugins::plugIn(QStringLiteral("ORV480"))->Setup();
         setup->RegLoad();
         const Ptr<IDialog> dialog = setup->CreateDialog();
         if (!dialog) {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST_F(DialogCommands, WrongArgumentsAreRefusedWithTheUsage)
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: quorin-host edit FILE --element ID")));
 }
 
+// The document quorin-host new writes opens as it stands: the element's dialog, then the whole
+// document saved again.
+TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
+{
+    const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
+    ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+    const QString file = dir.file(QStringLiteral("sequence.xml"));
+    HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1000:1010")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1010"), QStringLiteral("--limits"),
+              QStringLiteral("--answer"), QStringLiteral("auto")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("saved"))) << r.out.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.contains("<QuorinSequence")) << saved.constData();
+    EXPECT_TRUE(saved.contains("TestID=\"1010\""));
+}
+
 TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)
 {
     const QByteArray foreign = "<TestElement PlugIn=\"NOPE\" TestID=\"100\" ID=\"1\"/>";
@@ -63,7 +84,7 @@ TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)
     HostRun r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1"), QStringLiteral("--configuration"),
                       QStringLiteral("--answer"), QStringLiteral("auto")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("QuorinNOPE.CPlugInNOPE"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\"NOPE\""))) << r.err.toStdString();
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), foreign);
