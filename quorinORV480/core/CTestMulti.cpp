@@ -144,36 +144,18 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
     if (!m_base->Result()) CreateResult();
-    const bool opened = MGlobalTestGuide::OpenTestGuide(self(), testSetup);
-    // The window this call opened goes with the call, however it ends.
-    struct Closer {
-        bool opened;
-        ~Closer()
-        {
-            if (opened) MGlobalTestGuide::CloseTestGuide();
+    MElementCalls::PerformInTestGuide(self(), testSetup, [&](int32_t mode) { ResetResult(mode); },
+                                      [&](const MGlobalTestGuide::TestGuidePtr& window) {
+        if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
+            const int32_t t = owner->TestID();
+            const bool keepsModules = ((t >= 1301 && t <= 1599) || (t >= 1901 && t <= 2099) || t == 1020 || t == 1030 || t == 1050) &&
+                                      t % 100 != 0;
+            if (keepsModules)
+                if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
+                    result->setModuleSetup(window->ResultModuleSetupData());
         }
-    } closer{opened};
-    const auto window = MGlobalTestGuide::GetTestGuide();
-    do {
-        testSetup->setRunState(window->Perform(self()));
-    } while (testSetup->RunState() == 1000);
-    const int32_t state = testSetup->RunState();
-    if (state == 4 || state == 2 || state == 3) {
-        ResetResult(state == 4 ? 1 : 2);
-        window->AddResult(self());
-        testSetup->UpdateElement(self());
-    } else if (state == 1001) {
-        testSetup->setRunState(0);
-    }
-    if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
-        const int32_t t = owner->TestID();
-        const bool keepsModules = ((t >= 1301 && t <= 1599) || (t >= 1901 && t <= 2099) || t == 1020 || t == 1030 || t == 1050) &&
-                                  t % 100 != 0;
-        if (keepsModules)
-            if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
-                result->setModuleSetup(window->ResultModuleSetupData());
-    }
-    if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+        if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+    });
 }
 
 void CTestMulti::Load(const Ptr<IXmlElement>& element, const HostObject& context)

@@ -312,27 +312,7 @@ void CTestSingle::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
     if (!m_base->Result()) CreateResult();
-    const bool opened = MGlobalTestGuide::OpenTestGuide(self(), testSetup);
-    // The window this call opened goes with the call, however it ends.
-    struct Closer {
-        bool opened;
-        ~Closer()
-        {
-            if (opened) MGlobalTestGuide::CloseTestGuide();
-        }
-    } closer{opened};
-    const auto window = MGlobalTestGuide::GetTestGuide();
-    do {
-        testSetup->setRunState(window->Perform(self()));
-    } while (testSetup->RunState() == 1000);
-    const int32_t state = testSetup->RunState();
-    if (state == 4 || state == 2 || state == 3) {
-        ResetResult(state == 4 ? 1 : 2);
-        window->AddResult(self());
-        testSetup->UpdateElement(self());
-    } else if (state == 1001) {
-        testSetup->setRunState(0);
-    }
+    MElementCalls::PerformInTestGuide(self(), testSetup, [&](int32_t mode) { ResetResult(mode); });
 }
 
 void CTestSingle::Load(const Ptr<IXmlElement>& element, const HostObject& context)

@@ -4,6 +4,7 @@
 #include "hostapi/HostErrors.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
 
 namespace MElementCalls {
@@ -37,6 +38,34 @@ Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::funct
     for (Ptr<ITestElement> cur = parent; cur; cur = cur->Parent())
         if (accept(cur)) return cur;
     return {};
+}
+
+void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup,
+                        const std::function<void(int32_t mode)>& resetResult,
+                        const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun)
+{
+    const bool opened = MGlobalTestGuide::OpenTestGuide(element, testSetup);
+    // The window this call opened goes with the call, however it ends.
+    struct Closer {
+        bool opened;
+        ~Closer()
+        {
+            if (opened) MGlobalTestGuide::CloseTestGuide();
+        }
+    } closer{opened};
+    const auto window = MGlobalTestGuide::GetTestGuide();
+    do {
+        testSetup->setRunState(window->Perform(element));
+    } while (testSetup->RunState() == 1000);
+    const int32_t state = testSetup->RunState();
+    if (state == 4 || state == 2 || state == 3) {
+        resetResult(state == 4 ? 1 : 2);
+        window->AddResult(element);
+        testSetup->UpdateElement(element);
+    } else if (state == 1001) {
+        testSetup->setRunState(0);
+    }
+    if (afterRun) afterRun(window);
 }
 
 } // namespace MElementCalls

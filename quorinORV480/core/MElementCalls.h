@@ -3,11 +3,13 @@
 // The host-facing conventions the three test elements share: the root dispatch of Load and the
 // error numbers that Load and Save hand back to the host.
 
+#include "MGlobalTestGuide.h"
 #include "hostapi/HostTypes.h"
 
 #include <functional>
 
 class IHostTestElement;
+class ITestSetup;
 
 namespace MElementCalls {
 
@@ -24,5 +26,13 @@ Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& bas
 // Whether the element's parent chain from parent upwards holds an element of this plug-in that
 // the predicate accepts; elements of other kinds are passed over.
 Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::function<bool(const Ptr<ITestElement>&)>& accept);
+
+// A test's Perform in the test guide: shows the window (opening it when none is open) until a
+// command other than 1000; a run that ended (4, 2 or 3) resets the result to passed (4) or failed
+// and shows it; 1001 becomes 0. afterRun sees the window before a window this call opened closes,
+// which it does however the call ends.
+void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup,
+                        const std::function<void(int32_t mode)>& resetResult,
+                        const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun = {});
 
 } // namespace MElementCalls
