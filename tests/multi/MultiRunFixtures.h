@@ -458,6 +458,7 @@ struct Options {
     bool totalLeakage = false;
     bool standard353 = false;  // the analyzer runs IEC 62353
     bool haltOnFailure = false;
+    bool aami = false;         // the device's classes in the AAMI nomenclature
 };
 
 // An operator who answers the halt-on-failure prompt with the option of that number (0 save,

@@ -4,6 +4,9 @@
 
 #include "MultiRunFixtures.h"
 
+#include "quorinORV480/results/ResultListModel.h"
+#include "quorinORV480/results/XResultView.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,9 +24,9 @@ bool holdsPost(const Ptr<CModule>& module, int32_t post)
 class MultiWalk : public MultiRun {
 protected:
     // Runs the test's instances over the modules and checks where every reading went.
-    void checkRun(const QString& parts, int32_t groupId, int32_t testId, const Options& o, bool aami = false)
+    void checkRun(const QString& parts, int32_t groupId, int32_t testId, const Options& o)
     {
-        const Ptr<CModuleSetup> modules = makeSetup(parts, aami);
+        const Ptr<CModuleSetup> modules = makeSetup(parts, o.aami);
         SCOPED_TRACE(QStringLiteral("%1 on [%2]").arg(testId).arg(parts).toStdString());
         ASSERT_NO_FATAL_FAILURE(prepare(groupId, testId, modules, o));
         sequence();
@@ -88,6 +91,36 @@ protected:
                 }
             }
         }
+        // The test guide's result list shows every reading in the row of its module and lead.
+        XResultView view;
+        view.Initialize(modules);
+        view.AddResult(test);
+        for (const Ptr<CMeasurement>& m : measurementsOf(rd)) {
+            const Key key(m->key());
+            if (key.header()) continue;
+            QString row = QStringLiteral("::%1@").arg(test->ID()) + key.modulePart;
+            if (key.lead) row += QStringLiteral("::") + m->key().section(QLatin1Char('#'), 1);
+            else if (key.earthed) row += QStringLiteral(" (E)");
+            else if (key.floating) row += QStringLiteral(" (F)");
+            int r = view.model()->find(row);
+            // A lone reading stands in the test's own row.
+            if (r < 0 && rd->Count() == 1) r = view.model()->find(QStringLiteral("::%1").arg(test->ID()));
+            // Known gaps of the list: a one-lead CF module measured both ways in all-leads mode has
+            // no floating and earthed rows, the auxiliary current lists 18 rows of a module at
+            // most, and the lone total of one class over a group of three members is not shown.
+            if (r < 0 && o.allLeads && o.appliedParts == 2 && key.cls == QLatin1String("CF") && (key.earthed || key.floating)) continue;
+            if (r < 0 && inRange(testId, 1501, 1599) && key.instance > 18) continue;
+            if (r >= 0 && key.modulePart.endsWith(QLatin1String("_TOT")) && rd->Count() == 1
+                && view.model()->row(r).cells[ResultListModel::VAL].trimmed().isEmpty())
+                continue;
+            if (r < 0) {
+                ADD_FAILURE() << m->key().toStdString() << " has no row " << row.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(view.model()->row(r).cells[ResultListModel::VAL].startsWith(QString::number(m->value().toDouble(), 'f', 1)))
+                << m->key().toStdString() << " shows " << view.model()->row(r).cells[ResultListModel::VAL].toStdString();
+        }
+
         // A complete pass leaves the walk where the next run begins.
         EXPECT_EQ(test->LeadCursor(), 1);
         EXPECT_EQ(test->ModuleCursor(), 1);
@@ -109,25 +142,33 @@ class MultiWalkTable : public MultiWalk, public ::testing::WithParamInterface<Ta
 
 // The device setups every case runs over: single modules and groups of each class, one to ten
 // leads.
-const char* const kSetups[] = {"CF1", "CF3", "BF10", "B2", "B2 BF3 CF2", "B1 B2 CF3", "CF2 CF3 BF1", "BF2x3", "CF3x2 BF1", "B2x2 CF1 CF2",
+const char* const kSetups[] = {"CF1",        "CF3",         "BF10",      "B2",          "B2 BF3 CF2",       "B1 B2 CF3", "CF2 CF3 BF1",
+                               "BF4 CF6",    "CF5 B1 BF2",  "CF9 BF1",   "BF2x3",       "CF3x2 BF1",        "B2x2 CF1 CF2",
                                "B1 BF2 CF2x2 CF3"};
 
 TEST_P(MultiWalkTable, ReadingsLandOnTheirModulesLeadsAndClasses)
 {
     const TableCase& c = GetParam();
     for (const char* parts : kSetups) {
-        // Tests that leave class B out have nothing to measure on a class-B device.
-        if (QLatin1String(parts) == QLatin1String("B2") && !inRange(c.testId, 1301, 1399)) continue;
-        // The patient auxiliary current needs a module with two leads or more.
-        if (inRange(c.testId, 1501, 1599) && (QLatin1String(parts) == QLatin1String("CF1"))) continue;
+        bool beyondB = false;
+        bool multiLead = false;
+        for (const Ptr<CModule>& m : makeSetup(QString::fromLatin1(parts), c.options.aami)->NewEnum()) {
+            beyondB = beyondB || m->Class() != QLatin1String("B");
+            multiLead = multiLead || m->Leads() >= 2;
+        }
+        // Tests that leave class B out have nothing to measure on a class-B device; the patient
+        // auxiliary current needs a module with two leads or more.
+        if (!beyondB && !inRange(c.testId, 1301, 1399) && !inRange(c.testId, 1501, 1599)) continue;
+        if (!multiLead && inRange(c.testId, 1501, 1599)) continue;
         checkRun(QString::fromLatin1(parts), c.groupId, c.testId, c.options);
         if (HasFatalFailure()) return;
     }
 }
 
-Options opt(bool allLeads, int32_t appliedParts, bool total = false, bool std353 = false)
+Options opt(bool allLeads, int32_t appliedParts, bool total = false, bool std353 = false, bool aami = false)
 {
     Options o;
+    o.aami = aami;
     o.allLeads = allLeads;
     o.appliedParts = appliedParts;
     o.totalLeakage = total;
@@ -140,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TableCase{"PatientLeakage_AllLeads_Floating", 1300, 1310, opt(true, 0)},
                       TableCase{"PatientLeakage_AllLeads_Earthed", 1300, 1330, opt(true, 1)},
                       TableCase{"PatientLeakage_AllLeads_BothWays", 1300, 1310, opt(true, 2)},
+                      TableCase{"PatientLeakage_AllLeads_BothWays_AAMI", 1300, 1350, opt(true, 2, false, false, true)},
                       TableCase{"PatientLeakage_PerModule_BothWays", 1300, 1320, opt(false, 2)},
                       TableCase{"PatientLeakage_Total_BothWays", 1300, 1310, opt(false, 2, true)},
                       TableCase{"PatientLeakage_Total_Floating", 1300, 1340, opt(true, 0, true)},
@@ -152,9 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TableCase{"AuxiliaryCurrent_Worst_Earthed", 1500, 1510, opt(false, 1)},
                       TableCase{"AlternativeAppliedPart_AllLeads_Floating", 900, 910, opt(true, 0)},
                       TableCase{"AlternativeAppliedPart_EachLead_Floating", 900, 910, opt(false, 0)},
+                      TableCase{"AlternativeAppliedPart_AllLeads_AAMI", 900, 910, opt(true, 0, false, false, true)},
                       TableCase{"AlternativeAppliedPart_PerModule_62353", 900, 910, opt(false, 0, false, true)},
                       TableCase{"DirectAppliedPart_AllLeads_Floating", 1900, 1910, opt(true, 0)},
                       TableCase{"DirectAppliedPart_PerModule_62353", 1900, 1920, opt(false, 0, false, true)},
+                      TableCase{"DirectAppliedPart_PerModule_62353_1910", 1900, 1910, opt(false, 0, false, true)},
+                      TableCase{"AuxiliaryCurrent_AllLeads_Earthed_AAMI", 1500, 1530, opt(true, 1, false, false, true)},
                       TableCase{"DirectAppliedPart_EachLead_Floating", 1900, 1920, opt(false, 0)}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
