@@ -87,6 +87,67 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedCase{"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}}),
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
 
+// What each row says: the module's name on module and header rows, the lead (and the pass) on
+// lead rows, the class and its modules on class and total rows; the unit is the test's.
+struct DescriptionCase {
+    const char* name;
+    const char* parts;
+    int32_t groupId;
+    int32_t testId;
+    Options options;
+    QStringList expected;   // "key|description"
+};
+
+void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiDescriptions : public MultiRun, public ::testing::WithParamInterface<DescriptionCase> {};
+
+TEST_P(MultiDescriptions, RowsNameTheirModuleLeadAndPass)
+{
+    const DescriptionCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(prepare(c.groupId, c.testId, makeSetup(QString::fromLatin1(c.parts)), c.options));
+    sequence();
+    QStringList got;
+    for (const Ptr<CMeasurement>& m : measurementsOf(recorder->result())) {
+        got << m->key() + QLatin1Char('|') + m->description();
+        if (Key(m->key()).header()) {
+            EXPECT_TRUE(m->unit().isEmpty()) << "a header row carries no reading";
+            EXPECT_EQ(m->Status(), 1);
+        } else {
+            EXPECT_TRUE(m->unit().startsWith(test->Unit())) << m->unit().toStdString();
+        }
+    }
+    EXPECT_EQ(got, c.expected);
+}
+
+Options totals(int32_t appliedParts)
+{
+    Options o = opts(false, appliedParts);
+    o.totalLeakage = true;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, MultiDescriptions,
+    ::testing::Values(
+        DescriptionCase{"LeadsBothWays", "CF2", 1300, 1310, opts(true, 2),
+                        {"::1::_|M1", "::1::CF#1|     RA (F)", "::1::CF#2|     RA (E)", "::1::CF#3|     LL (F)", "::1::CF#4|     LL (E)"}},
+        DescriptionCase{"ClassBRow", "B1 B2 BF1", 1300, 1310, opts(false, 0), {"::C::B|B(M1, M2)", "::3::BF|M3"}},
+        DescriptionCase{"TotalsBothWays", "BF1 BF2 CF1", 1300, 1310, totals(2),
+                        {"::BF_TOT::BF_TOT (F)|BF(M1, M2) (F)", "::BF_TOT::BF_TOT (E)|BF(M1, M2) (E)",
+                         "::CF_TOT::CF_TOT (F)|CF(M3) (F)", "::CF_TOT::CF_TOT (E)|CF(M3) (E)"}},
+        DescriptionCase{"LeadAgainstTheOthers", "CF3 BF2", 1500, 1510, opts(true, 0),
+                        {"::2::_|M2", "::2::BF#1|     RL --> V1", "::1::_|M1", "::1::CF#1|     RA --> LL,LA", "::1::CF#2|     LL --> RA,LA",
+                         "::1::CF#3|     LA --> RA,LL"}},
+        DescriptionCase{"LeadAgainstTheOthersBothWays", "CF3 BF2", 1500, 1520, opts(true, 2),
+                        {"::2::_ (F)|M2 (F)", "::2::BF#1|     RL --> V1 (F)", "::2::BF#2|     RL --> V1 (E)", "::1::_|M1",
+                         "::1::CF#1|     RA --> LL,LA (F)", "::1::CF#2|     RA --> LL,LA (E)", "::1::CF#3|     LL --> RA,LA (F)",
+                         "::1::CF#4|     LL --> RA,LA (E)", "::1::CF#5|     LA --> RA,LL (F)", "::1::CF#6|     LA --> RA,LL (E)"}},
+        DescriptionCase{"GroupMembers", "CF2x2", 900, 910, opts(true, 0),
+                        {"::1$2::_|M2", "::1$2::CF#1@1|     RA", "::1$2::CF#1@2|     LL", "::1$3::_|M3", "::1$3::CF#2@1|     RA",
+                         "::1$3::CF#2@2|     LL"}}),
+    [](const ::testing::TestParamInfo<DescriptionCase>& info) { return std::string(info.param.name); });
+
 // --- the operator's answers to a failed reading ---
 
 class MultiAnswers : public MultiRun {
