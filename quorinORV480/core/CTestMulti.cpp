@@ -1,6 +1,21 @@
 #include "CTestMulti.h"
 
+#include "CAutoRunSetup.h"
 #include "MElementCalls.h"
+#include "MError.h"
+#include "MGlobalVTI.h"
+#include "MModuleUtils.h"
+#include "PlugInErrors.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleCollection.h"
+#include "quorinORV480/config/CModuleGroup.h"
+#include "quorinORV480/config/MTestLimits.h"
+#include "quorinORV480/run/MSequencer.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "MGlobalTestGuide.h"
 #include "MMiscTools.h"
 #include "hostapi/Host.h"
@@ -22,6 +37,8 @@
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 
+#include <algorithm>
+
 const QString& CTestMulti::ClassName()
 {
     static const QString n = QStringLiteral("CTestMulti");
@@ -33,7 +50,7 @@ CTestMulti::CTestMulti()
     m_base = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
     m_base->setOwner(this);
     m_safetyTest = com::make<COrvSafetyTest>();
-    m_doneModules = com::make<CModuleSetup>();
+    m_cursors.doneModules = com::make<CModuleSetup>();
 }
 
 CTestMulti::~CTestMulti()
@@ -75,10 +92,7 @@ void CTestMulti::CreateResult()
 
 // --- IAutoTest ---
 
-void CTestMulti::RunTest(const Ptr<CAutoRunSetup>&)
-{
-    com::raise(com::E_NOTIMPL, ClassName(), QStringLiteral("The automatic run of multi tests is not available yet"));
-}
+// RunTest, the module and lead walk and the measurement builders are below the host-facing members.
 
 void CTestMulti::ResetResult(int32_t mode)
 {
@@ -205,3 +219,607 @@ void CTestMulti::UpdateReferences()
 }
 
 QVariant CTestMulti::GetMeasurementList() { return com::toVariant(com::Unknown()); }
+
+// --- the automatic run ---
+
+namespace {
+
+bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+bool isSingleReadingTest(int32_t t) { return t == 1020 || t == 1030 || t == 1050; }
+
+// Test codes whose reading unit gets no AC/DC suffix.
+bool unitWithoutSuffix(int32_t code) { return (code >= 3 && code <= 7) || code == 12; }
+
+const QString kLeadIndent = QStringLiteral("     ");
+const QString kEarthedKey = QStringLiteral(" (E)");
+const QString kFloatingKey = QStringLiteral(" (F)");
+
+QString earthedText() { return host::tr(QStringLiteral("20795:: (E)")); }
+QString floatingText() { return host::tr(QStringLiteral("20794:: (F)")); }
+
+// The number at the start of the text (0 when it does not start with one).
+int32_t leadingNumber(const QString& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n].isDigit()) ++n;
+    return n == 0 ? 0 : text.left(n).toInt();
+}
+
+// Whether the instance measures the module: its lead LeadNo, or its whole class at once.
+bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
+{
+    const int32_t first = module->FirstLead();
+    return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
+}
+
+// The readings a module needs in a both-ways patient-auxiliary walk: two per lead (the sequencer
+// measures every lead floating and earthed, the tenth as well), two for a pair of leads, none
+// for a single lead.
+int32_t bothWaysAuxLeads(int32_t leads)
+{
+    if (leads == 1) return 0;
+    if (leads == 2) return 2;
+    return leads >= 3 ? 2 * leads : leads;
+}
+
+// A new setup holding the same module objects under their own IDs.
+Ptr<CModuleSetup> sameModules(const Ptr<CModuleSetup>& source)
+{
+    const Ptr<CModuleSetup> copy = com::make<CModuleSetup>();
+    if (source)
+        for (const Ptr<CModule>& m : source->NewEnum()) copy->Add(m, m->ID());
+    return copy;
+}
+
+} // namespace
+
+// The values of one RunTest call.
+struct CTestMulti::RunCall {
+    Ptr<CAutoRunSetup> setup;
+    MGlobalTestGuide::TestGuidePtr window;
+    Ptr<_COrvVti> vti;
+    Ptr<CConfigTestGroup> cfgOwner;
+    Ptr<CConfigTestGroup> cfgParent;
+    Ptr<CModuleSetup> cmsRun;
+    int32_t runModules = 0;
+    int32_t testId = 0;
+    bool totalLeakage = false;
+    bool allLeads = false;
+    // Per attempt: the members' rows of a module group, the rows of the reading, the walk's
+    // ordered module list.
+    Measurements colGroup;
+    Measurements colMeas;
+    Ptr<CModuleSetup> ordered;
+    bool perModule = false;
+    bool groupWalked = false;
+    int32_t passNo = 0;
+    Ptr<CResultData> rd;
+};
+
+void CTestMulti::resetCursors()
+{
+    m_cursors = RunCursors();
+    m_cursors.doneModules = com::make<CModuleSetup>();
+}
+
+CTestMulti::RunCursors CTestMulti::copyOfCursors() const
+{
+    RunCursors copy = m_cursors;
+    copy.doneModules = sameModules(m_cursors.doneModules);
+    return copy;
+}
+
+void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
+{
+    RunCall call;
+    call.setup = setup;
+    try {
+        runTest(call);
+    } catch (const com::Error&) {
+        // A stop, an aborted reading or a failing object ends the call without a word; a stop
+        // has set the window's and the session's stop flags.
+    }
+    // The earthed pass ends with the call, however the call ends.
+    MModuleUtils::gGroundPass = false;
+}
+
+void CTestMulti::runTest(RunCall& c)
+{
+    const Ptr<ITestElement> me = self();
+    const Ptr<CAutoRunSetup>& setup = c.setup;
+    if (!setup) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
+    c.window = MGlobalTestGuide::GetTestGuide();
+    c.vti = MGlobalVTI::GetVti();
+    if (!c.window || !c.vti) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
+
+    if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(me)) c.cfgOwner = owner->Configuration().query<CConfigTestGroup>();
+    const Ptr<ITestElement> parent = m_base->Parent();
+    if (!parent) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The test has no group"));
+    c.cfgParent = core::asClass<CConfigTestGroup>(parent->Configuration(), ClassName());
+    if (!c.cfgParent) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The test's group has no configuration"));
+
+    if (c.window->ResetTheLeadValue() || m_resetTheVariables) {
+        c.window->setResetTheLeadValue(false);
+        m_resetTheVariables = false;
+        resetCursors();
+    }
+    c.cmsRun = c.window->ModuleSetupData();
+    if (!c.cmsRun) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The run has no module setup"));
+
+    c.allLeads = c.cfgOwner && c.cfgOwner->Test()->PLConfiguration == 1;
+    c.testId = m_base->TestID();
+    if (isSingleReadingTest(c.testId)) c.allLeads = false;
+    c.runModules = c.cmsRun->Count();
+    c.totalLeakage = c.vti->testOptions()->TotalLeakage();
+    if (c.totalLeakage) c.allLeads = false;
+
+    int32_t answer = 0;
+    do {
+        // A repeat measures the same module and lead again: the walk starts from where it stood
+        // before the attempt, with the attempt's collections afresh.
+        const RunCursors before = copyOfCursors();
+        c.colGroup.clear();
+        c.colMeas.clear();
+        c.ordered = nullptr;
+        c.passNo = 0;
+        c.groupWalked = false;
+
+        if (!c.window->TestStopped()) c.window->HighlightTestElement(me);
+        m_safetyTest->setLeadNo(int16_t(setup->LeadNo));
+        m_safetyTest->setAP(setup->AP);
+        m_safetyTest->setNAP(setup->NAP);
+        c.vti->RunSafetyTest(m_safetyTest, c.window->Window());
+        c.window->setTestStopped(c.vti->FlagAbort());
+        const Ptr<_COrvTestResult> reading = c.vti->TestResult();
+
+        if (c.allLeads) walk(c, reading);
+        else c.perModule = false;
+
+        if (!c.perModule) {
+            if (isSingleReadingTest(c.testId)) {
+                c.colMeas.clear();
+                if (const Ptr<CMeasurement> m = CreateSingleMeasurement(reading, setup->TestSetup())) c.colMeas << m;
+            } else if (const Ptr<CConfigTestGroup> cfg = m_base->Parent()->Configuration().query<CConfigTestGroup>()) {
+                const bool earthedToo = cfg->Test()->AppliedParts == 2;
+                c.colMeas = c.totalLeakage ? CreateTotalMeasurement(reading, setup)
+                                           : CreateModuleMeasurements(reading, setup, 0, 0, 0, 0, false, QString(), 0, nullptr, QString(),
+                                                                      earthedToo);
+            }
+        }
+        if (c.ordered) endOfPass(c);
+
+        answer = 0;
+        if (c.colMeas.isEmpty()) break;
+        for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
+            if (m->Status() == 2) {
+                answer = setup->HaltOnFailure(me, m);
+                break;
+            }
+        }
+        if (answer == 0) {
+            storeMeasurements(c);
+        } else if (answer == 3) {
+            c.vti->setStopFlagForAPScreen(true);
+            c.window->setTestStopped(true);
+            MError::RaiseError(plugerr::Abort, ClassName());
+        } else if (answer == 2) {
+            m_cursors = before;
+        }
+    } while (answer == 2);
+
+    if (c.rd) judgeResult(c.rd);
+}
+
+void CTestMulti::storeMeasurements(RunCall& c)
+{
+    const Ptr<ITestElement> me = self();
+    if (!m_base->Result()) CreateResult();
+    c.rd = core::asClass<CResultData>(m_base->Result(), ClassName());
+    const Ptr<CResultData>& rd = c.rd;
+    if (rd->Count() < 1 || !c.allLeads || !c.groupWalked || c.passNo == 2) {
+        for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rd->AddMeasurement(m);
+    } else {
+        // A member's later lead goes right after its previous lead, so that each member's leads
+        // stand together although they are measured in successive calls.
+        for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
+            const QString key = m->key();
+            const qsizetype p = key.indexOf(QLatin1Char('@')) + 1;
+            QString after = key.left(p);
+            const int32_t n = p > 0 ? leadingNumber(key.mid(p)) : 0;
+            if (n > 0) after += QString::number(n - 1);
+            rd->AddMeasurement(m, after);
+        }
+    }
+    rd->setMTIID(c.vti->MtiData()->ID());
+    // The list shows a result that is still being gathered as measured.
+    const bool unjudged = rd->Status() == 0;
+    if (unjudged) rd->setStatus(1);
+    c.window->AddResult(me);
+    if (unjudged) rd->setStatus(0);
+    c.setup->TestSetup()->UpdateElement(me);
+}
+
+void CTestMulti::judgeResult(const Ptr<CResultData>& rd)
+{
+    const int32_t steps = MModuleUtils::CountTestSteps(self());
+    const int32_t count = rd->Count();
+    bool anyFailed = false;
+    const int32_t look = count == steps ? steps : count;
+    for (int32_t i = 1; i <= look && !anyFailed; ++i) anyFailed = rd->Item(i)->Status() == 2;
+    if (count == steps) rd->setStatus(anyFailed ? 2 : 1);
+    // More measurements than the run needs still show a failure; the result is otherwise left
+    // unjudged, as it is while it is incomplete.
+    else rd->setStatus(count > steps && anyFailed ? 2 : 0);
+}
+
+void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
+{
+    c.ordered = com::make<CModuleSetup>();
+    const int32_t t = c.testId;
+    const bool includeB = inRange(t, 1301, 1399) || inRange(t, 1501, 1599);
+    const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
+    const auto addClass = [&](const QString& cls) {
+        for (const Ptr<CModule>& m : selected->NewEnum())
+            if (m->Class() == cls) c.ordered->Add(m, m->ID());
+    };
+    if (includeB) addClass(QStringLiteral("B"));
+    addClass(QStringLiteral("BF"));
+    addClass(QStringLiteral("CF"));
+
+    const int32_t appliedParts = c.cfgParent->Test()->AppliedParts;
+    const int32_t count = c.ordered->Count();
+    bool taken = false;
+    bool bothWays = false;
+    RunCursors& cur = m_cursors;
+    for (int32_t i = 1; i <= count; ++i) {
+        if (MModuleUtils::gGroundPass) {
+            cur.leadCursor = 1;
+            break;
+        }
+        const Ptr<CModule> entry = c.ordered->Item(i);
+        if (i == cur.moduleCursor) {
+            cur.doneModules->Add(entry, entry->ID());
+            ++cur.moduleCursor;
+            taken = true;
+        }
+        if (const Ptr<CModule> last = cur.doneModules->Item(cur.moduleCursor - 1))
+            if (entry->ID() == last->ID() && entry->FirstLead() == last->FirstLead() && entry->code() == last->code() && cur.leadsPending
+                && cur.leadCursor != 1)
+                taken = true;
+
+        int32_t leadOffset = entry->FirstLead() - 1;
+        if (entry->IsGroup()) leadOffset = CModuleGroup::from(entry)->ModuleCollectionGroup()->item(1)->FirstLead() - 1;
+        int32_t leads = entry->Leads();
+        const QString cls = entry->Class();
+        bool perLead = true;
+
+        if (inRange(t, 1301, 1499) && t != 1400) {
+            bothWays = appliedParts == 2;
+            if (cls == QLatin1String("CF")) {
+                if (appliedParts == 2) leads *= 2;
+            } else {
+                // The sequencer measures each class-B module on its own (their readings meet in
+                // one class row), so each is taken up by a reading of its own.
+                perLead = false;
+            }
+        } else if (inRange(t, 1501, 1599)) {
+            if (i < c.setup->ModuleNumber()) taken = false;
+            if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
+                if (appliedParts == 2) {
+                    leads = bothWaysAuxLeads(leads);
+                    bothWays = true;
+                } else {
+                    if (leads == 1) leads = 0;
+                    bothWays = false;
+                }
+            }
+        }
+
+        if (leads >= 2 && taken) {
+            if (entry->IsGroup()) groupLeadStep(c, entry, reading, i, leadOffset, leads, perLead, bothWays);
+            else moduleLeadStep(c, entry, reading, i, leadOffset, leads, perLead, bothWays);
+        } else if (leads == 1 && taken) {
+            c.perModule = false;
+            break;
+        }
+        if (perLead) c.perModule = true;
+        if (taken) break;
+    }
+}
+
+void CTestMulti::groupLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
+                               int32_t leadOffset, int32_t leads, bool perLead, bool bothWays)
+{
+    RunCursors& cur = m_cursors;
+    c.groupWalked = true;
+    const int32_t id = entry->ID();
+    const int32_t last = CModuleGroup::from(entry)->ModuleCollectionGroup()->count();
+    for (int32_t k = 1; k <= std::max(last, 1); ++k) {
+        if (cur.leadCursor >= 1 && cur.leadCursor <= leads && perLead) {
+            const int32_t earthed = bothWays && leads == 2 && cur.leadCursor == 2 ? 1 : 0;
+            c.colMeas = CreateModuleMeasurements(reading, c.setup, cur.leadCursor + leadOffset - earthed, cur.leadCursor, position, 1, true,
+                                                 QString::number(k) + QLatin1Char('@'), k, c.ordered, QString::number(id), bothWays);
+            c.colGroup << c.colMeas;
+        }
+        if (k == last) {
+            c.passNo = cur.leadCursor + 1;
+            cur.leadCursor = c.passNo;
+            if (!bothWays && leads == 2 && c.passNo == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+            if (cur.leadCursor != leads + 1) {
+                cur.leadsPending = true;
+            } else {
+                cur.leadCursor = 1;
+                cur.leadsPending = false;
+            }
+        }
+    }
+    // As for a single module: a group whose reading is not attributed per lead needs one reading
+    // (one per pass when both ways are measured), or the next module's reading would continue it.
+    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
+        cur.leadCursor = 1;
+        cur.leadsPending = false;
+    }
+    c.colMeas = c.colGroup;
+}
+
+void CTestMulti::moduleLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
+                                int32_t leadOffset, int32_t leads, bool perLead, bool bothWays)
+{
+    RunCursors& cur = m_cursors;
+    const bool member = entry->InGroup();
+    int32_t id = 0;
+    if (member) {
+        id = entry->GroupID();
+        if (cur.groupPos == 0) {
+            cur.groupPos = 1;
+            cur.groupId = id;
+        } else if (cur.leadCursor == 1) {
+            if (cur.groupId == id) {
+                ++cur.groupPos;
+            } else {
+                cur.groupPos = 1;
+                cur.groupId = id;
+            }
+        }
+    }
+    if (cur.leadCursor < 1 || cur.leadCursor > leads) return;
+    if (perLead) {
+        const int32_t earthed = cur.moduleCursor == 2 && bothWays && leads == 2 && cur.leadCursor == 2 ? 1 : 0;
+        c.colMeas = CreateModuleMeasurements(reading, c.setup, cur.leadCursor + leadOffset - earthed, cur.leadCursor, position, 1, true,
+                                             member ? QString::number(cur.groupPos) + QLatin1Char('@') : QString(), 0, c.ordered,
+                                             member ? QString::number(id) : QString(), bothWays);
+    }
+    ++cur.leadCursor;
+    if (!bothWays && leads == 2 && cur.leadCursor == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+    if (cur.leadCursor == leads + 1) {
+        cur.leadCursor = 1;
+        cur.leadsPending = false;
+    } else {
+        cur.leadsPending = true;
+    }
+    // A module whose reading is not attributed per lead needs one reading, or one per lead only
+    // when both ways are measured.
+    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
+        cur.leadCursor = 1;
+        cur.leadsPending = false;
+    }
+}
+
+void CTestMulti::endOfPass(RunCall& c)
+{
+    RunCursors& cur = m_cursors;
+    bool ends;
+    if (!inRange(c.testId, 1500, 1599))
+        ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
+    else
+        ends = cur.leadCursor == 1 && c.ordered->UsedLeads() >= 2 && c.cmsRun->Count() >= 1;
+    if (!ends) return;
+    cur.moduleCursor = 1;
+    cur.doneModules = com::make<CModuleSetup>();
+}
+
+// --- the measurement builders ---
+
+Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup)
+{
+    const EOrvTestState state = result->State();
+    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
+    if (state == etsNotPerformed) return {};
+    const int32_t code = m_safetyTest->TestCode();
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code), m_base->Info()->Name(), code, nullptr, QString(), false);
+    m->setValue(QVariant(result->Value()));
+    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
+    m->Evaluate(m_base->Limits(), testSetup->Standards());
+    return m;
+}
+
+CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup)
+{
+    Measurements out;
+    const EOrvTestState state = result->State();
+    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
+    if (state == etsNotPerformed) return out;
+    QString list;
+    QString classText;
+    QString className;
+    bool any = false;
+    for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
+        if (!measuredByInstance(module, setup)) continue;
+        any = true;
+        if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
+            for (const Ptr<CModule>& member : group->NewEnum()) list += member->code() + QStringLiteral(", ");
+        } else {
+            list += module->code() + QStringLiteral(", ");
+        }
+        classText = module->Class();
+        const QString name = MModuleUtils::ModuleClassName(module->ClassID(), true);
+        if (!name.isEmpty()) className = name;
+    }
+    if (!any) return out;
+    list.chop(2);
+    QString description = className + QLatin1Char('(') + list + QLatin1Char(')');
+    const int32_t code = m_safetyTest->TestCode();
+    // Class() already names the AAMI classes by their IEC equivalents.
+    QString key = QStringLiteral("::") + classText + QStringLiteral("_TOT::") + classText + MTestLimits::GetLimitKeySuffix(code);
+    if (MGlobalVTI::GetVti()->testOptions()->AppliedParts() == eap_both) {
+        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
+        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+    }
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(key, description, code, nullptr, QString(), false);
+    m->setValue(QVariant(result->Value()));
+    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
+    m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
+    out << m;
+    return out;
+}
+
+CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup,
+                                                              int32_t leadNo, int32_t leadCursor, int32_t modulePos, int32_t allLeads,
+                                                              bool, const QString& posTag, int32_t memberPos,
+                                                              const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays)
+{
+    Measurements out;
+    const EOrvTestState state = result->State();
+    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
+    if (state == etsNotPerformed) return out;
+    const auto add = [&](const Ptr<CMeasurement>& m) {
+        if (m) out << m;
+    };
+    const int32_t t = m_base->TestID();
+
+    if (allLeads == 0) {
+        QString list;
+        Ptr<CModule> firstB;
+        const auto listB = [&](const Ptr<CModule>& m) {
+            list += m->code() + QStringLiteral(", ");
+            if (!firstB) firstB = m;
+        };
+        for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
+            if (!measuredByInstance(module, setup)) continue;
+            const bool classB = inRange(t, 1301, 1399) && module->Class() == QLatin1String("B");
+            if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
+                for (const Ptr<CModule>& member : group->NewEnum()) {
+                    if (classB) listB(member);
+                    else
+                        add(CreateModuleMeasurement(member, result, setup, false, 0, QString(), QString(), QString(),
+                                                    QString::number(module->ID()), bothWays, false));
+                }
+            } else if (classB) {
+                listB(module);
+            } else {
+                add(CreateModuleMeasurement(module, result, setup, false, 0, QString(), QString(), QString(), QString(), bothWays, false));
+            }
+        }
+        if (!list.isEmpty()) {
+            list.chop(2);
+            add(CreateModuleMeasurement(firstB, result, setup, false, 0, QStringLiteral("B(") + list + QLatin1Char(')'), QString(),
+                                        QString(), QString(), bothWays, true));
+        }
+        return out;
+    }
+
+    const Ptr<CModuleSetup> from = modules ? modules : setup->SelectedModules();
+    const Ptr<CModule> positionModule = from->Item(modulePos);
+    if (!positionModule) com::raise(com::vberr::SubscriptOutOfRange, ClassName(), QStringLiteral("Subscript out of range"));
+    Ptr<CModule> rowModule = positionModule;
+    if (const Ptr<CModuleGroup> group = CModuleGroup::from(positionModule)) rowModule = group->ModuleCollectionGroup()->item(memberPos);
+    const QString tag = positionModule->IsGroup() || rowModule->InGroup() ? idText : QString();
+    if (positionModule->Leads() == 1 && bothWays) {
+        add(CreateModuleMeasurement(rowModule, result, setup, false, leadCursor - 1, QString(), QString(), QString(), tag, bothWays, false));
+    } else {
+        if (leadCursor == 1)
+            add(CreateModuleMeasurement(rowModule, result, setup, true, 0, QString(), QString(), QStringLiteral("_"), tag, bothWays, false));
+        add(CreateModuleMeasurement(rowModule, result, setup, false, leadCursor, MModuleUtils::LeadDisplayName(leadNo), posTag, QString(), tag,
+                                    bothWays, false));
+    }
+    return out;
+}
+
+Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module, const Ptr<_COrvTestResult>& result,
+                                                      const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance,
+                                                      const QString& descText, const QString& leadText, const QString& classText,
+                                                      const QString& tag, bool bothWays, bool classOnly)
+{
+    const Ptr<ITestElement> me = self();
+    if (!MModuleUtils::ModuleAllowedByGroups(me, module)) return {};
+    const int32_t t = m_base->TestID();
+    const int32_t code = m_safetyTest->TestCode();
+    const int32_t leads = module->Leads();
+    const int32_t first = module->FirstLead();
+    const QString moduleClass = module->Class();
+    const QString cls = classText.isEmpty() ? moduleClass : classText;
+    const QString sfx = MTestLimits::GetLimitKeySuffix(code);
+    const QString id = QString::number(module->ID());
+    const QString tagged = tag.isEmpty() ? id : tag + QLatin1Char('$') + id;
+
+    QString key = QStringLiteral("::") + tagged + QStringLiteral("::") + cls + sfx;
+    if (instance != 0) {
+        if (!leadText.isEmpty()) key += QLatin1Char('#') + leadText + QString::number(instance);
+        else key = QStringLiteral("::") + id + QStringLiteral("::") + cls + sfx + QLatin1Char('#') + QString::number(instance);
+    }
+    // A single lead measured both ways is a module row whose readings carry the marks.
+    if (bothWays && instance == 1 && leads == 1 && leadText.isEmpty()) key = QStringLiteral("::") + tagged + QStringLiteral("::") + cls + sfx;
+    if (classOnly) key = QStringLiteral("::C::") + cls + sfx;
+
+    bool fIF = false;
+    if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(me))
+        if (const Ptr<CConfigTestGroup> cfg = owner->Configuration().query<CConfigTestGroup>())
+            fIF = cfg->Test()->PLConfiguration == 1 && (moduleClass == QLatin1String("I") || moduleClass == QLatin1String("CF"));
+
+    // The lead of a both-ways row: two rows per lead, floating (odd) then earthed (even).
+    const auto bothWaysLead = [&] { return first + instance / 2 - (instance % 2 == 0 ? 1 : 0); };
+    const auto mark = [&](int32_t n) { return n % 2 == 0 ? earthedText() : floatingText(); };
+    QString description;
+    if (instance == 0 || (bothWays && instance == 1 && leads == 1)) {
+        description = classOnly ? descText : module->code();
+    } else if (inRange(t, 1500, 1599)) {
+        fIF = true;
+        const QString arrow = QStringLiteral(" --> ");
+        if (setup->ModuleCount() == 1 && leads == 2) {
+            description = kLeadIndent + descText + arrow + host::tr(QStringLiteral("20312::LL"));
+        } else if (setup->ModuleCount() > 1 && leads > 1) {
+            int32_t ln = first;
+            if (leads > 2) ln = bothWays ? bothWaysLead() : first + instance - 1;
+            description = kLeadIndent + MModuleUtils::LeadDisplayName(ln) + arrow
+                          + MGlobalVTI::JoinLeadNames(setup->Modules()->PostPositions(0, module->ID()), int16_t(ln));
+            if (bothWays) description += mark(instance);
+        } else {
+            description = kLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));
+        }
+    } else if (inRange(t, 1300, 1499) && bothWays) {
+        description = kLeadIndent + MModuleUtils::LeadDisplayName(bothWaysLead()) + mark(instance);
+    } else {
+        description = kLeadIndent + descText;
+    }
+
+    const bool iOrCF = moduleClass == QLatin1String("I") || moduleClass == QLatin1String("CF");
+    const bool ground = bothWays && ((inRange(t, 1301, 1499) && t != 1400 && (!fIF || !iOrCF)) || inRange(t, 1501, 1599));
+    if (bothWays && leads == 1 && !ground) {
+        const bool earthed = instance == 1;
+        description += earthed ? earthedText() : floatingText();
+        key += earthed ? kEarthedKey : kFloatingKey;
+    }
+    if (ground && !fIF) {
+        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
+        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+    }
+
+    const EOrvTestState state = result->State();
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->Initialize(key, description, code, nullptr, QString(), header);
+    if (header) {
+        // A header row carries no reading.
+        m->setValue(QVariant(QStringLiteral(" ")));
+        m->setStatus(1);
+        return m;
+    }
+    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setValue(QVariant(result->Value()));
+    m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
+    m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
+    return m;
+}

@@ -1,16 +1,23 @@
 #pragma once
 
 // A test that yields one reading per applied-part module, class or lead in a run (the lead tests
-// 901-999, 1301-1599, 1901-1999 and the sub-tests 1020, 1030, 1050). The element keeps its run
-// cursors between runs; its automatic run is not built yet: RunTest raises an error saying so.
+// 901-999, 1301-1599, 1901-1999 and the sub-tests 1020, 1030, 1050). The sequencer calls RunTest
+// once per reading; in all-leads mode the element attributes each reading to its module and lead
+// by counting, with run cursors it keeps from one call to the next.
 
 #include "ClassInterface.h"
 #include "IAutoTest.h"
 #include "PlugInExport.h"
 #include "hostapi/ITestElement.h"
 
+#include <QList>
+
+class CResultData;
 class IHostTestElement;
+class CMeasurement;
+class CModule;
 class CModuleSetup;
+class _COrvTestResult;
 
 class QUORIN_PLUGIN_EXPORT CTestMulti : public com::Object<ITestElement, IAutoTest> {
     QUORIN_CLASS_INTERFACE("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}")
@@ -30,13 +37,39 @@ public:
     // A new empty result in the test's unit and summary mode.
     void CreateResult();
 
-    // The run cursors (start values 1, empty, false, 1, 0, 0).
-    int32_t LeadCursor() const { return m_leadCursor; }
-    Ptr<CModuleSetup> DoneModules() const { return m_doneModules; }
-    bool LeadsPending() const { return m_leadsPending; }
-    int32_t ModuleCursor() const { return m_moduleCursor; }
-    int32_t GroupPos() const { return m_groupPos; }
-    int32_t GroupID() const { return m_groupId; }
+    // Where the walk over the run's modules and leads stands between two readings.
+    struct RunCursors {
+        int32_t leadCursor = 1;           // the lead (1-based) of the module begun last
+        Ptr<CModuleSetup> doneModules;    // the modules taken up in this pass, in order
+        bool leadsPending = false;        // the module begun last still has leads
+        int32_t moduleCursor = 1;         // position of the next module to take up
+        int32_t groupPos = 0;             // position within the module group counted in
+        int32_t groupId = 0;              // that module group's ID
+    };
+    int32_t LeadCursor() const { return m_cursors.leadCursor; }
+    Ptr<CModuleSetup> DoneModules() const { return m_cursors.doneModules; }
+    bool LeadsPending() const { return m_cursors.leadsPending; }
+    int32_t ModuleCursor() const { return m_cursors.moduleCursor; }
+    int32_t GroupPos() const { return m_cursors.groupPos; }
+    int32_t GroupID() const { return m_cursors.groupId; }
+
+    using Measurements = QList<Ptr<CMeasurement>>;
+    // The one reading of 1020, 1030 and 1050: "::ST" and the suffix. Nothing when the reading was
+    // not performed; an aborted reading raises the plug-in's abort error.
+    Ptr<CMeasurement> CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup);
+    // The total-leakage reading of the modules the instance measures: "::" cls "_TOT::" cls sfx.
+    Measurements CreateTotalMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup);
+    // The rows of one reading: allLeads 0 one row per module the instance measures (B modules of
+    // 1301-1399 merged into one class row); otherwise the rows of one lead of the module at
+    // modulePos of modules (a header row first at lead cursor 1).
+    Measurements CreateModuleMeasurements(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup, int32_t leadNo,
+                                          int32_t leadCursor, int32_t modulePos, int32_t allLeads, bool leadRows, const QString& posTag,
+                                          int32_t memberPos, const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays);
+    // One row of a multi test; Nothing when a group above refuses the module.
+    Ptr<CMeasurement> CreateModuleMeasurement(const Ptr<CModule>& module, const Ptr<_COrvTestResult>& result,
+                                              const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance, const QString& descText,
+                                              const QString& leadText, const QString& classText, const QString& tag, bool bothWays,
+                                              bool classOnly);
 
     // IAutoTest
     bool IsGroup() override { return false; }
@@ -50,7 +83,9 @@ public:
     void setHasTotalLimits(bool value) override { m_hasTotalLimits = value; }
     QString Unit() override { return m_unit; }
     void setUnit(const QString& unit) override { m_unit = unit; }
-    // Not available yet: raises an error that says so.
+    // One reading (more when the operator repeats it), attributed, asked about, stored and shown;
+    // the result is judged once it holds as many measurements as the run needs. Errors end the
+    // call silently: a stop reaches the run through the window's and the session's stop flags.
     void RunTest(const Ptr<CAutoRunSetup>& setup) override;
     void ResetResult(int32_t mode) override;
     void Initialize(int32_t testId, int32_t id, const com::Unknown& config) override;
@@ -81,6 +116,18 @@ public:
     QVariant GetMeasurementList() override;
 
 private:
+    struct RunCall;
+    void runTest(RunCall& call);
+    void walk(RunCall& call, const Ptr<_COrvTestResult>& reading);
+    void groupLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
+                       int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
+    void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
+                        int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
+    void endOfPass(RunCall& call);
+    void storeMeasurements(RunCall& call);
+    void judgeResult(const Ptr<CResultData>& result);
+    void resetCursors();
+    RunCursors copyOfCursors() const;
     void performInWindow(const Ptr<ITestSetup>& testSetup);
     Ptr<ITestElement> self() { return com::Object<ITestElement, IAutoTest>::self<ITestElement>(); }
 
@@ -91,11 +138,6 @@ private:
     bool m_hasDCLimits = false;
     bool m_hasTotalLimits = false;
     int32_t m_summaryMode = 1;
-    int32_t m_leadCursor = 1;
-    Ptr<CModuleSetup> m_doneModules;
-    bool m_leadsPending = false;
-    int32_t m_moduleCursor = 1;
-    int32_t m_groupPos = 0;
-    int32_t m_groupId = 0;
+    RunCursors m_cursors;
     bool m_resetTheVariables = false;
 };

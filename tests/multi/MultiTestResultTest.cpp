@@ -1,0 +1,345 @@
+// What a multi test's run leaves in its result: the rows in order for worked setups, the operator's
+// answers to a failed reading (save, discard, repeat, stop), a stop in the middle of a walk, the
+// judging against the number of measurements the run needs, and the readings kept through save,
+// load and report.
+
+#include "MultiRunFixtures.h"
+
+#include "../config/ModuleFixtures.h"
+#include "hostapi/IHostTestElement.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlService.h"
+#include "hostapi/IReport.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace multifix;
+
+// "key=value" of every measurement in order; a header row shows its key alone.
+QStringList rows(const Ptr<CResultData>& rd)
+{
+    QStringList out;
+    for (const Ptr<CMeasurement>& m : measurementsOf(rd)) {
+        if (Key(m->key()).header()) out << m->key();
+        else out << QStringLiteral("%1=%2").arg(m->key()).arg(m->value().toDouble());
+    }
+    return out;
+}
+
+struct WorkedCase {
+    const char* name;
+    const char* parts;
+    int32_t groupId;
+    int32_t testId;
+    Options options;
+    QStringList expected;
+};
+
+void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiWorked : public MultiRun, public ::testing::WithParamInterface<WorkedCase> {};
+
+TEST_P(MultiWorked, RowsStandInOrderUnderTheirModulesAndLeads)
+{
+    const WorkedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(prepare(c.groupId, c.testId, makeSetup(QString::fromLatin1(c.parts)), c.options));
+    sequence();
+    const Ptr<CResultData> rd = recorder->result();
+    ASSERT_TRUE(rd);
+    EXPECT_EQ(rows(rd), c.expected);
+    EXPECT_EQ(MModuleUtils::CountTestSteps(test), c.expected.size());
+    EXPECT_EQ(rd->Status(), 1);
+}
+
+Options opts(bool allLeads, int32_t appliedParts)
+{
+    Options o;
+    o.allLeads = allLeads;
+    o.appliedParts = appliedParts;
+    return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worked, MultiWorked,
+    ::testing::Values(
+        // The BF module's one reading is not attributed per lead; the CF module's leads are.
+        WorkedCase{"PatientLeakage_BFAndCF", "BF3 CF2", 1300, 1310, opts(true, 0),
+                   {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3"}},
+        // Each reading gives every member its rows for one lead; later leads join their member.
+        WorkedCase{"AlternativeLeakage_Group", "BF2x3", 900, 910, opts(true, 0),
+                   {"::1$2::_", "::1$2::BF#1@1=1", "::1$2::BF#1@2=2", "::1$3::_", "::1$3::BF#2@1=1", "::1$3::BF#2@2=2",
+                    "::1$4::_", "::1$4::BF#3@1=1", "::1$4::BF#3@2=2"}},
+        // Both ways: the BF module's floating and earthed readings; the one-lead CF module's two.
+        WorkedCase{"PatientLeakage_BothWays", "CF1 BF2", 1300, 1310, opts(true, 2),
+                   {"::2::BF (F)=1", "::2::BF (E)=2", "::1::CF (F)=3", "::1::CF (E)=4"}},
+        // Each B module has a reading of its own, and the higher one stands in their class row;
+        // the CF module is walked lead by lead.
+        WorkedCase{"PatientLeakage_ClassB", "B1 B2 CF2", 1300, 1320, opts(true, 0),
+                   {"::C::B=2", "::3::_", "::3::CF#1=3", "::3::CF#2=4"}},
+        // Two leads against each other, floating only: one reading.
+        WorkedCase{"AuxiliaryCurrent_TwoLeads", "CF2 BF3", 1500, 1510, opts(true, 0),
+                   {"::2::_", "::2::BF#1=1", "::2::BF#2=2", "::2::BF#3=3", "::1::_", "::1::CF#1=4"}},
+        // Without all leads one row per module, whatever lead the reading took.
+        WorkedCase{"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}}),
+    [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
+
+// --- the operator's answers to a failed reading ---
+
+class MultiAnswers : public MultiRun {
+protected:
+    // Patient leakage of one CF module of three leads, all leads, judged by a standard whose CF
+    // limit is 10 uA; the second reading fails.
+    void prepareFailing()
+    {
+        selectStandard(QStringLiteral("IEC 60601-1:2005"));
+        Options o = opts(true, 0);
+        o.haltOnFailure = true;
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3")), o));
+        recorder->reply = [](int n) { return n == 2 ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
+    }
+
+    // The next Play after a stop: the window asks for a fresh walk (unless the element is asked
+    // instead), the session is a new one, and the result starts empty.
+    void nextRun(bool windowAsks = true)
+    {
+        window->resetLead = windowAsks;
+        window->stopped = false;
+        MGlobalVTI::CloseVti();
+        ASSERT_TRUE(MGlobalVTI::OpenVti(testSetup, nullptr));
+        MGlobalVTI::ApplyTestOptions(group.query<IAutoTest>());
+        test->ResetResult(0);
+        recorder->before = {};
+        recorder->calls.clear();
+    }
+};
+
+TEST_F(MultiAnswers, SaveKeepsTheFailedReadingAndTheResultFails)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFailing());
+    HaltAnswers op([](int) { return 0; });
+    sequence();
+    EXPECT_EQ(op.asked, 1);
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"}));
+    EXPECT_EQ(recorder->result()->Status(), 2);
+}
+
+TEST_F(MultiAnswers, DiscardDropsTheReadingAndTheWalkGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFailing());
+    HaltAnswers op([](int) { return 1; });
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#3=3"})) << "lead 3 stays lead 3";
+    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a reading is not judged";
+    EXPECT_EQ(test->LeadCursor(), 1);
+    EXPECT_EQ(test->ModuleCursor(), 1);
+}
+
+// A repeat measures the same lead again: the new reading is filed where the failed one would have
+// been, and the walk goes on as if the first attempt had not been.
+TEST_F(MultiAnswers, RepeatFilesTheNewReadingUnderTheSameLead)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFailing());
+    HaltAnswers op([this](int) {
+        sim.setReading(10, QStringLiteral("7 uA"));
+        return 2;
+    });
+    sequence();
+    EXPECT_EQ(op.asked, 1);
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=7", "::1::CF#3=3"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(test->LeadCursor(), 1);
+    EXPECT_EQ(test->ModuleCursor(), 1);
+}
+
+TEST_F(MultiAnswers, RepeatInAGroupReplacesEveryMembersRowsOfThatLead)
+{
+    selectStandard(QStringLiteral("IEC 62353:2014"));
+    Options o = opts(true, 0);
+    o.haltOnFailure = true;
+    ASSERT_NO_FATAL_FAILURE(prepare(900, 910, makeSetup(QStringLiteral("CF2x2")), o));
+    recorder->reply = [](int n) { return n == 2 ? QStringLiteral("80 uA") : QStringLiteral("%1 uA").arg(n); };
+    HaltAnswers op([this](int) {
+        sim.setReading(22, QStringLiteral("7 uA"));
+        return 2;
+    });
+    sequence();
+    EXPECT_EQ(op.asked, 1) << "one question for the reading, not one per member";
+    EXPECT_EQ(rows(recorder->result()),
+              (QStringList{"::1$2::_", "::1$2::CF#1@1=1", "::1$2::CF#1@2=7", "::1$3::_", "::1$3::CF#2@1=1", "::1$3::CF#2@2=7"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+}
+
+// Stop ends the test's call without storing or judging; the rest of the walk measures nothing, and
+// the next run, asked to start the walk afresh, files every reading where it belongs.
+TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareFailing());
+    {
+        HaltAnswers op([](int) { return 3; });
+        sequence();
+        EXPECT_EQ(op.asked, 1);
+    }
+    EXPECT_TRUE(window->stopped);
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1"}));
+    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->calls.size(), 3u) << "the sequencer goes on; the session measures nothing more";
+    EXPECT_TRUE(recorder->calls[2].added.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(nextRun());
+    recorder->reply = [](int n) { return QStringLiteral("%1 uA").arg(n); };
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_FALSE(window->resetLead) << "the request is used up";
+}
+
+// The operator's Stop in the middle of a walk: the reading is aborted, nothing more is stored, and
+// the next run starts with the first lead again.
+TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    recorder->before = [this](int n) {
+        if (n != 3) return;
+        window->stopped = true;
+        MGlobalVTI::GetVti()->Abort();
+    };
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2"}));
+    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->calls.size(), 4u) << "the sequencer goes on; the session measures nothing more";
+
+    ASSERT_NO_FATAL_FAILURE(nextRun());
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+}
+
+// A run that ends between two readings leaves the walk in the middle; the test guide's request
+// for a fresh walk puts the next reading on the first module again.
+TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    recorder->before = [](int n) {
+        if (n == 3) com::raise(plugerr::Abort, QStringLiteral("run"), QString());
+    };
+    EXPECT_THROW(sequence(), com::Error);
+    EXPECT_EQ(test->ModuleCursor(), 3);
+    EXPECT_EQ(test->LeadCursor(), 2);
+    EXPECT_TRUE(test->LeadsPending());
+
+    ASSERT_NO_FATAL_FAILURE(nextRun());
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+
+    // The element's own request (a manual Perform, the result list) works the same way.
+    recorder->before = [](int n) {
+        if (n == 2) com::raise(plugerr::Abort, QStringLiteral("run"), QString());
+    };
+    recorder->calls.clear();
+    EXPECT_THROW(sequence(), com::Error);
+    ASSERT_NO_FATAL_FAILURE(nextRun(false));
+    test->setResetTheVariables(true);
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_FALSE(test->ResetTheVariables());
+}
+
+// --- judging against the number of measurements the run needs ---
+
+TEST_F(MultiAnswers, MoreMeasurementsThanNeededStillShowAFailure)
+{
+    struct Case {
+        const char* name;
+        QString secondReply;
+        int32_t status;
+    };
+    const Case cases[] = {{"a failed reading", QStringLiteral("50 uA"), 2}, {"all passed", QStringLiteral("2 uA"), 0}};
+    selectStandard(QStringLiteral("IEC 60601-1:2005"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF2")), opts(true, 0)));
+        // A reading of another device's module stays in the result from an earlier run.
+        test->ResetResult(0);
+        const Ptr<CMeasurement> old = com::make<CMeasurement>();
+        old->Initialize(QStringLiteral("::9::CF"), QStringLiteral("M9"), 10, nullptr, QString(), false);
+        old->setValue(QVariant(1.0f));
+        old->setStatus(1);
+        recorder->result()->AddMeasurement(old);
+        const QString second = c.secondReply;
+        recorder->reply = [second](int n) { return n == 2 ? second : QStringLiteral("%1 uA").arg(n); };
+        sequence();
+        EXPECT_EQ(recorder->result()->Count(), MModuleUtils::CountTestSteps(test) + 1);
+        EXPECT_EQ(recorder->result()->Status(), c.status);
+    }
+}
+
+// A result is judged only by the call that stores its last measurement; each call shows it.
+TEST_F(MultiAnswers, TheResultIsJudgedOnceComplete)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF2")), opts(true, 0)));
+    QList<int32_t> shown;
+    recorder->before = [&](int) { shown << (recorder->result() ? recorder->result()->Status() : -1); };
+    sequence();
+    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(shown, (QList<int32_t>{-1, 0})) << "between readings the result is not judged";
+    EXPECT_EQ(window->calls.filter(QStringLiteral("AddResult")).size(), 2);
+}
+
+// The sub-tests 1020 and 1050 never walk leads: one reading, one "::ST" measurement.
+TEST_F(MultiAnswers, InsulationSubTestsTakeOneReading)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1000, 1020, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    recorder->reply = [](int) { return QStringLiteral("550 MOhm"); };
+    MModuleUtils::ClearOncePerRunFlags();
+    sequence();
+    ASSERT_EQ(recorder->calls.size(), 1u);
+    const Ptr<CResultData> rd = recorder->result();
+    ASSERT_TRUE(rd);
+    ASSERT_EQ(rd->Count(), 1);
+    EXPECT_EQ(rd->Item(1)->key(), QStringLiteral("::ST"));
+    EXPECT_EQ(rd->Item(1)->value().toDouble(), 550.0);
+    EXPECT_EQ(MModuleUtils::CountTestSteps(test), 1);
+    EXPECT_EQ(rd->Status(), 1);
+}
+
+// --- readings kept ---
+
+TEST_F(MultiAnswers, SaveLoadAndReportKeepEveryReading)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(900, 910, makeSetup(QStringLiteral("BF2x2 CF3")), opts(true, 2)));
+    sequence();
+    const Ptr<CResultData> rd = recorder->result();
+    ASSERT_TRUE(rd);
+    const QStringList before = rows(rd);
+    ASSERT_EQ(before.size(), MModuleUtils::CountTestSteps(test));
+
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    const Ptr<IXmlElement> saved = test->Save(doc, HOST_SAVE_RESULTS);
+    ASSERT_TRUE(saved);
+    const Ptr<ITestElement> copy = test->Clone();
+    ASSERT_TRUE(copy);
+    const Ptr<CTestMulti> multiCopy = copy.query<CTestMulti>();
+    EXPECT_EQ(multiCopy->LeadCursor(), 1);
+    EXPECT_EQ(multiCopy->ModuleCursor(), 1);
+    copy->Load(saved, host::xmlService()->NewLoadContext().query<com::IUnknown>());
+    const Ptr<CResultData> back = copy->Result().query<CResultData>();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(rows(back), before);
+    EXPECT_EQ(back->Status(), rd->Status());
+    for (int32_t i = 1; i <= rd->Count(); ++i) EXPECT_EQ(back->Item(i)->Description(), rd->Item(i)->Description());
+
+    const Ptr<modfix::RecordingReport> report = com::make<modfix::RecordingReport>();
+    copy->PrintReport(report, nullptr);
+    const QString printed = report->log.join(QLatin1Char('\n'));
+    for (int32_t i = 1; i <= back->Count(); ++i)
+        EXPECT_TRUE(printed.contains(back->Item(i)->Description().trimmed())) << back->Item(i)->key().toStdString();
+    copy->Terminate();
+}
+
+} // namespace
