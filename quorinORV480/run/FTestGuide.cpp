@@ -3,7 +3,6 @@
 #include "CAutoRunScheduler.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480vti/_COrvVti.h"
-#include "ModuleSetupSummary.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -26,8 +25,10 @@
 #include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
 #include "hostapi/Host.h"
+#include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
@@ -118,15 +119,21 @@ FTestGuide::FTestGuide()
     xrvECG->setObjectName(QStringLiteral("xrvECG"));
     xplLeads = new XPatLeadInfo(this);
     xplLeads->setObjectName(QStringLiteral("xplLeads"));
-    xmsModSetup = new ModuleSetupSummary(this);
+    xmsModSetup = com::make<XModuleSetup>();
     xrvECG->hide();
     xplLeads->hide();
-    xmsModSetup->hide();
+    xmsModSetup->setVisible(false);
     xtbToolbar->setEvents(this);
     xcpContents->setEvents(this);
 
     // Form_Load
     xplLeads->Initialize(nullptr);
+    // The editor reports each edit of the working setup through the host's call-back object.
+    skip([&] {
+        micbModSetupCtl = com::createObject<ICallBack>(CLSID_CCallBack);
+        if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(this);
+        xmsModSetup->setCallBack(micbModSetupCtl);
+    });
     mcmsWork = com::make<CModuleSetup>();
     mfLocked = false;
     mcmsResult = com::make<CModuleSetup>();
@@ -137,6 +144,8 @@ FTestGuide::~FTestGuide()
 {
     if (xtbToolbar) xtbToolbar->setEvents(nullptr);
     if (xcpContents) xcpContents->setEvents(nullptr);
+    if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(nullptr);
+    if (xmsModSetup) xmsModSetup->setCallBack(nullptr);
 }
 
 void FTestGuide::Unload()
@@ -193,7 +202,7 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xplLeads->show();
     } else {
         xplLeads->hide();
-        xmsModSetup->hide();
+        xmsModSetup->setVisible(false);
     }
     skip([&] { xrvResult->Initialize(mcmsWork); });
     skip([&] { xplLeads->Initialize(mcmsWork); });
@@ -217,7 +226,7 @@ void FTestGuide::AddModuleSetupPane()
         item->setPicture(picture);
         item->setSmallPicture(picture);
         item->setCaption(host::tr(QStringLiteral("20306::Module Setup")));
-        xcpContents->AddPane(item, xmsModSetup);
+        xcpContents->AddPane(item, xmsModSetup->hWnd());
         m_hasModulePane = true;
     } catch (const com::Error&) {
         // The window goes on without the pane.
@@ -278,7 +287,6 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     SetRunState(0);
     skip([&] { xrvResult->Initialize(mcmsWork); });
     skip([&] { xplLeads->Initialize(mcmsWork); });
-    skip([&] { xmsModSetup->Initialize(mcmsWork); });
     ShowResults(element);
     skip([&] { xrvResult->HighlightTestElement(element); });
     skip([&] { xcpContents->SelectPane(0); });
@@ -477,9 +485,21 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    skip([&] { xmsModSetup->Initialize(mcmsWork); });
+    skip([&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
     if (!mfRunning) skip([&] { LockModuleSetup(mfLocked); });
     else mcmsWork->setReadOnly(true);
+}
+
+// An edit in the module setup editor: the result list and the applied-part picture show the
+// working setup as it is now.
+void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
+{
+    if (eventName != QLatin1String("Change")) return;
+    skip([&] { xrvResult->Clear(); });
+    skip([&] { xrvResult->Initialize(mcmsWork); });
+    skip([&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
+    skip([&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
+    skip([&] { xplLeads->Initialize(mcmsWork); });
 }
 
 void FTestGuide::layoutPanes()
