@@ -48,7 +48,6 @@
 #include "quorinORV480vti/wireless/IWifiConnector.h"
 
 #include <QCloseEvent>
-#include <limits>
 #include <QPixmap>
 
 namespace {
@@ -291,12 +290,12 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     skip([&] { xrvResult->HighlightTestElement(element); });
     skip([&] { xcpContents->SelectPane(0); });
     mlCommand = CmdShowAgain;
-    // The window is hidden by its commands, not closed with a result: a result other than the
-    // mark is an operator hook's answer to the window, and that is the command.
-    constexpr int kShown = std::numeric_limits<int>::min();
-    setResult(kShown);
+    // The window is hidden by its commands (and by its close box), which leave the command as it
+    // stands; hiding ends the modal loop with a result of its own that means nothing here. Only an
+    // operator hook that answers the window without showing it gives the command as the result.
+    m_shownInPerform = false;
     const int answer = platform::Operator::execModal(this, windowTitle(), {});
-    if (answer != kShown) mlCommand = answer;
+    if (!m_shownInPerform) mlCommand = answer;
     hide();
     return mlCommand;
 }
@@ -510,6 +509,12 @@ void FTestGuide::layoutPanes()
     skip([&] { barHeight = platform::WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
     if (bar) bar->setGeometry(0, height() - barHeight, width(), barHeight);
     if (pane) pane->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
+}
+
+void FTestGuide::showEvent(QShowEvent* event)
+{
+    m_shownInPerform = true;
+    QDialog::showEvent(event);
 }
 
 void FTestGuide::resizeEvent(QResizeEvent* event)

@@ -86,6 +86,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ITgToolbarEvents
@@ -139,5 +140,6 @@ private:
     bool mfLocked = false;
     bool mfResetLead = false;
     bool m_hasModulePane = false;
+    bool m_shownInPerform = false;
     int32_t m_runState = 0;
 };

@@ -65,19 +65,24 @@ inline void writeText(const QString& file, const QString& text)
     f.write(text.toUtf8());
 }
 
-// Sets the n-th (0-based) occurrence of the Boolean attribute NAME="True|False" in the document.
-inline void setFlag(const QString& file, const QString& name, bool on, int nth = 0)
+// Sets the n-th (0-based) occurrence of the attribute NAME="..." in the document.
+inline void setAttribute(const QString& file, const QString& name, const QString& value, int nth = 0)
 {
     QString text = readText(file);
-    auto it = QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("=\"(True|False)\"")).globalMatch(text);
+    auto it = QRegularExpression(QStringLiteral("\\b") + name + QStringLiteral("=\"([^\"]*)\"")).globalMatch(text);
     for (int i = 0; it.hasNext(); ++i) {
         const auto m = it.next();
         if (i != nth) continue;
-        text.replace(m.capturedStart(1), m.capturedLength(1), on ? QStringLiteral("True") : QStringLiteral("False"));
+        text.replace(m.capturedStart(1), m.capturedLength(1), value);
         writeText(file, text);
         return;
     }
     ADD_FAILURE() << "no attribute " << name.toStdString() << " #" << nth;
+}
+
+inline void setFlag(const QString& file, const QString& name, bool on, int nth = 0)
+{
+    setAttribute(file, name, on ? QStringLiteral("True") : QStringLiteral("False"), nth);
 }
 
 } // namespace hostprogram
