@@ -274,15 +274,14 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
 
     if (m_state != evsClosed) {
         com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
+        auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
+            QString reply;
+            com::skip([&] {
+                reply = mfWireless ? mConnector->SendCommand(command, wirelessTimeOut) : mChannel->Transmit(command, kCrLf, false, false);
+            });
+            return reply;
+        };
         if (!mChannel->TransmitReceiveFlag()) {
-            auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
-                QString reply;
-                com::skip([&] {
-                    reply = mfWireless ? mConnector->SendCommand(command, wirelessTimeOut)
-                                       : mChannel->Transmit(command, kCrLf, false, false);
-                });
-                return reply;
-            };
             if (mfWireless) {
                 com::skip([&] { mConnector->FlushData(300); });
             } else {
@@ -309,6 +308,12 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
             exchange(QStringLiteral("local"), 30);
         } else if (!mfWireless) {
             mChannel->setTransmitReceiveFlag(false);
+            // The line failed on the last exchange, yet the analyzer may still answer: it is given
+            // back to local operation all the same, so its front panel is not left locked. A
+            // silent analyzer costs one more time-out.
+            exchange(kEsc, 0);
+            com::skip([&] { mChannel->Wait(200); });
+            exchange(QStringLiteral("local"), 30);
         }
     }
     if (!mfWireless) mChannel->ClosePort();

@@ -148,13 +148,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             s->Init(kPlugIn, name, 1);
             doc.standards()->Add(s);
         }
+        // The device's applied parts, kept with the document when its sequence has a group that
+        // takes its modules from the device.
+        const Ptr<IConfigData> data = doc.deviceData(kPlugIn).query<IConfigData>();
         if (!modules.isEmpty()) {
+            if (!data) throw Usage{QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
             Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
             xml.as<IXmlFile>()->Load(modules);
-            const Ptr<IConfigData> data = doc.deviceData(kPlugIn).as<IConfigData>();
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
-        } else {
-            doc.deviceData(kPlugIn);
         }
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";

@@ -1,6 +1,7 @@
 #include "CSequenceDocument.h"
 
 #include "CHostTestContainer.h"
+#include "host/services/CHostServices.h"
 #include "CStandards.h"
 #include "CTestSetup.h"
 #include "hostapi/HostErrors.h"
@@ -29,6 +30,19 @@ bool parseTestId(const QString& text, int32_t& id)
     bool ok = false;
     id = text.toInt(&ok);
     return ok;
+}
+
+// A plug-in makes device data only for a sequence that needs it, and looks at the host's current
+// sequence to tell: these elements are that sequence while the plug-in is asked.
+HostObject createDeviceData(const Ptr<IPlugIn>& plugIn, const QList<Ptr<ITestElement>>& sequence)
+{
+    const Ptr<CHostServices> services = com::make<CHostServices>();
+    struct Restore {
+        std::optional<QList<Ptr<ITestElement>>> previous;
+        ~Restore() { CHostServices::setCurrentSequence(std::move(previous)); }
+    } restore{services->SequenceElements()};
+    CHostServices::setCurrentSequence(sequence);
+    return plugIn->CreateDUTData();
 }
 } // namespace
 
@@ -67,8 +81,8 @@ HostObject CSequenceDocument::deviceData(const QString& plugInId)
 {
     auto it = m_deviceData.find(plugInId);
     if (it != m_deviceData.end() && *it) return *it;
-    HostObject data = plugIn(plugInId)->CreateDUTData();
-    m_deviceData.insert(plugInId, data);
+    HostObject data = createDeviceData(plugIn(plugInId), m_elements);
+    if (data) m_deviceData.insert(plugInId, data);
     return data;
 }
 
@@ -125,29 +139,36 @@ void CSequenceDocument::load(const QString& path)
     const hostdata::ElementFactory previous = CHostTestContainer::defaultElementFactory();
     CHostTestContainer::setDefaultElementFactory([this](const QString& id, int32_t testId) { return createElement(id, testId); });
     try {
+        // The elements are made first, so that a plug-in asked for its device data sees the
+        // sequence; the device data loads before the elements, as it stands in the file.
+        QList<Ptr<IXmlElement>> savedElements;
+        QList<Ptr<IXmlElement>> savedDeviceData;
         Ptr<IXmlNodeList> children = root->ChildNodes();
         for (int32_t i = 0; i < children->Count(); ++i) {
             Ptr<IXmlElement> child = children->Item(i);
             if (child->TagName() == QLatin1String("DeviceData")) {
-                const QString id = child->GetAttribute(QStringLiteral("PlugIn"));
-                Ptr<IConfigData> data = plugIn(id)->CreateDUTData().query<IConfigData>();
-                if (!data) refuse(path, QStringLiteral("the plug-in \"%1\" keeps no device data").arg(id));
-                Ptr<IXmlElement> saved = child->ChildNodes()->Item(0);
-                if (saved) data->Load(saved, context);
-                deviceData.insert(id, data);
+                savedDeviceData.append(child);
             } else if (child->TagName() == QLatin1String("Elements")) {
                 Ptr<IXmlNodeList> list = child->ChildNodes();
                 for (int32_t j = 0; j < list->Count(); ++j) {
                     Ptr<IXmlElement> saved = list->Item(j);
                     int32_t testId = 0;
                     if (!parseTestId(saved->GetAttribute(QStringLiteral("TestID")), testId))
-                        refuse(path, QStringLiteral("element %1 has no TestID").arg(j + 1));
-                    Ptr<ITestElement> e = createElement(saved->GetAttribute(QStringLiteral("PlugIn")), testId);
-                    loaded.append(e);
-                    e->Load(saved, context);
+                        refuse(path, QStringLiteral("element %1 has no TestID").arg(savedElements.size() + 1));
+                    loaded.append(createElement(saved->GetAttribute(QStringLiteral("PlugIn")), testId));
+                    savedElements.append(saved);
                 }
             }
         }
+        for (const Ptr<IXmlElement>& child : std::as_const(savedDeviceData)) {
+            const QString id = child->GetAttribute(QStringLiteral("PlugIn"));
+            Ptr<IConfigData> data = createDeviceData(plugIn(id), loaded).query<IConfigData>();
+            if (!data) refuse(path, QStringLiteral("the plug-in \"%1\" keeps no device data for this sequence").arg(id));
+            Ptr<IXmlElement> saved = child->ChildNodes()->Item(0);
+            if (saved) data->Load(saved, context);
+            deviceData.insert(id, data);
+        }
+        for (int32_t j = 0; j < loaded.size(); ++j) loaded[j]->Load(savedElements[j], context);
     } catch (...) {
         CHostTestContainer::setDefaultElementFactory(previous);
         for (const Ptr<ITestElement>& e : std::as_const(loaded)) e->Terminate();

@@ -22,7 +22,8 @@ class CTestSetup;
 //   </QuorinSequence>
 //
 // Loading makes every element through its plug-in (CreateTest with the TestID of the saved
-// element, children likewise through the containers' element factory) and lets it load itself.
+// element, children likewise through the containers' element factory), then the device data (the
+// plug-in asked with those elements as the current sequence), which loads first, then the elements.
 // A document that does not read (torn XML, another root, an element whose plug-in is unknown or
 // refuses it) raises and leaves the document as it was. Saving writes the file atomically.
 class HOSTDATA_EXPORT CSequenceDocument {
@@ -40,7 +41,8 @@ public:
     Ptr<ITestElement> addTest(const QString& plugInId, int32_t testId);
 
     Ptr<IStandards> standards() const { return m_standards; }
-    // The device data of the plug-in, made by its CreateDUTData on first use.
+    // The device data of the plug-in, made by its CreateDUTData on first use with the document's
+    // elements as the host's current sequence; Nothing when the plug-in needs none for them.
     HostObject deviceData(const QString& plugInId);
     void setDeviceData(const QString& plugInId, const HostObject& data);
 

@@ -3,7 +3,6 @@
 #include "CAutoRunScheduler.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480vti/_COrvVti.h"
-#include "ModuleSetupSummary.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -26,8 +25,10 @@
 #include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
 #include "hostapi/Host.h"
+#include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
@@ -47,7 +48,6 @@
 #include "quorinORV480vti/wireless/IWifiConnector.h"
 
 #include <QCloseEvent>
-#include <limits>
 #include <QPixmap>
 
 namespace {
@@ -118,15 +118,21 @@ FTestGuide::FTestGuide()
     xrvECG->setObjectName(QStringLiteral("xrvECG"));
     xplLeads = new XPatLeadInfo(this);
     xplLeads->setObjectName(QStringLiteral("xplLeads"));
-    xmsModSetup = new ModuleSetupSummary(this);
+    xmsModSetup = com::make<XModuleSetup>();
     xrvECG->hide();
     xplLeads->hide();
-    xmsModSetup->hide();
+    xmsModSetup->setVisible(false);
     xtbToolbar->setEvents(this);
     xcpContents->setEvents(this);
 
     // Form_Load
     xplLeads->Initialize(nullptr);
+    // The editor reports each edit of the working setup through the host's call-back object.
+    skip([&] {
+        micbModSetupCtl = com::createObject<ICallBack>(CLSID_CCallBack);
+        if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(this);
+        xmsModSetup->setCallBack(micbModSetupCtl);
+    });
     mcmsWork = com::make<CModuleSetup>();
     mfLocked = false;
     mcmsResult = com::make<CModuleSetup>();
@@ -137,6 +143,8 @@ FTestGuide::~FTestGuide()
 {
     if (xtbToolbar) xtbToolbar->setEvents(nullptr);
     if (xcpContents) xcpContents->setEvents(nullptr);
+    if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(nullptr);
+    if (xmsModSetup) xmsModSetup->setCallBack(nullptr);
 }
 
 void FTestGuide::Unload()
@@ -193,7 +201,7 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xplLeads->show();
     } else {
         xplLeads->hide();
-        xmsModSetup->hide();
+        xmsModSetup->setVisible(false);
     }
     skip([&] { xrvResult->Initialize(mcmsWork); });
     skip([&] { xplLeads->Initialize(mcmsWork); });
@@ -217,7 +225,7 @@ void FTestGuide::AddModuleSetupPane()
         item->setPicture(picture);
         item->setSmallPicture(picture);
         item->setCaption(host::tr(QStringLiteral("20306::Module Setup")));
-        xcpContents->AddPane(item, xmsModSetup);
+        xcpContents->AddPane(item, xmsModSetup->hWnd());
         m_hasModulePane = true;
     } catch (const com::Error&) {
         // The window goes on without the pane.
@@ -278,17 +286,16 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     SetRunState(0);
     skip([&] { xrvResult->Initialize(mcmsWork); });
     skip([&] { xplLeads->Initialize(mcmsWork); });
-    skip([&] { xmsModSetup->Initialize(mcmsWork); });
     ShowResults(element);
     skip([&] { xrvResult->HighlightTestElement(element); });
     skip([&] { xcpContents->SelectPane(0); });
     mlCommand = CmdShowAgain;
-    // The window is hidden by its commands, not closed with a result: a result other than the
-    // mark is an operator hook's answer to the window, and that is the command.
-    constexpr int kShown = std::numeric_limits<int>::min();
-    setResult(kShown);
+    // The window is hidden by its commands (and by its close box), which leave the command as it
+    // stands; hiding ends the modal loop with a result of its own that means nothing here. Only an
+    // operator hook that answers the window without showing it gives the command as the result.
+    m_shownInPerform = false;
     const int answer = platform::Operator::execModal(this, windowTitle(), {});
-    if (answer != kShown) mlCommand = answer;
+    if (!m_shownInPerform) mlCommand = answer;
     hide();
     return mlCommand;
 }
@@ -477,9 +484,21 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    skip([&] { xmsModSetup->Initialize(mcmsWork); });
+    skip([&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
     if (!mfRunning) skip([&] { LockModuleSetup(mfLocked); });
     else mcmsWork->setReadOnly(true);
+}
+
+// An edit in the module setup editor: the result list and the applied-part picture show the
+// working setup as it is now.
+void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
+{
+    if (eventName != QLatin1String("Change")) return;
+    skip([&] { xrvResult->Clear(); });
+    skip([&] { xrvResult->Initialize(mcmsWork); });
+    skip([&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
+    skip([&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
+    skip([&] { xplLeads->Initialize(mcmsWork); });
 }
 
 void FTestGuide::layoutPanes()
@@ -490,6 +509,12 @@ void FTestGuide::layoutPanes()
     skip([&] { barHeight = platform::WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
     if (bar) bar->setGeometry(0, height() - barHeight, width(), barHeight);
     if (pane) pane->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
+}
+
+void FTestGuide::showEvent(QShowEvent* event)
+{
+    m_shownInPerform = true;
+    QDialog::showEvent(event);
 }
 
 void FTestGuide::resizeEvent(QResizeEvent* event)

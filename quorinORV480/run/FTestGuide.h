@@ -2,6 +2,7 @@
 
 #include "quorinORV480/core/ITestGuideWindow.h"
 #include "quorinORV480/core/PlugInExport.h"
+#include "hostapi/ICallBackSource.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
 
@@ -9,17 +10,19 @@
 
 class CAutoRunScheduler;
 class IAutoTest;
+class ICallBack;
 class ITgContentPane;
 class ITgToolbar;
 class IWifiConnector;
-class ModuleSetupSummary;
 class XPatLeadInfo;
+class XModuleSetup;
 class XResultECG;
 class XResultView;
 
 // The modal run window in which an element of the plug-in is performed: the result list (or the
-// ECG grid), the applied-part picture and the module setup in the host's content pane, and the
-// run commands on the host's toolbar. Play runs the element automatically inside the click; the
+// ECG grid), the applied-part picture and the module setup editor in the host's content pane, and
+// the run commands on the host's toolbar. The editor edits the working setup; it is locked from
+// Play to the end of a run, and for good when the element's group allows no patient-lead override. Play runs the element automatically inside the click; the
 // other commands hide the window and hand their command code to Perform.
 //
 // The close box and Esc hide the window (during a run they stop it first): Perform then returns
@@ -28,7 +31,8 @@ class XResultView;
 class QUORIN_PLUGIN_EXPORT FTestGuide : public QDialog,
                                         public ITestGuideWindow,
                                         private ITgToolbarEvents,
-                                        private ITgContentPaneEvents {
+                                        private ITgContentPaneEvents,
+                                        private ICallBackEvents {
 public:
     // Run commands that Perform returns.
     enum Command : int32_t {
@@ -63,6 +67,8 @@ public:
     Ptr<ITgToolbar> toolbar() const { return xtbToolbar; }
     Ptr<ITgContentPane> contentPane() const { return xcpContents; }
     XResultView* resultView() const { return xrvResult; }
+    // The module setup editor of the "Module Setup" pane.
+    Ptr<XModuleSetup> moduleSetupEditor() const { return xmsModSetup; }
     int32_t runState() const { return m_runState; }
     int32_t command() const { return mlCommand; }
     bool running() const { return mfRunning; }
@@ -80,6 +86,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ITgToolbarEvents
@@ -88,6 +95,8 @@ private:
     void StandardChanged() override;
     // ITgContentPaneEvents
     void PaneNotify(int32_t code, const QVariant& argument) override;
+    // ICallBackEvents: the module setup editor's events
+    void ReceivedEvent(const QString& eventName, const QVariantList& params) override;
 
     void AddModuleSetupPane();
     void UpdateToolbarButtons(bool enable);
@@ -113,7 +122,8 @@ private:
     XResultView* xrvResult = nullptr;
     XResultECG* xrvECG = nullptr;
     XPatLeadInfo* xplLeads = nullptr;
-    ModuleSetupSummary* xmsModSetup = nullptr;
+    Ptr<XModuleSetup> xmsModSetup;
+    Ptr<ICallBack> micbModSetupCtl;
 
     Ptr<IWifiConnector> mWireless;
     Ptr<IAutoTest> miteInit;
@@ -130,5 +140,6 @@ private:
     bool mfLocked = false;
     bool mfResetLead = false;
     bool m_hasModulePane = false;
+    bool m_shownInPerform = false;
     int32_t m_runState = 0;
 };

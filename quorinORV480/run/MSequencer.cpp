@@ -13,6 +13,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
@@ -69,11 +70,145 @@ QList<int16_t> allPosts(const Ptr<CModuleSetup>& modules)
     return modules->PostPositions(0, -1);
 }
 
-// The class walks of the patient and applied-part leakage tests come with the multi tests' run.
-[[noreturn]] void classWalksNotAvailable(int32_t code)
+
+// What every class walk works out before it produces its instances.
+struct ClassWalk {
+    Ptr<ITestElement> element;
+    int32_t testId = 0;
+    int32_t mode = 0;              // the owner's patient-lead configuration, after the forcing rules
+    bool parentTotalLeakage = false;
+    int32_t classCode = 0;
+    QList<int16_t> posts;          // lead posts of the selected modules of the class, in module order
+    int32_t totalLeads = 0;        // over the run's whole module setup
+    QString unusedLeads;           // leads 1..totalLeads that are not posts of the class
+    QString classNames;            // the names of all posts of the class
+};
+
+bool isInsulationSubTest(int32_t testId) { return testId == 1020 || testId == 1030 || testId == 1050; }
+bool isLeadRangeTest(int32_t testId) { return testId >= 1301 && testId <= 1499 && testId != 1400; }
+
+enum class Walk { LeadsPerModule, LeadGroups, LeadCombinations };
+
+ClassWalk prepareWalk(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, Walk walk, int32_t classCode)
 {
-    com::raise(com::vberr::InvalidProcedureCall, kSource,
-               QStringLiteral("Test code %1 is measured class by class; the class walks are not available yet").arg(code));
+    ClassWalk w;
+    w.element = test.as<ITestElement>();
+    w.testId = w.element->TestID();
+    if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(w.element))) w.mode = owner->Test()->PLConfiguration;
+    const Ptr<ITestElement> parent = w.element->Parent();
+    if (!parent) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The test has no group"));
+    const Ptr<CConfigTestGroup> parentCfg = groupConfig(parent);
+    if (!parentCfg) com::raise(com::vberr::TypeMismatch, kSource, QStringLiteral("The test's group carries no test-group configuration"));
+    w.parentTotalLeakage = parentCfg->Test()->TotalLeakage;
+
+    bool forced = isInsulationSubTest(w.testId);
+    if (walk != Walk::LeadCombinations) forced = forced || isLeadRangeTest(w.testId);
+    if (walk == Walk::LeadsPerModule) forced = forced || w.parentTotalLeakage;
+    if (forced) w.mode = 0;
+
+    w.classCode = classCode;
+    w.posts = setup->SelectedModules()->PostPositions(classCode, -1);
+    if (walk != Walk::LeadCombinations) setup->NAP.clear();
+    w.totalLeads = totalLeads(setup->Modules());
+    w.unusedLeads = MGlobalVTI::UnusedLeadNames(w.posts, w.totalLeads);
+    w.classNames = MGlobalVTI::JoinLeadNames(w.posts, -1);
+    return w;
+}
+
+// The selected modules of the class, in selection order.
+QList<Ptr<CModule>> classModules(const Ptr<CAutoRunSetup>& setup, int32_t classCode)
+{
+    QList<Ptr<CModule>> out;
+    for (const Ptr<CModule>& m : setup->SelectedModules()->NewEnum())
+        if (m->ClassID() == classCode && m->Leads() > 0) out.append(m);   // a module without leads owns no post
+    return out;
+}
+
+// The names of a module's posts: the slice of the class-name list from post position offset.
+QString moduleSlice(const ClassWalk& w, int32_t offset, int32_t leads)
+{
+    return MGlobalVTI::JoinLeadNames(w.posts.mid(offset, leads), -1);
+}
+
+// The entries of a comma list with the slice taken out, empty entries dropped.
+QString withoutSlice(const QString& list, const QString& slice)
+{
+    QString rest = list;
+    if (!slice.isEmpty()) rest.replace(slice, QString());
+    return rest.split(QLatin1Char(','), Qt::SkipEmptyParts).join(QLatin1Char(','));
+}
+
+void runPerLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, const QString& state)
+{
+    for (int16_t post : w.posts) {
+        const int16_t lead = post == 0 ? int16_t(1) : post;
+        setup->LeadNo = lead;
+        RunTestInstance(setup, test, MGlobalVTI::LeadName(lead), {}, 0, state, w.classCode);
+    }
+}
+
+// One instance per module of the class; combine: the class code stands in CombineResults during
+// each instance, so the readings of the class are filed together.
+void runPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, bool combine)
+{
+    const QString usedNames = MGlobalVTI::AllLeadNames(setup->SelectedModules()->UsedLeads());
+    int32_t offset = 0;
+    for (const Ptr<CModule>& m : classModules(setup, w.classCode)) {
+        if (offset >= w.posts.size()) break;
+        setup->LeadNo = w.posts.at(offset);
+        const QString slice = moduleSlice(w, offset, m->Leads());
+        offset += m->Leads();
+        if (combine) setup->CombineResults = setup->UseSeperateModules ? 0 : w.classCode;
+        RunTestInstance(setup, test, slice, {}, 0, withoutSlice(usedNames, slice), w.classCode);
+        if (combine) setup->CombineResults = 0;
+    }
+}
+
+void runAllPosts(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, const QString& state)
+{
+    setup->LeadNo = w.posts.first();
+    setup->CombineResults = setup->UseSeperateModules ? 0 : w.classCode;
+    RunTestInstance(setup, test, w.classNames, {}, 0, state, w.classCode);
+    setup->CombineResults = 0;
+}
+
+// Each lead against the class's other leads: the state names the unused leads and the leads of
+// the class's other modules; NAP names every other post of the class.
+void runEachAgainstOthers(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, bool postZeroIsLeadOne)
+{
+    const QList<Ptr<CModule>> modules = classModules(setup, w.classCode);
+    qsizetype nextModule = 0;
+    int32_t counter = 0;
+    int32_t limit = 0;
+    int32_t offset = 0;
+    QString state = w.unusedLeads;
+    QString lastAppended;
+    for (int16_t post : w.posts) {
+        if (counter == 0 || counter == limit) {
+            counter = 0;
+            if (nextModule >= modules.size()) break;
+            const Ptr<CModule> module = modules.at(nextModule++);
+            limit = module->Leads();
+            const QString slice = moduleSlice(w, offset, limit);
+            const QString otherClass = withoutSlice(w.classNames, slice);
+            if (!lastAppended.isEmpty()) state.replace(lastAppended, QString());
+            if (state.isEmpty()) {
+                state = otherClass;
+                lastAppended = otherClass;
+            } else {
+                state += QLatin1Char(',') + otherClass;
+                lastAppended = QLatin1Char(',') + otherClass;
+            }
+            if (state.startsWith(QLatin1Char(','))) state.remove(0, 1);
+            if (state.endsWith(QLatin1Char(','))) state.chop(1);
+            offset += limit;
+        }
+        ++counter;
+        const int16_t lead = (postZeroIsLeadOne && post == 0) ? int16_t(1) : post;
+        setup->LeadNo = lead;
+        setup->NAP = MGlobalVTI::JoinLeadNames(w.posts, post);
+        RunTestInstance(setup, test, MGlobalVTI::LeadName(lead), {}, 0, state, w.classCode);
+    }
 }
 
 void runPatientAux(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test)
@@ -103,6 +238,24 @@ void runPatientAux(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test)
         setup->setModuleNumber(i + 1);
         if (ordered[i]->Leads() > 1) RunEachLead(setup, test, ordered[i]->Leads(), ordered[i]->ID(), total);
     }
+}
+
+
+// Patient leakage (10), mains on applied part (12), direct applied-part leakage (20) and
+// alternative applied-part leakage (22), class by class. The AAMI nomenclature has no BF class.
+void runClassWalks(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t code)
+{
+    const int32_t nomenclature = setup->Modules() ? setup->Modules()->Nomenclature() : 0;
+    const bool iec = nomenclature == 0;
+    if (sessionOptions()->TotalLeakage() && (code == 10 || code == 12)) {
+        if (code == 10) RunLeadsPerModule(setup, test, nomenclature, 1);
+        RunLeadsPerModule(setup, test, nomenclature, 2);
+        RunLeadsPerModule(setup, test, nomenclature, 3);
+        return;
+    }
+    if (code == 10) RunLeadsPerModule(setup, test, nomenclature, 1);
+    if (iec) RunLeadGroups(setup, test, 2);
+    RunLeadCombinations(setup, test, nomenclature);
 }
 
 } // namespace
@@ -152,7 +305,7 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
     case 12:
     case 20:
     case 22:
-        if (hasModule) classWalksNotAvailable(code);
+        if (hasModule) runClassWalks(setup, test, code);
         return;
     case 11:
         runPatientAux(setup, test);
@@ -171,6 +324,45 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
     default:
         RunTestInstance(setup, test);
         return;
+    }
+}
+
+void RunLeadsPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature, int32_t classNumber)
+{
+    int32_t classCode = classNumber == 0 ? 1 : classNumber;
+    if (nomenclature == 1) {
+        if (classCode == 2) return;
+        classCode = ToAamiClassCode(classCode);
+        if (classCode == 0) return;
+    }
+    const ClassWalk w = prepareWalk(setup, test, Walk::LeadsPerModule, classCode);
+    if (w.posts.isEmpty()) return;
+    if (w.mode == 1) runPerLead(setup, test, w, w.unusedLeads);
+    else runPerModule(setup, test, w, true);
+}
+
+void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t classCode)
+{
+    const ClassWalk w = prepareWalk(setup, test, Walk::LeadGroups, classCode);
+    if (w.posts.isEmpty()) return;
+    if (w.mode == 1) runPerLead(setup, test, w, {});
+    else if (w.parentTotalLeakage) runAllPosts(setup, test, w, {});
+    else runPerModule(setup, test, w, false);
+}
+
+void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature)
+{
+    const ClassWalk w = prepareWalk(setup, test, Walk::LeadCombinations, nomenclature == 1 ? 5 : 3);
+    if (w.posts.isEmpty()) return;
+    if (w.mode == 1) {
+        runEachAgainstOthers(setup, test, w, true);
+    } else if (w.parentTotalLeakage) {
+        runAllPosts(setup, test, w, w.unusedLeads);
+    } else {
+        // IEC 62353 measures the direct and alternative applied-part leakage of each module whole.
+        const bool perModule = sessionOptions()->TestStandard() == ets353 && (w.testId == 910 || w.testId == 1910 || w.testId == 1920);
+        if (perModule) runPerModule(setup, test, w, false);
+        else runEachAgainstOthers(setup, test, w, false);
     }
 }
 

@@ -36,6 +36,19 @@ QUORIN_PLUGIN_EXPORT void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, cons
 QUORIN_PLUGIN_EXPORT void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount,
                                       int32_t moduleId, int32_t totalLeads);
 
+// The class walks of the patient and applied-part leakage tests (codes 10, 12, 20, 22). Each
+// collects the lead posts of the selected modules of one class and runs the class's instances:
+// per lead (the owner group measures all leads), per module, all posts at once (total leakage),
+// or each lead against the class's other leads. They write LeadNo, NAP and CombineResults.
+//
+// Class B (classNumber 1), BF (2) or CF (3); under the AAMI nomenclature (1) NI, none, I.
+QUORIN_PLUGIN_EXPORT void RunLeadsPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature,
+                                            int32_t classNumber);
+// The BF walk (classCode 2).
+QUORIN_PLUGIN_EXPORT void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t classCode);
+// The CF walk, or I under the AAMI nomenclature.
+QUORIN_PLUGIN_EXPORT void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature);
+
 // Writes the lead configuration and calls RunTest (twice for both-ways tests). mode 1: earthed only.
 QUORIN_PLUGIN_EXPORT void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
                                           const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {},

@@ -1,21 +1,19 @@
 // quorin-host new and run: a sequence of groups of single tests performed from Play against the
 // simulated analyzer, under each of the four runners.
 
+#include "HostProgram.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HostRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using hostprogram::HostRun;
+
+const QString kIec62353 = QStringLiteral("IEC 62353:2014");
+const QString kIec60601 = QStringLiteral("IEC 60601-1:2005");
 
 class RunCommand : public ::testing::Test {
 protected:
@@ -25,36 +23,27 @@ protected:
         // Direct equipment leakage (code 19) within the class II limit of 100 uA, so the run passes.
         sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        QFile reg(dir.file(QStringLiteral("registry.json")));
-        ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
-        const QString catalogue = QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc");
-        reg.write(QStringLiteral("{ \"HKEY_LOCAL_MACHINE\\\\Software\\\\Kelvra\\\\quorin\\\\ORV480\": "
-                                 "{ \"Configuration\": {\"sz\": \"%1\"} } }").arg(catalogue).toUtf8());
+        hostprogram::writeRegistry(dir, QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
+        // The device: an ECG module of three leads (BF) and a probe of one lead (CF).
+        hostprogram::writeText(dir.file(QStringLiteral("modules.xml")),
+                               QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                                              "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG monitor</Field></Module>"
+                                              "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
+                                              "</ModuleSetup></PlugInData>"));
     }
     void TearDown() override { sim.stop(); }
 
-    HostRun host(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("registry.json")));
-        env.insert(QStringLiteral("QUORIN_LOG_DIR"), dir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
-        env.remove(QStringLiteral("QUORIN_WIFI"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    HostRun host(const QStringList& args) { return hostprogram::run(args, dir); }
 
     // The sequence: PE, insulation (two), differential leakage on reversed mains, direct equipment
-    // leakage class I (open earth) and class II (normal condition).
-    QString newSequence()
+    // leakage class I (open earth) and class II (normal condition); with --modules FILE the device
+    // has applied parts.
+    QString newSequence(const QStringList& standards = {kIec62353}, const QStringList& more = {})
     {
         const QString file = dir.file(QStringLiteral("seq.xml"));
-        const HostRun r = host({"new", file, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--test", "1700:1720", "--test", "1800",
-                                "--standard", "IEC 62353:2014"});
+        QStringList args{"new", file, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--test", "1700:1720", "--test", "1800"};
+        for (const QString& s : standards) args << QStringLiteral("--standard") << s;
+        const HostRun r = host(args + more);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return file;
     }
@@ -62,27 +51,27 @@ protected:
     // Sets the run options of the top group (the first Opt and Sep attributes of the document).
     static void setRunOptions(const QString& file, bool optimized, bool separately)
     {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(f.readAll());
-        f.close();
-        for (const auto& [name, on] : {std::pair{QStringLiteral("Opt"), optimized}, std::pair{QStringLiteral("Sep"), separately}}) {
-            const auto m = QRegularExpression(name + QStringLiteral("=\"(True|False)\"")).match(text);
-            ASSERT_TRUE(m.hasMatch()) << name.toStdString();
-            text.replace(m.capturedStart(1), m.capturedLength(1), on ? QStringLiteral("True") : QStringLiteral("False"));
-        }
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.toUtf8());
+        hostprogram::setFlag(file, QStringLiteral("Opt"), optimized);
+        hostprogram::setFlag(file, QStringLiteral("Sep"), separately);
     }
 
-    // The measuring commands the analyzer received, in order.
+    // The measurements the analyzer made, in order: the measuring command and the lead
+    // configuration it was given ("dirl all//"), one entry per reading.
     QStringList measurements() const
     {
+        static const QStringList words{"eres", "mins", "insb", "diff", "dirl"};
         QStringList out;
-        for (const QString& c : sim.commands())
-            if (c == QLatin1String("zero") || c == QLatin1String("mins") || c == QLatin1String("insb") || c == QLatin1String("diff")
-                || c == QLatin1String("dirl"))
-                out << c;
+        QString word, ap;
+        for (const QString& c : sim.commands()) {
+            const QString head = c.section(QLatin1Char('='), 0, 0);
+            if (words.contains(head)) word = head;
+            else if (head == QLatin1String("ap")) ap = c.section(QLatin1Char('='), 1);
+            else if (c == QLatin1String("mread") && !word.isEmpty()) {
+                out << (ap.isEmpty() ? word : word + QLatin1Char(' ') + ap);
+                word.clear();
+                ap.clear();
+            }
+        }
         return out;
     }
 
@@ -98,11 +87,12 @@ struct RunnerCase {
 
 class RunCommandRunners : public RunCommand, public ::testing::WithParamInterface<RunnerCase> {};
 
-// Every runner measures every test of the sequence once, prints a line per reading, saves the
-// document with the results and writes the report.
+// Every runner measures every test of the sequence once, in its order and with the lead
+// configuration the sequencer builds for the device's applied parts, prints a line per reading,
+// saves the document with the results and writes the report.
 TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
 {
-    const QString seq = newSequence();
+    const QString seq = newSequence({kIec62353}, {"--modules", dir.file(QStringLiteral("modules.xml"))});
     setRunOptions(seq, GetParam().optimized, GetParam().separately);
     const QString saved = dir.file(QStringLiteral("saved.xml"));
     const QString report = dir.file(QStringLiteral("report.pdf"));
@@ -113,22 +103,45 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
                              "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PASSED")));
-    QFile f(saved);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString doc = QString::fromUtf8(f.readAll());
+    const QString doc = hostprogram::readText(saved);
     EXPECT_GE(doc.count(QStringLiteral("<Result")), 6) << "every measured test keeps its result in the saved document";
+    EXPECT_GE(doc.count(QStringLiteral("SpO2 probe")), 2) << "the device's applied parts, and the setup the group's result was measured with";
     EXPECT_TRUE(QFile::exists(report));
 
-    const QStringList m = measurements();
-    EXPECT_EQ(m.count(QStringLiteral("mins")), 1);
-    EXPECT_EQ(m.count(QStringLiteral("insb")), 1);
-    EXPECT_EQ(m.count(QStringLiteral("diff")), 1);
-    EXPECT_EQ(m.count(QStringLiteral("dirl")), 2);
     // In tree order the reversed-mains test comes before the direct leakage; walked by power
-    // phase, the reversed mains come last.
-    const bool byPhase = GetParam().optimized;
-    EXPECT_EQ(m.indexOf(QStringLiteral("diff")) > m.indexOf(QStringLiteral("dirl")), byPhase) << m.join(' ').toStdString();
-    EXPECT_EQ(m.indexOf(QStringLiteral("zero")), 0) << "the lead is zeroed before the first resistance test";
+    // phase (off, normal, ... reversed) it comes last. Direct leakage is measured on all the
+    // device's applied parts; the differential leakage earthed, without lead information.
+    const QStringList treeOrder{"eres", "mins", "insb", "diff //GND", "dirl all//", "dirl all//"};
+    const QStringList phaseOrder{"eres", "mins", "insb", "dirl all//", "dirl all//", "diff //GND"};
+    EXPECT_EQ(measurements(), GetParam().optimized ? phaseOrder : treeOrder) << measurements().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(sim.commands().indexOf(QStringLiteral("zero")), sim.commands().indexOf(QStringLiteral("eres=low")) + 2)
+        << "the lead is zeroed before the first resistance test";
+}
+
+// A reading above one standard's limit and within the other's fails under that standard only;
+// the other readings pass under both.
+TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
+{
+    sim.setReading(2, QStringLiteral("0.25 Ohm"));   // PE: IEC 62353 allows 0.3 Ω, IEC 60601-1 0.2 Ω
+    const QString seq = newSequence({kIec62353, kIec60601});
+    setRunOptions(seq, GetParam().optimized, GetParam().separately);
+    const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    int fails = 0;
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String(" | "))) continue;
+        const QStringList verdicts = line.split(QStringLiteral(" | ")).mid(1);
+        ASSERT_EQ(verdicts.size(), 2) << line.toStdString();
+        if (line.startsWith(QLatin1String("Protective earth resistance"))) {
+            EXPECT_EQ(verdicts, (QStringList{"IEC 62353:2014: ..0.3 PASS", "IEC 60601-1:2005: ..0.2 FAIL"})) << line.toStdString();
+            ++fails;
+        } else {
+            EXPECT_FALSE(line.contains(QLatin1String("FAIL"))) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(fails, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: Safety Test Failed"))) << "the group halts on the failed test and asks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RunCommandRunners,
@@ -136,9 +149,31 @@ INSTANTIATE_TEST_SUITE_P(Runners, RunCommandRunners,
                                            RunnerCase{"CRunModSep", false, true}, RunnerCase{"CRunModSepOptimized", true, true}),
                          [](const auto& info) { return std::string(info.param.runner); });
 
+// Single tests directly inside a total-leakage group run in the last pass of the module-separate
+// runners; they have no other pass to run in.
+TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
+{
+    for (const bool optimized : {false, true}) {
+        SCOPED_TRACE(optimized ? "CRunModSepOptimized" : "CRunModSep");
+        sim.clearLog();
+        const QString seq = newSequence({kIec62353}, {"--modules", dir.file(QStringLiteral("modules.xml"))});
+        setRunOptions(seq, optimized, true);
+        // The direct equipment leakage group (the fourth group, after 100, 1000 and 1700) with
+        // total leakage.
+        hostprogram::setFlag(seq, QStringLiteral("TotalLeakage"), true, 3);
+        const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
+        EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        const QStringList m = measurements();
+        EXPECT_EQ(m.count(QStringLiteral("dirl all//")), 2) << m.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(m.size(), 6) << m.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(m.mid(4), (QStringList{"dirl all//", "dirl all//"})) << "after every test of the earlier passes";
+    }
+}
+
 // The analyzer falling silent, or its port vanishing, at the differential leakage: the run ends
 // with the instrument library's message, not as passed, and the saved document keeps what was
-// measured before. Nothing is sent to a port that has gone.
+// measured before. An analyzer that still answers is given back to local operation; nothing is
+// sent to a port that has gone.
 TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
 {
     struct Case {
@@ -162,16 +197,22 @@ TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
         const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Insulation mains to non-earthed parts ::ST 550"))) << r.out.toStdString();
+        for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
+                                 "Insulation mains to non-earthed parts ::ST 550 MΩ"})
+            EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
-        QFile f(saved);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the document is saved however the run ended";
-        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("550")));
+        const QString doc = hostprogram::readText(saved);
+        ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";
+        EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
+        EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
         const QStringList commands = sim.commands();
         const int diff = commands.indexOf(QStringLiteral("diff"));
         ASSERT_GE(diff, 0);
         if (c.portGone) {
             EXPECT_EQ(commands.mid(diff + 1).size(), 0) << commands.mid(diff).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(commands.mid(diff).count(QStringLiteral("local")), 1) << commands.mid(diff).join(' ').toStdString();
+            EXPECT_EQ(commands.last(), QStringLiteral("local"));
         }
         sim.stop();
     }
@@ -187,6 +228,8 @@ TEST_F(RunCommand, WrongArgumentsExitTwo)
         {"run", dir.file(QStringLiteral("missing.xml")), "--port", sim.slavePath(), "--answer", "auto"},
         {"new", dir.file(QStringLiteral("x.xml"))},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "1000:9999"},
+        // A single test keeps no device data: there is no group to take applied parts from.
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--modules", dir.file(QStringLiteral("modules.xml"))},
     };
     for (const QStringList& args : cases) {
         const HostRun r = host(args);

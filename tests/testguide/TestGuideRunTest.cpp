@@ -1,0 +1,339 @@
+// The test guide performing a sequence document in this process against the simulated analyzer,
+// driven as a person drives it: Play, Stop (its button, Play again, the close box) during a
+// reading, Abort in the middle of a prompt, the close box while idle.
+
+#include "HostProgram.h"
+#include "TestSupport.h"
+#include "host/data/CMlcService.h"
+#include "host/data/CSequenceDocument.h"
+#include "host/data/CTestSetup.h"
+#include "host/services/HostLibrary.h"
+#include "hostapi/Host.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITgStatus.h"
+#include "hostapi/ITgToolbar.h"
+#include "orvsim/Simulator.h"
+#include "platform/Operator.h"
+#include "platform/Registry.h"
+#include "platform/SerialPortMap.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/CPlugInSetup.h"
+#include "quorinORV480/core/HostGlobals.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "hostapi/ITgContentPane.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/FTestGuide.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPort = 44;
+const QString kCatalogue = QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc");
+
+class TestGuideRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hostobjects::load();
+        plugin::ReleaseHostGlobals();
+        host::releaseGlobals();
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        qputenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData(), sim.slavePath().toLocal8Bit());
+        qunsetenv("QUORIN_WIFI");
+        qputenv("QUORIN_LOG_DIR", dir.path().toLocal8Bit());
+        locator = com::make<CMlcService>();
+        locator->SetPort(QStringLiteral("ORV480"), QString(), kPort);
+        platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"), kCatalogue);
+        hostprogram::writeRegistry(dir, kCatalogue);
+        plugIn = com::make<CPlugInORV480>();
+        plugIn->Initialize();
+        doc = std::make_unique<CSequenceDocument>([this](const QString&) { return plugIn.query<IPlugIn>(); });
+        hook = std::make_unique<platform::ScopedOperatorHook>([this](const platform::Prompt& p) { return answer(p); });
+    }
+    void TearDown() override
+    {
+        hook.reset();
+        doc.reset();
+        MGlobalVTI::CloseVti();
+        locator->SetPort(QStringLiteral("ORV480"), QString(), 0);
+        sim.stop();
+        qunsetenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData());
+        qunsetenv("QUORIN_LOG_DIR");
+    }
+
+    // A sequence document written by quorin-host new from these arguments, loaded here.
+    QString newDocument(const QString& name, const QStringList& tests)
+    {
+        const QString file = dir.file(name);
+        QStringList args{"new", file};
+        for (const QString& t : tests) args << QStringLiteral("--test") << t;
+        const hostprogram::HostRun r = hostprogram::run(args << "--standard" << "IEC 62353:2014", dir);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return file;
+    }
+
+    // Performs every top-level element as the host does; returns the last run state.
+    int32_t perform()
+    {
+        const Ptr<CTestSetup> setup = doc->newRunObject();
+        for (const Ptr<ITestElement>& e : doc->elements()) {
+            setup->setRunState(0);
+            e->Perform(setup);
+            if (setup->RunState() == 2) break;
+        }
+        return setup->RunState();
+    }
+
+    std::optional<int> answer(const platform::Prompt& p)
+    {
+        prompts << p.kind;
+        if (p.kind == QLatin1String("MsgBox")) {
+            messages << p.text;
+            return platform::Operator::defaultAnswer(p.style);
+        }
+        if (p.kind == QLatin1String("FAbortOption")) return abortAnswer;
+        auto* window = p.window;
+        if (auto* guide = dynamic_cast<FTestGuide*>(window)) {
+            shown << guide;
+            QTimer::singleShot(0, guide, [this, guide] { onGuide(guide); });
+            return std::nullopt;
+        }
+        if (window) {
+            QPointer<QWidget> w(window);
+            QTimer::singleShot(0, window, [this, w] {
+                if (w && onPrompt) onPrompt(w);
+                pressDefault(w);
+            });
+        }
+        return std::nullopt;
+    }
+
+    // Presses the prompt's default button whenever one is enabled, until the prompt has gone (a
+    // prompt may go through steps, as the lead zeroing does).
+    static void pressDefault(const QPointer<QWidget>& w)
+    {
+        if (!w || !w->isVisible()) return;
+        QPushButton* press = nullptr;
+        QList<QPushButton*> offered;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isVisible() || !b->isEnabled()) continue;
+            offered << b;
+            if (b->isDefault()) press = b;
+        }
+        if (!press && offered.size() == 1) press = offered.first();
+        if (press) press->click();
+        if (w && w->isVisible()) QTimer::singleShot(10, w, [w] { pressDefault(w); });
+    }
+
+    static QToolButton* button(FTestGuide* guide, int id)
+    {
+        return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
+    }
+
+    // What the person does with the shown window: by default Play, then Next (or the close box
+    // when there is nothing to go next to).
+    std::function<void(FTestGuide*)> onGuide = [this](FTestGuide* guide) {
+        button(guide, 202)->click();
+        afterRun(guide);
+    };
+    void afterRun(FTestGuide* guide)
+    {
+        if (!guide->isVisible()) return;
+        if (button(guide, 103)->isEnabled()) button(guide, 103)->click();
+        else guide->close();
+    }
+    std::function<void(QWidget*)> onPrompt;
+
+    // The element of the document with that TestID, at any depth.
+    Ptr<ITestElement> element(int32_t testId) const
+    {
+        std::function<Ptr<ITestElement>(const Ptr<ITestElement>&)> find = [&](const Ptr<ITestElement>& e) -> Ptr<ITestElement> {
+            if (e->TestID() == testId) return e;
+            if (const Ptr<ITestContainer> c = e.query<ITestContainer>())
+                for (const Ptr<ITestElement>& child : c->NewEnum())
+                    if (const Ptr<ITestElement> found = find(child)) return found;
+            return {};
+        };
+        for (const Ptr<ITestElement>& e : doc->elements())
+            if (const Ptr<ITestElement> found = find(e)) return found;
+        return {};
+    }
+    // The element's result: its status and number of measurements ("1/1"), "-" without a result.
+    QString result(int32_t testId) const
+    {
+        const Ptr<IResultData> r = element(testId)->Result();
+        return r ? QStringLiteral("%1/%2").arg(r->Status()).arg(r->MeasurementCount()) : QStringLiteral("-");
+    }
+
+    testsupport::ScopedTimeScale fast{0.02};
+    testsupport::TempDir dir;
+    orvsim::Simulator sim;
+    Ptr<CMlcService> locator;
+    Ptr<CPlugInORV480> plugIn;
+    std::unique_ptr<CSequenceDocument> doc;
+    std::unique_ptr<platform::ScopedOperatorHook> hook;
+    int abortAnswer = 6;
+    QStringList prompts;
+    QStringList messages;
+    QList<QPointer<FTestGuide>> shown;
+};
+
+// Stop during the differential leakage reading, by the Stop button, by Play pressed again and by
+// the close box: the run ends at once without a message, the analyzer goes back to local
+// operation, the window stays open with command 5 (stopped, results kept) until the person leaves
+// it, and what was measured before is kept and saved.
+TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
+{
+    enum How { StopButton, PlayAgain, CloseBox };
+    for (const How how : {StopButton, PlayAgain, CloseBox}) {
+        SCOPED_TRACE(how == StopButton ? "Stop" : how == PlayAgain ? "Play again" : "close box");
+        sim.clearLog();
+        const QString seq = newDocument(QStringLiteral("seq.xml"), {"100", "400", "1000:1010,1040", "1700:1720", "1800"});
+        hostprogram::setFlag(seq, QStringLiteral("Opt"), false);
+        // The differential leakage group (the third) measures for a minute: time enough to stop.
+        hostprogram::setAttribute(seq, QStringLiteral("Duration"), QStringLiteral("60"), 2);
+        doc->load(seq);
+        messages.clear();
+        shown.clear();
+        struct During {
+            int32_t runState = -1;
+            QString status;
+        } during;
+        struct After {
+            int32_t runState = -1, command = -1;
+            bool visible = false, stopped = false, resetLead = false;
+            QString status;
+        } after;
+        onGuide = [&](FTestGuide* guide) {
+            if (guide->running() || after.command != -1) {
+                guide->close();
+                return;
+            }
+            auto* poll = new QTimer(guide);
+            QObject::connect(poll, &QTimer::timeout, guide, [&, guide, poll] {
+                const QStringList c = sim.commands();
+                if (c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0 || c.indexOf(QStringLiteral("diff")) < 0) return;
+                poll->stop();
+                if (how == StopButton) button(guide, 201)->click();
+                else if (how == PlayAgain) button(guide, 202)->click();
+                else guide->close();
+                during = {guide->runState(), guide->toolbar()->Status()->Text()};
+            });
+            poll->start(5);
+            button(guide, 202)->click();
+            delete poll;
+            after = {guide->runState(), guide->command(), guide->isVisible(), guide->TestStopped(), guide->ResetTheLeadValue(),
+                     guide->toolbar()->Status()->Text()};
+            guide->close();   // the person leaves the window
+        };
+        EXPECT_EQ(perform(), 5);
+        EXPECT_EQ(during.runState, 3);
+        EXPECT_EQ(during.status, QStringLiteral("Stopping test. Please wait..."));
+        EXPECT_EQ(after.runState, 0);
+        EXPECT_EQ(after.command, 5);
+        EXPECT_TRUE(after.visible) << "a stop leaves the window open";
+        EXPECT_TRUE(after.stopped);
+        EXPECT_TRUE(after.resetLead);
+        EXPECT_EQ(after.status, QString());
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n" << sim.commands().join(QLatin1Char(32)).toStdString();
+
+        const QStringList commands = sim.commands();
+        EXPECT_EQ(commands.last(), QStringLiteral("local")) << commands.join(' ').toStdString();
+        EXPECT_EQ(commands.count(QStringLiteral("dirl")), 0) << "nothing is measured after the stop";
+
+        EXPECT_EQ(result(400), QStringLiteral("1/1"));
+        EXPECT_EQ(result(1010), QStringLiteral("1/1"));
+        EXPECT_EQ(result(1040), QStringLiteral("1/1"));
+        EXPECT_NE(result(1720).right(2), QStringLiteral("/1")) << "the stopped reading is no result";
+        const QString saved = dir.file(QStringLiteral("saved.xml"));
+        doc->save(saved, true);
+        const QString text = hostprogram::readText(saved);
+        EXPECT_TRUE(text.contains(QStringLiteral("0.105")));
+        EXPECT_EQ(text.count(QStringLiteral("550")), 2);
+        doc->clear();
+    }
+}
+
+// Abort during the prompt of a failed test: confirmed, the performed element's results are
+// discarded (command 2) and the results of the element performed before stay; answered No, the
+// run goes on and keeps the failed result.
+TEST_F(TestGuideRun, AbortConfirmedDuringAPromptDiscardsThatElementOnly)
+{
+    // Direct equipment leakage class II above its limit of 100 µA: the group halts and asks.
+    sim.setReading(19, QStringLiteral("500 uA"));
+    const QString first = newDocument(QStringLiteral("a.xml"), {"1000:1010,1040"});
+    const QString second = newDocument(QStringLiteral("b.xml"), {"1800:1830"});
+    // One document of both groups, one after the other.
+    QString text = hostprogram::readText(first);
+    const QString other = hostprogram::readText(second);
+    const qsizetype from = other.indexOf(QStringLiteral("<Elements>")) + int(qstrlen("<Elements>"));
+    text.insert(text.indexOf(QStringLiteral("</Elements>")), other.mid(from, other.indexOf(QStringLiteral("</Elements>")) - from));
+    const QString both = dir.file(QStringLiteral("both.xml"));
+    hostprogram::writeText(both, text);
+
+    for (const int confirm : {6, 7}) {
+        SCOPED_TRACE(confirm == 6 ? "Yes" : "No");
+        doc->load(both);
+        ASSERT_EQ(doc->elements().size(), 2);
+        abortAnswer = confirm;
+        prompts.clear();
+        onPrompt = [this](QWidget* w) {
+            if (w->objectName() != QLatin1String("FHaltOnFail")) return;
+            button(shown.last(), 101)->click();
+        };
+        const int32_t state = perform();
+        EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
+        EXPECT_EQ(result(1010), QStringLiteral("1/1"));
+        EXPECT_EQ(result(1040), QStringLiteral("1/1"));
+        if (confirm == 6) {
+            EXPECT_EQ(state, 2);
+            EXPECT_EQ(result(1830), QStringLiteral("-"));
+            EXPECT_EQ(result(1800), QStringLiteral("-"));
+        } else {
+            EXPECT_EQ(state, 0);
+            EXPECT_EQ(result(1830), QStringLiteral("2/1"));
+        }
+        EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
+        const QString saved = dir.file(QStringLiteral("saved.xml"));
+        doc->save(saved, true);
+        const QString kept = hostprogram::readText(saved);
+        EXPECT_EQ(kept.count(QStringLiteral("550")), 2) << "the first element's results are saved";
+        EXPECT_EQ(kept.contains(QStringLiteral("500")), confirm == 7);
+        doc->clear();
+    }
+}
+
+// The close box while idle hides the window: Perform returns 1000 and the element shows the same
+// window again; it is destroyed only when the element that opened it closes it.
+TEST_F(TestGuideRun, CloseBoxWhileIdleShowsTheSameWindowAgain)
+{
+    doc->load(newDocument(QStringLiteral("seq.xml"), {"1000:1010,1040"}));
+    int closes = 0;
+    onGuide = [&](FTestGuide* guide) {
+        if (closes++ == 0) {
+            guide->close();
+            EXPECT_EQ(guide->command(), 1000);
+            return;
+        }
+        button(guide, 202)->click();
+        afterRun(guide);
+    };
+    EXPECT_EQ(perform(), 0);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.first(), shown.last()) << "the same window";
+    EXPECT_TRUE(shown.first().isNull()) << "gone with the element that opened it";
+    EXPECT_EQ(result(1010), QStringLiteral("1/1"));
+}
+
+} // namespace
