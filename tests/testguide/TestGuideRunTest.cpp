@@ -30,6 +30,7 @@
 #include "quorinORV480/run/XPatLeadInfo.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -378,6 +379,8 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
         onGuide = [&](FTestGuide* guide) {
             guide->contentPane()->SelectPane(1);
             idle = look(guide);
+            QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+            guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-modules-%1.png").arg(override ? "open" : "locked"));
             guide->moduleSetupEditor()->button(QStringLiteral("add"))->trigger();
             edited = look(guide);
             onPrompt = [&, guide](QWidget*) { running = look(guide); };
