@@ -4,6 +4,7 @@
 
 #include "HostProgram.h"
 #include "TestSupport.h"
+#include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CTestSetup.h"
@@ -116,27 +117,10 @@ protected:
             QPointer<QWidget> w(window);
             QTimer::singleShot(0, window, [this, w] {
                 if (w && onPrompt) onPrompt(w);
-                pressDefault(w);
+                if (w) PromptDefaults::answer(w);
             });
         }
         return std::nullopt;
-    }
-
-    // Presses the prompt's default button whenever one is enabled, until the prompt has gone (a
-    // prompt may go through steps, as the lead zeroing does).
-    static void pressDefault(const QPointer<QWidget>& w)
-    {
-        if (!w || !w->isVisible()) return;
-        QPushButton* press = nullptr;
-        QList<QPushButton*> offered;
-        for (QPushButton* b : w->findChildren<QPushButton*>()) {
-            if (!b->isVisible() || !b->isEnabled()) continue;
-            offered << b;
-            if (b->isDefault()) press = b;
-        }
-        if (!press && offered.size() == 1) press = offered.first();
-        if (press) press->click();
-        if (w && w->isVisible()) QTimer::singleShot(10, w, [w] { pressDefault(w); });
     }
 
     static QToolButton* button(FTestGuide* guide, int id)
