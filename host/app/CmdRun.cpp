@@ -3,6 +3,7 @@
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 
+#include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -23,7 +24,6 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
@@ -148,27 +148,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
             currentGuide() = nullptr;
         }
         out.flush();
-        // A dialog may go through steps (zeroing the lead, then Continue): its default button is
-        // pressed whenever it is enabled, until the dialog has gone.
-        auto* timer = new QTimer(w);
-        QPointer<QWidget> window(w);
-        QObject::connect(timer, &QTimer::timeout, w, [window, timer] {
-            if (!window || !window->isVisible()) return;
-            // The default button; when it is gone (a step done), the one button left.
-            QPushButton* press = nullptr;
-            QList<QPushButton*> offered;
-            for (QPushButton* b : window->findChildren<QPushButton*>()) {
-                if (!b->isVisible() || !b->isEnabled()) continue;
-                offered << b;
-                if (b->isDefault()) press = b;
-            }
-            if (!press && offered.size() == 1) press = offered.first();
-            if (!press) return;
-            timer->stop();
-            press->click();
-            if (window && window->isVisible()) timer->start();
-        });
-        timer->start(20);
+        PromptDefaults::answer(w);
         return std::nullopt;
     };
 }

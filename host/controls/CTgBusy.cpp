@@ -4,9 +4,12 @@ CTgBusy::CTgBusy(QProgressBar* bar) : m_bar(bar)
 {
     if (m_bar) {
         m_bar->setTextVisible(false);
-        m_bar->setRange(0, 1);
+        m_bar->setRange(0, kSteps);
+        m_bar->setValue(0);
         m_bar->setVisible(false);
     }
+    m_timer.setInterval(kStepMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
 }
 
 void CTgBusy::setVisible(bool visible)
@@ -18,6 +21,15 @@ void CTgBusy::setVisible(bool visible)
 void CTgBusy::setActive(bool active)
 {
     m_active = active;
-    // A range of 0 to 0 is Qt's moving bar.
-    if (m_bar) m_bar->setRange(0, active ? 0 : 1);
+    if (active) {
+        if (!m_timer.isActive()) m_timer.start();
+    } else {
+        m_timer.stop();
+        if (m_bar) m_bar->setValue(0);
+    }
+}
+
+void CTgBusy::step()
+{
+    if (m_bar) m_bar->setValue((m_bar->value() + 1) % (kSteps + 1));
 }

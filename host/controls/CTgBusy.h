@@ -5,10 +5,16 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
-// The busy indicator of the test-guide toolbar: a bar that moves while active.
+// The busy indicator of the test-guide toolbar: a bar that moves while active. It moves in steps,
+// four a second: a run waits on the analyzer most of its time, and a bar redrawn at the style's
+// animation rate would cost the user-interface thread more than the run itself.
 class PLATFORM_EXPORT CTgBusy : public com::Object<ITgBusy> {
 public:
+    static constexpr int kSteps = 8;
+    static constexpr int kStepMs = 250;
+
     explicit CTgBusy(QProgressBar* bar);
 
     bool Visible() override { return m_visible; }
@@ -17,7 +23,10 @@ public:
     void setActive(bool active) override;
 
 private:
+    void step();
+
     QPointer<QProgressBar> m_bar;
+    QTimer m_timer;
     bool m_visible = false;
     bool m_active = false;
 };

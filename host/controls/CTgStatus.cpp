@@ -8,7 +8,9 @@ CTgStatus::CTgStatus(QLabel* text, QLabel* result) : m_textLabel(text), m_result
 void CTgStatus::setText(const QString& text)
 {
     m_text = text;
-    if (m_textLabel) m_textLabel->setText(text);
+    if (!m_textLabel) return;
+    m_textLabel->setText(text);
+    m_textLabel->setToolTip(text);
 }
 
 void CTgStatus::setResult(int32_t status)

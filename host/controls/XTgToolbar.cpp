@@ -4,6 +4,7 @@
 #include "CTgButton.h"
 #include "CTgStandardItem.h"
 #include "CTgStatus.h"
+#include "TgStatusLabel.h"
 #include "TgToolbarWidget.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IStandard.h"
@@ -72,10 +73,11 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(0);
-    auto* statusLine = new QLabel;
+    // The status line takes the width left over; a long text ends in "…" rather than squeezing
+    // the buttons.
+    auto* statusLine = new TgStatusLabel;
     statusLine->setObjectName(QStringLiteral("tgStatusText"));
     statusLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    statusLine->setMinimumWidth(200);
     m_elementName = new QLabel;
     m_elementName->setObjectName(QStringLiteral("tgElementName"));
     QFont small = m_elementName->font();
@@ -87,17 +89,17 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
 
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("tgBusy"));
-    bar->setFixedWidth(80);
+    bar->setFixedWidth(60);
     bar->setMaximumHeight(14);
     outer->addWidget(bar);
     auto* result = new QLabel;
     result->setObjectName(QStringLiteral("tgResult"));
     result->setAlignment(Qt::AlignCenter);
-    result->setMinimumWidth(70);
+    result->setMinimumWidth(60);
     outer->addWidget(result);
     m_standards = new QComboBox;
     m_standards->setObjectName(QStringLiteral("tgStandards"));
-    m_standards->setMinimumWidth(150);
+    m_standards->setMinimumWidth(120);
     m_standards->setToolTip(QStringLiteral("Standard of the results shown"));
     outer->addWidget(m_standards);
     m_rightRow = new QHBoxLayout;
@@ -140,6 +142,7 @@ Ptr<CTgButton> XTgToolbar::addButton(int32_t id, const QString& caption, int ins
     tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tool->setAutoRaise(true);
     tool->setIconSize(QSize(16, 16));
+    tool->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Ptr<CTgButton> button = com::make<CTgButton>(id, tool);
     m_buttons.insert(id, button);
     // The button's own toggling is undone: its pressed state is what the window sets.

@@ -182,6 +182,22 @@ void XResultView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_list->setGeometry(0, 0, width(), height());
+    fitColumns();
+}
+
+// The value and limit columns stay in view: where the list is narrower than the columns, the Test
+// and Module columns give up the width it lacks, in their own proportion. The value column is wide
+// enough for a value with the longest unit.
+void XResultView::fitColumns()
+{
+    constexpr int kTest = 3690 / 15, kModule = 1440 / 15, kValue = 1250 / 15, kLimit = 1000 / 15;
+    const int value = qMax(kValue, m_list->fontMetrics().horizontalAdvance(QStringLiteral("8888.888 µA AC+DC")) + 8);
+    const int view = m_list->viewport()->width();
+    const int rest = qMax(view - value - 2 * kLimit, (kTest + kModule) / 3);
+    const double share = qMin(1.0, double(rest) / (kTest + kModule));
+    m_list->setColumnWidth(0, int(kTest * share));
+    m_list->setColumnWidth(1, int(kModule * share));
+    m_list->setColumnWidth(2, value);
 }
 
 // ---- rows and cells ----

@@ -68,6 +68,7 @@ protected:
 
 private:
     void CreateColumns();
+    void fitColumns();
     void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
     void AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow);
     void AddTotalResultRows(const Ptr<ITestElement>& element, bool allLeads);

@@ -4,6 +4,7 @@
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
 #include "host/data/CTestSetup.h"
+#include "host/services/CHostServices.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ISetup.h"
@@ -56,11 +57,31 @@ public:
         base->Initialize(ID(), testId, ++m_nextId);
         return base.query<ITestElement>();
     }
-    HostObject CreateDUTData() override { return com::make<DeviceData>().query<com::IUnknown>(); }
+    // Device data only for a sequence that holds a group, as a plug-in whose groups take their
+    // modules from the device; the host's current sequence it was asked with is kept.
+    HostObject CreateDUTData() override
+    {
+        askedWith.clear();
+        bool group = false;
+        if (const auto sequence = com::make<CHostServices>()->SequenceElements())
+            for (const Ptr<ITestElement>& e : *sequence) {
+                askedWith << e->TestID();
+                group = group || e->TestID() % 100 == 0;
+            }
+        if (!group) return {};
+        return com::make<DeviceData>().query<com::IUnknown>();
+    }
+    QList<int32_t> askedWith;
 
 private:
     int32_t m_nextId = 0;
 };
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 class SequenceDocumentTest : public ::testing::Test {
 protected:
@@ -113,6 +134,46 @@ TEST_F(SequenceDocumentTest, SavedDocumentLoadsBackThroughThePlugIn)
     EXPECT_EQ(run->Standards()->Count(), 1);
     EXPECT_TRUE(com::sameObject(run->DUTData(QStringLiteral("TINY")), loaded.deviceData(QStringLiteral("TINY"))));
     EXPECT_TRUE(run->IsSelected(loaded.elements().first()));
+}
+
+// The plug-in decides on device data by the sequence: it is asked with the document's elements as
+// the host's current sequence, when the document is made and when it loads, and a sequence that
+// needs none keeps none.
+TEST_F(SequenceDocumentTest, DeviceDataFollowsTheSequence)
+{
+    const QString path = dir.file(QStringLiteral("seq.xml"));
+    {
+        CSequenceDocument doc(resolver);
+        doc.addTest(QStringLiteral("TINY"), 1210);
+        EXPECT_FALSE(doc.deviceData(QStringLiteral("TINY")));
+        EXPECT_EQ(plugIn->askedWith, QList<int32_t>{1210});
+        doc.save(path, false);
+        EXPECT_FALSE(fileText(path).contains(QStringLiteral("DeviceData")));
+
+        doc.addTest(QStringLiteral("TINY"), 1200);
+        ASSERT_TRUE(doc.deviceData(QStringLiteral("TINY")));
+        EXPECT_EQ(plugIn->askedWith, (QList<int32_t>{1210, 1200}));
+        static_cast<DeviceData*>(doc.deviceData(QStringLiteral("TINY")).query<IConfigData>().get())->text = QStringLiteral("BF");
+        doc.save(path, false);
+    }
+    EXPECT_FALSE(com::make<CHostServices>()->SequenceElements()) << "the host's sequence is as it was";
+    plugIn->askedWith.clear();
+    CSequenceDocument loaded(resolver);
+    loaded.load(path);
+    EXPECT_EQ(plugIn->askedWith, (QList<int32_t>{1210, 1200}));
+    auto* data = static_cast<DeviceData*>(loaded.deviceData(QStringLiteral("TINY")).query<IConfigData>().get());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text, QStringLiteral("BF"));
+
+    // Device data for a sequence whose plug-in now needs none does not read.
+    QString text = fileText(path);
+    text.replace(QStringLiteral("TestID=\"1200\""), QStringLiteral("TestID=\"1220\""));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    out.close();
+    CSequenceDocument refused(resolver);
+    EXPECT_THROW(refused.load(path), com::Error);
 }
 
 // A document that does not read raises and leaves the document as it was.

@@ -4,6 +4,7 @@
 
 #include "HostProgram.h"
 #include "TestSupport.h"
+#include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CTestSetup.h"
@@ -25,8 +26,12 @@
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/run/FTestGuide.h"
+#include "quorinORV480/run/XPatLeadInfo.h"
 
+#include <QAction>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -112,27 +117,10 @@ protected:
             QPointer<QWidget> w(window);
             QTimer::singleShot(0, window, [this, w] {
                 if (w && onPrompt) onPrompt(w);
-                pressDefault(w);
+                if (w) PromptDefaults::answer(w);
             });
         }
         return std::nullopt;
-    }
-
-    // Presses the prompt's default button whenever one is enabled, until the prompt has gone (a
-    // prompt may go through steps, as the lead zeroing does).
-    static void pressDefault(const QPointer<QWidget>& w)
-    {
-        if (!w || !w->isVisible()) return;
-        QPushButton* press = nullptr;
-        QList<QPushButton*> offered;
-        for (QPushButton* b : w->findChildren<QPushButton*>()) {
-            if (!b->isVisible() || !b->isEnabled()) continue;
-            offered << b;
-            if (b->isDefault()) press = b;
-        }
-        if (!press && offered.size() == 1) press = offered.first();
-        if (press) press->click();
-        if (w && w->isVisible()) QTimer::singleShot(10, w, [w] { pressDefault(w); });
     }
 
     static QToolButton* button(FTestGuide* guide, int id)
@@ -334,6 +322,83 @@ TEST_F(TestGuideRun, CloseBoxWhileIdleShowsTheSameWindowAgain)
     EXPECT_EQ(shown.first(), shown.last()) << "the same window";
     EXPECT_TRUE(shown.first().isNull()) << "gone with the element that opened it";
     EXPECT_EQ(result(1010), QStringLiteral("1/1"));
+}
+
+// The "Module Setup" pane holds the module setup editor on the working setup: an edit there
+// reaches the applied-part picture and the run, and the editor is locked from Play to the end of
+// the run; with the group's patient-lead override off it stays locked.
+TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
+{
+    hostprogram::writeText(dir.file(QStringLiteral("modules.xml")),
+                           QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                                          "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
+                                          "</ModuleSetup></PlugInData>"));
+    for (const bool override : {true, false}) {
+        SCOPED_TRACE(override ? "override allowed" : "override off");
+        const QString seq = dir.file(QStringLiteral("seq.xml"));
+        const hostprogram::HostRun made = hostprogram::run({"new", seq, "--test", "100", "--test", "400", "--standard", "IEC 62353:2014", "--modules",
+                                                            dir.file(QStringLiteral("modules.xml"))},
+                                                           dir);
+        ASSERT_EQ(made.code, 0) << made.err.toStdString();
+        hostprogram::setFlag(seq, QStringLiteral("Override"), override);
+        doc->load(seq);
+        struct Seen {
+            bool seen = false;
+            int panes = 0;
+            bool bound = false, locked = false, canAdd = true;
+            int blocksShown = 0;   // module blocks the applied-part picture names
+        };
+        Seen idle, edited, running, after;
+        auto look = [](FTestGuide* guide) {
+            Seen s;
+            s.seen = true;
+            s.panes = guide->contentPane()->PaneCount();
+            const Ptr<XModuleSetup> editor = guide->moduleSetupEditor();
+            s.bound = com::sameObject(editor->setup(), guide->ModuleSetupData());
+            s.locked = editor->Locked();
+            s.canAdd = editor->button(QStringLiteral("add"))->isEnabled();
+            for (int i = 0; i < 10; ++i) s.blocksShown += guide->findChild<XPatLeadInfo*>(QStringLiteral("xplLeads"))->lineVisible(i) ? 1 : 0;
+            return s;
+        };
+        onGuide = [&](FTestGuide* guide) {
+            guide->contentPane()->SelectPane(1);
+            idle = look(guide);
+            QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+            guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-modules-%1.png").arg(override ? "open" : "locked"));
+            guide->moduleSetupEditor()->button(QStringLiteral("add"))->trigger();
+            edited = look(guide);
+            onPrompt = [&, guide](QWidget*) { running = look(guide); };
+            button(guide, 202)->click();
+            onPrompt = nullptr;
+            guide->contentPane()->SelectPane(0);
+            guide->contentPane()->SelectPane(1);
+            after = look(guide);
+            afterRun(guide);
+        };
+        perform();
+        EXPECT_EQ(idle.panes, 1);
+        EXPECT_TRUE(idle.bound) << "the editor shows the working setup";
+        EXPECT_EQ(idle.blocksShown, 1);
+        ASSERT_TRUE(running.seen) << "the lead calibration prompt comes during the run";
+        EXPECT_TRUE(running.locked) << "locked while the run is on";
+        EXPECT_FALSE(running.canAdd);
+        const Ptr<CResultTestGroup> result = element(100)->Result().query<CResultTestGroup>();
+        ASSERT_TRUE(result);
+        if (override) {
+            EXPECT_FALSE(idle.locked);
+            EXPECT_EQ(edited.blocksShown, 2) << "an edit redraws the applied-part picture";
+            EXPECT_FALSE(after.locked) << "unlocked again after the run";
+            EXPECT_EQ(result->ModuleSetup()->Count(), 2) << "the run measured with the edited setup";
+        } else {
+            EXPECT_TRUE(idle.locked);
+            EXPECT_FALSE(idle.canAdd);
+            EXPECT_EQ(edited.blocksShown, 1) << "a locked editor refuses the edit";
+            EXPECT_TRUE(after.locked) << "still locked after the run";
+            EXPECT_EQ(result->ModuleSetup()->Count(), 1);
+        }
+        EXPECT_EQ(doc->deviceData(QStringLiteral("ORV480")).query<CModuleSetup>()->Count(), 1) << "the device's own setup is not edited";
+        doc->clear();
+    }
 }
 
 } // namespace
