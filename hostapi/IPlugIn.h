@@ -9,8 +9,9 @@ class QUORIN_INTERFACE_VISIBILITY IPlugIn : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{9EF89670-AB19-11D3-9A8E-0050DA3393D8}")
     virtual QString ID() = 0;
-    // Icon of the given kind (size index).
-    virtual QIcon Icon(int32_t kind) = 0;
+    // The icon of a test element (test ID 0: the plug-in itself) in one size: 0 16x16, 1 32x16,
+    // 2 32x32; a null icon when the plug-in has none.
+    virtual QIcon Icon(int32_t testId, int32_t size) = 0;
     virtual QString Name() = 0;
     virtual int32_t Flags() = 0;
     virtual Ptr<ISetup> Setup() = 0;

@@ -1,6 +1,7 @@
 // orv480-xmlbench: loads and saves module setups and limit data of 100, 1,000 and 10,000 entries
 // through the host's XML objects and the configuration model, beside a bare DOM parse and write of
-// the same text, and prints the times and their ratios. A measurement, not a test: it prints
+// the same text, and the plug-in's Initialize with the shipped catalogue beside a bare DOM parse
+// of the same file, and prints the times and their ratios. A measurement, not a test: it prints
 // figures and judges nothing.
 
 #include "host/services/HostLibrary.h"
@@ -14,10 +15,13 @@
 #include "platform/Registry.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/CPlugInSetup.h"
 
 #include <QApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -115,5 +119,24 @@ int main(int argc, char** argv)
                                        [&](const Ptr<IXmlDocument>& d) { return limits->Save(d); }));
         if (limits->Standards()->Count() != count) std::printf("  (loaded %d standards, not %d)\n", limits->Standards()->Count(), count);
     }
+
+    // The catalogue: Initialize reads the settings and builds every template element from the
+    // file beside the library; the bare figure reads the same file and parses it into a DOM.
+    const Ptr<CPlugInORV480> probe = com::make<CPlugInORV480>();
+    probe->Initialize();
+    const QString path = probe->PlugInSetup()->TemplatePath();
+    int elements = 0;
+    const double bareParse = best([&] {
+        QFile file(path);
+        QDomDocument bare;
+        if (file.open(QIODevice::ReadOnly)) bare.setContent(&file);
+        elements = bare.elementsByTagName(QStringLiteral("TestElement")).count();
+    });
+    const double initialize = best([&] {
+        const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
+        plugIn->Initialize();
+    });
+    std::printf("catalogue %5d   parse %9.2f ms  Initialize %9.2f ms  x%5.2f   (%s)\n", elements, bareParse, initialize,
+                initialize / bareParse, qPrintable(path));
     return 0;
 }

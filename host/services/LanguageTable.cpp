@@ -33,13 +33,26 @@ QString paramText(const QVariant& v)
 
 } // namespace
 
+std::optional<QString> LanguageTable::idOf(QStringView text)
+{
+    QString letter;
+    if (!text.isEmpty() && text.front().isLetter() && text.front().unicode() < 128) {
+        letter = text.front();
+        text = text.mid(1);
+    }
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return letter + QString::number(text.toInt());
+}
+
 std::optional<LanguageTable::IdText> LanguageTable::split(const QString& text)
 {
     const qsizetype sep = text.indexOf(QLatin1String("::"));
-    if (sep <= 0 || sep > 9) return std::nullopt;
-    for (qsizetype i = 0; i < sep; ++i)
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9')) return std::nullopt;
-    return IdText{text.left(sep).toInt(), text.mid(sep + 2)};
+    if (sep <= 0) return std::nullopt;
+    const std::optional<QString> id = idOf(QStringView(text).left(sep));
+    if (!id) return std::nullopt;
+    return IdText{*id, text.mid(sep + 2)};
 }
 
 QString LanguageTable::fill(const QString& text, const QVariantList& givenParams)
@@ -81,7 +94,7 @@ bool LanguageTable::load(const QString& path)
         return false;
     }
     const QString content = QString::fromUtf8(bytes);
-    QHash<int, QString>* section = &m_common;
+    QHash<QString, QString>* section = &m_common;
     int lineNo = 0;
     for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
         ++lineNo;
@@ -94,18 +107,17 @@ bool LanguageTable::load(const QString& path)
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        bool ok = false;
-        const int id = eq > 0 ? line.left(eq).trimmed().toInt(&ok) : 0;
-        if (!ok || id < 0) {
+        const std::optional<QString> id = eq > 0 ? idOf(line.left(eq).trimmed()) : std::nullopt;
+        if (!id) {
             m_problems << QStringLiteral("%1:%2: not an entry: %3").arg(path).arg(lineNo).arg(line.toString());
             continue;
         }
-        section->insert(id, unescape(line.mid(eq + 1)));
+        section->insert(*id, unescape(line.mid(eq + 1)));
     }
     return true;
 }
 
-std::optional<QString> LanguageTable::lookup(const QString& plugInId, int id) const
+std::optional<QString> LanguageTable::lookup(const QString& plugInId, const QString& id) const
 {
     const auto plugIn = m_byPlugIn.constFind(plugInId);
     if (plugIn != m_byPlugIn.cend()) {

@@ -15,16 +15,21 @@
 //     20514=Modul-Einrichtung        an entry for every plug-in (before the first section)
 //     [ORV480]                       the entries below belong to that plug-in only
 //     20794= (F)                     the text is everything after the first "=", blanks included
+//     T1708=Kommentar                an id may begin with one letter
 //     21900=Fehler %%1\nmehr         "\n", "\t" and "\\" stand for a line break, a tab, a backslash
 // An entry of the plug-in's section wins over one for every plug-in. Lines that are not entries
 // are skipped and listed in problems().
 class PLATFORM_EXPORT LanguageTable {
 public:
-    // A language id text: a decimal id, "::" and the default text.
+    // A language id text: an id (decimal digits, optionally after one letter, "T1708"), "::" and
+    // the default text. The id is kept in its table form: the letter and the number without
+    // leading zeros.
     struct IdText {
-        int id;
+        QString id;
         QString defaultText;
     };
+    // The table form of an id text before "::" or "=" (see IdText); nullopt when it is none.
+    static std::optional<QString> idOf(QStringView text);
     static std::optional<IdText> split(const QString& text);
     // Replaces "%%1", "%%2" ... by params[0], params[1] ... (as the language converts them to
     // text); a placeholder without a parameter stays as it is.
@@ -35,12 +40,12 @@ public:
 
     // Reads the file; false (and an empty table) when it cannot be read or is no regular file.
     bool load(const QString& path);
-    std::optional<QString> lookup(const QString& plugInId, int id) const;
+    std::optional<QString> lookup(const QString& plugInId, const QString& id) const;
     bool isEmpty() const { return m_common.isEmpty() && m_byPlugIn.isEmpty(); }
     const QStringList& problems() const { return m_problems; }
 
 private:
-    QHash<int, QString> m_common;
-    QHash<QString, QHash<int, QString>> m_byPlugIn;
+    QHash<QString, QString> m_common;
+    QHash<QString, QHash<QString, QString>> m_byPlugIn;
     QStringList m_problems;
 };

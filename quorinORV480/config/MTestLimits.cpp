@@ -5,7 +5,8 @@
 #include "LimitKeyTables.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/IPlugInInternal.h"
-#include "quorinORV480/core/SessionLink.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
@@ -105,7 +106,9 @@ void AddStandardLimitItems(const Ptr<IStandard>& standard, const Ptr<IAutoTest>&
 
 QString GetLimitKeySuffix(int32_t)
 {
-    const Ptr<_COrvTestOptions> options = sessionlink::TestOptions();
+    const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    if (!vti) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("Object variable not set"));
+    const Ptr<_COrvTestOptions> options = vti->testOptions();
     return limitkeys::keySuffix(options->measType(), options->TotalLeakage());
 }
 

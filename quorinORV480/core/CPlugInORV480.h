@@ -58,7 +58,7 @@ public:
 
     // IPlugIn
     QString ID() override;
-    QIcon Icon(int32_t kind) override { return IconFor(0, kind); }
+    QIcon Icon(int32_t testId, int32_t size) override { return IconFor(testId, size); }
     QString Name() override;
     int32_t Flags() override { return 1; }
     Ptr<ISetup> Setup() override;

@@ -80,6 +80,18 @@ Ptr<IRegistryKey> CPlugInSetup::openKey(int32_t root, const QString& key)
 void CPlugInSetup::RegLoad(int32_t root, const QString& key)
 {
     settingsCall([&] {
+        // The plug-in's own key is made by registration; a plug-in loaded without it (a fresh
+        // registry) reads as if every value were missing and keeps its defaults. A key the caller
+        // names must exist.
+        if (root == 0) {
+            const Ptr<IRegistryKey> probe = host::newRegistryKey();
+            probe->OpenKey(platform::HKEY_LOCAL_MACHINE, PlugInKey());
+            if (probe->IsOpen() == 0) {
+                if (m_templatePath.isEmpty()) m_templatePath = LibraryFolder() + CatalogueFileName();
+                return;
+            }
+            com::skip([&] { probe->CloseKey(); });
+        }
         const Ptr<IRegistryKey> reg = openKey(root, key);
         unlessNoValue([&] { m_templatePath = vb::cStr(reg->GetValue(QStringLiteral("Configuration"))); });
         if (m_templatePath.isEmpty()) m_templatePath = LibraryFolder() + CatalogueFileName();

@@ -12,11 +12,13 @@
 namespace MMiscTools {
 
 namespace {
-// The value as the host's registry object gives it; an absent value reads as empty.
+// The value as the host's registry object gives it; an absent value, or the plug-in's key not
+// there at all (a plug-in loaded without registration), reads as empty.
 QVariant readSetting(const QString& name)
 {
     Ptr<IRegistryKey> key = host::newRegistryKey();
     key->OpenKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480"));
+    if (key->IsOpen() == 0) return {};
     QVariant v;
     try {
         v = key->GetValue(name);

@@ -6,7 +6,8 @@
 namespace MMiscTools {
 
 // The plug-in's registry values (HKEY_LOCAL_MACHINE "Software\Kelvra\quorin\ORV480"), read
-// directly while the plug-in object does not exist yet; 0 when the value is missing or empty.
+// directly while the plug-in object does not exist yet; 0 when the value is missing or empty, or
+// when the key itself is missing (a plug-in loaded without registration).
 // Other errors of the host's registry object pass to the caller.
 PLATFORM_EXPORT int32_t ReadNomenclature();
 PLATFORM_EXPORT int16_t ReadPolarityDelay();

@@ -1,5 +1,7 @@
 #include "CResultData.h"
 
+#include "quorinORV480/dialogs/FElementSetup.h"
+
 #include "CMeasurement.h"
 #include "MResultReport.h"
 #include "MResultXml.h"
@@ -149,7 +151,10 @@ Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
 
 Ptr<IDialog> CResultData::CreateDialog()
 {
-    return {};
+    // The result's module setup view in the generic dialog host, showing this result.
+    Ptr<IDialog> dialog;
+    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
+    return dialog;
 }
 
 void CResultData::GetReportTableFormat(const Ptr<IReport>& report, QString& format, QString& header) const

@@ -23,10 +23,13 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <QEvent>
+#include <QStyle>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
@@ -109,25 +112,6 @@ QList<Unit> unitsOf(const Ptr<CModuleSetup>& setup, const Ptr<CModule>& entry, i
     return units;
 }
 
-// The test whose configuration governs the element: climbing through the plug-in's own parents,
-// a sub-test's group (a test ID not ending in 00 stands below it), a group at the top itself.
-Ptr<ITestElement> owningTest(const Ptr<ITestElement>& element)
-{
-    Ptr<ITestElement> below;
-    Ptr<ITestElement> current = element;
-    while (true) {
-        const Ptr<ITestElement> parent = current->Parent();
-        if (!parent) {
-            if (current->TestID() == 0) return below;
-            if (current == element) return current;
-            return current->TestID() % 100 != 0 ? below : current;
-        }
-        const QString plugIn = parent->PlugInID();
-        if (!plugIn.isEmpty() && plugIn != host::plugInId()) return below ? below : current;
-        below = current;
-        current = parent;
-    }
-}
 } // namespace
 
 XResultView::XResultView(QWidget* parent)
@@ -254,7 +238,14 @@ int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString&
 
 void XResultView::SetCellText(int row, const QString& key, const QString& text, const QString& toolTip)
 {
-    m_model->setCell(row, ResultListModel::cellOf(key), text, toolTip);
+    const int cell = ResultListModel::cellOf(key);
+    m_model->setCell(row, cell, text, toolTip);
+    // A value with its unit, or a limit, wider than its column widens the column, so that the
+    // unit is never cut off; the columns start at their given widths and never shrink.
+    if (cell < 0 || text.isEmpty()) return;
+    const int column = cell + 1;
+    const int needed = m_list->fontMetrics().horizontalAdvance(text) + 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    if (needed > m_list->columnWidth(column)) m_list->setColumnWidth(column, needed);
 }
 
 void XResultView::SetRowColor(int row, int32_t color)
@@ -387,7 +378,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         bool totalLeakage = false;
         int32_t appliedParts = 0;
         Ptr<CConfigTestGroup> ownerCfg;
-        com::skip([&] { ownerCfg = groupConfigOf(owningTest(element)); });
+        com::skip([&] { ownerCfg = groupConfigOf(MMiscTools::GetTestOwner(element)); });
         Ptr<CConfigTestGroup> elemCfg = groupConfigOf(element);
         if (!elemCfg) elemCfg = parentConfig(element);
         if (ownerCfg) {
@@ -481,13 +472,20 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
     com::skip([&] {
         if (!element || !element.query<IAutoTest>()) return;
         bool shown = false;
-        com::skip([&] { shown = testSetup->IsSelected(element); });
+        com::skip([&] {
+            Ptr<CModuleSetup> setup;
+            if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->ModuleSetupData();
+            shown = testSetup->IsSelected(element) && MModuleUtils::IsTestApplicable(element, setup)
+                    && MModuleUtils::ModulesFitTest(element, setup);
+        });
         if (shown) {
+            com::skip([&] { MModuleUtils::ResetLeadIfRequested(element); });
             AddResult(element);
             if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
                 for (const Ptr<ITestElement>& child : container->NewEnum())
                     if (child->PlugInID() == host::plugInId()) ShowResults(child, testSetup);
         } else if (const Ptr<CResultData> data = element->Result().query<CResultData>()) {
+            // The group result does not count a test the list leaves out.
             data->setTestVisible(false);
         }
     });
@@ -500,7 +498,7 @@ void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
         int row = AddTestElement(element, QString(), QString(), QString(), false, true, 0);
         const int idx = row;
         const Ptr<IResultData> result = element->Result();
-        const Ptr<CConfigTestGroup> cfg = groupConfigOf(owningTest(element));
+        const Ptr<CConfigTestGroup> cfg = groupConfigOf(MMiscTools::GetTestOwner(element));
         const int32_t testId = element->TestID();
         if (result && cfg && (cfg->Modules()->TestSeparately || isLeadTest(testId))) {
             const int32_t count = result->MeasurementCount();

@@ -68,16 +68,19 @@ int FRunDialog::showModal(QWidget* owner)
 
 QString FRunDialog::promptText() const
 {
-    // What the operator reads, in reading order: the labels from the top.
-    QList<QLabel*> labels;
+    // What the operator reads, in reading order from the top: the labels and the value boxes
+    // (a reading and its limit stand in read-only boxes).
+    QList<QPair<QWidget*, QString>> items;
     for (QLabel* label : findChildren<QLabel*>())
-        if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull()) labels << label;
-    std::stable_sort(labels.begin(), labels.end(), [this](QLabel* a, QLabel* b) {
-        const QPoint pa = a->mapTo(this, QPoint()), pb = b->mapTo(this, QPoint());
+        if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull()) items << qMakePair(static_cast<QWidget*>(label), label->text());
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        if (!box->isHidden() && !box->text().isEmpty()) items << qMakePair(static_cast<QWidget*>(box), box->text());
+    std::stable_sort(items.begin(), items.end(), [this](const auto& a, const auto& b) {
+        const QPoint pa = a.first->mapTo(this, QPoint()), pb = b.first->mapTo(this, QPoint());
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     QStringList texts;
-    for (QLabel* label : labels) texts << label->text();
+    for (const auto& item : items) texts << item.second;
     return texts.join(QLatin1Char('\n'));
 }
 

@@ -17,7 +17,6 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/PlugInErrors.h"
-#include "quorinORV480/core/SessionLink.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -80,11 +79,6 @@ bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(
 namespace {
 const bool factoryRegistered = [] {
     FTestGuide::registerFactory();
-    // The limit keys of a reading follow the open session's measurement type.
-    sessionlink::setTestOptionsSource([]() -> Ptr<_COrvTestOptions> {
-        const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
-        return vti ? vti->testOptions() : Ptr<_COrvTestOptions>();
-    });
     return true;
 }();
 } // namespace
@@ -105,7 +99,7 @@ FTestGuide::FTestGuide()
 {
     setObjectName(QStringLiteral("FTestGuide"));
     setModal(true);
-    setWindowIcon(QIcon(QStringLiteral(":/QuorinORV480/ORV480(32X32).png")));
+    setWindowIcon(QIcon(QStringLiteral(":/quorinORV480/icons/ORV480(32X32).png")));
     resize(platform::WinCalls::twipsToPixelsX(8910), platform::WinCalls::twipsToPixelsY(5625));
 
     xcpContents = com::createObject<ITgContentPane>(CLSID_XTgContentPane);

@@ -5,6 +5,8 @@
 #include "platform/Timing.h"
 
 #include <QDir>
+#include <QPixmap>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -15,6 +17,18 @@ QTemporaryDir& processDir()
     return dir;
 }
 } // namespace
+
+bool keepPicture(QWidget* widget, const QString& name)
+{
+    const QPixmap picture = widget->grab();
+    if (picture.isNull()) return false;
+    const QString dir = qEnvironmentVariable("QUORIN_TEST_OUTPUT");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+    return true;
+}
 
 void initProcess()
 {

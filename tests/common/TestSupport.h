@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QWidget;
+
 namespace testsupport {
 
 // Per process: a temporary registry file, so no test touches the user's settings.
@@ -13,6 +15,10 @@ void initProcess();
 
 // The folder of test data shipped with the sources (tests/data).
 QString dataDir();
+
+// Grabs the widget and, when QUORIN_TEST_OUTPUT names a folder, saves the picture there as
+// NAME.png to look at. False when the grab gives no picture.
+bool keepPicture(QWidget* widget, const QString& name);
 
 // A temporary folder that lives as long as the object.
 class TempDir {

@@ -7,7 +7,8 @@
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/config/LimitKeyTables.h"
 #include "quorinORV480/config/MTestLimits.h"
-#include "quorinORV480/core/SessionLink.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/COrvVti.h"
 #include "quorinORV480vti/COrvTestOptions.h"
 
 #include <gtest/gtest.h>
@@ -268,7 +269,7 @@ TEST_F(LimitKeysEdges, ReadingTheGroupOptionsSetsTheProcessWideTestVoltage)
 
 TEST(LimitKeySuffix, FollowsTheOpenSessionsOptionsAndFailsWithoutSession)
 {
-    sessionlink::setTestOptionsSource({});
+    MGlobalVTI::SetVti(nullptr);
     try {
         MTestLimits::GetLimitKeySuffix(8);
         ADD_FAILURE() << "a suffix without session";
@@ -276,8 +277,10 @@ TEST(LimitKeySuffix, FollowsTheOpenSessionsOptionsAndFailsWithoutSession)
         EXPECT_EQ(e.number(), com::vberr::ObjectNotSet);
     }
 
-    auto options = com::make<COrvTestOptions>();
-    sessionlink::setTestOptionsSource([options] { return Ptr<_COrvTestOptions>(options); });
+    // A session put in place without connecting it: its own test options.
+    const Ptr<COrvVti> vti = com::make<COrvVti>();
+    MGlobalVTI::SetVti(vti);
+    const Ptr<_COrvTestOptions> options = vti->testOptions();
     options->setMeasType(emt_AC);
     options->setTotalLeakage(false);
     EXPECT_EQ(MTestLimits::GetLimitKeySuffix(8), QStringLiteral("_AC"));
@@ -286,7 +289,7 @@ TEST(LimitKeySuffix, FollowsTheOpenSessionsOptionsAndFailsWithoutSession)
     EXPECT_EQ(MTestLimits::GetLimitKeySuffix(8), QStringLiteral("_TOT"));
     options->setMeasType(EMeasType(5));
     EXPECT_EQ(MTestLimits::GetLimitKeySuffix(8), QString());
-    sessionlink::setTestOptionsSource({});
+    MGlobalVTI::SetVti(nullptr);
 }
 
 } // namespace

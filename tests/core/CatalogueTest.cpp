@@ -18,6 +18,10 @@
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MModuleUtils.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QHash>
@@ -280,6 +284,37 @@ TEST(PlugInObject, IdentityAndStateBeforeInitialize)
     EXPECT_EQ(setup->number(), int32_t(0x8004A229));
     EXPECT_FALSE(plugIn->CreateTest(400));
     EXPECT_FALSE(plugIn->GetTemplateStandard(400, QStringLiteral("ORV480"), QStringLiteral("IEC 62353:2014")));
+}
+
+// The icon of every size and test ID is the bitmap of its kind, at the size asked for.
+TEST(PlugInObject, IconsByTestIdAndSize)
+{
+    const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
+    struct Case {
+        int32_t testId, size;
+        const char* bitmap;   // nullptr: no icon
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {0, 0, "ORV480(16X16)", {16, 16}},      {0, 1, "TE_ITEM_32X16", {32, 16}},    {0, 2, "ORV480(32X32)", {32, 32}},
+        {100, 0, "TE_GROUP_16X16", {16, 16}},   {1700, 1, "TE_GROUP_32X16", {32, 16}}, {2100, 0, "TE_ECG_16X16", {16, 16}},
+        {2100, 1, "TE_ECG_32X16", {32, 16}},    {150, 0, "TE_ITEM_16X16", {16, 16}},   {2200, 1, "TE_ITEM_32X16", {32, 16}},
+        {1310, 2, "ORV480(32X32)", {32, 32}},   {100, 3, nullptr, {}},                 {100, -1, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        const QIcon icon = plugIn->Icon(c.testId, c.size);
+        if (!c.bitmap) {
+            EXPECT_TRUE(icon.isNull()) << c.testId << " size " << c.size;
+            continue;
+        }
+        ASSERT_FALSE(icon.isNull()) << c.testId << " size " << c.size;
+        const QImage expected(QStringLiteral(":/quorinORV480/icons/%1.png").arg(QLatin1String(c.bitmap)));
+        ASSERT_EQ(expected.size(), c.pixels) << c.bitmap;
+        const QImage shown = icon.pixmap(c.pixels).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected.convertToFormat(QImage::Format_RGB32)) << c.testId << " size " << c.size << " is not " << c.bitmap;
+    }
+    // Group and item icons differ, so the host can tell them apart.
+    EXPECT_NE(plugIn->Icon(100, 0).pixmap(16, 16).toImage(), plugIn->Icon(400, 0).pixmap(16, 16).toImage());
 }
 
 } // namespace

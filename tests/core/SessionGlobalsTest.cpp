@@ -1,6 +1,7 @@
 // The process-wide test-guide window and instrument session, and the names they hand out.
 
 #include "ScriptedTestGuide.h"
+#include "SimulatedAnalyzer.h"
 
 #include "HostFakes.h"
 #include "TestSupport.h"
@@ -197,29 +198,11 @@ TEST(WaveformNames, TranslatedFromTheTableAndEmptyOutsideIt)
 
 class SessionGlobal : public ::testing::Test {
 protected:
-    static constexpr int kPort = 43;
-    void SetUp() override
-    {
-        hostobjects::load();
-        QString error;
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        qputenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData(), sim.slavePath().toLocal8Bit());
-        qunsetenv("QUORIN_WIFI");
-        qputenv("QUORIN_LOG_DIR", logDir.path().toLocal8Bit());
-        locator = com::make<CMlcService>();
-        locator->SetPort(QStringLiteral("ORV480"), QString(), kPort);
-    }
-    void TearDown() override
-    {
-        MGlobalVTI::CloseVti();
-        locator->SetPort(QStringLiteral("ORV480"), QString(), 0);
-        sim.stop();
-        qunsetenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData());
-        qunsetenv("QUORIN_LOG_DIR");
-    }
-    orvsim::Simulator sim;
-    testsupport::TempDir logDir;
-    Ptr<CMlcService> locator;
+    void SetUp() override { simulated.start(); }
+    void TearDown() override { MGlobalVTI::CloseVti(); }
+    simport::SimulatedAnalyzer simulated{43};
+    orvsim::Simulator& sim = simulated.sim;
+    Ptr<CMlcService>& locator = simulated.locator;
     testsupport::ScopedTimeScale fast{0.02};
 };
 

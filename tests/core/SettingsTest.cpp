@@ -2,6 +2,7 @@
 
 #include "CatalogueFixtures.h"
 
+#include "hostapi/ITestElement.h"
 #include "quorinORV480/core/MMiscTools.h"
 
 #include <QFileInfo>
@@ -68,6 +69,52 @@ TEST(PlugInSettings, MissingValuesKeepTheFieldsAndTheCatalogueDefaultsToTheLibra
     EXPECT_FALSE(stored(key, QStringLiteral("Configuration")));
     EXPECT_EQ(stored(key, QStringLiteral("PolarityDelay")), QVariant(5));
     platform::Registry::deleteKey(HKLM, key);
+}
+
+// A registry that has never seen the plug-in (loaded without registration): the settings keep
+// their defaults and the catalogue beside the library loads; a key the caller names must exist.
+TEST(PlugInSettings, WithoutThePlugInsKeyTheDefaultsHold)
+{
+    hostobjects::load();
+    const QString key = CPlugInSetup::PlugInKey();
+    // The key comes back as it was however the test ends.
+    struct Restore {
+        QString key;
+        std::optional<QVariant> configuration = platform::Registry::value(HKLM, key, QStringLiteral("Configuration"));
+        ~Restore()
+        {
+            platform::Registry::createKey(HKLM, key);
+            if (configuration) platform::Registry::setValue(HKLM, key, QStringLiteral("Configuration"), *configuration);
+        }
+    } restore{key};
+    platform::Registry::deleteKey(HKLM, key);
+    ASSERT_FALSE(platform::Registry::keyExists(HKLM, key));
+
+    EXPECT_EQ(MMiscTools::ReadNomenclature(), 0);
+    EXPECT_EQ(MMiscTools::ReadPolarityDelay(), 0);
+    const Ptr<CPlugInSetup> setup = com::make<CPlugInSetup>();
+    setup->RegLoad(0, {});
+    EXPECT_EQ(setup->Nomenclature(), 0);
+    EXPECT_EQ(setup->PolarityDelay(), 0);
+    EXPECT_EQ(QFileInfo(setup->TemplatePath()).absolutePath(), QFileInfo(QStringLiteral(QUORIN_PLUGIN_LIB)).absolutePath());
+    EXPECT_FALSE(platform::Registry::keyExists(HKLM, key)) << "reading writes nothing";
+
+    // The plug-in initialises on the catalogue beside its library.
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const Ptr<ITestElement> pe = plugIn->CreateTest(400);
+    ASSERT_TRUE(pe);
+    pe->Terminate();
+
+    // Another key that is missing is an error, for loading and for saving.
+    for (const bool save : {false, true}) {
+        try {
+            if (save) setup->RegSave(HKLM, QStringLiteral("Software\\Kelvra\\quorin\\NoSuchKey"));
+            else setup->RegLoad(HKLM, QStringLiteral("Software\\Kelvra\\quorin\\NoSuchKey"));
+            ADD_FAILURE() << "no error, save " << save;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), int32_t(0x8004A28E)) << "save " << save;
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // how they keep their layout, the pane's creation by its ProgID, and their pictures.
 
 #include "ResultFixtures.h"
+#include "TestSupport.h"
 #include "host/data/CCallBack.h"
+#include "hostapi/IDialog.h"
+#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/DetailedResultWidget.h"
 #include "quorinORV480/results/XDetailedResult.h"
@@ -19,16 +22,7 @@ using namespace resfix;
 
 namespace {
 
-// Saves a picture of the widget where QUORIN_TEST_OUTPUT points, to look at.
-void keepPicture(QWidget* w, const QString& name)
-{
-    const QPixmap picture = w->grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString dir = qEnvironmentVariable("QUORIN_TEST_OUTPUT");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+void keepPicture(QWidget* w, const QString& name) { EXPECT_TRUE(testsupport::keepPicture(w, name)) << name.toStdString(); }
 
 Ptr<CResultData> ecgResult(int32_t status)
 {
@@ -155,6 +149,31 @@ TEST_F(ResultPanes, CommentPaneIsCreatedByItsProgId)
     ASSERT_TRUE(control);
     ASSERT_TRUE(control->hWnd());
     EXPECT_TRUE(control->hWnd()->findChild<QPlainTextEdit*>());
+    com::ClassRegistry::unregisterServer(library);
+}
+
+TEST_F(ResultPanes, AResultOpensItsModuleSetupViewInTheDialogHost)
+{
+    const QString library = com::server::libraryPathOf(reinterpret_cast<const void*>(&CMeasurement::verdictPassed));
+    com::ClassRegistry::registerServer(library);
+    const Ptr<CResultData> result = com::make<CResultData>();
+    result->setComment(QStringLiteral("Earth lead replaced before the test."));
+    const Ptr<CModuleSetup> setup = com::make<CModuleSetup>();
+    setup->Add(modfix::module(2, 1, {{"Name", "SpO2", true}}), 0);
+    result->setModuleSetup(setup);
+    EXPECT_TRUE(result->HasDialog());
+
+    const Ptr<IDialog> dialog = result->CreateDialog();
+    ASSERT_TRUE(dialog);
+    QWidget* w = dialog->Widget();
+    ASSERT_TRUE(w);
+    auto* comment = w->findChild<QPlainTextEdit*>(QStringLiteral("txtComment"));
+    ASSERT_TRUE(comment) << "the result's module setup view is hosted";
+    EXPECT_EQ(comment->toPlainText(), result->Comment());
+    w->resize(560, 440);
+    w->show();
+    keepPicture(w, QStringLiteral("result-dialog"));
+    dialog->Unload();
     com::ClassRegistry::unregisterServer(library);
 }
 

@@ -4,6 +4,7 @@
 // platform.
 
 #include "ResultFixtures.h"
+#include "TestSupport.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -396,13 +397,7 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     EXPECT_EQ(view.model()->row(selected[0].row()).key, QStringLiteral("::11@3$4 (E)"));
     view.resize(720, 300);
     view.show();
-    const QPixmap picture = view.grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString dir = qEnvironmentVariable("QUORIN_TEST_OUTPUT");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        picture.save(dir + QStringLiteral("/result-list.png"));
-    }
+    EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("result-list")));
 }
 
 } // namespace

@@ -1,0 +1,572 @@
+// Test elements made from the shipped catalogue, performed in a scripted test-guide window whose
+// Play runs the real scheduler against the simulated analyzer on a pseudo-terminal: each reading
+// becomes a measurement judged per selected standard, the group result rolls up, and the
+// operator's answers to the run prompts decide what is kept.
+
+#include "CatalogueFixtures.h"
+#include "ScriptedTestGuide.h"
+#include "SimulatedAnalyzer.h"
+
+#include "host/data/CSequenceDocument.h"
+#include "host/services/CReport.h"
+#include "host/data/CStandard.h"
+#include "host/data/CStandards.h"
+#include "host/data/CTestSetup.h"
+#include "hostapi/IDialog.h"
+#include "hostapi/ILimitData.h"
+#include "platform/ClassRegistry.h"
+#include "hostapi/ITestContainer.h"
+#include "platform/Operator.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/DetailedResultWidget.h"
+#include "quorinORV480/results/ResultListModel.h"
+#include "quorinORV480/results/XDetailedResult.h"
+#include "quorinORV480/results/XResultECG.h"
+#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480vti/_COrvVti.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPlugIn = QStringLiteral("ORV480");
+const QString k62353 = QStringLiteral("IEC 62353:2014");
+const QString k60601 = QStringLiteral("IEC 60601-1:2005");
+
+// One operator answer: the prompt it expects and what it does to the window before it closes it.
+struct Answer {
+    QString kind;
+    std::function<int(QWidget*)> act;
+};
+
+// Halt on failure: the option button (0 save, 1 discard, 2 repeat) then OK; or Stop.
+Answer haltOnFail(int option)
+{
+    return {QStringLiteral("FHaltOnFail"), [option](QWidget* w) {
+                if (option == 3) return 2;
+                w->findChild<QAbstractButton*>(QStringLiteral("optSelection%1").arg(option))->setChecked(true);
+                return 1;
+            }};
+}
+// Multiple protective-earth points: 0 continue, 2 repeat, 3 stop; with "save multiple results".
+Answer multiPE(int answer, bool multiple)
+{
+    return {QStringLiteral("FMultiTest"), [answer, multiple](QWidget* w) {
+                w->findChild<QCheckBox*>(QStringLiteral("chkMultiple"))->setChecked(multiple);
+                return answer;
+            }};
+}
+Answer ecg(int answer)
+{
+    return {QStringLiteral("FECGResult"), [answer](QWidget*) { return answer; }};
+}
+
+class ElementRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        simulated.start();
+        plugIn = catalogue::initialised();
+        run->setStandards(standards({k62353, k60601}));
+        guide.prepare([this](scripted::TestGuide& w) { w.script.push_back({0, [this](scripted::TestGuide&) { play(); }}); });
+    }
+    void TearDown() override
+    {
+        MGlobalVTI::CloseVti();
+        for (const Ptr<ITestElement>& e : made) e->Terminate();
+    }
+
+    static Ptr<IStandards> standards(const QStringList& names)
+    {
+        const Ptr<CStandards> list = com::make<CStandards>();
+        for (const QString& name : names) {
+            const Ptr<CStandard> s = com::make<CStandard>();
+            s->Init(kPlugIn, name, 1);
+            list->Add(s);
+        }
+        return list;
+    }
+
+    // An element of the catalogue with the standards of the sequence (the template's limits).
+    Ptr<ITestElement> create(int32_t testId)
+    {
+        const Ptr<ITestElement> e = plugIn->CreateTest(testId);
+        EXPECT_TRUE(e) << testId;
+        if (!e) return {};
+        for (const QString& name : {k62353, k60601}) e->Limits()->CreateStandard(kPlugIn, name);
+        return e;
+    }
+    // The general test group 100 with these tests, halting on failure.
+    Ptr<ITestElement> group(const QList<int32_t>& testIds, bool haltOnFailure = true, bool multiplePE = false)
+    {
+        const Ptr<ITestElement> g = create(100);
+        made << g;
+        const Ptr<CConfigTestGroup> cfg = g->Configuration().query<CConfigTestGroup>();
+        cfg->Test()->Optimized = false;
+        cfg->Test()->HaltOnTestFailure = haltOnFailure;
+        cfg->Test()->MultiplePeTests = multiplePE;
+        for (int32_t id : testIds) g.as<ITestContainer>()->Add(create(id), nullptr, 1);
+        return g;
+    }
+    Ptr<ITestElement> child(const Ptr<ITestElement>& g, int32_t testId)
+    {
+        for (const Ptr<ITestElement>& c : g.as<ITestContainer>()->NewEnum())
+            if (c->TestID() == testId) return c;
+        return {};
+    }
+    static Ptr<CResultData> result(const Ptr<ITestElement>& e) { return e->Result().query<CResultData>(); }
+    static QStringList keys(const Ptr<ITestElement>& e)
+    {
+        QStringList k;
+        const Ptr<CResultData> r = result(e);
+        for (int32_t i = 1; r && i <= r->Count(); ++i) k << r->Item(i)->key();
+        return k;
+    }
+
+    // What Play does in the window: the session, fresh results, the scheduler over the element,
+    // the session closed.
+    void play()
+    {
+        try {
+            performed.query<IAutoTest>()->ResetResult(0);
+            MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
+            const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
+            scheduler->Calibrated = true;   // the test lead counts as zeroed
+            scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
+        } catch (const com::Error& e) {
+            runError = e.number();
+        }
+        MGlobalVTI::CloseVti();
+    }
+
+    // Performs the element as the host does, answering the run prompts in order.
+    void perform(const Ptr<ITestElement>& element, std::deque<Answer> answers = {})
+    {
+        performed = element;
+        platform::ScopedOperatorHook hook([&](const platform::Prompt& p) -> std::optional<int> {
+            if (p.kind == QLatin1String("MsgBox")) {
+                messages << p.text;
+                return platform::Operator::defaultAnswer(p.style);
+            }
+            // The analyzer's power-change prompts: continue.
+            if (!runPrompts.contains(p.kind)) {
+                instrumentPrompts << p.kind;
+                return 1;
+            }
+            asked << p.kind;
+            promptTexts << p.text;
+            if (answers.empty() || answers.front().kind != p.kind) {
+                ADD_FAILURE() << "unexpected prompt " << p.kind.toStdString();
+                return 0;
+            }
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a.act(p.window);
+        });
+        element->Perform(run);
+        EXPECT_TRUE(answers.empty()) << answers.size() << " answers left, next " << answers.front().kind.toStdString();
+    }
+
+    testsupport::ScopedTimeScale fast{0.02};
+    catalogue::ScopedCatalogue file{catalogue::shipped()};
+    simport::SimulatedAnalyzer simulated{47};
+    orvsim::Simulator& sim = simulated.sim;
+    Ptr<CPlugInORV480> plugIn;
+    Ptr<CTestSetup> run = com::make<CTestSetup>();
+    scripted::ScopedTestGuide guide;
+    Ptr<ITestElement> performed;
+    QList<Ptr<ITestElement>> made;
+    QStringList asked;
+    QStringList messages;
+    QStringList promptTexts;
+    QStringList instrumentPrompts;
+    const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
+                                    QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
+    std::optional<int32_t> runError;
+};
+
+// Each reading of the group's tests becomes a measurement with its key, description, unit and
+// format, judged under every selected standard; a reading above one standard's limit fails that
+// standard only, and the group result rolls up.
+TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp)
+{
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // above 60601's 0.2, within 62353's 0.3
+    sim.setReading(etcIRMains, QStringLiteral("550.0 MOhm"));
+    sim.setReading(19, QStringLiteral("45 uA"));
+    const Ptr<ITestElement> g = group({400, 1010, 1830}, /*haltOnFailure=*/false);
+    perform(g);
+    ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString() << " asked " << asked.join(" ").toStdString();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(' ')).toStdString();
+
+    struct Row {
+        int32_t testId;
+        QString key, description, unit, format;
+        double value;
+        int32_t status;
+        QString failed;
+    };
+    const std::vector<Row> rows = {
+        {400, "::ST1", "PE Resistance1", "Ω", "0.000", 0.25, 2, k60601},
+        {1010, "::ST", "Insulation resistance, mains to PE", "MΩ", "##0.0", 550.0, 1, ""},
+        {1830, "::ST", "Direct equipment leakage, class II", "µA AC+DC", "##0.0", 45.0, 1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.testId);
+        const Ptr<ITestElement> test = child(g, r.testId);
+        ASSERT_EQ(keys(test), QStringList{r.key});
+        const Ptr<CMeasurement> m = result(test)->Item(1);
+        EXPECT_EQ(m->Description(), r.description);
+        EXPECT_EQ(m->Unit(), r.unit);
+        EXPECT_EQ(m->ValueFormat(), r.format);
+        EXPECT_NEAR(m->Value().toDouble(), r.value, 1e-4);
+        EXPECT_EQ(m->Status(), r.status);
+        EXPECT_EQ(m->FailedStandard(), r.failed);
+        EXPECT_EQ(result(test)->Status(), r.status);
+        EXPECT_EQ(result(test)->MTIID(), 1);
+    }
+    EXPECT_EQ(g->Result()->Status(), 2) << "one failed test fails the group";
+    EXPECT_EQ(guide.window()->calls.filter(QStringLiteral("AddResult")).size(), 4) << guide.window()->calls.join(", ").toStdString();
+    EXPECT_TRUE(guide.window()->unloaded) << "the window the group opened is closed";
+
+    // Judged only by IEC 62353, the same protective-earth reading passes, and so does the group.
+    run->setStandards(standards({k62353}));
+    const Ptr<ITestElement> again = group({400});
+    perform(again);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
+    EXPECT_EQ(again->Result()->Status(), 1);
+}
+
+// Halt on failure: the operator's choice decides what is kept and whether the run goes on.
+TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
+{
+    struct Case {
+        const char* name;
+        std::deque<Answer> answers;
+        QStringList kept1830;     // keys of the failed test afterwards
+        bool nextMeasured;        // the test after it was measured
+        bool stopped;
+    };
+    const std::vector<Case> cases = {
+        {"save", {haltOnFail(0)}, {"::ST"}, true, false},
+        {"discard", {haltOnFail(1)}, {}, true, false},
+        {"repeat, then save", {haltOnFail(2), haltOnFail(0)}, {"::ST"}, true, false},
+        {"stop", {haltOnFail(3)}, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setReading(19, QStringLiteral("145 uA"));   // above the class II limit of 100 uA
+        runError.reset();
+        asked.clear();
+        const Ptr<ITestElement> g = group({1830, 1010});
+        perform(g, c.answers);
+        EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
+        // The prompt names the reading and the limit it broke.
+        ASSERT_FALSE(promptTexts.isEmpty());
+        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("145.0"))) << promptTexts.first().toStdString();
+        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("100.0"))) << promptTexts.first().toStdString();
+        promptTexts.clear();
+        EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
+        EXPECT_EQ(guide.window()->stopped, c.stopped);
+        if (c.stopped) {
+            EXPECT_EQ(runError, plugerr::Abort);
+        } else {
+            EXPECT_FALSE(runError);
+        }
+    }
+    // Without halt on failure the failed reading is kept without a question.
+    asked.clear();
+    const Ptr<ITestElement> g = group({1830}, /*haltOnFailure=*/false);
+    perform(g);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), 2);
+}
+
+// A repeat measures again and keeps only the new reading.
+TEST_F(ElementRun, ARepeatKeepsOnlyTheNewReading)
+{
+    sim.setReading(19, QStringLiteral("145 uA"));
+    const Ptr<ITestElement> g = group({1830});
+    perform(g, {{QStringLiteral("FHaltOnFail"), [this](QWidget* w) {
+                     sim.setReading(19, QStringLiteral("60 uA"));
+                     w->findChild<QAbstractButton*>(QStringLiteral("optSelection2"))->setChecked(true);
+                     return 1;
+                 }}});
+    const Ptr<CResultData> r = result(child(g, 1830));
+    ASSERT_EQ(r->Count(), 1);
+    EXPECT_NEAR(r->Item(1)->Value().toDouble(), 60.0, 1e-4);
+    EXPECT_EQ(r->Status(), 1);
+    EXPECT_EQ(g->Result()->Status(), 1);
+}
+
+// Protective earth with the group's multiple-points option: each repeat with "save multiple results"
+// stores a numbered point, a continue stores the closing point, a repeat without it starts over.
+TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
+{
+    struct Case {
+        const char* name;
+        std::deque<Answer> answers;
+        QStringList keys;
+    };
+    const std::vector<Case> cases = {
+        {"one point", {multiPE(0, false)}, {"::ST1"}},
+        {"three points", {multiPE(2, true), multiPE(2, true), multiPE(0, true)}, {"::ST1", "::ST2", "::ST3"}},
+        {"two points, then start over", {multiPE(2, true), multiPE(2, false), multiPE(0, false)}, {"::ST1"}},
+        {"stop", {multiPE(2, true), multiPE(3, true)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runError.reset();
+        const Ptr<ITestElement> g = group({400}, true, /*multiplePE=*/true);
+        perform(g, c.answers);
+        const Ptr<ITestElement> pe = child(g, 400);
+        if (QLatin1String(c.name) == QLatin1String("stop")) {
+            EXPECT_EQ(runError, plugerr::Abort);
+            EXPECT_TRUE(guide.window()->stopped);
+            // The point stored before the stop stays: a stop keeps what was measured.
+            EXPECT_EQ(keys(pe), QStringList{"::ST1"});
+            continue;
+        }
+        EXPECT_EQ(keys(pe), c.keys);
+        const Ptr<CResultData> r = result(pe);
+        for (int32_t i = 1; i <= r->Count(); ++i) EXPECT_EQ(r->Item(i)->Description(), QStringLiteral("PE Resistance%1").arg(i));
+    }
+    // Without the group option no question is asked.
+    asked.clear();
+    const Ptr<ITestElement> g = group({400});
+    perform(g);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(keys(child(g, 400)), QStringList{"::ST1"});
+}
+
+// The ECG test is judged by the operator: pass and fail set value and status; a repeat asks again.
+TEST_F(ElementRun, TheEcgVerdictIsTheOperators)
+{
+    struct Case {
+        const char* name;
+        std::deque<Answer> answers;
+        int value;
+        int32_t status;
+    };
+    const std::vector<Case> cases = {
+        {"pass", {ecg(4)}, 1, 1},
+        {"fail", {ecg(5)}, 0, 2},
+        {"repeat, then pass", {ecg(2), ecg(4)}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ptr<ITestElement> g = group({2100});
+        perform(g, c.answers);
+        const Ptr<CResultData> r = result(child(g, 2100));
+        ASSERT_EQ(r->Count(), 1);
+        EXPECT_EQ(r->Item(1)->valueType(), 3) << "a verdict";
+        EXPECT_EQ(r->Item(1)->value().toInt(), c.value);
+        EXPECT_EQ(r->Item(1)->Status(), c.status);
+        EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";
+        EXPECT_EQ(g->Result()->Status(), c.status);
+    }
+}
+
+// An over-range reading is stored, judged and shown as the over-range value with the flag "O".
+TEST_F(ElementRun, AnOverRangeReadingIsStoredAsTheOverRangeValue)
+{
+    sim.setReading(19, QStringLiteral("3 uA|!21"));   // the leakage stream overflows
+    const Ptr<ITestElement> g = group({1830}, false);
+    perform(g);
+    ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString();
+    const Ptr<CResultData> r = result(child(g, 1830));
+    ASSERT_TRUE(r) << messages.join(" / ").toStdString() << " | " << instrumentPrompts.join(" ").toStdString() << " | "
+                   << sim.commands().join(" ").toStdString();
+    ASSERT_EQ(r->Count(), 1);
+    EXPECT_EQ(r->Item(1)->Flags(), QStringLiteral("O"));
+    EXPECT_EQ(r->Item(1)->Value().toDouble(), 99999.0);
+    EXPECT_EQ(r->Item(1)->Status(), 2) << "above the limit of 100 uA";
+    EXPECT_EQ(r->Item(1)->FailedStandard(), k62353);
+}
+
+// The window the element opened is closed on every way out, and CountTestSteps counts nothing
+// for single tests.
+TEST_F(ElementRun, TheWindowIsClosedOnEveryWayOut)
+{
+    // A failing Initialize: the error passes on, no window stays behind.
+    guide.prepare([](scripted::TestGuide& w) { w.failInitialize = true; });
+    const Ptr<ITestElement> g = group({1010});
+    EXPECT_ANY_THROW(g->Perform(run));
+    EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
+
+    // A run that raises inside the window's Perform.
+    guide.prepare([](scripted::TestGuide& w) {
+        w.script.push_back({0, [](scripted::TestGuide&) { com::raise(com::E_FAIL, QStringLiteral("Play"), QStringLiteral("boom")); }});
+    });
+    EXPECT_ANY_THROW(g->Perform(run));
+    EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
+    EXPECT_TRUE(guide.window()->unloaded);
+
+    // A single test performed on its own opens and closes its window too.
+    guide.prepare([](scripted::TestGuide& w) { w.script.push_back({3, {}}); });
+    const Ptr<ITestElement> single = child(g, 1010);
+    single->Perform(run);
+    EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
+    EXPECT_TRUE(guide.window()->unloaded);
+    EXPECT_EQ(run->RunState(), 3);
+    EXPECT_FALSE(single->Result()) << "skipped: the result is dropped";
+
+    EXPECT_EQ(MModuleUtils::CountTestSteps(single), 0);
+}
+
+// Elements with their results saved into a host document load in a host program of their own and
+// print the same report; a damaged result ends in its error number and no report.
+TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
+{
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // fails IEC 60601 only
+    sim.setReading(19, QStringLiteral("3 uA|!21"));             // the leakage stream overflows
+    const Ptr<ITestElement> g = group({400, 1010, 1830}, false);
+    perform(g);
+    ASSERT_EQ(keys(child(g, 1830)), QStringList{"::ST"});
+
+    testsupport::TempDir dir;
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    QString expected;
+    {
+        CSequenceDocument doc([this](const QString&) { return plugIn.query<IPlugIn>(); });
+        doc.addElement(g);
+        made.removeAll(g);   // the document ends it
+        for (const Ptr<IStandard>& s : run->Standards()->NewEnum()) doc.standards()->Add(s);
+        doc.save(saved, true);
+        const Ptr<CReport> report = com::make<CReport>();
+        report->setTitle(QStringLiteral("Electrical safety test"));
+        for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
+        expected = report->toHtml();
+    }
+    for (const char* text : {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", "99999", "Direct equipment leakage, class II"})
+        EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
+
+    // The host program in a process of its own, on a registry that has never seen the plug-in.
+    const auto host = [&](const QStringList& args, QString* err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("fresh-registry.json")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString err;
+    const QString html = dir.file(QStringLiteral("report.html"));
+    const QString pdf = dir.file(QStringLiteral("report.pdf"));
+    ASSERT_EQ(host({"report", saved, "--html", html, "--pdf", pdf}, &err), 0) << err.toStdString();
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), expected);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // Damaged copies of the document.
+    QFile in(saved);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(in.readAll());
+    struct Damage {
+        const char* name;
+        std::function<QString(QString)> change;
+        QString number;
+    };
+    const std::vector<Damage> damages = {
+        {"status not a number", [](QString t) { return t.replace(t.indexOf(QStringLiteral("<Status>2</Status>")), 18, QStringLiteral("<Status>bad</Status>")); },
+         QStringLiteral("(13)")},
+        {"one key twice", [](QString t) {
+             const qsizetype at = t.lastIndexOf(QStringLiteral("<Measurement"), t.indexOf(QStringLiteral("Key=\"::ST\">")));
+             const qsizetype end = t.indexOf(QStringLiteral("</Measurement>"), at) + 14;
+             return t.insert(end, t.mid(at, end - at));
+         },
+         QStringLiteral("(457)")},
+        {"torn", [](QString t) { return t.left(t.size() / 2); }, QString()},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        const QString damaged = dir.file(QStringLiteral("damaged.xml"));
+        const QString changed = d.change(text);
+        ASSERT_NE(changed, text);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(changed.toUtf8());
+        out.close();
+        const QString none = dir.file(QStringLiteral("none.html"));
+        EXPECT_EQ(host({"report", damaged, "--html", none}, &err), 1) << err.toStdString();
+        if (!d.number.isEmpty()) {
+            EXPECT_TRUE(err.contains(d.number)) << err.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(none)) << "no report from a document that did not load";
+    }
+}
+
+// The result list, the ECG grid and the comment pane after a run with passed, failed and
+// over-range readings, with the host's own language service; pictures to look at.
+TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
+{
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // fails IEC 60601's 0.2
+    sim.setReading(19, QStringLiteral("3 uA|!21"));             // the leakage stream overflows
+    const Ptr<ITestElement> g = group({400, 1010, 1110, 1830, 2100}, false);
+    perform(g, {ecg(4)});
+    ASSERT_FALSE(runError) << messages.join(" / ").toStdString();
+
+    XResultView view;
+    view.Initialize(com::make<CModuleSetup>());
+    view.SelectStandard(kPlugIn, k60601);
+    view.ShowResults(g, run);
+    const ResultListModel* model = view.model();
+    const auto row = [&](int32_t testId) { return model->row(model->find(QStringLiteral("::%1").arg(child(g, testId)->ID()))); };
+    EXPECT_EQ(row(400).color, 255) << "failed under the shown standard";
+    EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.250  Ω"));
+    EXPECT_EQ(row(1010).color, 0);
+    EXPECT_EQ(row(1110).color, 0);
+    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("XX"))) << row(1830).cells[ResultListModel::VAL].toStdString();
+    view.resize(760, 260);
+    view.show();
+    EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("run-result-list")));
+
+    XResultECG grid;
+    grid.resize(340, 60);
+    grid.ShowTestResult(child(g, 2100)->Result());
+    EXPECT_TRUE(grid.passTicked());
+    EXPECT_FALSE(grid.failTicked());
+    grid.show();
+    EXPECT_TRUE(testsupport::keepPicture(&grid, QStringLiteral("run-ecg-grid")));
+
+    const Ptr<IResultData> pe = child(g, 400)->Result();
+    pe->setComment(QStringLiteral("Second earth point on the rear panel."));
+    const Ptr<XDetailedResult> pane = com::make<XDetailedResult>();
+    pane->Initialize(com::toVariant(pe.query<com::IUnknown>()));
+    EXPECT_EQ(pane->widget()->title()->text(), QStringLiteral("Comment")) << "the title's language id is translated";
+    pane->widget()->resize(320, 120);
+    pane->widget()->show();
+    EXPECT_TRUE(testsupport::keepPicture(pane->widget(), QStringLiteral("run-comment-pane")));
+
+    // The result's own dialog: its module setup view with the comment.
+    com::ClassRegistry::registerServer(QStringLiteral(QUORIN_PLUGIN_LIB));
+    const Ptr<IDialog> dialog = pe->CreateDialog();
+    ASSERT_TRUE(dialog);
+    dialog->Widget()->resize(560, 440);
+    dialog->Widget()->show();
+    EXPECT_TRUE(testsupport::keepPicture(dialog->Widget(), QStringLiteral("run-result-dialog")));
+    dialog->Unload();
+    com::ClassRegistry::unregisterServer(QStringLiteral(QUORIN_PLUGIN_LIB));
+}
+
+} // namespace
