@@ -25,6 +25,20 @@ QString unescape(QStringView text)
     return out;
 }
 
+// The key of an id: up to nine digits, perhaps after one letter; leading zeros do not count.
+std::optional<QString> tableKey(QStringView id)
+{
+    QString letter;
+    if (!id.isEmpty() && id.front().isLetter() && id.front().unicode() < 128) {
+        letter = id.front();
+        id = id.mid(1);
+    }
+    if (id.isEmpty() || id.size() > 9) return std::nullopt;
+    for (const QChar c : id)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return letter + QString::number(id.toInt());
+}
+
 QString paramText(const QVariant& v)
 {
     if (com::isObject(v)) return {};
@@ -36,10 +50,10 @@ QString paramText(const QVariant& v)
 std::optional<LanguageTable::IdText> LanguageTable::split(const QString& text)
 {
     const qsizetype sep = text.indexOf(QLatin1String("::"));
-    if (sep <= 0 || sep > 9) return std::nullopt;
-    for (qsizetype i = 0; i < sep; ++i)
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9')) return std::nullopt;
-    return IdText{text.left(sep).toInt(), text.mid(sep + 2)};
+    if (sep <= 0) return std::nullopt;
+    const std::optional<QString> id = tableKey(QStringView(text).left(sep));
+    if (!id) return std::nullopt;
+    return IdText{*id, text.mid(sep + 2)};
 }
 
 QString LanguageTable::fill(const QString& text, const QVariantList& givenParams)
@@ -81,7 +95,7 @@ bool LanguageTable::load(const QString& path)
         return false;
     }
     const QString content = QString::fromUtf8(bytes);
-    QHash<int, QString>* section = &m_common;
+    QHash<QString, QString>* section = &m_common;
     int lineNo = 0;
     for (QStringView line : QStringView(content).split(QLatin1Char('\n'))) {
         ++lineNo;
@@ -94,18 +108,17 @@ bool LanguageTable::load(const QString& path)
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        bool ok = false;
-        const int id = eq > 0 ? line.left(eq).trimmed().toInt(&ok) : 0;
-        if (!ok || id < 0) {
+        const std::optional<QString> id = eq > 0 ? tableKey(line.left(eq).trimmed()) : std::nullopt;
+        if (!id) {
             m_problems << QStringLiteral("%1:%2: not an entry: %3").arg(path).arg(lineNo).arg(line.toString());
             continue;
         }
-        section->insert(id, unescape(line.mid(eq + 1)));
+        section->insert(*id, unescape(line.mid(eq + 1)));
     }
     return true;
 }
 
-std::optional<QString> LanguageTable::lookup(const QString& plugInId, int id) const
+std::optional<QString> LanguageTable::lookup(const QString& plugInId, const QString& id) const
 {
     const auto plugIn = m_byPlugIn.constFind(plugInId);
     if (plugIn != m_byPlugIn.cend()) {

@@ -16,13 +16,15 @@
 //     [ORV480]                       the entries below belong to that plug-in only
 //     20794= (F)                     the text is everything after the first "=", blanks included
 //     21900=Fehler %%1\nmehr         "\n", "\t" and "\\" stand for a line break, a tab, a backslash
+//     T1708=Kommentar                an id may begin with one letter
 // An entry of the plug-in's section wins over one for every plug-in. Lines that are not entries
 // are skipped and listed in problems().
 class PLATFORM_EXPORT LanguageTable {
 public:
-    // A language id text: a decimal id, "::" and the default text.
+    // A language id text: a decimal id, perhaps with one letter before it ("T1708"), "::" and the
+    // default text. The id is kept as the table's key: the letter, then the number.
     struct IdText {
-        int id;
+        QString id;
         QString defaultText;
     };
     static std::optional<IdText> split(const QString& text);
@@ -35,12 +37,12 @@ public:
 
     // Reads the file; false (and an empty table) when it cannot be read or is no regular file.
     bool load(const QString& path);
-    std::optional<QString> lookup(const QString& plugInId, int id) const;
+    std::optional<QString> lookup(const QString& plugInId, const QString& id) const;
     bool isEmpty() const { return m_common.isEmpty() && m_byPlugIn.isEmpty(); }
     const QStringList& problems() const { return m_problems; }
 
 private:
-    QHash<int, QString> m_common;
-    QHash<QString, QHash<int, QString>> m_byPlugIn;
+    QHash<QString, QString> m_common;
+    QHash<QString, QHash<QString, QString>> m_byPlugIn;
     QStringList m_problems;
 };

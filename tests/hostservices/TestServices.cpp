@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"NotAnIdText", QStringLiteral("TEST GUIDE"), {}, QStringLiteral("TEST GUIDE")},
         TranslateCase{"NotAnIdTextKeepsPlaceholders", QStringLiteral("a %%1"), {QVariant(1)}, QStringLiteral("a %%1")},
         TranslateCase{"LettersBeforeColons", QStringLiteral("ab::c"), {}, QStringLiteral("ab::c")},
+        TranslateCase{"OneLetterBeforeTheDigits", QStringLiteral("T1708::Comment"), {}, QStringLiteral("Comment")},
+        TranslateCase{"LetterWithoutDigits", QStringLiteral("T::Comment"), {}, QStringLiteral("T::Comment")},
         TranslateCase{"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")},
         TranslateCase{"OneListArgumentIsSpread", QStringLiteral("21906::TestNo = %%1, Power Config = %%2, Lead No = %%3"),
                       {QVariant(QVariantList{25, 3, 0})}, QStringLiteral("TestNo = 25, Power Config = 3, Lead No = 0")}),
@@ -153,11 +155,15 @@ TEST_F(LanguageTest, LanguageTableReplacesTexts)
                                               "this line is broken\n"
                                               "[ORV480]\n"
                                               "310=Konfiguration\n"
+                                              "T1708=Kommentar\n"
                                               "[Other]\n"
                                               "20514=Anderes\n"));
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Modul-Einrichtung"));
     EXPECT_EQ(host::tr(QStringLiteral("310::Configuration")), QStringLiteral("Konfiguration"));
     EXPECT_EQ(host::tr(QStringLiteral("21900::Unknown error number %%1"), {QVariant(7)}), QStringLiteral("Unbekannte Fehlernummer 7\nbitte melden"));
+    // An id with a letter is its own entry, not the one of its digits.
+    EXPECT_EQ(host::tr(QStringLiteral("T1708::Comment")), QStringLiteral("Kommentar"));
+    EXPECT_EQ(host::tr(QStringLiteral("T310::Configuration")), QStringLiteral("Configuration"));
     // Not in the table: the default text.
     EXPECT_EQ(host::tr(QStringLiteral("999::Missing")), QStringLiteral("Missing"));
     // Another plug-in's section is its own.
