@@ -15,6 +15,7 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/IPlugInDeviceData.h"
 #include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 
 namespace {
 const QString kSource = QStringLiteral("CResultData");
@@ -149,7 +150,10 @@ Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
 
 Ptr<IDialog> CResultData::CreateDialog()
 {
-    return {};
+    // The module setup and comment kept with the result, read-only in the generic dialog host.
+    Ptr<IDialog> dialog;
+    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
+    return dialog;
 }
 
 void CResultData::GetReportTableFormat(const Ptr<IReport>& report, QString& format, QString& header) const
