@@ -1,4 +1,4 @@
-// edit: one dialog of one element of a saved element file, in a host window.
+// edit: one dialog of one element of a sequence document or a saved element file, in a host window.
 #include "DialogWindow.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
@@ -19,12 +19,13 @@
 #include "hostapi/IXmlFile.h"
 #include "hostapi/IXmlService.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
 
 #include <QFileInfo>
 
 namespace {
 
-enum class Part { None, Configuration, Limits, Result };
+enum class Part { None, Configuration, Limits, Modules, Result };
 
 Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
 {
@@ -33,6 +34,19 @@ Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
         for (const Ptr<ITestElement>& child : container->NewEnum())
             if (const Ptr<ITestElement> found = findElement(child, id)) return found;
     return {};
+}
+
+// The module setup a test group of the plug-in carries for its own tests (the one its dialog's
+// patient-lead panel edits); Nothing for any other element. The configuration's class is
+// reached through its class identifier, as the plug-in's own code does.
+Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
+{
+    const Ptr<IConfigData> config = element->Configuration();
+    const Ptr<CConfigTestGroup> group = config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
+    if (!group) return {};
+    const Ptr<CCfgModuleOptions> modules = group->Modules();
+    const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
+    return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
 }
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -50,12 +64,16 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << "quorin-host: --element takes the element's ID, a number\n";
                 return 2;
             }
-        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--result")) {
+        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules") ||
+                   a == QLatin1String("--result")) {
             if (part != Part::None) {
-                err << "quorin-host: choose one of --configuration, --limits and --result\n";
+                err << "quorin-host: choose one of --configuration, --limits, --modules and --result\n";
                 return 2;
             }
-            part = a == QLatin1String("--configuration") ? Part::Configuration : a == QLatin1String("--limits") ? Part::Limits : Part::Result;
+            part = a == QLatin1String("--configuration") ? Part::Configuration
+                   : a == QLatin1String("--limits")      ? Part::Limits
+                   : a == QLatin1String("--modules")     ? Part::Modules
+                                                         : Part::Result;
         } else if (a == QLatin1String("--answer") && i + 1 < args.size() && args[i + 1] == QLatin1String("auto")) {
             autoAnswer = true;
             ++i;
@@ -67,7 +85,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (file.isEmpty() || !id || part == Part::None) {
-        err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --result)\n";
+        err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";
         return 2;
     }
 
@@ -114,6 +132,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         } else if (part == Part::Limits) {
             what = QStringLiteral("limits");
             if (const Ptr<ILimitData> limits = element->Limits()) dialog = limits->CreateDialog();
+        } else if (part == Part::Modules) {
+            what = QStringLiteral("module setup");
+            if (const Ptr<IConfigData> setup = moduleSetupOf(element)) dialog = setup->CreateDialog();
         } else {
             what = QStringLiteral("result");
             if (const Ptr<IResultData> result = element->Result()) dialog = result->CreateDialog();
@@ -123,7 +144,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             return 1;
         }
         const QString title = QStringLiteral("%1 of element %2 (test %3)").arg(what).arg(*id).arg(element->TestID());
-        const bool confirmed = DialogWindow::run(dialog, title, QSize(16815, 6255), autoAnswer, out);
+        out << "opened the " << what << " of element " << *id << "\n";
+        out.flush();
+        // The configuration dialogs fill the host's wide pane; the module setup editor and the
+        // result view get a window of their own, wide enough for the ten lead posts.
+        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 6600) : QSize(16815, 6255);
+        const QString grabName = QStringLiteral("edit-%1-%2").arg(QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))).arg(*id);
+        const bool confirmed = DialogWindow::run(dialog, title, room, autoAnswer, out, grabName);
         dialog = nullptr;
         if (!confirmed) {
             out << "not saved\n";
@@ -146,13 +173,18 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
 const HostCommandRegistrar cmd({
     QStringLiteral("edit"),
-    QStringLiteral("edit the configuration, limits or result of an element of a sequence document or element file"),
-    QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --result) [--answer auto]\n\n"
+    QStringLiteral("edit the configuration, limits, module setup or result of an element of a sequence document or element file"),
+    QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result) [--answer auto]\n\n"
                    "Reads a sequence document (as quorin-host new writes it) or a saved test element (a\n"
-                   "<TestElement> file, with its children), has the plug-in make the elements, and opens the chosen dialog of the element with that ID in a window. OK saves\n"
-                   "the whole file again, Cancel leaves it as it was. Every \"Change\" the dialog reports is\n"
-                   "printed. The plug-in library must be registered. With --answer auto the dialog opens and is\n"
-                   "confirmed at once (for tests).\n"),
+                   "<TestElement> file, with its children), has the plug-in make the elements, and opens the\n"
+                   "chosen dialog of the element with that ID in a window:\n"
+                   "  --configuration   the element's configuration dialog\n"
+                   "  --limits          its limits\n"
+                   "  --modules         the module setup editor of a test group's own applied parts\n"
+                   "  --result          its result: the module setup and comment kept with it, read-only\n"
+                   "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
+                   "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
+                   "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n"),
     run,
 });
 

@@ -29,7 +29,8 @@ protected:
 };
 } // namespace
 
-bool DialogWindow::run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out)
+bool DialogWindow::run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out,
+                       const QString& grabName)
 {
     QDialog window;
     window.setWindowTitle(title);
@@ -54,6 +55,12 @@ bool DialogWindow::run(const Ptr<IDialog>& dialog, const QString& title, QSize s
     dialog->Move(0, 0, float(WinCalls::pixelsToTwipsX(area->width())), float(WinCalls::pixelsToTwipsY(area->height())));
     dialog->setCallBack(callBack);
     dialog->SetFocus();
+
+    const QString grabDir = qEnvironmentVariable("QUORIN_GRAB_DIR");
+    if (!grabDir.isEmpty()) {
+        QApplication::processEvents();
+        window.grab().save(grabDir + QLatin1Char('/') + grabName + QStringLiteral(".png"));
+    }
 
     bool accepted = false;
     if (autoAnswer) {

@@ -13,6 +13,8 @@ class IDialog;
 // and closes as confirmed; otherwise the person decides. The dialog is unloaded at the end.
 class DialogWindow {
 public:
-    // sizeTwips: the room the dialog gets. Returns whether the person confirmed.
-    static bool run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out);
+    // sizeTwips: the room the dialog gets. Returns whether the person confirmed. With
+    // QUORIN_GRAB_DIR set, a picture of the window as it opened is saved there as grabName.png.
+    static bool run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out,
+                    const QString& grabName = QStringLiteral("dialog"));
 };

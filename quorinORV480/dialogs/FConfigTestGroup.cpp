@@ -15,6 +15,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/modsetup/XPLCModuleSetup.h"
 #include "quorinORV480/run/CTwips.h"
 
 #include <QApplication>
@@ -256,9 +257,13 @@ void FConfigTestGroup::buildPanels()
     m_shpPatModuleSetup->setStyleSheet(QStringLiteral("QFrame#shpPatModuleSetup { border: 1px solid #7f9db9; }"));
     m_chkOverride = new QCheckBox(QStringLiteral("20790::Override patient lead configuration"), docker());
     m_chkOverride->setObjectName(QStringLiteral("chkOverride"));
-    // The patient-lead override editor comes with the module setup editors; its place stays empty.
-    m_xpmsSetup = new QWidget(docker());
+    // The override editor edits the group's module setup in place. It gets no call-back object of
+    // its own: its edits count as the dialog's, so the first one sends the dialog's "Change".
+    m_xpms = com::make<XPLCModuleSetup>();
+    m_xpmsSetup = m_xpms->form();
+    m_xpmsSetup->setParent(docker());
     m_xpmsSetup->setObjectName(QStringLiteral("xpmsSetup"));
+    m_xpms->onChange = [this] { notifyChangeOnce(); };
     QObject::connect(m_chkOverride, &QCheckBox::clicked, docker(), [this](bool checked) {
         if (!m_config) return;
         m_config->Modules()->setOverridePatientLead(checked);
@@ -380,6 +385,7 @@ void FConfigTestGroup::Initialize(const QVariant& data)
     com::skip([&] { setNumber(52, test()->Duration); });
     com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
     com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
+    com::skip([&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
     com::skip([&] { layoutPanels(); });
     com::skip([&] { placeDropDown(); });
     m_loading = false;
@@ -581,7 +587,7 @@ void FConfigTestGroup::applyLocked(bool locked)
 {
     m_chkOverride->setEnabled(!locked);
     m_filter->setLocked(locked);
-    m_xpmsSetup->setEnabled(!locked);
+    m_xpms->setLocked(locked);
     m_pboDropDown->setEnabled(!locked);
 }
 

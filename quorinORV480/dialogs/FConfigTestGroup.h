@@ -15,11 +15,13 @@ class QListWidget;
 class QTreeWidgetItem;
 class SettingsTree;
 class XModuleFilter;
+class XPLCModuleSetup;
 
 // The test-group configuration dialog: a settings tree of 53 fixed rows (checks, option groups,
-// numbers) bound to a CConfigTestGroup, the module filter editor, the patient-lead panel and the
-// polarity-delay drop-down. Every click writes straight into the configuration; the first edit
-// sends "Change".
+// numbers) bound to a CConfigTestGroup, the module filter editor, the patient-lead panel with the
+// override editor of the group's module setup, and the polarity-delay drop-down. Every click and
+// every edit in the embedded editors writes straight into the configuration; the first edit sends
+// "Change".
 class QUORIN_PLUGIN_EXPORT FConfigTestGroup : public FDockedForm {
 public:
     static constexpr int RowCount = 53;
@@ -48,6 +50,8 @@ public:
     Ptr<IDropDown> dropDown() const { return m_xdd; }
     XModuleFilter* filterEditor() const { return m_filter; }
     QCheckBox* overrideBox() const { return m_chkOverride; }
+    // The patient-lead override editor, bound to the group's own module setup.
+    XPLCModuleSetup* overrideEditor() const { return m_xpms.get(); }
     QWidget* patientLeadPanel() const;
     QLabel* title(int index) const;
     bool totalLeakage() const { return m_totalLeakage; }
@@ -94,6 +98,7 @@ private:
     XModuleFilter* m_filter = nullptr;
     QCheckBox* m_chkOverride = nullptr;
     QFrame* m_shpPatModuleSetup = nullptr;
+    Ptr<XPLCModuleSetup> m_xpms;
     QWidget* m_xpmsSetup = nullptr;
     QWidget* m_pboDropDown = nullptr;
     Ptr<IDropDown> m_xdd;

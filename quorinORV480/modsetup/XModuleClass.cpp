@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 struct OptionDesign {
@@ -58,6 +59,14 @@ void drawHeart(QPainter& p, const QRectF& box)
 }
 } // namespace
 
+QFont XModuleClass::captionFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    f.setPointSizeF(8.25);
+    return f;
+}
+
 XModuleClass::XModuleClass(QWidget* parent) : QWidget(parent)
 {
     for (int i = 0; i < 2; ++i) {
@@ -65,8 +74,7 @@ XModuleClass::XModuleClass(QWidget* parent) : QWidget(parent)
         m_panels[size_t(i)]->setObjectName(QStringLiteral("pboClass%1").arg(i));
         twips::place(m_panels[size_t(i)], 0, 0, 2895, 195);
     }
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
+    const QFont font = captionFont();
     for (size_t i = 0; i < kOptions.size(); ++i) {
         const OptionDesign& d = kOptions[i];
         QWidget* panel = m_panels[size_t(d.panel)];
@@ -82,7 +90,12 @@ XModuleClass::XModuleClass(QWidget* parent) : QWidget(parent)
         auto* label = new QLabel(QString::fromLatin1(d.caption), panel);
         label->setObjectName(QStringLiteral("lblClass%1").arg(i));
         label->setFont(font);
-        twips::place(label, d.labelLeft, 0, d.labelWidth, 195);
+        // A caption may use the room up to the next option of its panel, so that a font a little
+        // wider than the design's does not cut it off.
+        int room = 2895 - d.labelLeft;
+        for (const OptionDesign& next : kOptions)
+            if (next.panel == d.panel && next.optionLeft > d.labelLeft) room = std::min(room, next.optionLeft - d.labelLeft);
+        twips::place(label, d.labelLeft, 0, std::max(d.labelWidth, room), 195);
         icon->installEventFilter(this);
         label->installEventFilter(this);
         m_options[i] = option;

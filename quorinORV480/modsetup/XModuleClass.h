@@ -2,6 +2,7 @@
 
 #include "quorinORV480/core/PlugInExport.h"
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -37,6 +38,9 @@ public:
     // The symbol of an applied-part class by its image key ("B", "BF", "CF", "NI", "I"), 10 x 12
     // pixels; an unknown key gives an empty picture.
     static QPixmap symbol(const QString& key);
+    // The small type of the selector's and the editors' captions: Tahoma 8.25 pt, or a narrow face
+    // of about its width where Tahoma is missing.
+    static QFont captionFont();
 
 signals:
     // An option became selected: clicked, or through its icon, its label or ClassID.

@@ -43,12 +43,7 @@ constexpr int kImageRole = Qt::UserRole + 2;
 const com::LocalRegistrar registrar(com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
                                                                   QStringLiteral("Module setup editor")));
 
-QFont textFont()
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+QFont textFont() { return XModuleClass::captionFont(); }
 
 QFrame* newRectangle(QWidget* parent, const QString& name, const QString& colour)
 {
@@ -207,6 +202,9 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
     m_tree->setIconSize(QSize(10, 12));
     m_tree->setFont(textFont());
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The column is as wide as the names: a scroll bar only for names that do not fit.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { nodeClick(current); });
     twips::place(m_tree, 30, 550, 2040, 2655);
 

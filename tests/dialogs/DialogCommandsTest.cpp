@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,8 @@ TEST_F(DialogCommands, WrongArgumentsAreRefusedWithTheUsage)
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3")},
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3"), QStringLiteral("--limits"),
          QStringLiteral("--result")},
+        {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3"), QStringLiteral("--modules"),
+         QStringLiteral("--result")},
         {QStringLiteral("preferences"), QStringLiteral("--answer"), QStringLiteral("never")},
     };
     for (const QStringList& args : wrong) {
@@ -75,6 +78,112 @@ TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
     const QByteArray saved = f.readAll();
     EXPECT_TRUE(saved.contains("<QuorinSequence")) << saved.constData();
     EXPECT_TRUE(saved.contains("TestID=\"1010\""));
+}
+
+// A patient-leakage group whose own module setup holds two modules, with results kept for the
+// group and for its first test, each with the module setup it was measured with. The first leads
+// are as stored, not as an editor would number them: nothing that only shows a setup renumbers it.
+class ModuleCommands : public DialogCommands {
+protected:
+    void SetUp() override
+    {
+        const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
+        ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+        file = dir.file(QStringLiteral("sequence.xml"));
+        const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QString text = read();
+        ASSERT_TRUE(text.contains(QStringLiteral("<ModuleSetup/>")));
+        text.replace(QStringLiteral("<ModuleSetup/>"),
+                     QStringLiteral("<ModuleSetup>%1%2</ModuleSetup>").arg(module(1, 2, 3, 1, "ECG cable"), module(2, 3, 1, 6, "SpO2")));
+        const qsizetype children = text.indexOf(QStringLiteral("</Children>"));
+        ASSERT_GT(children, 0);
+        text.insert(children + 11, result(2, "Lead 3 loose", module(1, 1, 2, 3, "Pressure line")));
+        // The host writes attributes in no fixed order.
+        const QRegularExpressionMatch firstTest = QRegularExpression(QStringLiteral("<TestElement [^>]*ID=\"1310\"[^>]*>")).match(text);
+        ASSERT_TRUE(firstTest.hasMatch());
+        text.insert(firstTest.capturedEnd(), result(1, "single", module(4, 3, 1, 2, "Temp")));
+        write(QStringLiteral("sequence.xml"), text.toUtf8());
+    }
+
+    static QString module(int id, int classId, int leads, int firstLead, const char* name)
+    {
+        return QStringLiteral("<Module ID=\"%1\" Class=\"%2\" Leads=\"%3\" FirstLead=\"%4\"><Field Name=\"Name\" Key=\"True\">%5</Field></Module>")
+            .arg(id)
+            .arg(classId)
+            .arg(leads)
+            .arg(firstLead)
+            .arg(QString::fromUtf8(name));
+    }
+    static QString result(int status, const char* comment, const QString& modules)
+    {
+        return QStringLiteral("<Result><ResultItem><Status>%1</Status><Comment>%2</Comment><PlugInData PlugIn=\"ORV480\"><ModuleSetup>%3"
+                              "</ModuleSetup></PlugInData></ResultItem></Result>")
+            .arg(status)
+            .arg(QString::fromUtf8(comment), modules);
+    }
+    QString read() const
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    HostRun edit(const char* element, const char* part)
+    {
+        return host({QStringLiteral("edit"), file, QStringLiteral("--element"), QString::fromLatin1(element), QString::fromLatin1(part),
+                     QStringLiteral("--answer"), QStringLiteral("auto")});
+    }
+    // The setup saved in the text, its modules as "name:leads@first", the document's order.
+    static QString modulesIn(const QString& text)
+    {
+        QStringList found;
+        static const QRegularExpression m(QStringLiteral("<Module ([^>]*)>\\s*<Field[^>]*>([^<]*)</Field>"));
+        for (auto it = m.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const auto attribute = [&](const char* name) {
+                const QRegularExpression a(QStringLiteral("%1=\"(\\d+)\"").arg(QString::fromLatin1(name)));
+                return a.match(match.captured(1)).captured(1);
+            };
+            found << QStringLiteral("%1:%2@%3").arg(match.captured(2), attribute("Leads"), attribute("FirstLead"));
+        }
+        return found.join(QLatin1Char(' '));
+    }
+
+    QString file;
+};
+
+TEST_F(ModuleCommands, ModulesOpensTheGroupsOwnSetupAndOkSavesItAsItStands)
+{
+    const HostRun r = edit("1300", "--modules");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("opened the module setup of element 1300"))) << r.out.toStdString();
+    // Opening shows the first module: that is no edit.
+    EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("saved")));
+    EXPECT_EQ(modulesIn(read()), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+}
+
+TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
+{
+    for (const char* element : {"1300", "1310"}) {
+        const HostRun r = edit(element, "--result");
+        EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element)))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("event:"))) << r.out.toStdString();
+        const QString after = read();
+        EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+        EXPECT_TRUE(after.contains(QStringLiteral("<Comment>Lead 3 loose</Comment>")));
+        EXPECT_TRUE(after.contains(QStringLiteral("<Comment>single</Comment>")));
+    }
+}
+
+TEST_F(ModuleCommands, AnElementWithoutItsOwnSetupIsReported)
+{
+    const QString before = read();
+    const HostRun r = edit("1310", "--modules");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("element 1310 (test 1310) has no module setup dialog"))) << r.err.toStdString();
+    EXPECT_EQ(read(), before);
 }
 
 TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)

@@ -8,6 +8,7 @@
 #include "quorinORV480/dialogs/FConfigTestGroup.h"
 #include "quorinORV480/dialogs/SettingsTree.h"
 #include "quorinORV480/dialogs/XModuleFilter.h"
+#include "quorinORV480/modsetup/XPLCModuleSetup.h"
 #include "platform/WinCalls.h"
 
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace dlgfix;
@@ -510,6 +513,110 @@ TEST_F(TestGroupDialog, LockingFreezesClicksAndEditorsAndUnlockingGivesThemBack)
     EXPECT_FALSE(d->filterEditor()->Locked());
     click(*d, 18);
     EXPECT_FALSE(config->Buttons()->EnableSkip);
+    EXPECT_EQ(changes(), 1);
+}
+
+// ---- the patient-lead panel's override editor ----
+
+// A group whose own module setup holds A (2 leads) and B (3 leads, class BF).
+Ptr<CModuleSetup> fillModules(const Ptr<CConfigTestGroup>& config)
+{
+    const Ptr<CModuleSetup> setup = config->Modules()->ModuleSeup();
+    setup->Add(modfix::module(1, 2, {{QStringLiteral("Name"), QStringLiteral("A"), true}}), 0);
+    setup->Add(modfix::module(2, 3, {{QStringLiteral("Name"), QStringLiteral("B"), true}}), 0);
+    return setup;
+}
+
+void clickNode(XPLCModuleSetup* editor, const QString& name)
+{
+    QTreeWidget* tree = editor->tree();
+    const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    ASSERT_EQ(tree->currentItem(), found.first());
+}
+
+void clickButton(XPLCModuleSetup* editor, const char* key)
+{
+    QWidget* button = editor->toolbar()->widgetForAction(editor->button(QString::fromLatin1(key)));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(TestGroupDialog, OverrideEditorEditsTheGroupsOwnSetupAndTheFirstEditSendsTheDialogsChange)
+{
+    auto group = root(1300);
+    group->requireModules = true;
+    const auto config = group->groupConfig();
+    const Ptr<CModuleSetup> setup = fillModules(config);
+    auto d = open(group);
+    XPLCModuleSetup* editor = d->overrideEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->setup().get(), setup.get()) << "the editor works on the group's own object";
+    EXPECT_TRUE(editor->form()->isVisible());
+    EXPECT_EQ(editor->tree()->topLevelItemCount(), 2);
+
+    // Selecting a module whose count differs from the one shown only shows it.
+    clickNode(editor, QStringLiteral("B"));
+    EXPECT_EQ(editor->leadsBox()->text(), QStringLiteral("3"));
+    clickNode(editor, QStringLiteral("A"));
+    EXPECT_EQ(changes(), 0);
+    EXPECT_FALSE(d->changeSent());
+
+    // Edits go straight into the setup; the dialog reports the first one only.
+    clickButton(editor, "add");
+    EXPECT_EQ(setup->Count(), 3);
+    EXPECT_EQ(changes(), 1);
+    clickNode(editor, QStringLiteral("B"));
+    QTest::mouseClick(editor->groupBox(), Qt::LeftButton, {}, QPoint(6, editor->groupBox()->height() / 2));
+    clickNode(editor, QStringLiteral("Group"));
+    clickButton(editor, "up");
+    EXPECT_EQ(changes(), 1);
+
+    const auto saved = reloaded(config)->Modules()->ModuleSeup();
+    EXPECT_EQ(modfix::layout(saved), QStringLiteral("2[4],1,3"));
+    EXPECT_EQ(saved->Item(1)->Leads(), 3);
+    EXPECT_EQ(saved->Item(1)->ClassID(), 2);
+    EXPECT_EQ(saved->Item(2)->FirstLead(), 4);
+    grab(host.widget(), QStringLiteral("test-group-dialog-override-editor"));
+}
+
+TEST_F(TestGroupDialog, OverrideEditsWithoutCallBackAreStoredAndReportedByNoOne)
+{
+    auto group = root(100);
+    const Ptr<CModuleSetup> setup = fillModules(group->groupConfig());
+    auto d = open(group, false);
+    clickButton(d->overrideEditor(), "delete");
+    EXPECT_EQ(setup->Count(), 1);
+    d->setCallBack(callBack);
+    EXPECT_EQ(changes(), 0);
+    clickButton(d->overrideEditor(), "delete");
+    EXPECT_EQ(setup->Count(), 0);
+    EXPECT_EQ(changes(), 1);
+}
+
+TEST_F(TestGroupDialog, LockingTheDialogLocksTheOverrideEditorButKeepsItsTreeUsable)
+{
+    auto group = root(100);
+    const Ptr<CModuleSetup> setup = fillModules(group->groupConfig());
+    auto d = open(group);
+    XPLCModuleSetup* editor = d->overrideEditor();
+    d->setLocked(true);
+    EXPECT_TRUE(editor->Locked());
+    clickNode(editor, QStringLiteral("B"));
+    EXPECT_EQ(editor->leadsBox()->text(), QStringLiteral("3"));
+    EXPECT_FALSE(editor->toolbar()->isEnabled());
+    EXPECT_FALSE(editor->leadsBox()->isEnabled());
+    EXPECT_FALSE(editor->groupBox()->isEnabled());
+    clickButton(editor, "delete");
+    QTest::mouseClick(editor->groupBox(), Qt::LeftButton, {}, QPoint(6, editor->groupBox()->height() / 2));
+    EXPECT_EQ(modfix::layout(setup), QStringLiteral("1,2"));
+    EXPECT_EQ(changes(), 0);
+
+    d->setLocked(false);
+    EXPECT_FALSE(editor->Locked());
+    clickButton(editor, "delete");
+    EXPECT_EQ(modfix::layout(setup), QStringLiteral("1"));
     EXPECT_EQ(changes(), 1);
 }
 

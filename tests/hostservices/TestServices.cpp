@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"LettersBeforeColons", QStringLiteral("ab::c"), {}, QStringLiteral("ab::c")},
         TranslateCase{"OneLetterBeforeTheDigits", QStringLiteral("T1708::Comment"), {}, QStringLiteral("Comment")},
         TranslateCase{"LetterAfterTheDigits", QStringLiteral("1708T::Comment"), {}, QStringLiteral("1708T::Comment")},
+        TranslateCase{"LetterWithoutDigits", QStringLiteral("T::Comment"), {}, QStringLiteral("T::Comment")},
         TranslateCase{"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")},
         TranslateCase{"OneListArgumentIsSpread", QStringLiteral("21906::TestNo = %%1, Power Config = %%2, Lead No = %%3"),
                       {QVariant(QVariantList{25, 3, 0})}, QStringLiteral("TestNo = 25, Power Config = 3, Lead No = 0")}),
@@ -164,6 +165,7 @@ TEST_F(LanguageTest, LanguageTableReplacesTexts)
     EXPECT_EQ(host::tr(QStringLiteral("T1708::Comment")), QStringLiteral("Kommentar"));
     EXPECT_EQ(host::tr(QStringLiteral("1708::Comment")), QStringLiteral("Comment"));
     EXPECT_EQ(host::tr(QStringLiteral("21900::Unknown error number %%1"), {QVariant(7)}), QStringLiteral("Unbekannte Fehlernummer 7\nbitte melden"));
+    EXPECT_EQ(host::tr(QStringLiteral("T310::Configuration")), QStringLiteral("Configuration"));
     // Not in the table: the default text.
     EXPECT_EQ(host::tr(QStringLiteral("999::Missing")), QStringLiteral("Missing"));
     // Another plug-in's section is its own.

@@ -1,5 +1,7 @@
 #include "EditorDriver.h"
 
+#include "quorinORV480/modsetup/XModuleName.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -284,6 +286,24 @@ TEST_F(ModuleSetupEditorTest, SelectingAModuleChangesNothing)
     EXPECT_EQ(editor->leadsBox()->text(), "1");
     EXPECT_EQ(callBack->changes(), 0);
     EXPECT_EQ(savedText(setup), before);
+}
+
+TEST_F(ModuleSetupEditorTest, SelectingRedrawsTheLeadPictureAndTheNameLabels)
+{
+    // Names changed behind the editor's back show up with the next selection, whether the
+    // selected module's count differs from the box's or not.
+    bind(setupOf({{"ECG cable", 1}, {"B", 2}, {"C", 2}}));
+    XModuleName* label = editor->nameLabel(1);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->lblModuleName->text(), "ECG cable");
+
+    setup->Item(1)->setCode(QStringLiteral("Pressure probe"));
+    driver->select(QStringLiteral("B"));   // 1 lead shown before, 2 now
+    EXPECT_EQ(label->lblModuleName->text(), "Pressure p");
+    setup->Item(1)->setCode(QStringLiteral("Temperature"));
+    driver->select(QStringLiteral("C"));   // the same count as B
+    EXPECT_EQ(label->lblModuleName->text(), "Temperatur");
+    EXPECT_EQ(callBack->changes(), 0);
 }
 
 TEST_F(ModuleSetupEditorTest, ReadOnlyAndLockedEditorsRefuseEdits)

@@ -7,6 +7,9 @@
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -189,6 +192,46 @@ TEST_F(ResultViewTest, NeverWritesTheResultsSetupNorReportsAChange)
     EXPECT_EQ(savedText(s), before);
     EXPECT_EQ(callBack->changes(), 0);
     grabTo(view->form(), QStringLiteral("result-view"));
+}
+
+TEST_F(ResultViewTest, AResultOfEitherKindIsShownLockedWhateverTheHostSets)
+{
+    const Ptr<CModuleSetup> s = threeModules();
+    s->Item(1)->setCode(QStringLiteral("ECG cable"));
+    const QString before = savedText(s);
+    const Ptr<CResultData> single = com::make<CResultData>();
+    single->setModuleSetup(s);
+    single->setComment(QStringLiteral("single"));
+    const Ptr<CResultTestGroup> group = com::make<CResultTestGroup>();
+    group->setModuleSetup(threeModules());
+    group->setComment(QStringLiteral("group"));
+
+    // As the dialog host drives it, before any layout pass.
+    const Ptr<ICustomControl> control = view.query<ICustomControl>();
+    control->Initialize(com::toVariant(Ptr<IResultData>(single)));
+    control->setLocked(false);
+    EXPECT_TRUE(control->Locked());
+    EXPECT_EQ(view->setup().get(), s.get());
+    EXPECT_EQ(view->commentBox()->toPlainText(), "single");
+    EXPECT_FALSE(view->leadsBox()->isEnabled());
+    EXPECT_FALSE(view->classSelector()->Enabled());
+    EXPECT_FALSE(view->toolbar()->isEnabled());
+
+    // Selection redraws the picture and the labels from the setup as it is.
+    driver->show(9000, 7000);
+    ASSERT_TRUE(view->nameLabel(1)->isVisible());
+    EXPECT_EQ(view->nameLabel(1)->lblModuleName->text(), "ECG cable");
+    s->Item(1)->setCode(QStringLiteral("Pressure probe"));
+    driver->select(QStringLiteral("B"));
+    EXPECT_EQ(view->nameLabel(1)->lblModuleName->text(), "Pressure probe");
+    s->Item(1)->setCode(QStringLiteral("ECG cable"));
+    EXPECT_EQ(savedText(s), before);
+    EXPECT_EQ(callBack->changes(), 0);
+
+    control->Initialize(com::toVariant(Ptr<IResultData>(group)));
+    EXPECT_EQ(view->setup().get(), group->ModuleSetup().get());
+    EXPECT_EQ(view->commentBox()->toPlainText(), "group");
+    EXPECT_TRUE(view->Locked());
 }
 
 TEST_F(ResultViewTest, AnythingButAResultShowsNothing)
