@@ -6,7 +6,7 @@
 // test, so that each reading gets a value of its own and every call is noted.
 
 #include "../core/CatalogueFixtures.h"
-#include "../core/ScriptedTestGuide.h"
+#include "../common/ScriptedTestGuide.h"
 
 #include "TestSupport.h"
 #include "host/data/CMlcService.h"

@@ -6,7 +6,7 @@
 // it was given (and, when asked, measures it on the open instrument session).
 
 #include "TestSupport.h"
-#include "../core/ScriptedTestGuide.h"
+#include "../common/ScriptedTestGuide.h"
 #include "host/data/CTestSetup.h"
 #include "host/services/HostLibrary.h"
 #include "hostapi/IInfoItem.h"
