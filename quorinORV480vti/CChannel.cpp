@@ -1,291 +1,32 @@
 #include "CChannel.h"
 
-#include "MError.h"
-#include "VtiErrorTable.h"
-#include "hostapi/Host.h"
-#include "platform/Timing.h"
-#include "platform/Trace.h"
+#include "WirelessTransport.h"
+#include "hostapi/IMtiLocator.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
-#include <cmath>
-#include <limits>
+CChannel::CChannel() : m_serial(std::make_unique<SerialTransport>()), m_line(m_serial.get()) {}
 
-namespace {
+CChannel::~CChannel() = default;
 
-const QString kSource = QStringLiteral("CChannel");
-const QString kErrorModule = QStringLiteral("MError");
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kEsc = QString(QChar(27));
-
-// Whole seconds of the (virtual) clock, the way the reading time of a stream is counted.
-qint64 wholeSeconds() { return qint64(std::floor(platform::Timing::timer())); }
-
-} // namespace
-
-CChannel::CChannel() = default;
-
-CChannel::~CChannel() { ClosePort(); }
-
-void CChannel::Abort() { m_abort = true; }
-
-void CChannel::resetFlags()
+void CChannel::EnableWireless()
 {
-    m_abort = false;
-    m_timeOut = false;
+    if (!m_wireless) m_wireless = std::make_unique<WirelessTransport>();
 }
 
-SerialComm* CChannel::comm() const { return m_form ? m_form->Comm() : nullptr; }
-
-int32_t CChannel::ReplyTimeOut(const QString& sTxData)
+bool CChannel::Connect(int32_t iPort)
 {
-    // Status and leave commands answer at once; everything else may start a measurement.
-    if (sTxData == kEsc || sTxData == QLatin1String("stat3") || sTxData == QLatin1String("exit") || sTxData == QLatin1String("stat1"))
-        return 1000;
-    return 10000;
-}
-
-void CChannel::OpenPort(int32_t iPort)
-{
-    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource, QString(), m_port);
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    try {
-        m_state = StateBusy;
-        m_form = std::make_unique<FPort>();
-        QObject::connect(m_form.get(), &FPort::TimeOut, m_form.get(), [this] {
-            if (m_form) m_form->StopTimer();
-            m_timeOut = true;
-        });
-        SerialComm* c = m_form->Comm();
-        c->PrepareAnalyzerLine(iPort);
-        // The analyzer's interface needs a moment between set-up and open.
-        m_state = StateOpen;
-        Wait(100);
-        m_state = StateBusy;
-        c = comm();
-        if (!c) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The port was closed while it was being opened"));
-        c->setPortOpen(true);
-        CheckPortStatus(c->PortStatus(), iPort);
-        c->setInBufferCount(0);
-        if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
-            com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
-        m_port = int16_t(iPort);
-        m_state = StateOpen;
-        resetFlags();
-    } catch (...) {
-        ClosePort();
-        RaiseVtiError(errVTI_NotOpen, kSource, QString(), iPort);
+    int32_t port = iPort;
+    if (m_wireless && m_wireless->maybeOnSerialPort() && port == 0) {
+        int32_t found = 0;
+        com::createObject<IMtiLocator>(CLSID_CMlcService)->FindPort(QStringLiteral("ORV480"), QString(), found);
+        port = vb::cInt(found);
     }
-}
-
-void CChannel::ClosePort() noexcept
-{
-    com::skip([&] {
-        m_transmitReceiveFlag = false;
-        m_state = StateBusy;
-        if (m_form) {
-            // Close at once: a port left open keeps its lock, and the next open would fail.
-            if (m_form->Comm()->PortOpen()) m_form->Comm()->setPortOpen(false);
-            m_form->StopTimer();
-            m_form.reset();
-        }
-    });
-    m_state = StateClosed;
-}
-
-QString CChannel::Transmit(const QString& sTxData, const QString& sAck, bool fParse, bool fCheck)
-{
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    try {
-        m_state = StateBusy;
-        resetFlags();
-        const int32_t timeOut = ReplyTimeOut(sTxData);
-        platform::Trace::line(QStringLiteral("Send Data    ::") + sTxData);
-        bool drained = true;
-        if (!sTxData.isEmpty()) {
-            SerialComm* c = comm();
-            if (!c) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
-            c->setInBufferCount(0);
-            c->setOutput(sTxData.endsWith(kCrLf) ? sTxData : sTxData + kCrLf);
-            // Bounded by the reply time-out: output that cannot leave (a stalled line) must not
-            // hold the exchange for ever.
-            const qint64 end = platform::Timing::nowMs() + timeOut;
-            while ((c = comm()) && c->OutBufferCount() > 0 && !m_abort && !c->Lost()) {
-                const qint64 left = end - platform::Timing::nowMs();
-                if (left <= 0) {
-                    drained = false;
-                    break;
-                }
-                platform::Timing::waitForEvents(left);
-            }
-        }
-        const QString reply = drained ? Receive(sAck, timeOut, fParse, fCheck) : incompleteReply(sAck, fCheck, QString(), false);
-        platform::Trace::line(QStringLiteral("Recieved Data ::") + reply);
-        m_state = m_form ? StateOpen : StateClosed;
-        return reply;
-    } catch (const com::Error& e) {
-        m_state = m_form ? StateOpen : StateClosed;
-        RaiseVtiError(e.number(), e.source(), e.description());
+    if (port > 0 || !m_wireless) {
+        m_line = m_serial.get();
+        m_serial->OpenPort(port);
+        return true;
     }
-}
-
-QString CChannel::Receive(const QString& sAck, int32_t iTmOut, bool fParse, bool fCheck)
-{
-    QString text;
-    bool complete = false;
-    bool overlong = false;
-    if (!sAck.isEmpty()) {
-        if (!m_form) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
-        m_timeOut = false;
-        m_form->StartTimer(iTmOut);
-        m_form->Comm()->setInputLen(1);   // one at a time: the reply ends exactly at its ending
-        const qint64 deadline = platform::Timing::nowMs() + std::max<int32_t>(iTmOut, 0);
-        while (!complete && !m_timeOut && !m_abort) {
-            SerialComm* c = comm();
-            if (!c) break;   // closed from an event handler while waiting
-            if (c->InBufferCount() == 0) {
-                if (c->Lost()) {
-                    platform::Trace::line(QStringLiteral("Port lost ::") + c->LostReason());
-                    break;
-                }
-                // The timer's tick ends the wait; the deadline guards against a tick that comes late.
-                const qint64 left = deadline - platform::Timing::nowMs();
-                if (left <= 0) {
-                    m_timeOut = true;
-                    break;
-                }
-                platform::Timing::waitForEvents(left);
-                continue;
-            }
-            text += c->Input();
-            if (text.endsWith(sAck)) complete = true;
-            else if (text.size() >= kMaxReplyLength) overlong = true;
-            if (overlong) break;
-        }
-        if (m_form) m_form->StopTimer();
-    }
-    if (complete) {
-        const QString result = ParseResult(text, fParse);
-        m_transmitReceiveFlag = false;
-        return result;
-    }
-    return incompleteReply(sAck, fCheck, text, overlong);
-}
-
-QString CChannel::incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong)
-{
-    if (fCheck) {
-        m_transmitReceiveFlag = false;
-        return {};
-    }
-    if (!m_abort && !sAck.isEmpty()) {
-        m_transmitReceiveFlag = true;
-        m_testAbortFlag = true;
-        // A line that never ends is not silence: the analyzer talks, but nothing it says is a reply.
-        if (overlong) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), received.left(40) + QStringLiteral("..."));
-        RaiseVtiError(errVTI_NoReply, kSource, QString(), m_port);
-    }
-    return {};
-}
-
-QString CChannel::ReceiveOneFromMany(int16_t iTime)
-{
-    const qint64 start = wholeSeconds();
-    QString line;
-    for (;;) {
-        line = Receive(kCrLf, 10000, false, false);
-        platform::Trace::line(QStringLiteral("Recieve Data ::") + line);
-        if (m_abort) break;
-        qint64 elapsed = wholeSeconds() - start;
-        if (elapsed < 0) elapsed += 86400;   // the clock passed midnight
-        if (elapsed >= iTime) break;
-    }
-    return line;
-}
-
-void CChannel::Wait(int32_t lTmOut)
-{
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
-    com::skip([&] {
-        m_state = StateBusy;
-        resetFlags();
-        if (m_form) m_form->StartTimer(lTmOut);
-        const qint64 deadline = platform::Timing::nowMs() + lTmOut;
-        while (!m_timeOut && !m_abort) {
-            const qint64 left = deadline - platform::Timing::nowMs();
-            if (left <= 0) {
-                m_timeOut = true;
-                break;
-            }
-            platform::Timing::waitForEvents(left);
-        }
-        if (m_form) m_form->StopTimer();
-    });
-    m_state = m_form ? StateOpen : StateClosed;
-}
-
-QString CChannel::ParseResult(const QString& sRx, bool fParse)
-{
-    if (sRx == QLatin1String("*\r\n")) return sRx;
-    const qsizetype end = sRx.indexOf(kCrLf);
-    const QString line = end < 0 ? QString() : sRx.left(end);
-    // "!37" and "!22" are answered by the callers themselves.
-    if (line != QLatin1String("!37") && line != QLatin1String("!22"))
-        if (ErrorCheck(line, fParse)) ProcessErrorCode(line);
-    return line;
-}
-
-bool CChannel::ErrorCheck(const QString& sDataIn, bool fParse)
-{
-    if (sDataIn == QLatin1String("!57")) {
-        // The analyzer asks for a pause before further 25 A tests; the reply is then unusable.
-        m_state = StateOpen;
-        Wait(10000);
-        return false;
-    }
-    if (fParse) return false;
-    // "!21" and "!32" are readings out of range, for the reading's owner.
-    if (sDataIn == QLatin1String("!21") || sDataIn == QLatin1String("!32")) return false;
-    return sDataIn.isEmpty() || sDataIn.startsWith(QLatin1Char('!'));
-}
-
-void CChannel::ProcessErrorCode(const QString& sDataIn)
-{
-    m_testAbortFlag = true;
-    if (sDataIn.startsWith(QLatin1Char('!'))) {
-        // A code that is not a number is a garbled line like any other (a communication error),
-        // not a conversion failure.
-        const QString rest = sDataIn.mid(1);
-        const int32_t code = com::valueOr<int32_t>(0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
-        const QString text = VtiErrorTable::analyzerText(code);
-        if (!text.isEmpty()) {
-            const QString translated = com::valueOr(QString(), [&] { return host::tr(text); });
-            RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);
-        }
-    }
-    RaiseVtiError(errVTI_InvalidReply, kErrorModule, QString(), sDataIn);
-}
-
-QString CChannel::TransmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount)
-{
-    if (sTxData == QLatin1String("zero")) m_testAbortFlag = false;
-    if (m_testAbortFlag) return {};
-    const int32_t tries = std::max<int32_t>(lTransmitCount, 1);
-    QString reply;
-    for (int32_t i = 1;; ++i) {
-        // Early tries are tolerant (a missing reply is retried); the last one is strict.
-        reply = Transmit(sTxData, sAck, fParse, i != tries);
-        if (!reply.isEmpty() && !reply.startsWith(QLatin1Char('!'))) return reply;
-        platform::Timing::doEvents();
-        if (i >= tries) break;
-        // Give the analyzer a little longer after each failed try.
-        Wait(i * 100);
-    }
-    if (reply.startsWith(QLatin1Char('!'))) {
-        m_transmitReceiveFlag = true;
-        m_testAbortFlag = true;
-        if (sTxData != QLatin1String("zero")) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), reply);
-    }
-    return {};
+    m_line = m_wireless.get();
+    return m_wireless->connect();
 }

@@ -1,75 +1,100 @@
 #pragma once
 
-// The serial transport to the analyzer: opens the COM port, sends one text command at a time,
-// collects the reply up to an expected ending within a time-out, classifies the analyzer's error
-// replies, and repeats a command that got no usable reply.
+// The channel between the instrument session and the ORV480 analyzer. It chooses the line when
+// a session starts (the serial port, or the wireless connector where the session allows it and
+// no COM port is given) and passes every step of the session's dialogue to it (Transport).
 //
-// Line protocol: 115200 baud, no parity, 8 data bits, 1 stop bit. A command is ASCII text ended by
-// CR LF (appended unless present); the escape character alone is a command too. Every reply is a
-// line ended by CR LF: "*" acknowledges, "!NN" is an error code, anything else is data for the
-// command's owner (status word, identity, reading).
-//
-// Waiting (output drain, reply characters, pauses, between tries) sleeps in the event loop until a
-// character, the reply timer or another event arrives, so the operator's buttons act in the
-// middle of an exchange; Abort ends the running wait. The state is the only re-entry guard.
+// The serial members below drive the serial line directly, for those that open a COM port by
+// number (detection, the exchange benchmark). The failure flags are the serial line's: the
+// wireless connector raises its failures instead.
 
-#include "FPort.h"
 #include "OrvTypeLib.h"
+#include "SerialTransport.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
+class WirelessTransport;
+
 class QUORIN_VTI_EXPORT CChannel {
 public:
-    enum : int32_t { StateClosed = 0, StateOpen = 2, StateBusy = 3 };
-    // Replies are a few dozen characters; a "line" this long is noise on the port.
-    static constexpr int kMaxReplyLength = 4096;
+    enum : int32_t {
+        StateClosed = SerialTransport::StateClosed,
+        StateOpen = SerialTransport::StateOpen,
+        StateBusy = SerialTransport::StateBusy
+    };
+    static constexpr int kMaxReplyLength = SerialTransport::kMaxReplyLength;
 
     CChannel();
     ~CChannel();
     CChannel(const CChannel&) = delete;
     CChannel& operator=(const CChannel&) = delete;
 
-    int32_t State() const { return m_state; }
-    bool TimeOut() const { return m_timeOut; }
-    int16_t Port() const { return m_port; }
+    // The serial line.
+    int32_t State() const { return m_serial->State(); }
+    bool TimeOut() const { return m_serial->TimeOut(); }
+    int16_t Port() const { return m_line->port(); }
+    // Ends the running reply wait or pause of the line in use (an empty reply, no error).
+    void Abort() { m_line->abort(); }
+    void OpenPort(int32_t iPort) { m_serial->OpenPort(iPort); }
+    void ClosePort() noexcept { m_serial->ClosePort(); }
+    QString Transmit(const QString& sTxData, const QString& sAck = QString(), bool fParse = false, bool fCheck = false)
+    {
+        return m_serial->Transmit(sTxData, sAck, fParse, fCheck);
+    }
+    QString Receive(const QString& sAck, int32_t iTmOut, bool fParse = false, bool fCheck = false)
+    {
+        return m_serial->Receive(sAck, iTmOut, fParse, fCheck);
+    }
+    QString ReceiveOneFromMany(int16_t iTime) { return m_serial->ReceiveOneFromMany(iTime); }
+    void Wait(int32_t lTmOut) { m_serial->Wait(lTmOut); }
+    QString TransmitCmd(const QString& sTxData, const QString& sAck = QString(), bool fParse = false, int32_t lTransmitCount = 1)
+    {
+        return m_serial->TransmitCmd(sTxData, sAck, fParse, lTransmitCount);
+    }
+    static int32_t ReplyTimeOut(const QString& sTxData) { return SerialTransport::ReplyTimeOut(sTxData); }
+    // Detection: see SerialTransport::openForQuery.
+    void OpenForQuery(int32_t port) { m_serial->openForQuery(port); }
+    SerialTransport::Reply Query(const QString& text, const QString& ending, int32_t timeOutMs)
+    {
+        return m_serial->query(text, ending, timeOutMs);
+    }
 
-    // Ends the running receive, wait or output drain (an empty reply, no error).
-    void Abort();
-    void OpenPort(int32_t iPort);
-    void ClosePort() noexcept;
+    bool TransmitReceiveFlag() const { return m_serial->TransmitReceiveFlag(); }
+    void setTransmitReceiveFlag(bool f) { m_serial->setTransmitReceiveFlag(f); }
+    bool TestAbortFlag() const { return m_serial->TestAbortFlag(); }
+    void setTestAbortFlag(bool f) { m_serial->setTestAbortFlag(f); }
 
-    QString Transmit(const QString& sTxData, const QString& sAck = QString(), bool fParse = false, bool fCheck = false);
-    QString Receive(const QString& sAck, int32_t iTmOut, bool fParse = false, bool fCheck = false);
-    QString ReceiveOneFromMany(int16_t iTime);
-    void Wait(int32_t lTmOut);
+    // The session. A channel that may use the wireless connector creates it now.
+    void EnableWireless();
+    // Chooses the line for a session and opens it: COM port iPort; with port 0 the one the host's
+    // instrument locator names where the analyzer may be on a serial port, else the wireless
+    // link. False when the wireless link found no analyzer; a serial port that does not open raises.
+    bool Connect(int32_t iPort);
+    // The wireless link carries the session.
+    bool IsWireless() const { return m_line->isWireless() && m_line->isOpen(); }
 
-    QString ParseResult(const QString& sRx, bool fParse);
-    bool ErrorCheck(const QString& sDataIn, bool fParse);
-    [[noreturn]] void ProcessErrorCode(const QString& sDataIn);
-
-    bool TransmitReceiveFlag() const { return m_transmitReceiveFlag; }
-    void setTransmitReceiveFlag(bool f) { m_transmitReceiveFlag = f; }
-    bool TestAbortFlag() const { return m_testAbortFlag; }
-    void setTestAbortFlag(bool f) { m_testAbortFlag = f; }
-
-    QString TransmitCmd(const QString& sTxData, const QString& sAck = QString(), bool fParse = false, int32_t lTransmitCount = 1);
-
-    // The reply time-out of a command (as the caller passed it, before CR LF is added), in ms.
-    static int32_t ReplyTimeOut(const QString& sTxData);
+    void StartRemote(Transport::RemoteStart& start) { m_line->startRemote(start); }
+    void Abandon() noexcept { m_line->abandon(); }
+    void Close() noexcept { m_line->close(); }
+    QString Command(const QString& sCmd, int32_t timeOut, bool fParse = true, int32_t tries = 3)
+    {
+        return m_line->command(sCmd, timeOut, fParse, tries);
+    }
+    QString Exchange(const QString& sCmd, int32_t timeOut, bool fParse) { return m_line->exchange(sCmd, timeOut, fParse); }
+    QString Reading(const QString& sCmd) { return m_line->reading(sCmd); }
+    QString LastStreamed() { return m_line->lastStreamed(); }
+    void EndStream(int32_t timeOut) { m_line->endStream(timeOut); }
+    bool EndOverRangeStream() { return m_line->endOverRangeStream(); }
+    void QuietBeforeClosing() { m_line->quietBeforeClosing(); }
+    void QuietBeforeLocal() { m_line->quietBeforeLocal(); }
+    void Settle(int32_t ms) { m_line->settle(ms); }
+    void Pause(int32_t ms) { m_line->pause(ms); }
+    std::optional<bool> Failed() const { return m_line->failed(); }
 
 private:
-    void resetFlags();
-    SerialComm* comm() const;
-    // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
-    QString incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong);
-
-    int32_t m_state = StateClosed;
-    int16_t m_port = 0;
-    bool m_abort = false;
-    bool m_timeOut = false;
-    bool m_transmitReceiveFlag = false;
-    bool m_testAbortFlag = false;
-    std::unique_ptr<FPort> m_form;
+    std::unique_ptr<SerialTransport> m_serial;
+    std::unique_ptr<WirelessTransport> m_wireless;
+    Transport* m_line = nullptr;
 };

@@ -15,8 +15,6 @@ namespace {
 const QString kType = QStringLiteral("ORV480");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSource = QStringLiteral("COrvMlcQuery");
-// Replies are short; a longer "reply" is noise and ends the read.
-constexpr int kMaxReplyLength = 4096;
 
 QString withoutLineEnding(QString s)
 {
@@ -33,70 +31,25 @@ void showMessage(const QString& languageText)
 
 } // namespace
 
-COrvMlcQuery::COrvMlcQuery() = default;
+COrvMlcQuery::COrvMlcQuery() : m_channel(std::make_unique<CChannel>()) {}
 
-COrvMlcQuery::~COrvMlcQuery() { com::skip([&] { m_form.reset(); }); }
+COrvMlcQuery::~COrvMlcQuery() { closePort(); }
 
 QString COrvMlcQuery::MtiType() { return kType; }
 QString COrvMlcQuery::SerialNo() { return m_serialNo; }
 QString COrvMlcQuery::FWVersion() { return m_fwVersion; }
 
-bool COrvMlcQuery::PortOpen() const { return m_form && m_form->Comm()->PortOpen(); }
+bool COrvMlcQuery::PortOpen() const { return m_channel->State() != CChannel::StateClosed; }
 
-void COrvMlcQuery::openPort(int32_t port)
-{
-    if (!m_form) {
-        m_form = std::make_unique<FPort>();
-        QObject::connect(m_form.get(), &FPort::TimeOut, m_form.get(), [this] {
-            if (m_form) m_form->StopTimer();
-            m_timeOut = true;
-        });
-    }
-    SerialComm* c = m_form->Comm();
-    c->PrepareAnalyzerLine(port);
-    c->setPortOpen(true);
-    CheckPortStatus(c->PortStatus(), port);
-    c->setInBufferCount(0);
-}
-
-void COrvMlcQuery::closePort() noexcept
-{
-    com::skip([&] {
-        if (m_form && m_form->Comm()->PortOpen()) m_form->Comm()->setPortOpen(false);
-    });
-}
+void COrvMlcQuery::closePort() noexcept { m_channel->ClosePort(); }
 
 QString COrvMlcQuery::QueryPort(const QString& command, const QString& ending, int32_t timeOutMs)
 {
-    SerialComm* c = m_form->Comm();
-    c->setInBufferCount(0);
-    c->setOutput(command);
     platform::Trace::line(QStringLiteral("Send Data ::") + command);
-    QString text;
-    bool complete = false;
-    if (!ending.isEmpty()) {
-        m_timeOut = false;
-        m_form->StartTimer(timeOutMs);
-        const qint64 deadline = platform::Timing::nowMs() + timeOutMs;
-        while (!complete && !m_timeOut) {
-            if (!m_form) break;
-            c = m_form->Comm();
-            if (c->InBufferCount() == 0) {
-                if (c->Lost()) break;   // the device went away: nothing more will come
-                const qint64 left = deadline - platform::Timing::nowMs();
-                if (left <= 0) break;
-                platform::Timing::waitForEvents(left);
-                continue;
-            }
-            text += c->Input();
-            complete = text.endsWith(ending);
-            if (!complete && text.size() >= kMaxReplyLength) break;
-        }
-        if (m_form) m_form->StopTimer();
-    }
-    platform::Trace::line(QStringLiteral("Recieve Data ::") + text);
-    if (complete) platform::Trace::line(QStringLiteral("Recieve Data ::") + text);
-    return complete ? text : QString();
+    const SerialTransport::Reply reply = m_channel->Query(command, ending, timeOutMs);
+    platform::Trace::line(QStringLiteral("Recieve Data ::") + reply.text);
+    if (reply.complete) platform::Trace::line(QStringLiteral("Recieve Data ::") + reply.text);
+    return reply.complete ? reply.text : QString();
 }
 
 MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
@@ -111,7 +64,7 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
     platform::Trace::line(QStringLiteral("ORV480 is connected to ::COM") + QString::number(port));
 
     try {
-        openPort(port);
+        m_channel->OpenForQuery(port);
         QueryPort(QStringLiteral("local\r\n"), kCrLf, 1000);
         QueryPort(QString(QChar(27)), kCrLf, 2000);
         const QString stat = QueryPort(QStringLiteral("stat\r\n"), kCrLf, 2000);

@@ -1,10 +1,10 @@
 #pragma once
 
-// Instrument detection for the host: opens a COM port on its own, probes for an ORV480 with a
+// Instrument detection for the host: opens a COM port through a channel of its own, probes for an ORV480 with a
 // short fixed dialogue and closes the port again. Field 4 of the record: 0 nothing found,
 // 1 an analyzer answered but was not identified (status bit 0x4 clear), 2 identified.
 
-#include "FPort.h"
+#include "CChannel.h"
 #include "OrvTypeLib.h"
 #include "_COrvMlcQuery.h"
 #include "hostapi/IQuorinMLCQuery.h"
@@ -26,7 +26,6 @@ public:
     bool PortOpen() const;
 
 private:
-    void openPort(int32_t port);
     void closePort() noexcept;
     // Sends the command as it is (the caller adds CR LF) and returns the reply with its ending,
     // or empty when it did not complete in time. Reads all waiting characters at a time.
@@ -34,6 +33,5 @@ private:
 
     QString m_serialNo;
     QString m_fwVersion;
-    std::unique_ptr<FPort> m_form;
-    bool m_timeOut = false;
+    std::unique_ptr<CChannel> m_channel;
 };

@@ -8,10 +8,8 @@
 #include "StatusWord.h"
 #include "VtiErrorTable.h"
 #include "hostapi/Host.h"
-#include "hostapi/IMtiLocator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
-#include "platform/Timing.h"
 #include "platform/Vb.h"
 
 #include <QPushButton>
@@ -21,9 +19,7 @@
 namespace {
 
 const QString kClass = QStringLiteral("COrvVti");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAck = QStringLiteral("*\r\n");
-const QString kEsc = QString(QChar(27));
 const QString kWifiSource = QStringLiteral("Quorin-Wifi-Utility");
 
 bool anyOf(int32_t v, std::initializer_list<int32_t> set)
@@ -46,9 +42,7 @@ COrvVti::COrvVti()
       mTestOptions(com::make<COrvTestOptions>()),
       mTestResult(com::make<COrvTestResult>())
 {
-    mConnector = com::createObject<IWifiConnector>(CLSID_WifiConnector);
-    mConnector->setSetLogPath(QStringLiteral("ORV480Log_WIFI_Connector.txt"));
-    mConnector->setMonitorData(true);
+    mChannel->EnableWireless();
 }
 
 COrvVti::~COrvVti() = default;
@@ -81,17 +75,6 @@ double COrvVti::FirmwareNumber(const QString& version)
 bool COrvVti::FirmwareAccepted(const QString& version)
 {
     return !(kMinFirmware > FirmwareNumber(version));
-}
-
-QString COrvVti::send(const QString& command, int32_t wirelessTimeOut, bool fParse, int32_t tries)
-{
-    if (mfWireless) return mConnector->SendCommand(command, wirelessTimeOut);
-    return mChannel->TransmitCmd(command, kCrLf, fParse, tries);
-}
-
-void COrvVti::serialWait(int32_t ms)
-{
-    if (!mfWireless) mChannel->Wait(ms);
 }
 
 void COrvVti::guard()
@@ -155,6 +138,11 @@ void COrvVti::startAborted()
 
 void COrvVti::InitRemote(int16_t iPort)
 {
+    Transport::RemoteStart start;
+    start.checkAbort = [this] { startAborted(); };
+    start.statusBits = [](const QString& reply) { return StatusBits(reply); };
+    start.source = kClass;
+    start.fStop = &mfStop;
     try {
         com::guardEntry(kClass, [&] {
             mfAnalyzerType2 = false;
@@ -165,55 +153,14 @@ void COrvVti::InitRemote(int16_t iPort)
             mfAbort = false;
             mPowerConfig.Power = epcOff;
 
-            int32_t port = iPort;
-            if (!mConnector->isWireless() && mConnector->ScanUSBPorts(QStringLiteral("480")) && port == 0) {
-                int32_t found = 0;
-                com::createObject<IMtiLocator>(CLSID_CMlcService)->FindPort(QStringLiteral("ORV480"), QString(), found);
-                port = vb::cInt(found);
+            if (!mChannel->Connect(iPort)) {
+                // No analyzer on the air: the caller tells it by the closed state.
+                m_state = evsClosed;
+                return;
             }
-
-            if (port > 0) {
-                mChannel->OpenPort(port);
-                mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
-                mChannel->Wait(250);
-                startAborted();
-                const QString stat = mChannel->TransmitCmd(QStringLiteral("stat"), kCrLf, true, 3);
-                startAborted();
-                if ((StatusBits(stat) & StatusWord::RemoteEnabled) == 0) {
-                    mChannel->Wait(10);
-                    const QString r = mChannel->TransmitCmd(QStringLiteral("remote"), kCrLf, true, 3);
-                    startAborted();
-                    if (r != kAck) {
-                        mfStop = mChannel->TestAbortFlag();
-                        mChannel->setTestAbortFlag(false);
-                        RaiseVtiError(errVTI_InvalidReply, kClass, {}, r);
-                    }
-                }
-                const QString type = mChannel->TransmitCmd(QStringLiteral("PCA_TYPE?"), kCrLf, true, 3);
-                startAborted();
-                if (!type.startsWith(QLatin1Char('!'))) {
-                    const QStringList f = type.split(QLatin1Char('/'));
-                    if (f.size() >= 3 && f.at(2) == QLatin1String("2")) mfAnalyzerType2 = true;
-                }
-                mChannel->TransmitCmd(QStringLiteral("rptime=") + QString::number(mTestOptions->PolaritySwitchingDelay()), kCrLf, true, 3);
-                mChannel->Wait(10);
-                startAborted();
-            } else {
-                mConnector->setMonitorData(true);
-                if (mConnector->ConnectWireless() &&
-                    mConnector->ScanPort(QStringLiteral("IDENT"), QStringLiteral("ORV 480"), 108, 56, 78, 78, 49))
-                    mfWireless = true;
-                if (!mfWireless) {
-                    // No analyzer on the air: the caller tells it by the closed state.
-                    m_state = evsClosed;
-                    return;
-                }
-                mConnector->FlushData(300);
-                const QString stat = mConnector->SendCommand(QStringLiteral("stat"), 50);
-                if ((StatusBits(stat) & StatusWord::RemoteEnabled) == 0) mConnector->SendCommand(QStringLiteral("remote"), 30);
-                mConnector->SendCommand(QStringLiteral("rptime=") + QString::number(mTestOptions->PolaritySwitchingDelay()), 30);
-                startAborted();
-            }
+            start.polaritySwitchingDelay = mTestOptions->PolaritySwitchingDelay();
+            mChannel->StartRemote(start);
+            mfAnalyzerType2 = start.analyzerType2;
 
             readIdentity();
             startAborted();
@@ -221,17 +168,7 @@ void COrvVti::InitRemote(int16_t iPort)
             m_state = evsIdle;
         });
     } catch (const com::Error& e) {
-        if (mChannel->State() != CChannel::StateClosed) {
-            // Back to local operation. A failed exchange silences the channel (its test-abort
-            // flag), which would keep "local" from going out; the start is over, so lift it.
-            com::skip([&] { mChannel->Wait(50); });
-            mChannel->setTestAbortFlag(false);
-            com::skip([&] { mChannel->TransmitCmd(QStringLiteral("local"), QString(), false, 3); });
-            mChannel->ClosePort();
-        } else if (mfWireless) {
-            com::skip([&] { mConnector->FlushData(50); });
-            com::skip([&] { mConnector->SendCommand(QStringLiteral("local"), 30); });
-        }
+        mChannel->Abandon();
         m_state = evsClosed;
         ReportError(e.number(), e.source(), e.description());
     }
@@ -239,11 +176,11 @@ void COrvVti::InitRemote(int16_t iPort)
 
 void COrvVti::readIdentity()
 {
-    const QString ident = send(QStringLiteral("ident"), 30);
+    const QString ident = mChannel->Command(QStringLiteral("ident"), 30);
     if (ident.left(7) != QLatin1String("ORV 480")) RaiseVtiError(errVTI_InvalidReply, kClass, {}, ident);
     const QStringList f = ident.split(QLatin1Char(','));
     if (f.size() < 2) com::raise(com::vberr::SubscriptOutOfRange, kClass, QStringLiteral("Subscript out of range"));
-    const QString sn = send(QStringLiteral("sn"), 30);
+    const QString sn = mChannel->Command(QStringLiteral("sn"), 30);
     mMtiData = com::createObject<IMtiData>(CLSID_CMtiData);
     mMtiData->Init(host::plugInId(), 0);
     mMtiData->SetIdentity(f.at(0), sn, f.at(1));
@@ -276,17 +213,11 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
         com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
         auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
             QString reply;
-            com::skip([&] {
-                reply = mfWireless ? mConnector->SendCommand(command, wirelessTimeOut) : mChannel->Transmit(command, kCrLf, false, false);
-            });
+            com::skip([&] { reply = mChannel->Exchange(command, wirelessTimeOut, false); });
             return reply;
         };
         if (!mChannel->TransmitReceiveFlag()) {
-            if (mfWireless) {
-                com::skip([&] { mConnector->FlushData(300); });
-            } else {
-                exchange(kEsc, 0);
-            }
+            com::skip([&] { mChannel->QuietBeforeClosing(); });
             const QString stat1 = exchange(QStringLiteral("stat1"), 50);
             uint32_t bits1 = 0;
             com::skip([&] { bits1 = StatusBits(stat1); });
@@ -300,23 +231,19 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
             }
             if (powerOffBefore)
                 com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, true); });
-            if (mfWireless) {
-                com::skip([&] { mConnector->FlushData(50); });
-            } else {
-                com::skip([&] { mChannel->Wait(200); });
-            }
+            com::skip([&] { mChannel->QuietBeforeLocal(); });
             exchange(QStringLiteral("local"), 30);
-        } else if (!mfWireless) {
+        } else {
             mChannel->setTransmitReceiveFlag(false);
             // The line failed on the last exchange, yet the analyzer may still answer: it is given
             // back to local operation all the same, so its front panel is not left locked. A
             // silent analyzer costs one more time-out.
-            exchange(kEsc, 0);
-            com::skip([&] { mChannel->Wait(200); });
+            com::skip([&] { mChannel->QuietBeforeClosing(); });
+            com::skip([&] { mChannel->QuietBeforeLocal(); });
             exchange(QStringLiteral("local"), 30);
         }
     }
-    if (!mfWireless) mChannel->ClosePort();
+    mChannel->Close();
     m_state = evsClosed;
     mPowerConfig.Power = epcOff;
     mfInEndRemote = false;
@@ -331,20 +258,14 @@ bool COrvVti::InHighVoltageMode()
             guard();
             entered = true;
             m_state = evsBusy;
-            QString stat2;
-            if (mfWireless) {
-                mConnector->FlushData(50);
-                stat2 = mConnector->SendCommand(QStringLiteral("stat2"), 30);
-            } else {
-                // The check always asks: a test that ended on a failure silences the channel
-                // (its test-abort flag), and silence must not pass for "no high voltage".
-                // The flag comes back afterwards: the run still has to see that its test failed.
-                const bool silenced = mChannel->TestAbortFlag();
-                mChannel->setTestAbortFlag(false);
-                const auto restore = qScopeGuard([&] { mChannel->setTestAbortFlag(silenced || mChannel->TestAbortFlag()); });
-                mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
-                stat2 = mChannel->TransmitCmd(QStringLiteral("stat2"), kCrLf, false, 3);
-            }
+            // The check always asks: a test that ended on a failure silences the line (its
+            // test-abort flag), and silence must not pass for "no high voltage". The flag comes
+            // back afterwards: the run still has to see that its test failed.
+            const bool silenced = mChannel->TestAbortFlag();
+            mChannel->setTestAbortFlag(false);
+            const auto restore = qScopeGuard([&] { mChannel->setTestAbortFlag(silenced || mChannel->TestAbortFlag()); });
+            mChannel->EndStream(50);
+            const QString stat2 = mChannel->Command(QStringLiteral("stat2"), 30, false, 3);
             if (StatusBits(stat2) & StatusWord::HighVoltageMode) RaiseVtiError(errVTI_Busy, kClass);
             m_state = evsIdle;
             return false;
@@ -385,7 +306,7 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
                 }
             }
 
-            const QString stdReply = send(BuildStdCommand(), 30);
+            const QString stdReply = mChannel->Command(BuildStdCommand(), 30);
             mChannel->setTestAbortFlag(false);
             if (stdReply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, stdReply);
 
@@ -403,11 +324,10 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
                         if (kind == QLatin1String("pol=")) {
                             SetPolarity(instruction, epc, frmTestGuide);
                         } else if (kind == QLatin1String("quit")) {
-                            if (mfWireless) mConnector->FlushData(50);
-                            else mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+                            mChannel->EndStream(50);
                             mfPolStopDue = true;
                         } else {
-                            const QString reply = send(instruction, kind == QLatin1String("neut") ? 2000 : 150);
+                            const QString reply = mChannel->Command(instruction, kind == QLatin1String("neut") ? 2000 : 150);
                             if (reply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, reply);
                         }
                     } else {
@@ -419,10 +339,10 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
                         else if (directive == QLatin1String("#stop")) stopDirective(sequence, i, epc, powerOffScreen, frmTestGuide);
                     }
                 }
-                if (!mfWireless) {
-                    // On the serial line the channel's failure flag decides; an operator stop
+                if (const std::optional<bool> failed = mChannel->Failed()) {
+                    // On a line that keeps a failure flag the flag decides; an operator stop
                     // ends the test through the stop flag instead.
-                    mfAbort = mChannel->TestAbortFlag();
+                    mfAbort = *failed;
                     if (mfAbort) break;
                 }
             }
@@ -459,7 +379,7 @@ void COrvVti::WaitDirective(const QString& sInstruction)
 {
     const qsizetype eq = sInstruction.indexOf(QLatin1Char('='));
     const int32_t ms = vb::cLng(eq < 0 ? QString() : sInstruction.mid(eq + 1));
-    serialWait(ms);
+    mChannel->Settle(ms);
 }
 
 int COrvVti::noResistance(QWidget* frmOwner)
@@ -482,15 +402,10 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
     QString reply;
     const bool zero = sCmd == QLatin1String("zero");
     do {
-        if (mfWireless) {
-            reply = mConnector->SendCommand(sCmd, 100);
-            if (sCmd.contains(QLatin1String("zero"))) reply = mConnector->FlushData(200);
-        } else {
-            reply = mChannel->TransmitCmd(sCmd, kCrLf, true, 3);
-        }
+        reply = mChannel->Reading(sCmd);
 
         if (reply == QLatin1String("!22")) {
-            serialWait(1000);
+            mChannel->Settle(1000);
             ++tries;
             continue;
         }
@@ -506,33 +421,18 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         }
         if (sCmd != QLatin1String("mread")) break;
 
-        if (mfWireless) {
-            reply = mConnector->FlushData(300);
-            if (reply.isEmpty()) {
-                mConnector->SendCommand(QStringLiteral("mread"), 100);
-                reply = mConnector->FlushData(1000);
-            }
-        } else {
-            reply = mChannel->ReceiveOneFromMany(2);
-        }
+        reply = mChannel->LastStreamed();
 
         if (reply == QLatin1String("!37")) {
-            serialWait(1000);
+            mChannel->Settle(1000);
             if (++count == 3) RaiseVtiError(errVTI_InvalidReply, kClass, {}, reply);
             continue;
         }
         if (reply == QLatin1String("!21")) {
-            if (mfWireless) {
-                mConnector->FlushData(200);
-                break;
-            }
-            mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
-            mChannel->Wait(500);
-            if (++count > 2) break;
+            if (!mChannel->EndOverRangeStream() || ++count > 2) break;
             continue;
         }
-        if (mfWireless) mConnector->FlushData(100);
-        else mChannel->TransmitCmd(kEsc, kCrLf, false, 3);
+        mChannel->EndStream(100);
         if (reply == QLatin1String("!32")) {
             const int answer = noResistance(frmOwner);
             if (answer == FPowerPrompt::AnswerStop) Abort();
@@ -559,7 +459,7 @@ bool COrvVti::Calibrate()
             for (int32_t i = 0; i < sequence.Count(); ++i) {
                 const QString instruction = sequence.Instruction(i);
                 if (!instruction.startsWith(QLatin1Char('#'))) {
-                    send(instruction, 30, false, 3);
+                    mChannel->Command(instruction, 30, false, 3);
                 } else if (instruction.compare(QLatin1String("#many"), Qt::CaseInsensitive) == 0 ||
                            instruction.compare(QLatin1String("#read"), Qt::CaseInsensitive) == 0) {
                     ReadMeasurement(QStringLiteral("zero"), nullptr);
@@ -588,7 +488,7 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
     bool polStopShown = false;
     mfStopScreenMode = false;
 
-    const QString stat2 = send(QStringLiteral("stat2"), 30);
+    const QString stat2 = mChannel->Command(QStringLiteral("stat2"), 30);
     const uint32_t bits = StatusBits(stat2);
     const bool powered = bits & StatusWord::OutletPowered;
     const bool reversed = bits & StatusWord::ReversedPolarity;
@@ -632,12 +532,11 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
             if (mfAbort) return;
         }
 
-        const QString off = send(QStringLiteral("pol=off"), 30);
+        const QString off = mChannel->Command(QStringLiteral("pol=off"), 30);
         if (off == kAck) {
             if (polStopShown) {
                 // The outlet is off now; give the device its second before the new polarity.
-                if (mfWireless) platform::Timing::pause(1000);
-                else mChannel->Wait(1000);
+                mChannel->Pause(1000);
             }
             if (L != msLastPolarity && !powerOffBefore && !stopBefore && polStopDue()) {
                 StopOnPowerChange(QStringLiteral("#pol"), epc, frmOwner, false, false);
@@ -649,14 +548,10 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
 
         if (!mfStop && !mfAbort) {
             const int32_t delay = mTestOptions->PolaritySwitchingDelay();
-            QString reply = mfWireless ? mConnector->SendCommand(sInstruction, delay * 1000) : mChannel->Transmit(sInstruction, kCrLf, true, false);
+            const QString reply = mChannel->Exchange(sInstruction, delay * 1000, true);
             if (reply.startsWith(QLatin1Char('!'))) {
-                if (mfWireless) {
-                    mConnector->SendCommand(sInstruction, delay * 1000);
-                } else {
-                    mChannel->Wait(delay * 1000);
-                    mChannel->TransmitCmd(sInstruction, kCrLf, false, 3);
-                }
+                mChannel->Settle(delay * 1000);
+                mChannel->Command(sInstruction, delay * 1000, false, 3);
             }
         }
 

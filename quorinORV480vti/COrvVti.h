@@ -1,7 +1,7 @@
 #pragma once
 
 // The instrument session: one connection to one ORV480 analyzer, from remote mode to local
-// operation, over the serial channel or the wireless connector (callers do not see which). It
+// operation, over the channel (a serial port or the wireless connector; callers do not see which). It
 // sends the analyzer's test standard and executes each safety test's micro sequence with the
 // operator prompts that power changes need, and keeps the reading.
 //
@@ -14,7 +14,6 @@
 #include "CPowerConfig.h"
 #include "OrvTypeLib.h"
 #include "_COrvVti.h"
-#include "wireless/IWifiConnector.h"
 
 #include <memory>
 
@@ -49,16 +48,9 @@ public:
     static uint32_t StatusBits(const QString& reply);
 
     // Whether the wireless link carries the session (for callers that report it).
-    bool isWirelessSession() const { return mfWireless; }
-    // The wireless connector of this session (its log path, its link).
-    Ptr<IWifiConnector> connector() const { return mConnector; }
+    bool isWirelessSession() const { return mChannel->IsWireless(); }
 
 private:
-    // Sends a command the way the active path does: the serial channel's TransmitCmd with the
-    // acknowledge CR LF, or the connector's SendCommand with the time-out given.
-    QString send(const QString& command, int32_t wirelessTimeOut, bool fParse = true, int32_t tries = 3);
-    // A pause of the serial path; on the wireless path a plain pause where the sequence needs one.
-    void serialWait(int32_t ms);
     void guard();
     void readIdentity();
     void checkFirmware();
@@ -76,8 +68,6 @@ private:
 
     EOrvVtiState m_state = evsClosed;
     std::unique_ptr<CChannel> mChannel;
-    Ptr<IWifiConnector> mConnector;
-    bool mfWireless = false;
     Ptr<IMtiData> mMtiData;
     Ptr<COrvTestOptions> mTestOptions;
     CPowerConfig mPowerConfig;

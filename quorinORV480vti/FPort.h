@@ -1,7 +1,7 @@
 #pragma once
 
 // The hidden port form: it hosts the serial-port control and the timer that measures reply
-// time-outs. Never shown; the channel and the detection each own one while their port is in use.
+// time-outs. Never shown; the serial line owns one while its port is in use.
 
 #include "OrvTypeLib.h"
 #include "SerialComm.h"

@@ -1,0 +1,390 @@
+#include "SerialTransport.h"
+
+#include "MError.h"
+#include "StatusWord.h"
+#include "VtiErrorTable.h"
+#include "hostapi/Host.h"
+#include "platform/Timing.h"
+#include "platform/Trace.h"
+#include "platform/Vb.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kSource = QStringLiteral("CChannel");
+const QString kErrorModule = QStringLiteral("MError");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kEsc = QString(QChar(27));
+const QString kAck = QStringLiteral("*\r\n");
+
+// Whole seconds of the (virtual) clock, the way the reading time of a stream is counted.
+qint64 wholeSeconds() { return qint64(std::floor(platform::Timing::timer())); }
+
+} // namespace
+
+SerialTransport::SerialTransport() = default;
+
+SerialTransport::~SerialTransport() { ClosePort(); }
+
+void SerialTransport::Abort() { m_abort = true; }
+
+void SerialTransport::resetFlags()
+{
+    m_abort = false;
+    m_timeOut = false;
+}
+
+SerialComm* SerialTransport::comm() const { return m_form ? m_form->Comm() : nullptr; }
+
+int32_t SerialTransport::ReplyTimeOut(const QString& sTxData)
+{
+    // Status and leave commands answer at once; everything else may start a measurement.
+    if (sTxData == kEsc || sTxData == QLatin1String("stat3") || sTxData == QLatin1String("exit") || sTxData == QLatin1String("stat1"))
+        return 1000;
+    return 10000;
+}
+
+void SerialTransport::OpenPort(int32_t iPort)
+{
+    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource, QString(), m_port);
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
+    try {
+        // The analyzer's interface needs a moment between set-up and open.
+        openLine(iPort, 100);
+    } catch (...) {
+        ClosePort();
+        RaiseVtiError(errVTI_NotOpen, kSource, QString(), iPort);
+    }
+}
+
+void SerialTransport::openForQuery(int32_t port)
+{
+    ClosePort();
+    try {
+        openLine(port, 0);
+    } catch (...) {
+        ClosePort();
+        throw;
+    }
+}
+
+void SerialTransport::openLine(int32_t iPort, int32_t settleMs)
+{
+    m_state = StateBusy;
+    m_form = std::make_unique<FPort>();
+    QObject::connect(m_form.get(), &FPort::TimeOut, m_form.get(), [this] {
+        if (m_form) m_form->StopTimer();
+        m_timeOut = true;
+    });
+    SerialComm* c = m_form->Comm();
+    c->PrepareAnalyzerLine(iPort);
+    if (settleMs > 0) {
+        m_state = StateOpen;
+        Wait(settleMs);
+        m_state = StateBusy;
+        c = comm();
+        if (!c) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The port was closed while it was being opened"));
+    }
+    c->setPortOpen(true);
+    CheckPortStatus(c->PortStatus(), iPort);
+    c->setInBufferCount(0);
+    if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
+        com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
+    m_port = int16_t(iPort);
+    m_state = StateOpen;
+    resetFlags();
+}
+
+void SerialTransport::ClosePort() noexcept
+{
+    com::skip([&] {
+        m_transmitReceiveFlag = false;
+        m_state = StateBusy;
+        if (m_form) {
+            // Close at once: a port left open keeps its lock, and the next open would fail.
+            if (m_form->Comm()->PortOpen()) m_form->Comm()->setPortOpen(false);
+            m_form->StopTimer();
+            m_form.reset();
+        }
+    });
+    m_state = StateClosed;
+}
+
+QString SerialTransport::Transmit(const QString& sTxData, const QString& sAck, bool fParse, bool fCheck)
+{
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
+    try {
+        m_state = StateBusy;
+        resetFlags();
+        const int32_t timeOut = ReplyTimeOut(sTxData);
+        platform::Trace::line(QStringLiteral("Send Data    ::") + sTxData);
+        bool drained = true;
+        if (!sTxData.isEmpty()) {
+            SerialComm* c = comm();
+            if (!c) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+            c->setInBufferCount(0);
+            c->setOutput(sTxData.endsWith(kCrLf) ? sTxData : sTxData + kCrLf);
+            // Bounded by the reply time-out: output that cannot leave (a stalled line) must not
+            // hold the exchange for ever.
+            const qint64 end = platform::Timing::nowMs() + timeOut;
+            while ((c = comm()) && c->OutBufferCount() > 0 && !m_abort && !c->Lost()) {
+                const qint64 left = end - platform::Timing::nowMs();
+                if (left <= 0) {
+                    drained = false;
+                    break;
+                }
+                platform::Timing::waitForEvents(left);
+            }
+        }
+        const QString reply = drained ? Receive(sAck, timeOut, fParse, fCheck) : incompleteReply(sAck, fCheck, QString(), false);
+        platform::Trace::line(QStringLiteral("Recieved Data ::") + reply);
+        m_state = m_form ? StateOpen : StateClosed;
+        return reply;
+    } catch (const com::Error& e) {
+        m_state = m_form ? StateOpen : StateClosed;
+        RaiseVtiError(e.number(), e.source(), e.description());
+    }
+}
+
+QString SerialTransport::Receive(const QString& sAck, int32_t iTmOut, bool fParse, bool fCheck)
+{
+    Reply reply;
+    if (!sAck.isEmpty()) {
+        if (!m_form) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+        m_form->Comm()->setInputLen(1);   // one at a time: the reply ends exactly at its ending
+        reply = readUntil(sAck, iTmOut);
+    }
+    if (reply.complete) {
+        const QString result = ParseResult(reply.text, fParse);
+        m_transmitReceiveFlag = false;
+        return result;
+    }
+    return incompleteReply(sAck, fCheck, reply.text, reply.overlong);
+}
+
+SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t timeOutMs)
+{
+    Reply reply;
+    m_timeOut = false;
+    m_form->StartTimer(timeOutMs);
+    const qint64 deadline = platform::Timing::nowMs() + std::max<int32_t>(timeOutMs, 0);
+    while (!reply.complete && !m_timeOut && !m_abort) {
+        SerialComm* c = comm();
+        if (!c) break;   // closed from an event handler while waiting
+        if (c->InBufferCount() == 0) {
+            if (c->Lost()) {
+                platform::Trace::line(QStringLiteral("Port lost ::") + c->LostReason());
+                break;
+            }
+            // The timer's tick ends the wait; the deadline guards against a tick that comes late.
+            const qint64 left = deadline - platform::Timing::nowMs();
+            if (left <= 0) {
+                m_timeOut = true;
+                break;
+            }
+            platform::Timing::waitForEvents(left);
+            continue;
+        }
+        reply.text += c->Input();
+        if (reply.text.endsWith(ending)) reply.complete = true;
+        else if (reply.text.size() >= kMaxReplyLength) reply.overlong = true;
+        if (reply.overlong) break;
+    }
+    if (m_form) m_form->StopTimer();
+    return reply;
+}
+
+SerialTransport::Reply SerialTransport::query(const QString& text, const QString& ending, int32_t timeOutMs)
+{
+    SerialComm* c = comm();
+    if (!c) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+    m_abort = false;
+    c->setInBufferCount(0);
+    c->setOutput(text);
+    if (ending.isEmpty()) return {};
+    return readUntil(ending, timeOutMs);
+}
+
+QString SerialTransport::incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong)
+{
+    if (fCheck) {
+        m_transmitReceiveFlag = false;
+        return {};
+    }
+    if (!m_abort && !sAck.isEmpty()) {
+        m_transmitReceiveFlag = true;
+        m_testAbortFlag = true;
+        // A line that never ends is not silence: the analyzer talks, but nothing it says is a reply.
+        if (overlong) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), received.left(40) + QStringLiteral("..."));
+        RaiseVtiError(errVTI_NoReply, kSource, QString(), m_port);
+    }
+    return {};
+}
+
+QString SerialTransport::ReceiveOneFromMany(int16_t iTime)
+{
+    const qint64 start = wholeSeconds();
+    QString line;
+    for (;;) {
+        line = Receive(kCrLf, 10000, false, false);
+        platform::Trace::line(QStringLiteral("Recieve Data ::") + line);
+        if (m_abort) break;
+        qint64 elapsed = wholeSeconds() - start;
+        if (elapsed < 0) elapsed += 86400;   // the clock passed midnight
+        if (elapsed >= iTime) break;
+    }
+    return line;
+}
+
+void SerialTransport::Wait(int32_t lTmOut)
+{
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+    com::skip([&] {
+        m_state = StateBusy;
+        resetFlags();
+        if (m_form) m_form->StartTimer(lTmOut);
+        const qint64 deadline = platform::Timing::nowMs() + lTmOut;
+        while (!m_timeOut && !m_abort) {
+            const qint64 left = deadline - platform::Timing::nowMs();
+            if (left <= 0) {
+                m_timeOut = true;
+                break;
+            }
+            platform::Timing::waitForEvents(left);
+        }
+        if (m_form) m_form->StopTimer();
+    });
+    m_state = m_form ? StateOpen : StateClosed;
+}
+
+QString SerialTransport::ParseResult(const QString& sRx, bool fParse)
+{
+    if (sRx == QLatin1String("*\r\n")) return sRx;
+    const qsizetype end = sRx.indexOf(kCrLf);
+    const QString line = end < 0 ? QString() : sRx.left(end);
+    // "!37" and "!22" are answered by the callers themselves.
+    if (line != QLatin1String("!37") && line != QLatin1String("!22"))
+        if (ErrorCheck(line, fParse)) ProcessErrorCode(line);
+    return line;
+}
+
+bool SerialTransport::ErrorCheck(const QString& sDataIn, bool fParse)
+{
+    if (sDataIn == QLatin1String("!57")) {
+        // The analyzer asks for a pause before further 25 A tests; the reply is then unusable.
+        m_state = StateOpen;
+        Wait(10000);
+        return false;
+    }
+    if (fParse) return false;
+    // "!21" and "!32" are readings out of range, for the reading's owner.
+    if (sDataIn == QLatin1String("!21") || sDataIn == QLatin1String("!32")) return false;
+    return sDataIn.isEmpty() || sDataIn.startsWith(QLatin1Char('!'));
+}
+
+void SerialTransport::ProcessErrorCode(const QString& sDataIn)
+{
+    m_testAbortFlag = true;
+    if (sDataIn.startsWith(QLatin1Char('!'))) {
+        // A code that is not a number is a garbled line like any other (a communication error),
+        // not a conversion failure.
+        const QString rest = sDataIn.mid(1);
+        const int32_t code = com::valueOr<int32_t>(0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
+        const QString text = VtiErrorTable::analyzerText(code);
+        if (!text.isEmpty()) {
+            const QString translated = com::valueOr(QString(), [&] { return host::tr(text); });
+            RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);
+        }
+    }
+    RaiseVtiError(errVTI_InvalidReply, kErrorModule, QString(), sDataIn);
+}
+
+QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount)
+{
+    if (sTxData == QLatin1String("zero")) m_testAbortFlag = false;
+    if (m_testAbortFlag) return {};
+    const int32_t tries = std::max<int32_t>(lTransmitCount, 1);
+    QString reply;
+    for (int32_t i = 1;; ++i) {
+        // Early tries are tolerant (a missing reply is retried); the last one is strict.
+        reply = Transmit(sTxData, sAck, fParse, i != tries);
+        if (!reply.isEmpty() && !reply.startsWith(QLatin1Char('!'))) return reply;
+        platform::Timing::doEvents();
+        if (i >= tries) break;
+        // Give the analyzer a little longer after each failed try.
+        Wait(i * 100);
+    }
+    if (reply.startsWith(QLatin1Char('!'))) {
+        m_transmitReceiveFlag = true;
+        m_testAbortFlag = true;
+        if (sTxData != QLatin1String("zero")) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), reply);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The session's dialogue on the serial line
+
+void SerialTransport::startRemote(RemoteStart& start)
+{
+    TransmitCmd(kEsc, kCrLf, false, 3);
+    Wait(250);
+    start.checkAbort();
+    const QString stat = TransmitCmd(QStringLiteral("stat"), kCrLf, true, 3);
+    start.checkAbort();
+    if ((start.statusBits(stat) & StatusWord::RemoteEnabled) == 0) {
+        Wait(10);
+        const QString r = TransmitCmd(QStringLiteral("remote"), kCrLf, true, 3);
+        start.checkAbort();
+        if (r != kAck) {
+            if (start.fStop) *start.fStop = m_testAbortFlag;
+            m_testAbortFlag = false;
+            RaiseVtiError(errVTI_InvalidReply, start.source, {}, r);
+        }
+    }
+    const QString type = TransmitCmd(QStringLiteral("PCA_TYPE?"), kCrLf, true, 3);
+    start.checkAbort();
+    if (!type.startsWith(QLatin1Char('!'))) {
+        const QStringList f = type.split(QLatin1Char('/'));
+        if (f.size() >= 3 && f.at(2) == QLatin1String("2")) start.analyzerType2 = true;
+    }
+    TransmitCmd(QStringLiteral("rptime=") + QString::number(start.polaritySwitchingDelay), kCrLf, true, 3);
+    Wait(10);
+    start.checkAbort();
+}
+
+void SerialTransport::abandon() noexcept
+{
+    if (m_state == StateClosed) return;
+    // Back to local operation. A failed exchange silences the line (its test-abort flag), which
+    // would keep "local" from going out; the start is over, so lift it.
+    com::skip([&] { Wait(50); });
+    m_testAbortFlag = false;
+    com::skip([&] { TransmitCmd(QStringLiteral("local"), QString(), false, 3); });
+    ClosePort();
+}
+
+QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int32_t tries) { return TransmitCmd(sCmd, kCrLf, fParse, tries); }
+
+QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { return Transmit(sCmd, kCrLf, fParse, false); }
+
+QString SerialTransport::reading(const QString& sCmd) { return TransmitCmd(sCmd, kCrLf, true, 3); }
+
+QString SerialTransport::lastStreamed() { return ReceiveOneFromMany(2); }
+
+void SerialTransport::endStream(int32_t) { TransmitCmd(kEsc, kCrLf, false, 3); }
+
+bool SerialTransport::endOverRangeStream()
+{
+    TransmitCmd(kEsc, kCrLf, false, 3);
+    Wait(500);
+    return true;
+}
+
+void SerialTransport::quietBeforeClosing() { Transmit(kEsc, kCrLf, false, false); }
+
+void SerialTransport::quietBeforeLocal() { Wait(200); }
