@@ -38,7 +38,7 @@ public:
 class TinyPlugIn : public com::Object<IPlugIn> {
 public:
     QString ID() override { return QStringLiteral("TINY"); }
-    QIcon Icon(int32_t) override { return {}; }
+    QIcon Icon(int32_t, int32_t) override { return {}; }
     QString Name() override { return ID(); }
     int32_t Flags() override { return 0; }
     Ptr<ISetup> Setup() override { return {}; }
