@@ -60,6 +60,8 @@ struct Answer {
 Answer haltOnFail(int option)
 {
     return {QStringLiteral("FHaltOnFail"), [option](QWidget* w) {
+                w->show();
+                EXPECT_TRUE(testsupport::keepPicture(w, QStringLiteral("run-halt-on-failure")));
                 if (option == 3) return 2;
                 w->findChild<QAbstractButton*>(QStringLiteral("optSelection%1").arg(option))->setChecked(true);
                 return 1;
