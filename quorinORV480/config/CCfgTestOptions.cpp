@@ -1,6 +1,7 @@
 #include "CCfgTestOptions.h"
 
-#include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MXmlUtils.h"
 #include "hostapi/IXmlDocument.h"
@@ -10,7 +11,7 @@ using namespace MXmlUtils;
 
 CCfgTestOptions::CCfgTestOptions()
 {
-    if (Ptr<IPlugInInternal> p = plugin::instance())
+    if (const com::Ptr<CPlugInORV480> p = MModuleUtils::GetPlugIn())
         PolaritySwitchingDelay = low16(p->PolarityDelay());
     else
         PolaritySwitchingDelay = MMiscTools::ReadPolarityDelay();

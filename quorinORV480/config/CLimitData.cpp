@@ -1,12 +1,13 @@
 #include "CLimitData.h"
 
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "ConfigErrors.h"
 #include "ConfigGlobals.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ICustomControl.h"
@@ -206,7 +207,7 @@ Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& 
     return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
         const int32_t testId = m_owner->TestID();
         Ptr<IStandard> standard;
-        if (const Ptr<IPlugInInternal> plugIn = plugin::instance()) standard = plugIn->GetTemplateStandard(testId, source, name);
+        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn()) standard = plugIn->GetTemplateStandard(testId, source, name);
         if (!standard) {
             standard = newStandard();
             standard->Init(source, name, 1);

@@ -1,5 +1,6 @@
 #include "CModuleSetup.h"
 
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "CModule.h"
 #include "CModuleCollection.h"
 #include "CModuleGroup.h"
@@ -12,8 +13,6 @@
 #include "hostapi/IXmlNodeList.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/core/IPlugInDeviceData.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
@@ -46,7 +45,7 @@ void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
 CModuleSetup::CModuleSetup() : m_entries(com::make<CModuleCollection>())
 {
     com::skip([&] {
-        if (const Ptr<IPlugInInternal> plugIn = plugin::instance())
+        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn())
             m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
         else
             m_nomenclature = MMiscTools::ReadNomenclature();
@@ -316,7 +315,7 @@ void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& conte
         }
 
         // Park a fresh copy of the device data for the next result that loads.
-        if (const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>())
+        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn())
             if (const Ptr<CModuleSetup> device = plugIn->DUTModuleSetup())
                 plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kSource));
     });

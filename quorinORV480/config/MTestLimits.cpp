@@ -1,10 +1,11 @@
 #include "MTestLimits.h"
 
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "CConfigResistance.h"
 #include "CConfigTestGroup.h"
 #include "LimitKeyTables.h"
 #include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
@@ -22,7 +23,7 @@ namespace MTestLimits {
 namespace {
 const QString kSource = QStringLiteral("MTestLimits");
 
-int32_t nomenclature() { return plugin::instance()->Nomenclature(); }
+int32_t nomenclature() { return MModuleUtils::GetPlugIn()->Nomenclature(); }
 
 bool singleValuePath(const Ptr<IAutoTest>& test)
 {

@@ -4,8 +4,6 @@
 // elements, creation of test elements by test ID, and the device data kept with the device.
 
 #include "ClassInterface.h"
-#include "IPlugInDeviceData.h"
-#include "IPlugInInternal.h"
 #include "PlugInExport.h"
 #include "CPlugInSetup.h"
 #include "hostapi/IPlugIn.h"
@@ -27,7 +25,7 @@ protected:
 
 inline constexpr com::Guid CLSID_CPlugInORV480 = com::guid("{80D5B87A-00EB-49B6-B591-F3EBBE3E7D03}");
 
-class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInInternal, IPlugInDeviceData> {
+class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn> {
     QUORIN_CLASS_INTERFACE("{0B5E3D7A-6C21-4F8E-9D4B-2A7C1E5F3B90}")
 public:
     static const QString& ProgID();
@@ -44,11 +42,13 @@ public:
     Ptr<CPlugInSetup> PlugInSetup() const { return m_setup; }
     // A copy of the template element's standard with that source and name (without its "::BF"
     // limits under AAMI terms), or Nothing.
-    Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) override;
+    virtual Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name);
 
-    Ptr<CModuleSetup> PendingModuleSetup() override { return m_pending; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { m_pending = setup; }
-    Ptr<CModuleSetup> DUTModuleSetup() override { return m_dut; }
+    // The module setup parked for the next result that loads (set when a module setup loads while
+    // there is device data), and the device data made by the last CreateDUTData.
+    virtual Ptr<CModuleSetup> PendingModuleSetup() { return m_pending; }
+    virtual void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) { m_pending = setup; }
+    virtual Ptr<CModuleSetup> DUTModuleSetup() { return m_dut; }
     void setDUTModuleSetup(const Ptr<CModuleSetup>& setup) { m_dut = setup; }
 
     // The bitmap of the icon rule: size 0 16x16, 1 32x16, 2 32x32; a null icon when there is none.
@@ -73,9 +73,10 @@ public:
     Ptr<ITestElement> CreateTest(int32_t testId) override;
     HostObject CreateDUTData() override;
 
-    // IPlugInInternal
-    int32_t Nomenclature() override;
-    int32_t PolarityDelay() override;
+    // The settings' nomenclature (0 IEC terms, 1 AAMI terms) and polarity switching delay
+    // (seconds); 0 before Initialize.
+    virtual int32_t Nomenclature();
+    virtual int32_t PolarityDelay();
 
 private:
     Ptr<ITestContainer> LoadTemplate(const Ptr<CPlugInSetup>& setup);

@@ -11,7 +11,6 @@
 #include "CPlugInSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/ILimitData.h"
-#include "IPlugInInternal.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "CPlugInORV480.h"
@@ -83,7 +82,6 @@ com::Ptr<CPlugInORV480> GetPlugIn() { return plugInSlot(); }
 void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn)
 {
     plugInSlot() = plugIn;
-    plugin::setInstance(plugIn.query<IPlugInInternal>());
 }
 
 QString ModuleClassName(int32_t classId, bool aamiNames)

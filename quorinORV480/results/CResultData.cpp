@@ -15,8 +15,6 @@
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/IPlugInDeviceData.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 
 namespace {
 const QString kSource = QStringLiteral("CResultData");

@@ -18,8 +18,6 @@
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/IPlugInDeviceData.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"

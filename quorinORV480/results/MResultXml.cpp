@@ -1,5 +1,7 @@
 #include "MResultXml.h"
 
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/CPlugInORV480.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILoadContext.h"
@@ -8,8 +10,6 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/IPlugInDeviceData.h"
-#include "quorinORV480/core/IPlugInInternal.h"
 
 namespace MResultXml {
 
@@ -29,7 +29,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, source, 4);
 
             // The device's module setup parked for this result, when it has modules.
-            const Ptr<IPlugInDeviceData> plugIn = plugin::instance().query<IPlugInDeviceData>();
+            const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn();
             Ptr<CModuleSetup> parked;
             com::skip([&] {
                 parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();

@@ -35,7 +35,8 @@ FHaltOnFail::FHaltOnFail() : FRunDialog(QStringLiteral("FHaltOnFail"), QStringLi
     txtValue = addValueBox(QStringLiteral("txtValue"), 1080, 1200, 1410, 450);
     txtLimit = addValueBox(QStringLiteral("txtLimit"), 3135, 1200, 1410, 450);
     lblDiff = addSignLabel(QStringLiteral("lblDiff"), QStringLiteral(">"), 2490, 1170);
-    lblUnit = addLabel(QStringLiteral("lblUnit"), QString(), 4635, 1380, 900, 300);
+    // Wide enough for a unit with its AC/DC suffix ("µA AC+DC") on one line.
+    lblUnit = addLabel(QStringLiteral("lblUnit"), QString(), 4635, 1380, 1800, 300);
     addLabel(QStringLiteral("lblHlpTxt"), QStringLiteral("20222::What do you want to do:"), 1080, 1920);
 
     const char* options[3] = {"20223::&Save test result and continue Auto Sequence", "20225::&Discard test result and continue Auto Sequence",

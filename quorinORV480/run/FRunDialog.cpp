@@ -75,10 +75,29 @@ QString FRunDialog::promptText() const
         if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull()) items << qMakePair(static_cast<QWidget*>(label), label->text());
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (!box->isHidden() && !box->text().isEmpty()) items << qMakePair(static_cast<QWidget*>(box), box->text());
-    std::stable_sort(items.begin(), items.end(), [this](const auto& a, const auto& b) {
-        const QPoint pa = a.first->mapTo(this, QPoint()), pb = b.first->mapTo(this, QPoint());
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
+    // Lines from the top: a part that overlaps the band of the line begun above it by half its
+    // height or more reads on that line (a sign between two value boxes), each line from the left.
+    const auto rect = [this](QWidget* w) { return QRect(w->mapTo(this, QPoint()), w->size()); };
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return rect(a.first).top() < rect(b.first).top(); });
+    QList<QList<QPair<QWidget*, QString>>> lines;
+    int bandTop = 0, bandBottom = -1;
+    for (const auto& item : items) {
+        const QRect r = rect(item.first);
+        const int overlap = std::min(r.bottom(), bandBottom) - std::max(r.top(), bandTop);
+        if (lines.isEmpty() || 2 * overlap < std::min(r.height(), bandBottom - bandTop)) {
+            lines.append(QList<QPair<QWidget*, QString>>());
+            bandTop = r.top();
+            bandBottom = r.bottom();
+        } else {
+            bandBottom = std::max(bandBottom, r.bottom());
+        }
+        lines.last().append(item);
+    }
+    items.clear();
+    for (auto& line : lines) {
+        std::stable_sort(line.begin(), line.end(), [&](const auto& a, const auto& b) { return rect(a.first).left() < rect(b.first).left(); });
+        items += line;
+    }
     QStringList texts;
     for (const auto& item : items) texts << item.second;
     return texts.join(QLatin1Char('\n'));

@@ -28,7 +28,7 @@ namespace cfgfix {
 
 using modfix::englishOf;
 
-class FakePlugIn : public com::Object<IPlugInInternal, IPlugInDeviceData> {
+class FakePlugIn : public CPlugInORV480 {
 public:
     int32_t nomenclature = 0;
     int32_t polarityDelay = 3;
@@ -54,13 +54,14 @@ public:
 
 class ScopedPlugIn {
 public:
-    ScopedPlugIn() : m_plugIn(com::make<FakePlugIn>()) { plugin::setInstance(m_plugIn.query<IPlugInInternal>()); }
-    ~ScopedPlugIn() { plugin::setInstance(nullptr); }
+    ScopedPlugIn() : m_previous(MModuleUtils::GetPlugIn()), m_plugIn(com::make<FakePlugIn>()) { MModuleUtils::SetPlugIn(m_plugIn); }
+    ~ScopedPlugIn() { MModuleUtils::SetPlugIn(m_previous); }
     ScopedPlugIn(const ScopedPlugIn&) = delete;
     ScopedPlugIn& operator=(const ScopedPlugIn&) = delete;
     FakePlugIn* operator->() { return m_plugIn.get(); }
 
 private:
+    Ptr<CPlugInORV480> m_previous;
     Ptr<FakePlugIn> m_plugIn;
 };
 

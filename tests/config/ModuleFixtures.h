@@ -23,8 +23,8 @@
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/HostGlobals.h"
-#include "quorinORV480/core/IPlugInDeviceData.h"
-#include "quorinORV480/core/IPlugInInternal.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/MModuleUtils.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -58,7 +58,7 @@ public:
 };
 
 // The plug-in object as the module setup sees it: its nomenclature and the device data slots.
-class FakePlugIn : public com::Object<IPlugInInternal, IPlugInDeviceData> {
+class FakePlugIn : public CPlugInORV480 {
 public:
     int32_t nomenclature = 0;
     Ptr<CModuleSetup> dut;
@@ -72,15 +72,17 @@ public:
     void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { pending = setup; }
 };
 
+// Makes the fake the library's plug-in object for the lifetime of the helper.
 class ScopedPlugIn {
 public:
-    ScopedPlugIn() : m_plugIn(com::make<FakePlugIn>()) { plugin::setInstance(m_plugIn.query<IPlugInInternal>()); }
-    ~ScopedPlugIn() { plugin::setInstance(nullptr); }
+    ScopedPlugIn() : m_previous(MModuleUtils::GetPlugIn()), m_plugIn(com::make<FakePlugIn>()) { MModuleUtils::SetPlugIn(m_plugIn); }
+    ~ScopedPlugIn() { MModuleUtils::SetPlugIn(m_previous); }
     ScopedPlugIn(const ScopedPlugIn&) = delete;
     ScopedPlugIn& operator=(const ScopedPlugIn&) = delete;
     FakePlugIn* operator->() { return m_plugIn.get(); }
 
 private:
+    Ptr<CPlugInORV480> m_previous;
     Ptr<FakePlugIn> m_plugIn;
 };
 

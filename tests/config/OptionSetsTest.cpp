@@ -1,4 +1,5 @@
 #include "ConfigFixtures.h"
+#include "quorinORV480/core/MModuleUtils.h"
 
 #include "platform/Registry.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
@@ -78,7 +79,7 @@ TEST_F(OptionSets, NewSetsHoldTheirInitialValues)
 TEST(OptionSetsWithoutPlugIn, PolarityDelayComesFromTheRegistryWhileThereIsNoPlugInObject)
 {
     modfix::ScopedHostFakes fakes;
-    plugin::setInstance(nullptr);
+    MModuleUtils::SetPlugIn(nullptr);
     const QString key = QStringLiteral("Software\\Kelvra\\quorin\\ORV480");
     platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"));
     EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 1) << "a missing value reads 0, taken as 1 as a load takes it";

@@ -60,6 +60,8 @@ struct Answer {
 Answer haltOnFail(int option)
 {
     return {QStringLiteral("FHaltOnFail"), [option](QWidget* w) {
+                w->show();
+                EXPECT_TRUE(testsupport::keepPicture(w, QStringLiteral("run-halt-on-failure")));
                 if (option == 3) return 2;
                 w->findChild<QAbstractButton*>(QStringLiteral("optSelection%1").arg(option))->setChecked(true);
                 return 1;
@@ -277,10 +279,9 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         const Ptr<ITestElement> g = group({1830, 1010});
         perform(g, c.answers);
         EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
-        // The prompt names the reading and the limit it broke.
+        // The prompt names the reading and the limit it broke, in reading order.
         ASSERT_FALSE(promptTexts.isEmpty());
-        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("145.0"))) << promptTexts.first().toStdString();
-        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("100.0"))) << promptTexts.first().toStdString();
+        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("Value:\nLimit\n145.0\n<\n100.0\nµA AC+DC"))) << promptTexts.first().toStdString();
         promptTexts.clear();
         EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
         EXPECT_EQ(guide.window()->stopped, c.stopped);
