@@ -384,8 +384,8 @@ void FConfigTestGroup::Initialize(const QVariant& data)
     com::skip([&] { SetOptionGroup(47, test()->AppliedParts); });
     com::skip([&] { setNumber(52, test()->Duration); });
     com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
-    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
     com::skip([&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
+    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
     com::skip([&] { layoutPanels(); });
     com::skip([&] { placeDropDown(); });
     m_loading = false;
