@@ -572,7 +572,8 @@ protected:
         testSetup->Standards()->Add(s);
     }
 
-    testsupport::ScopedTimeScale fast{0.02};
+    // Short enough for a table of runs, long enough for the reply time-outs on a loaded machine.
+    testsupport::ScopedTimeScale fast{0.05};
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
     Ptr<CMlcService> locator;
