@@ -25,6 +25,7 @@
 #include "hostapi/ITestContainer.h"
 #include "orvsim/Simulator.h"
 #include "platform/Operator.h"
+#include "platform/Registry.h"
 #include "platform/SerialPortMap.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -50,6 +51,7 @@
 #include <QDebug>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace multifix {
@@ -491,6 +493,9 @@ protected:
     void SetUp() override
     {
         hostobjects::load();
+        // A registry of its own: the analyzer's port and the catalogue are this process's alone.
+        platform::Registry::setFilePath(logDir.file(QStringLiteral("registry.json")));
+        shippedCatalogue.emplace(catalogue::shipped());
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
         qputenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData(), sim.slavePath().toLocal8Bit());
@@ -508,6 +513,8 @@ protected:
         sim.stop();
         qunsetenv(platform::SerialPortMap::environmentName(kPort).toLatin1().constData());
         qunsetenv("QUORIN_LOG_DIR");
+        shippedCatalogue.reset();
+        platform::Registry::setFilePath(QString());
     }
 
     // Ends the run of the current test: session and window closed, elements let go.
@@ -572,11 +579,12 @@ protected:
         testSetup->Standards()->Add(s);
     }
 
-    testsupport::ScopedTimeScale fast{0.02};
+    // Short enough for a table of runs, long enough for the reply time-outs on a loaded machine.
+    testsupport::ScopedTimeScale fast{0.05};
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
     Ptr<CMlcService> locator;
-    catalogue::ScopedCatalogue shippedCatalogue{catalogue::shipped()};
+    std::optional<catalogue::ScopedCatalogue> shippedCatalogue;
     scripted::ScopedTestGuide guide;
     Ptr<CPlugInORV480> plugIn;
     Ptr<CTestSetup> testSetup;
