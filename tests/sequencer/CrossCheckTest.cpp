@@ -59,12 +59,17 @@ protected:
     Outcome run(int32_t testId, const Device& device, const Options& options, bool haltOnFailure = false)
     {
         window->modules = seqfix::modules(device.modules, device.nomenclature);
-        window->stopped = false;
         const Ptr<ITestElement> test = plugIn->CreateTest(testId);
         EXPECT_TRUE(test) << testId;
         if (!test) return {};
         const Ptr<ITestElement> top = sequence(test);
         test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
+        return runAgain(test, options, haltOnFailure);
+    }
+    // Runs the test once more, over the window's module setup, as the next run does.
+    Outcome runAgain(const Ptr<ITestElement>& test, const Options& options, bool haltOnFailure = false)
+    {
+        window->stopped = false;
         apply(test, options);
         seqfix::groupConfig(test->Parent())->Test()->HaltOnTestFailure = haltOnFailure;
         const Ptr<CAutoRunSetup> state = runState(options.separate);
@@ -240,6 +245,39 @@ TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
     const Outcome o = run(1310, device, {.leads = 1});
     EXPECT_EQ(o.keys.size(), o.steps);
     EXPECT_EQ(o.status, 2);
+}
+
+// The operator stops at a failed lead in the middle of a walk: what was stored before stays, the
+// rest of the walk takes no reading, and the result stays unjudged. The next run (a new session,
+// the test guide asking for the cursors to restart) files every reading in its place.
+TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsAfresh)
+{
+    openSession(ets601);
+    sim.setReading(10, QStringLiteral("12.5 uA"));   // above the CF limit only
+    haltAnswer = 2;
+    const Device device{"B2 BF1 CF3", {{"B", 2}, {"BF", 1}, {"CF", 3}}};
+    window->modules = seqfix::modules(device.modules);
+    const Ptr<ITestElement> test = plugIn->CreateTest(1310);
+    const Ptr<ITestElement> top = sequence(test);
+    test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
+
+    Outcome o = runAgain(test, {.leads = 1}, true);
+    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF"}));
+    EXPECT_EQ(o.steps, 6);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.stopped);
+    EXPECT_EQ(prompts.filter(QStringLiteral("FHaltOnFail")).size(), 1);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 3) << "the leads after the stop are not measured";
+
+    MGlobalVTI::CloseVti();
+    openSession(ets601);
+    sim.setReading(10, QStringLiteral("4 uA"));
+    window->resetLead = true;
+    o = runAgain(test, {.leads = 1}, true);
+    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_FALSE(o.stopped);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 5);
 }
 
 } // namespace
