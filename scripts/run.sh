@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The main job: sets up (installs, configures, builds), registers both libraries with the host
-# program and shows what it loaded; then starts the analyzer simulator and performs a shipped
-# sequence against it in the test guide (Play pressed and every prompt answered by --answer auto),
-# showing the result lines, the saved document and the PDF report.
+# program and shows what it loaded; then starts the analyzer simulator and performs the shipped
+# IEC 62353 sequence (protective earth, insulation, direct equipment and direct applied-part
+# leakage of a patient monitor with a CF and two BF applied parts) against it in the test guide
+# (Play pressed and every prompt answered by --answer auto), showing the result lines, the saved
+# document and the PDF report.
 # With arguments, runs that host-program command instead of the demonstration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,9 @@ echo
 echo "== Analyzer simulator"
 work="$(mktemp -d)"
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$bin/orv480-sim" --link "$work/orv480" --reading "10=12.5 uA" --reading "19=45 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
+# Readings of a device in good order: direct equipment leakage within the class II limit, direct
+# applied-part leakage within the CF limit.
+"$bin/orv480-sim" --link "$work/orv480" --reading "19=45 uA" --reading "20=6 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
 sim=$!
 for _ in $(seq 50); do [ -e "$work/orv480" ] && break; sleep 0.1; done
 head -n 1 "$work/sim.out"
@@ -28,7 +32,7 @@ head -n 1 "$work/sim.out"
 [ -e "$lib/QuorinORV480.mpc" ] || cp tests/data/testguide/catalogue.mpc "$lib/QuorinORV480.mpc"
 out="$PWD/build/default/run"
 mkdir -p "$out"
-sequence="${QUORIN_SEQUENCE:-$PWD/sequences/iec62353-single-tests.xml}"
+sequence="${QUORIN_SEQUENCE:-$PWD/sequences/iec62353-direct.xml}"
 echo
 echo "== quorin-host run $(basename "$sequence") --port $work/orv480 --answer auto"
 status=0

@@ -69,6 +69,7 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
     const RunnerCase& c = GetParam();
     window->modules = seqfix::modules(kDevice);
     const Ptr<ITestElement> top = plugIn->CreateTest(100);
+    made.push_back(top);
     QList<Ptr<seqfix::RecordingTest>> tests;
     for (const auto& [id, code] : {std::pair{1310, 10}, std::pair{910, 22}, std::pair{1910, 20}}) {
         tests << recorder(id, code);

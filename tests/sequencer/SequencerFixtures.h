@@ -156,6 +156,9 @@ protected:
     }
     void TearDown() override
     {
+        // An element tree is a web of references: terminating frees it.
+        for (const Ptr<ITestElement>& e : made) e->Terminate();
+        made.clear();
         MGlobalVTI::SetVti(nullptr);
         platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"));
     }
@@ -164,6 +167,7 @@ protected:
     Ptr<ITestElement> sequence(const Ptr<ITestElement>& test)
     {
         const Ptr<ITestElement> top = plugIn->CreateTest(100);
+        made.push_back(top);
         addFamily(top, test);
         return top;
     }
@@ -172,7 +176,10 @@ protected:
     {
         const Ptr<ITestElement> family = plugIn->CreateTest(test->TestID() / 100 * 100);
         const Ptr<ITestContainer> container = family.as<ITestContainer>();
-        for (const Ptr<ITestElement>& child : container->NewEnum()) container->Remove(child);
+        for (const Ptr<ITestElement>& child : container->NewEnum()) {
+            container->Remove(child);
+            child->Terminate();
+        }
         top.as<ITestContainer>()->Add(family, {}, 0);
         family.as<ITestContainer>()->Add(test, {}, 0);
         return family;
@@ -185,6 +192,7 @@ protected:
         t->Initialize(testId, testId, com::Unknown());
         t->SafetyTest()->Initialize(EOrvTestCode(code), EOrvPowerConfiguration(power));
         t->setRequireModules(true);
+        made.push_back(t);
         return t;
     }
     // Puts the options on the groups above the test and into the session, as a runner does.
@@ -214,6 +222,8 @@ protected:
     Ptr<CPlugInORV480> plugIn;
     Ptr<CTestSetup> testSetup;
     QStringList log;
+    // Every element tree made, terminated after the test.
+    std::vector<Ptr<ITestElement>> made;
 };
 
 } // namespace seqfix

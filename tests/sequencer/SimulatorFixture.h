@@ -66,10 +66,13 @@ protected:
 
     orvsim::Simulator sim;
     testsupport::TempDir logDir;
-    // Every prompt of the run ("kind: text"), answered with its default.
+    // Every prompt of the run ("kind: text"), answered with its default; the halt-on-failure
+    // question with haltAnswer (1 continue, 2 stop the test).
     QStringList prompts;
+    int haltAnswer = 1;
     platform::ScopedOperatorHook answerer{[this](const platform::Prompt& p) -> std::optional<int> {
         prompts << p.kind + QStringLiteral(": ") + p.text;
+        if (p.kind == QLatin1String("FHaltOnFail")) return haltAnswer;
         return p.window ? 1 : platform::Operator::defaultAnswer(p.style);
     }};
     Ptr<CMlcService> locator;
