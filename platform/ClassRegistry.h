@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace com {
@@ -98,9 +99,13 @@ PLATFORM_EXPORT QString libraryPathOf(const void* address);
     }
 
 namespace com {
-// Adds a class to the process's own table when the library that holds it loads.
+// Adds a library's classes to the process's own table when the library loads. Each library has
+// one such table, beside its server description.
 struct LocalRegistrar {
-    explicit LocalRegistrar(const ClassEntry& entry) { ClassRegistry::registerLocal(entry); }
+    explicit LocalRegistrar(std::initializer_list<ClassEntry> entries)
+    {
+        for (const ClassEntry& e : entries) ClassRegistry::registerLocal(e);
+    }
 };
 
 // A class entry for an implementation class T created with make<T>().

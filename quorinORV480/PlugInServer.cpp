@@ -6,6 +6,21 @@
 #include "quorinORV480/results/XDetailedResult.h"
 
 namespace {
+com::ClassEntry preferencesPage()
+{
+    return com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
+                                               QStringLiteral("Plug-in preferences page"));
+}
+com::ClassEntry moduleSetupEditor()
+{
+    return com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"), QStringLiteral("Module setup editor"));
+}
+com::ClassEntry resultModuleSetupView()
+{
+    return com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
+                                               QStringLiteral("Result module setup view"));
+}
+
 // The classes the plug-in library publishes; each creatable class adds its entry here.
 const com::ServerDescription& serverDescription()
 {
@@ -13,21 +28,22 @@ const com::ServerDescription& serverDescription()
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
-            com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
-                                                QStringLiteral("Plug-in preferences page")),
+            preferencesPage(),
             com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in")),
             com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
                                              QStringLiteral("Result comment pane")),
-            com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
-                                          QStringLiteral("Module setup editor")),
-            com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
-                                                QStringLiteral("Result module setup view")),
+            moduleSetupEditor(),
+            resultModuleSetupView(),
         },
         // The plug-in's settings key: its settings object reads it on the first start.
         {QStringLiteral("Software\\Kelvra\\quorin\\ORV480")},
     };
     return d;
 }
+
+// The pages and editors the host creates by class id in the process that loaded the library,
+// registered or not.
+const com::LocalRegistrar localClasses({preferencesPage(), moduleSetupEditor(), resultModuleSetupView()});
 } // namespace
 
 QUORIN_COM_SERVER(serverDescription)

@@ -4,6 +4,7 @@
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
 #include "platform/ClassRegistry.h"
+#include "wireless/CWifiConnector.h"
 
 namespace {
 QString progId(const char* className)
@@ -26,6 +27,11 @@ const com::ServerDescription& serverDescription()
     };
     return d;
 }
+
+// The stand-in for the outside wireless connector, which the session creates by class id.
+const com::LocalRegistrar localClasses({
+    com::classEntry<CWifiConnector>(CLSID_WifiConnector, QStringLiteral("Quorin.WifiUtility")),
+});
 } // namespace
 
 QUORIN_COM_SERVER(serverDescription)

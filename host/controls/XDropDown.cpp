@@ -1,15 +1,9 @@
 #include "XDropDown.h"
 
 #include "DropDownWidget.h"
-#include "platform/ClassRegistry.h"
 
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<XDropDown>(CLSID_XDropDown, QString::fromLatin1(PROGID_XDropDown),
-                                                               QStringLiteral("Drop-down box")));
-}
 
 XDropDown::XDropDown() : m_widget(new DropDownWidget) {}
 

@@ -1,17 +1,10 @@
 #include "XHelpText.h"
 
-#include "platform/ClassRegistry.h"
-
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<XHelpText>(CLSID_XHelpText, QString::fromLatin1(PROGID_XHelpText),
-                                                               QStringLiteral("Help text")));
-}
 
 XHelpText::XHelpText() : m_frame(new QFrame)
 {

@@ -2,16 +2,10 @@
 
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
-#include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<XItemCollEdit>(CLSID_XItemCollEdit, QString::fromLatin1(PROGID_XItemCollEdit),
-                                                                   QStringLiteral("Item collection editor")));
-} // namespace
 
 XItemCollEdit::XItemCollEdit() : m_table(new QTableWidget(0, ColumnCount))
 {

@@ -5,15 +5,12 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
-#include "platform/ClassRegistry.h"
 
 #include <QTableWidget>
 
 namespace {
 const QString kSource = QStringLiteral("QuorinView.XLimitView");
 
-const com::LocalRegistrar registrar(com::classEntry<XLimitView>(CLSID_XLimitView, QString::fromLatin1(PROGID_XLimitView),
-                                                                QStringLiteral("Limit editor")));
 } // namespace
 
 XLimitView::XLimitView() : m_widget(new LimitViewWidget)

@@ -1,7 +1,6 @@
 #include "XTestGuideSettings.h"
 
 #include "hostapi/ITestGuideSettings.h"
-#include "platform/ClassRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,8 +9,6 @@
 #include <QWidget>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<XTestGuideSettings>(
-    CLSID_XTestGuideSettings, QString::fromLatin1(PROGID_XTestGuideSettings), QStringLiteral("Test guide settings")));
 constexpr int kMaxDelay = 600;
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/ITgContentPaneEvents.h"
-#include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 
 #include <QLabel>
@@ -15,9 +14,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("quorinTGCL2.XTgContentPane");
-
-const com::LocalRegistrar registrar(com::classEntry<XTgContentPane>(CLSID_XTgContentPane, QString::fromLatin1(PROGID_XTgContentPane),
-                                                                    QStringLiteral("Test guide content pane")));
 
 constexpr int32_t kFlagCaption = 1, kFlagSmallPicture = 2, kFlagBackColor = 4, kFlagPicture = 8;
 } // namespace

@@ -12,7 +12,6 @@
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/ITgToolbarEvents.h"
-#include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 
 #include <QApplication>
@@ -28,9 +27,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("quorinTGCL2.XTgToolbar");
-
-const com::LocalRegistrar registrar(com::classEntry<XTgToolbar>(CLSID_XTgToolbar, QString::fromLatin1(PROGID_XTgToolbar),
-                                                                QStringLiteral("Test guide toolbar")));
 
 // The toolbar's own buttons in their order on the bar.
 struct OwnButton {

@@ -1,11 +1,5 @@
 #include "CCallBack.h"
 
-#include "platform/ClassRegistry.h"
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<CCallBack>(CLSID_CCallBack, QStringLiteral("Quorin.CallBack")));
-}
-
 void CCallBack::Notify(const QString& eventName, const QVariantList& params)
 {
     m_events.append(Event{eventName, params});

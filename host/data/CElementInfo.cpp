@@ -1,11 +1,5 @@
 #include "CElementInfo.h"
 
-#include "platform/ClassRegistry.h"
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<CElementInfo>(CLSID_CElementInfo, QStringLiteral("Quorin.ElementInfo")));
-}
-
 void CElementInfo::SetTypeParameter(const QString& type, const QString& parameter)
 {
     m_type = type;

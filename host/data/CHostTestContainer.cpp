@@ -6,12 +6,10 @@
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
-#include "platform/ClassRegistry.h"
 
 #include <QSet>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CHostTestContainer>(CLSID_CHostTestContainer, QStringLiteral("Quorin.HostTestContainer")));
 
 const QString kSource = QStringLiteral("CHostTestContainer");
 const QString kChildren = QStringLiteral("Children");

@@ -5,7 +5,6 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
 
@@ -14,9 +13,6 @@
 namespace {
 const QString kSource = QStringLiteral("CInfoList");
 const QString kFieldTag = QStringLiteral("Field");
-
-const com::LocalRegistrar registrar(com::classEntry<CInfoList>(CLSID_CInfoList, QStringLiteral("Quorin.CInfoList"),
-                                                                QStringLiteral("Module information list")));
 
 Ptr<IInfoItem> newItem(const QString& name, const QString& value, bool isKey)
 {

@@ -1,11 +1,6 @@
 #include "CLimitList.h"
 
 #include "CLimit.h"
-#include "platform/ClassRegistry.h"
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<CLimitList>(CLSID_CLimitList, QStringLiteral("Quorin.LimitList")));
-}
 
 int CLimitList::indexOfKey(const QString& key) const
 {

@@ -1,10 +1,8 @@
 #include "CMlcService.h"
 
-#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CMlcService>(CLSID_CMlcService, QStringLiteral("Quorin.MlcService")));
 
 const QString kSource = QStringLiteral("CMlcService");
 const QString kPort = QStringLiteral("Port");

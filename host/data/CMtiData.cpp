@@ -1,11 +1,5 @@
 #include "CMtiData.h"
 
-#include "platform/ClassRegistry.h"
-
-namespace {
-const com::LocalRegistrar registrar(com::classEntry<CMtiData>(CLSID_CMtiData, QStringLiteral("Quorin.MtiData")));
-}
-
 void CMtiData::Init(const QString& plugInId, int32_t id)
 {
     m_plugInId = plugInId;

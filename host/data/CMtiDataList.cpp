@@ -1,9 +1,6 @@
 #include "CMtiDataList.h"
 
-#include "platform/ClassRegistry.h"
-
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CMtiDataList>(CLSID_CMtiDataList, QStringLiteral("Quorin.MtiDataList")));
 // The language's "This key is already associated with an element of this collection".
 constexpr int32_t kDuplicate = 457;
 } // namespace

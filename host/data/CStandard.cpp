@@ -2,14 +2,12 @@
 
 #include "CLimitList.h"
 #include "hostapi/ILimit.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
 #include <atomic>
 #include <cmath>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CStandard>(CLSID_CStandard, QStringLiteral("Quorin.Standard")));
 
 std::atomic<quint64> g_identityChanges{0};
 

@@ -8,12 +8,10 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
 
 #include <QSet>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CStandards>(CLSID_CStandards, QStringLiteral("Quorin.Standards")));
 
 const QString kSource = QStringLiteral("CStandards");
 const QString kStandard = QStringLiteral("Standard");

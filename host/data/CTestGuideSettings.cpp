@@ -3,7 +3,6 @@
 #include "hostapi/HostErrors.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
 #include <algorithm>
@@ -12,8 +11,6 @@ namespace {
 const QString kSource = QStringLiteral("CTestGuideSettings");
 const QString kTag = QStringLiteral("TestGuideSettings");
 
-const com::LocalRegistrar registrar(com::classEntry<CTestGuideSettings>(CLSID_CTestGuideSettings, QStringLiteral("QuorinHost.CTestGuideSettings"),
-                                                                        QStringLiteral("Test-guide settings of a test element")));
 } // namespace
 
 void CTestGuideSettings::setContinueDelay(int32_t seconds)

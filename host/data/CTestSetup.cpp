@@ -4,12 +4,10 @@
 #include "CStandards.h"
 #include "ElementIdentity.h"
 #include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
 
 #include <QSet>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CTestSetup>(CLSID_CTestSetup, QStringLiteral("Quorin.TestSetup")));
 // A parent chain longer than this is taken as broken (it cannot be a real sequence).
 constexpr int kMaxDepth = 10000;
 } // namespace

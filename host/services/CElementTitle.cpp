@@ -2,11 +2,8 @@
 
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CElementTitle>(CLSID_CElementTitle, QStringLiteral("Quorin.ElementTitle")));
 
 CElementTitle::Provider& provider()
 {

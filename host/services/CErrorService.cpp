@@ -2,14 +2,11 @@
 
 #include "HostErrorTexts.h"
 #include "LanguageTable.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
 #include <QStringList>
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CErrorService>(CLSID_CErrorService, QStringLiteral("Quorin.ErrorService")));
 
 QString valueText(const QVariant& v)
 {

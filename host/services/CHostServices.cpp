@@ -1,7 +1,6 @@
 #include "CHostServices.h"
 
 #include "hostapi/ITestElement.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 
 #include <QAbstractButton>
@@ -23,8 +22,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CHostServices>(CLSID_CHostServices, QStringLiteral("Quorin.HostServices")));
 
 QMutex g_mutex;
 QString g_languageFile;

@@ -1,7 +1,6 @@
 #include "CRegistry.h"
 
 #include "HostErrorTexts.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
 
@@ -9,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CRegistry>(CLSID_CRegistry, QStringLiteral("Quorin.Registry")));
 
 std::atomic<int32_t> g_nextHandle{1};
 

@@ -4,13 +4,11 @@
 #include "ReportMarkup.h"
 #include "ReportRenderer.h"
 #include "hostapi/Host.h"
-#include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 
 #include <algorithm>
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CReport>(CLSID_CReport, QStringLiteral("Quorin.Report")));
 
 // Indent levels and spacing are kept within a page.
 constexpr int32_t MaxIndentLevel = 20;

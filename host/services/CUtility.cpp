@@ -1,11 +1,9 @@
 #include "CUtility.h"
 
 #include "InvariantNumber.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
 namespace {
-const com::LocalRegistrar registrar(com::classEntry<CUtility>(CLSID_CUtility, QStringLiteral("Quorin.Utility")));
 
 // True is -1 as a number.
 double numberOf(const QVariant& v)

@@ -4,14 +4,11 @@
 #include "CXmlDocument.h"
 #include "InvariantNumber.h"
 #include "hostapi/IXmlElement.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
 #include <cmath>
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CXmlService>(CLSID_CXmlService, QStringLiteral("Quorin.XmlService")));
 
 const QString StatusName = QStringLiteral("Status");
 const QString ValueName = QStringLiteral("Value");

@@ -60,7 +60,7 @@ void CModuleCollection::insertAt(const com::Ptr<CModule>& module, const QString&
     if (position < 1 || position > m_entries.size() + 1) outOfRange();
     const QString k = folded(key);
     if (m_byKey.contains(k))
-        com::raise(ErrKeyTaken, kSource, QStringLiteral("This key is already associated with an element of this collection"));
+        com::raise(ErrKeyTaken, kSource, PlugInErrors::text(ErrKeyTaken));
     m_entries.insert(position - 1, Entry{key, module});
     m_byKey.insert(k, module);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/core/PlugInExport.h"
 #include "platform/Com.h"
 
@@ -17,7 +18,7 @@ class CModule;
 // so adding n entries costs n steps, not n squared.
 class QUORIN_PLUGIN_EXPORT CModuleCollection : public com::Object<com::IUnknown> {
 public:
-    static constexpr com::HRESULT ErrKeyTaken = 457;
+    static constexpr com::HRESULT ErrKeyTaken = plugerr::KeyTaken;
 
     int32_t count() const { return int32_t(m_entries.size()); }
     // Raises 9 when there is no entry at that position.

@@ -39,11 +39,11 @@
 #include <QIcon>
 
 namespace {
-constexpr int32_t errNotInitialized = int32_t(0x8004A229);
-constexpr int32_t errCatalogueMissing = int32_t(0x8004A22A);
-constexpr int32_t errCatalogueInvalid = int32_t(0x8004A22C);
-constexpr int32_t errTestsState = int32_t(0x8004A233);
-constexpr int32_t errCatalogueUnreadable = int32_t(0x8004A28F);
+constexpr int32_t errNotInitialized = plugerr::NotInitialized;
+constexpr int32_t errCatalogueMissing = plugerr::CatalogueMissing;
+constexpr int32_t errCatalogueInvalid = plugerr::CatalogueInvalid;
+constexpr int32_t errTestsState = plugerr::TestsState;
+constexpr int32_t errCatalogueUnreadable = plugerr::CatalogueUnreadable;
 
 const QString kGroupClass = QStringLiteral("quorinORV480.CTestGroup");
 const QString kSingleClass = QStringLiteral("quorinORV480.CTestSingle");

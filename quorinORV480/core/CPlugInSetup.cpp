@@ -1,5 +1,6 @@
 #include "CPlugInSetup.h"
 
+#include "PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "platform/ClassRegistry.h"
@@ -19,7 +20,7 @@ const QString& source()
     return s;
 }
 
-constexpr int32_t errKeyNotOpen = int32_t(0x8004A28E);
+constexpr int32_t errKeyNotOpen = plugerr::KeyNotOpen;
 
 // Runs a statement; a value the registry object cannot read or write is skipped.
 template <class F>

@@ -24,9 +24,6 @@ using platform::WinCalls;
 
 namespace {
 
-const com::LocalRegistrar registrar(com::classEntry<XPlugInPreferences>(
-    CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"), QStringLiteral("Plug-in preferences page")));
-
 constexpr int kMinDelay = 0;
 constexpr int kMaxDelay = 5;
 

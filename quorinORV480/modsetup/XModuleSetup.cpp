@@ -40,8 +40,6 @@ constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 
 // Dialog hosts of this library create the editor by its ProgID.
-const com::LocalRegistrar registrar(com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"),
-                                                                  QStringLiteral("Module setup editor")));
 
 QFont textFont() { return XModuleClass::captionFont(); }
 

@@ -6,7 +6,6 @@
 #include "quorinORV480/run/XLineDraw.h"
 #include "hostapi/Host.h"
 #include "hostapi/IResultData.h"
-#include "platform/ClassRegistry.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
@@ -44,9 +43,6 @@ QLabel* newHeader(QWidget* parent, const QString& name, const QString& caption)
     label->setPalette(p);
     return label;
 }
-
-const com::LocalRegistrar registrar(com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
-                                                                        QStringLiteral("Result module setup view")));
 
 // The module setup kept with a result of either kind; Nothing for anything else.
 Ptr<CModuleSetup> resultModuleSetup(const Ptr<IResultData>& result)

@@ -19,7 +19,7 @@
 namespace {
 const QString kSource = QStringLiteral("CResultData");
 // "This key is already associated with an element of this collection."
-constexpr com::HRESULT kKeyInUse = 457;
+constexpr com::HRESULT kKeyInUse = plugerr::KeyTaken;
 
 // A value as a number for the extremes; nullopt when it does not read as one.
 std::optional<double> numberOf(const Ptr<CMeasurement>& m)

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "platform/HResult.h"
+#include "quorinORV480/core/PlugInErrors.h"
 
-// The host error numbers with which results and measurements report a failed load or save.
+#include <cstdint>
+
+// The host error numbers with which results and measurements report a failed load or save (in the
+// plug-in's error table).
 namespace reserr {
-inline constexpr com::HRESULT ResultLoad = com::HRESULT(0x8004A3EB);
-inline constexpr com::HRESULT ResultSave = com::HRESULT(0x8004A3EC);
-inline constexpr com::HRESULT MeasurementLoad = com::HRESULT(0x8004A3FF);
-inline constexpr com::HRESULT MeasurementSave = com::HRESULT(0x8004A400);
+using plugerr::MeasurementLoad;
+using plugerr::MeasurementSave;
+using plugerr::ResultLoad;
+using plugerr::ResultSave;
 } // namespace reserr
 
 // Result status shared by measurements and results.

@@ -51,9 +51,9 @@
 
 namespace {
 const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
-constexpr int32_t kErrorSetup1 = int32_t(0x80047730);
-constexpr int32_t kErrorSetup2 = int32_t(0x80047737);
-constexpr int32_t kWrongFirmware = int32_t(0x8004A46D);
+constexpr int32_t kErrorSetup1 = plugerr::SetupError1;
+constexpr int32_t kErrorSetup2 = plugerr::SetupError2;
+constexpr int32_t kWrongFirmware = plugerr::VtiWrongFirmware;
 constexpr int32_t kButtonFace = int32_t(0x8000000F);
 
 // Runs a step whose failure is skipped: the member goes on with the next one.

@@ -1,7 +1,6 @@
 #include "CWifiConnector.h"
 
 #include "quorinORV480vti/VtiErrorTable.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Timing.h"
 
 #include <QDateTime>
@@ -16,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-const com::LocalRegistrar registrar(com::classEntry<CWifiConnector>(CLSID_WifiConnector, QStringLiteral("Quorin.WifiUtility")));
 
 constexpr qint64 kUnitMs = 10;
 constexpr qint64 kConnectMs = 3000;
