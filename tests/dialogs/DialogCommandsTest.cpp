@@ -93,8 +93,11 @@ protected:
         const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QString text = read();
-        ASSERT_TRUE(text.contains(QStringLiteral("<ModuleSetup/>")));
-        text.replace(QStringLiteral("<ModuleSetup/>"),
+        // The group's own setup, not the device's one that the document keeps before the elements.
+        const qsizetype group = text.indexOf(QStringLiteral("TestID=\"1300\""));
+        const qsizetype own = group < 0 ? -1 : text.indexOf(QStringLiteral("<ModuleSetup/>"), group);
+        ASSERT_GT(own, 0);
+        text.replace(own, qsizetype(sizeof "<ModuleSetup/>" - 1),
                      QStringLiteral("<ModuleSetup>%1%2</ModuleSetup>").arg(module(1, 2, 3, 1, "ECG cable"), module(2, 3, 1, 6, "SpO2")));
         const qsizetype children = text.indexOf(QStringLiteral("</Children>"));
         ASSERT_GT(children, 0);
