@@ -195,6 +195,9 @@ void XTgToolbar::SetTestElement(const Ptr<ITestElement>& element, const Ptr<ITes
         m_standards->setEnabled(!m_standardList.isEmpty());
         m_standards->setCurrentIndex(0);
     }
+    // A new list selects its first standard: the window is told, as for a pick by the person, so
+    // that it shows that standard's limits from the start.
+    if (m_events && !m_standardList.isEmpty()) m_events->StandardChanged();
     if (m_elementName) {
         QString name;
         if (element)

@@ -129,6 +129,8 @@ TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Source(), QStringLiteral("ORV480"));
     EXPECT_EQ(first->Name(), QStringLiteral("IEC 62353:2014"));
+    // The window hears of the first standard at once, so its limits show before any pick.
+    EXPECT_EQ(events.log, QStringList{"standard"});
 
     EXPECT_TRUE(bar->SelectStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005")));
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 60601-1:2005"));
@@ -139,11 +141,12 @@ TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
     ASSERT_TRUE(combo);
     emit combo->activated(0);
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 62353:2014"));
-    EXPECT_EQ(events.log, (QStringList{"standard", "standard"}));
+    EXPECT_EQ(events.log, (QStringList{"standard", "standard", "standard"}));
 
     bar->SetTestElement({}, runWithStandards({}));
     EXPECT_FALSE(bar->SelectedStandard());
     EXPECT_FALSE(combo->isEnabled());
+    EXPECT_EQ(events.log.size(), 3) << "no standard, nothing to tell";
 }
 
 TEST_F(TgToolbarTest, ContextMenuPicksAStandard)
@@ -157,7 +160,7 @@ TEST_F(TgToolbarTest, ContextMenuPicksAStandard)
     menu->actions()[1]->trigger();
     menu->close();
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("B"));
-    EXPECT_EQ(events.log, QStringList{"standard"});
+    EXPECT_EQ(events.log, (QStringList{"standard", "standard"}));
 }
 
 TEST_F(TgToolbarTest, StatusResultAndBusyShowWhatIsSet)
