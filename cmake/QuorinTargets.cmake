@@ -21,8 +21,10 @@ function(quorin_test_pch target sources)
 endfunction()
 
 # A GoogleTest binary with our shared test main (offscreen platform, QApplication).
-# TIMING marks tests that measure waits against a real analyzer simulator: they take a lock so that
-# no two of them run at once and a small machine under load does not stretch their time-outs.
+# TIMING marks tests that measure waits against a real analyzer simulator: each takes one of the
+# "analyzer" slots of tests/analyzer-slots.json (the test presets name it), so only a few run at
+# once and a small machine under load does not stretch their time-outs. They spend nearly all their
+# time waiting, so a few at once finish sooner than one after the other.
 function(quorin_add_test name)
   cmake_parse_arguments(T "TIMING" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -30,7 +32,7 @@ function(quorin_add_test name)
   quorin_test_pch(${name} "${T_SOURCES}")
   set(_props TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_TIMING)
-    list(APPEND _props RESOURCE_LOCK analyzer_timing)
+    list(APPEND _props RESOURCE_GROUPS analyzer:1)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
 endfunction()

@@ -28,13 +28,13 @@ State& state()
     return s;
 }
 
-const QString kSource = QStringLiteral("ClassRegistry");
+const QString kClassRegistrySource = QStringLiteral("ClassRegistry");
 
 std::shared_ptr<QLibrary> loadLibrary(const QString& path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
-        raise(CO_E_DLLNOTFOUND, kSource, QStringLiteral("The library '%1' was not found").arg(path));
+        raise(CO_E_DLLNOTFOUND, kClassRegistrySource, QStringLiteral("The library '%1' was not found").arg(path));
     const QString key = fi.canonicalFilePath();
     {
         QMutexLocker lock(&state().mutex);
@@ -43,7 +43,7 @@ std::shared_ptr<QLibrary> loadLibrary(const QString& path)
     }
     auto lib = std::make_shared<QLibrary>(key);
     if (!lib->load())
-        raise(CO_E_ERRORINDLL, kSource, QStringLiteral("The library '%1' could not be loaded: %2").arg(path, lib->errorString()));
+        raise(CO_E_ERRORINDLL, kClassRegistrySource, QStringLiteral("The library '%1' could not be loaded: %2").arg(path, lib->errorString()));
     QMutexLocker lock(&state().mutex);
     state().loaded.insert(key, lib);
     return lib;
@@ -54,7 +54,7 @@ Fn entryPoint(QLibrary& lib, const char* name, const QString& path)
 {
     auto fn = reinterpret_cast<Fn>(lib.resolve(name));
     if (!fn)
-        raise(CO_E_ERRORINDLL, kSource, QStringLiteral("The library '%1' has no entry point %2").arg(path, QString::fromLatin1(name)));
+        raise(CO_E_ERRORINDLL, kClassRegistrySource, QStringLiteral("The library '%1' has no entry point %2").arg(path, QString::fromLatin1(name)));
     return fn;
 }
 
@@ -136,26 +136,26 @@ Unknown ClassRegistry::create(const Guid& clsid)
     }
     const QString path = serverPath(clsid);
     if (path.isEmpty())
-        raise(REGDB_E_CLASSNOTREG, kSource, QStringLiteral("The class %1 is not registered").arg(clsid.toString()));
+        raise(REGDB_E_CLASSNOTREG, kClassRegistrySource, QStringLiteral("The class %1 is not registered").arg(clsid.toString()));
     auto lib = loadLibrary(path);
     auto getClassObject = entryPoint<GetClassObjectFn>(*lib, "DllGetClassObject", path);
     void* raw = nullptr;
     HRESULT h = getClassObject(clsid, IClassFactory::iid, &raw);
     if (h != S_OK || !raw)
-        raise(h != S_OK ? h : CLASS_E_CLASSNOTAVAILABLE, kSource,
+        raise(h != S_OK ? h : CLASS_E_CLASSNOTAVAILABLE, kClassRegistrySource,
               QStringLiteral("The library '%1' does not serve the class %2").arg(path, clsid.toString()));
     auto factory = Ptr<IClassFactory>::attach(static_cast<IClassFactory*>(raw));
     void* obj = nullptr;
     h = factory->CreateInstance(nullptr, IUnknown::iid, &obj);
     if (h != S_OK || !obj)
-        raise(h != S_OK ? h : E_FAIL, kSource, QStringLiteral("The library '%1' failed to create the class %2").arg(path, clsid.toString()));
+        raise(h != S_OK ? h : E_FAIL, kClassRegistrySource, QStringLiteral("The library '%1' failed to create the class %2").arg(path, clsid.toString()));
     return Unknown::attach(static_cast<IUnknown*>(obj));
 }
 
 Unknown ClassRegistry::create(const QString& progId)
 {
     const auto clsid = clsidFromProgId(progId);
-    if (!clsid) raise(CO_E_CLASSSTRING, kSource, QStringLiteral("The class '%1' is not registered").arg(progId));
+    if (!clsid) raise(CO_E_CLASSSTRING, kClassRegistrySource, QStringLiteral("The class '%1' is not registered").arg(progId));
     return create(*clsid);
 }
 
@@ -163,14 +163,14 @@ void ClassRegistry::registerServer(const QString& libraryPath)
 {
     auto lib = loadLibrary(libraryPath);
     const HRESULT h = entryPoint<PlainFn>(*lib, "DllRegisterServer", libraryPath)();
-    if (h != S_OK) raise(h, kSource, QStringLiteral("Registration of '%1' failed").arg(libraryPath));
+    if (h != S_OK) raise(h, kClassRegistrySource, QStringLiteral("Registration of '%1' failed").arg(libraryPath));
 }
 
 void ClassRegistry::unregisterServer(const QString& libraryPath)
 {
     auto lib = loadLibrary(libraryPath);
     const HRESULT h = entryPoint<PlainFn>(*lib, "DllUnregisterServer", libraryPath)();
-    if (h != S_OK) raise(h, kSource, QStringLiteral("Unregistration of '%1' failed").arg(libraryPath));
+    if (h != S_OK) raise(h, kClassRegistrySource, QStringLiteral("Unregistration of '%1' failed").arg(libraryPath));
 }
 
 int ClassRegistry::freeUnusedLibraries()

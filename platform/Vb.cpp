@@ -6,7 +6,7 @@
 namespace vb {
 
 namespace {
-const QString kSource = QStringLiteral("Conversion");
+const QString kVbSource = QStringLiteral("Conversion");
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 } // namespace
@@ -108,7 +108,7 @@ double toNumber(const QVariant& v)
     if (v.metaType().id() == QMetaType::QString) {
         if (auto d = textNumber(v.toString())) return *d;
     }
-    com::raise(com::vberr::TypeMismatch, kSource);
+    com::raise(com::vberr::TypeMismatch, kVbSource);
 }
 } // namespace
 
@@ -116,14 +116,14 @@ int32_t cLng(const QVariant& v)
 {
     const double r = roundHalfEven(toNumber(v));
     if (std::isnan(r) || r < double(std::numeric_limits<int32_t>::min()) || r > double(std::numeric_limits<int32_t>::max()))
-        com::raise(com::vberr::Overflow, kSource);
+        com::raise(com::vberr::Overflow, kVbSource);
     return int32_t(r);
 }
 
 int16_t cInt(const QVariant& v)
 {
     const double r = roundHalfEven(toNumber(v));
-    if (std::isnan(r) || r < -32768.0 || r > 32767.0) com::raise(com::vberr::Overflow, kSource);
+    if (std::isnan(r) || r < -32768.0 || r > 32767.0) com::raise(com::vberr::Overflow, kVbSource);
     return int16_t(r);
 }
 
@@ -132,7 +132,7 @@ double cDbl(const QVariant& v) { return toNumber(v); }
 float cSng(const QVariant& v)
 {
     const double d = toNumber(v);
-    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) com::raise(com::vberr::Overflow, kSource);
+    if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) com::raise(com::vberr::Overflow, kVbSource);
     return float(d);
 }
 
@@ -154,7 +154,7 @@ int32_t valLng(const QString& text, int32_t fallback)
     if (text.trimmed().isEmpty()) return fallback;
     const double r = roundHalfEven(val(text));
     if (r < double(std::numeric_limits<int32_t>::min()) || r > double(std::numeric_limits<int32_t>::max()))
-        com::raise(com::vberr::Overflow, kSource);
+        com::raise(com::vberr::Overflow, kVbSource);
     return int32_t(r);
 }
 

@@ -7,14 +7,14 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("CMicroSequence");
+const QString kMicroSequenceSource = QStringLiteral("CMicroSequence");
 
 // A duration in seconds as milliseconds; a result outside a Long is an overflow.
 QString milliseconds(int64_t seconds)
 {
     const int64_t ms = seconds * 1000;
     if (ms < std::numeric_limits<int32_t>::min() || ms > std::numeric_limits<int32_t>::max())
-        com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
+        com::raise(com::vberr::Overflow, kMicroSequenceSource, QStringLiteral("Overflow"));
     return QString::number(ms);
 }
 
@@ -86,7 +86,7 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
     QString text;
     QString directive;
     try {
-        if (!templateText) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("No template"));
+        if (!templateText) com::raise(errVTI_InvalidMuSeq, kMicroSequenceSource, QStringLiteral("No template"));
         text = *templateText;
 
         text.replace(QLatin1String("%P"), polarityText(powerConfig));
@@ -95,7 +95,7 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
         text.replace(QLatin1String("%V"), mainsText(powerConfig));
 
         if (!isSafeLeadText(ap) || !isSafeLeadText(nap))
-            com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("Applied-part text with a separator"));
+            com::raise(errVTI_InvalidMuSeq, kMicroSequenceSource, QStringLiteral("Applied-part text with a separator"));
         text.replace(QLatin1String("%A"), ap);
         if (!nap.isEmpty())
             text.replace(QLatin1String("%X"), nap);
@@ -115,12 +115,12 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
 
         for (const char* required : {"#stop", "#wait"}) {
             directive = QString::fromLatin1(required);
-            if (!text.contains(directive)) com::raise(errVTI_InvalidMuSeq, kSource, QStringLiteral("Missing directive"));
+            if (!text.contains(directive)) com::raise(errVTI_InvalidMuSeq, kMicroSequenceSource, QStringLiteral("Missing directive"));
         }
         m_instructions = text.split(QLatin1Char(';'));
     } catch (...) {
         m_instructions.clear();
-        RaiseVtiError(errVTI_InvalidMuSeq, kSource, QString(), QVariantList{QVariant::fromValue<qlonglong>(templateId), text, directive});
+        RaiseVtiError(errVTI_InvalidMuSeq, kMicroSequenceSource, QString(), QVariantList{QVariant::fromValue<qlonglong>(templateId), text, directive});
     }
 }
 

@@ -13,8 +13,8 @@
 namespace {
 
 const QString kType = QStringLiteral("ORV480");
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kSource = QStringLiteral("COrvMlcQuery");
+const QString kMlcQueryCrLf = QStringLiteral("\r\n");
+const QString kMlcQuerySource = QStringLiteral("COrvMlcQuery");
 
 QString withoutLineEnding(QString s)
 {
@@ -65,9 +65,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
 
     try {
         m_channel->OpenForQuery(port);
-        QueryPort(QStringLiteral("local\r\n"), kCrLf, 1000);
-        QueryPort(QString(QChar(27)), kCrLf, 2000);
-        const QString stat = QueryPort(QStringLiteral("stat\r\n"), kCrLf, 2000);
+        QueryPort(QStringLiteral("local\r\n"), kMlcQueryCrLf, 1000);
+        QueryPort(QString(QChar(27)), kMlcQueryCrLf, 2000);
+        const QString stat = QueryPort(QStringLiteral("stat\r\n"), kMlcQueryCrLf, 2000);
         if (stat.size() <= 4) {
             closePort();
             return record;
@@ -78,7 +78,7 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
         const auto status = StatusWord::parse(stat);
-        if (!status) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
+        if (!status) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
         if (!(*status & StatusWord::RemoteEnabled)) {
             record.mtiType = kType;
             record.found = 1;
@@ -86,21 +86,21 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
 
-        const QString ident = QueryPort(QStringLiteral("ident\r\n"), kCrLf, 1500);
+        const QString ident = QueryPort(QStringLiteral("ident\r\n"), kMlcQueryCrLf, 1500);
         if (ident == QLatin1String("!50\r\n")) {
             showMessage(VtiErrorTable::analyzerText(50));
-            QueryPort(QStringLiteral("gfir\r\n"), kCrLf, 2500);
+            QueryPort(QStringLiteral("gfir\r\n"), kMlcQueryCrLf, 2500);
         } else if (ident == QLatin1String("!51\r\n")) {
-            QueryPort(QStringLiteral("ovr\r\n"), kCrLf, 2500);
+            QueryPort(QStringLiteral("ovr\r\n"), kMlcQueryCrLf, 2500);
             showMessage(VtiErrorTable::analyzerText(51));
         }
         const QStringList fields = ident.split(QLatin1Char(','));
-        if (fields.size() < 2) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));
+        if (fields.size() < 2) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));
         // The identity reply ends the line after the firmware; the version itself has no line ending.
         m_fwVersion = withoutLineEnding(fields.at(1));
 
-        const QString sn = QueryPort(QStringLiteral("sn\r\n"), kCrLf, 1500);
-        if (sn.contains(kCrLf)) m_serialNo = sn.left(sn.indexOf(kCrLf));
+        const QString sn = QueryPort(QStringLiteral("sn\r\n"), kMlcQueryCrLf, 1500);
+        if (sn.contains(kMlcQueryCrLf)) m_serialNo = sn.left(sn.indexOf(kMlcQueryCrLf));
 
         if (!fields.at(0).endsWith(QLatin1String("480"))) {
             platform::Trace::line(QStringLiteral("Error PLUGIN_ID_NUMBER"));
@@ -109,14 +109,14 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
         }
 
         // Silence or a garbled word here is no status either: the analyzer is not identified.
-        const QString stat1 = QueryPort(QStringLiteral("stat1\r\n"), kCrLf, 1500);
+        const QString stat1 = QueryPort(QStringLiteral("stat1\r\n"), kMlcQueryCrLf, 1500);
         if (stat1.isEmpty()) {
             closePort();
             return record;
         }
         const auto menu = StatusWord::parse(stat1);
-        if (!menu) com::raise(errVTI_InvalidReply, kSource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
-        if (!(*menu & StatusWord::MainMenu)) QueryPort(QStringLiteral("exit\r\n"), kCrLf, 1500);
+        if (!menu) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
+        if (!(*menu & StatusWord::MainMenu)) QueryPort(QStringLiteral("exit\r\n"), kMlcQueryCrLf, 1500);
 
         record.mtiType = kType;
         record.serialNo = m_serialNo;

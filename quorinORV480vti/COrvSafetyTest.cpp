@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("COrvSafetyTest");
+const QString kSafetyTestSource = QStringLiteral("COrvSafetyTest");
 const QString kElement = QStringLiteral("ORV480Test");
 
 constexpr uint32_t bit(int pc) { return 1u << pc; }
@@ -126,40 +126,40 @@ void COrvSafetyTest::Initialize(EOrvTestCode testCode, EOrvPowerConfiguration po
     m_testCode = testCode;
     m_powerConfig = powerConfig;
     if (!validate())
-        RaiseVtiError(errVTI_InvalidTest, kSource, QString(), QVariantList{int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
+        RaiseVtiError(errVTI_InvalidTest, kSafetyTestSource, QString(), QVariantList{int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
 }
 
 void COrvSafetyTest::Load(const Ptr<IXmlElement>& element)
 {
     try {
-        com::guardEntry(kSource, [&] {
-            if (element->TagName() != kElement) com::raise(kErrWrongElement, kSource);
+        com::guardEntry(kSafetyTestSource, [&] {
+            if (element->TagName() != kElement) com::raise(kErrWrongElement, kSafetyTestSource);
             m_testCode = EOrvTestCode(vb::cLng(element->GetAttribute(QStringLiteral("ID"))));
             m_powerConfig = EOrvPowerConfiguration(vb::cLng(element->GetAttribute(QStringLiteral("PC"))));
             if (!validate()) com::raise(errVTI_InvalidTest, QString());
         });
     } catch (const com::Error& e) {
-        if (e.number() == kErrWrongElement) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSource, 1);
+        if (e.number() == kErrWrongElement) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1);
         if (e.number() == errVTI_InvalidTest)
-            host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSource, 1,
+            host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1,
                                                  QVariantList{int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
-        host::errorService()->RaiseErrObject(e, kSource);
+        host::errorService()->RaiseErrObject(e, kSafetyTestSource);
     }
 }
 
 Ptr<IXmlElement> COrvSafetyTest::Save(const Ptr<IXmlDocument>& document)
 {
     try {
-        return com::guardEntry(kSource, [&] {
+        return com::guardEntry(kSafetyTestSource, [&] {
             Ptr<IXmlElement> element = document->CreateElement(kElement);
-            if (!element) com::raise(kErrElementNotCreated, kSource);
+            if (!element) com::raise(kErrElementNotCreated, kSafetyTestSource);
             element->SetAttribute(QStringLiteral("ID"), QString::number(int32_t(m_testCode)));
             element->SetAttribute(QStringLiteral("PC"), QString::number(int32_t(m_powerConfig)));
             return element;
         });
     } catch (const com::Error& e) {
-        if (e.number() == kErrElementNotCreated) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSource, 1);
-        host::errorService()->RaiseErrObject(e, kSource);
+        if (e.number() == kErrElementNotCreated) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1);
+        host::errorService()->RaiseErrObject(e, kSafetyTestSource);
         throw;   // not reached: the error service raises
     }
 }

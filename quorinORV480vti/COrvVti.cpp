@@ -19,7 +19,7 @@
 namespace {
 
 const QString kClass = QStringLiteral("COrvVti");
-const QString kAck = QStringLiteral("*\r\n");
+const QString kVtiAck = QStringLiteral("*\r\n");
 const QString kWifiSource = QStringLiteral("Quorin-Wifi-Utility");
 
 bool anyOf(int32_t v, std::initializer_list<int32_t> set)
@@ -533,7 +533,7 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
         }
 
         const QString off = mChannel->Command(QStringLiteral("pol=off"), 30);
-        if (off == kAck) {
+        if (off == kVtiAck) {
             if (polStopShown) {
                 // The outlet is off now; give the device its second before the new polarity.
                 mChannel->Pause(1000);

@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("CChannel");
+const QString kSerialTransportSource = QStringLiteral("CChannel");
 const QString kErrorModule = QStringLiteral("MError");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kSerialTransportCrLf = QStringLiteral("\r\n");
 const QString kEsc = QString(QChar(27));
-const QString kAck = QStringLiteral("*\r\n");
+const QString kSerialTransportAck = QStringLiteral("*\r\n");
 
 // Whole seconds of the (virtual) clock, the way the reading time of a stream is counted.
 qint64 wholeSeconds() { return qint64(std::floor(platform::Timing::timer())); }
@@ -48,14 +48,14 @@ int32_t SerialTransport::ReplyTimeOut(const QString& sTxData)
 
 void SerialTransport::OpenPort(int32_t iPort)
 {
-    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSource, QString(), m_port);
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
+    if (m_state == StateOpen) RaiseVtiError(errVTI_AlreadyOpen, kSerialTransportSource, QString(), m_port);
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSerialTransportSource);
     try {
         // The analyzer's interface needs a moment between set-up and open.
         openLine(iPort, 100);
     } catch (...) {
         ClosePort();
-        RaiseVtiError(errVTI_NotOpen, kSource, QString(), iPort);
+        RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), iPort);
     }
 }
 
@@ -85,13 +85,13 @@ void SerialTransport::openLine(int32_t iPort, int32_t settleMs)
         Wait(settleMs);
         m_state = StateBusy;
         c = comm();
-        if (!c) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The port was closed while it was being opened"));
+        if (!c) com::raise(com::vberr::ObjectNotSet, kSerialTransportSource, QStringLiteral("The port was closed while it was being opened"));
     }
     c->setPortOpen(true);
     CheckPortStatus(c->PortStatus(), iPort);
     c->setInBufferCount(0);
     if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
-        com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow"));
+        com::raise(com::vberr::Overflow, kSerialTransportSource, QStringLiteral("Overflow"));
     m_port = int16_t(iPort);
     m_state = StateOpen;
     resetFlags();
@@ -114,8 +114,8 @@ void SerialTransport::ClosePort() noexcept
 
 QString SerialTransport::Transmit(const QString& sTxData, const QString& sAck, bool fParse, bool fCheck)
 {
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSerialTransportSource);
     try {
         m_state = StateBusy;
         resetFlags();
@@ -124,9 +124,9 @@ QString SerialTransport::Transmit(const QString& sTxData, const QString& sAck, b
         bool drained = true;
         if (!sTxData.isEmpty()) {
             SerialComm* c = comm();
-            if (!c) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+            if (!c) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
             c->setInBufferCount(0);
-            c->setOutput(sTxData.endsWith(kCrLf) ? sTxData : sTxData + kCrLf);
+            c->setOutput(sTxData.endsWith(kSerialTransportCrLf) ? sTxData : sTxData + kSerialTransportCrLf);
             // Bounded by the reply time-out: output that cannot leave (a stalled line) must not
             // hold the exchange for ever.
             const qint64 end = platform::Timing::nowMs() + timeOut;
@@ -153,7 +153,7 @@ QString SerialTransport::Receive(const QString& sAck, int32_t iTmOut, bool fPars
 {
     Reply reply;
     if (!sAck.isEmpty()) {
-        if (!m_form) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+        if (!m_form) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
         m_form->Comm()->setInputLen(1);   // one at a time: the reply ends exactly at its ending
         reply = readUntil(sAck, iTmOut);
     }
@@ -200,7 +200,7 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
 SerialTransport::Reply SerialTransport::query(const QString& text, const QString& ending, int32_t timeOutMs)
 {
     SerialComm* c = comm();
-    if (!c) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+    if (!c) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
     m_abort = false;
     c->setInBufferCount(0);
     c->setOutput(text);
@@ -218,8 +218,8 @@ QString SerialTransport::incompleteReply(const QString& sAck, bool fCheck, const
         m_transmitReceiveFlag = true;
         m_testAbortFlag = true;
         // A line that never ends is not silence: the analyzer talks, but nothing it says is a reply.
-        if (overlong) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), received.left(40) + QStringLiteral("..."));
-        RaiseVtiError(errVTI_NoReply, kSource, QString(), m_port);
+        if (overlong) RaiseVtiError(errVTI_InvalidReply, kSerialTransportSource, QString(), received.left(40) + QStringLiteral("..."));
+        RaiseVtiError(errVTI_NoReply, kSerialTransportSource, QString(), m_port);
     }
     return {};
 }
@@ -229,7 +229,7 @@ QString SerialTransport::ReceiveOneFromMany(int16_t iTime)
     const qint64 start = wholeSeconds();
     QString line;
     for (;;) {
-        line = Receive(kCrLf, 10000, false, false);
+        line = Receive(kSerialTransportCrLf, 10000, false, false);
         platform::Trace::line(QStringLiteral("Recieve Data ::") + line);
         if (m_abort) break;
         qint64 elapsed = wholeSeconds() - start;
@@ -241,8 +241,8 @@ QString SerialTransport::ReceiveOneFromMany(int16_t iTime)
 
 void SerialTransport::Wait(int32_t lTmOut)
 {
-    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSource);
-    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSource, QString(), m_port);
+    if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSerialTransportSource);
+    if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
     com::skip([&] {
         m_state = StateBusy;
         resetFlags();
@@ -264,7 +264,7 @@ void SerialTransport::Wait(int32_t lTmOut)
 QString SerialTransport::ParseResult(const QString& sRx, bool fParse)
 {
     if (sRx == QLatin1String("*\r\n")) return sRx;
-    const qsizetype end = sRx.indexOf(kCrLf);
+    const qsizetype end = sRx.indexOf(kSerialTransportCrLf);
     const QString line = end < 0 ? QString() : sRx.left(end);
     // "!37" and "!22" are answered by the callers themselves.
     if (line != QLatin1String("!37") && line != QLatin1String("!22"))
@@ -321,7 +321,7 @@ QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck
     if (reply.startsWith(QLatin1Char('!'))) {
         m_transmitReceiveFlag = true;
         m_testAbortFlag = true;
-        if (sTxData != QLatin1String("zero")) RaiseVtiError(errVTI_InvalidReply, kSource, QString(), reply);
+        if (sTxData != QLatin1String("zero")) RaiseVtiError(errVTI_InvalidReply, kSerialTransportSource, QString(), reply);
     }
     return {};
 }
@@ -331,28 +331,28 @@ QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck
 
 void SerialTransport::startRemote(RemoteStart& start)
 {
-    TransmitCmd(kEsc, kCrLf, false, 3);
+    TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
     Wait(250);
     start.checkAbort();
-    const QString stat = TransmitCmd(QStringLiteral("stat"), kCrLf, true, 3);
+    const QString stat = TransmitCmd(QStringLiteral("stat"), kSerialTransportCrLf, true, 3);
     start.checkAbort();
     if ((start.statusBits(stat) & StatusWord::RemoteEnabled) == 0) {
         Wait(10);
-        const QString r = TransmitCmd(QStringLiteral("remote"), kCrLf, true, 3);
+        const QString r = TransmitCmd(QStringLiteral("remote"), kSerialTransportCrLf, true, 3);
         start.checkAbort();
-        if (r != kAck) {
+        if (r != kSerialTransportAck) {
             if (start.fStop) *start.fStop = m_testAbortFlag;
             m_testAbortFlag = false;
             RaiseVtiError(errVTI_InvalidReply, start.source, {}, r);
         }
     }
-    const QString type = TransmitCmd(QStringLiteral("PCA_TYPE?"), kCrLf, true, 3);
+    const QString type = TransmitCmd(QStringLiteral("PCA_TYPE?"), kSerialTransportCrLf, true, 3);
     start.checkAbort();
     if (!type.startsWith(QLatin1Char('!'))) {
         const QStringList f = type.split(QLatin1Char('/'));
         if (f.size() >= 3 && f.at(2) == QLatin1String("2")) start.analyzerType2 = true;
     }
-    TransmitCmd(QStringLiteral("rptime=") + QString::number(start.polaritySwitchingDelay), kCrLf, true, 3);
+    TransmitCmd(QStringLiteral("rptime=") + QString::number(start.polaritySwitchingDelay), kSerialTransportCrLf, true, 3);
     Wait(10);
     start.checkAbort();
 }
@@ -368,23 +368,23 @@ void SerialTransport::abandon() noexcept
     ClosePort();
 }
 
-QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int32_t tries) { return TransmitCmd(sCmd, kCrLf, fParse, tries); }
+QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int32_t tries) { return TransmitCmd(sCmd, kSerialTransportCrLf, fParse, tries); }
 
-QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { return Transmit(sCmd, kCrLf, fParse, false); }
+QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { return Transmit(sCmd, kSerialTransportCrLf, fParse, false); }
 
-QString SerialTransport::reading(const QString& sCmd) { return TransmitCmd(sCmd, kCrLf, true, 3); }
+QString SerialTransport::reading(const QString& sCmd) { return TransmitCmd(sCmd, kSerialTransportCrLf, true, 3); }
 
 QString SerialTransport::lastStreamed() { return ReceiveOneFromMany(2); }
 
-void SerialTransport::endStream(int32_t) { TransmitCmd(kEsc, kCrLf, false, 3); }
+void SerialTransport::endStream(int32_t) { TransmitCmd(kEsc, kSerialTransportCrLf, false, 3); }
 
 bool SerialTransport::endOverRangeStream()
 {
-    TransmitCmd(kEsc, kCrLf, false, 3);
+    TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
     Wait(500);
     return true;
 }
 
-void SerialTransport::quietBeforeClosing() { Transmit(kEsc, kCrLf, false, false); }
+void SerialTransport::quietBeforeClosing() { Transmit(kEsc, kSerialTransportCrLf, false, false); }
 
 void SerialTransport::quietBeforeLocal() { Wait(200); }

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 
 namespace {
-const QString kSource = QStringLiteral("QuorinView.XLimitView");
+const QString kLimitViewSource = QStringLiteral("QuorinView.XLimitView");
 
 } // namespace
 
@@ -27,7 +27,7 @@ XLimitView::~XLimitView()
 
 LimitViewWidget* XLimitView::requireWidget()
 {
-    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The limit editor's window was destroyed"));
+    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kLimitViewSource, QStringLiteral("The limit editor's window was destroyed"));
     return m_widget;
 }
 

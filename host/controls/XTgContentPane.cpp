@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSource = QStringLiteral("quorinTGCL2.XTgContentPane");
+const QString kContentPaneSource = QStringLiteral("quorinTGCL2.XTgContentPane");
 
 constexpr int32_t kFlagCaption = 1, kFlagSmallPicture = 2, kFlagBackColor = 4, kFlagPicture = 8;
 } // namespace
@@ -51,7 +51,7 @@ XTgContentPane::~XTgContentPane()
 
 QWidget* XTgContentPane::requireWidget()
 {
-    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The content pane's window was destroyed"));
+    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kContentPaneSource, QStringLiteral("The content pane's window was destroyed"));
     return m_widget;
 }
 
@@ -109,7 +109,7 @@ void XTgContentPane::setSplitterCaption(const QString& caption)
 int32_t XTgContentPane::AddPane(const Ptr<IPaneItem>& item, QWidget* control)
 {
     requireWidget();
-    if (!item) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("AddPane needs a pane item"));
+    if (!item) com::raise(com::vberr::ObjectNotSet, kContentPaneSource, QStringLiteral("AddPane needs a pane item"));
     const int32_t flags = item->PaneFlags();
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tgPane%1").arg(m_panes.size() + 1));
@@ -145,7 +145,7 @@ void XTgContentPane::SelectPane(int32_t index)
 {
     requireWidget();
     if (index < 0 || index > m_panes.size())
-        com::raise(com::vberr::SubscriptOutOfRange, kSource, QStringLiteral("There is no pane %1").arg(index));
+        com::raise(com::vberr::SubscriptOutOfRange, kContentPaneSource, QStringLiteral("There is no pane %1").arg(index));
     if (m_tabs->currentIndex() == index) return;
     m_tabs->setCurrentIndex(index);
 }

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSource = QStringLiteral("quorinTGCL2.XTgToolbar");
+const QString kTgToolbarSource = QStringLiteral("quorinTGCL2.XTgToolbar");
 
 // The toolbar's own buttons in their order on the bar.
 struct OwnButton {
@@ -161,15 +161,15 @@ void XTgToolbar::SetButtonGroups(int32_t shown, int32_t enabled)
 
 Ptr<ITgButton> XTgToolbar::AddButton(int32_t id, const QString& caption)
 {
-    if (m_buttons.contains(id)) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("The toolbar already has a button %1").arg(id));
-    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The toolbar's window was destroyed"));
+    if (m_buttons.contains(id)) com::raise(com::vberr::InvalidProcedureCall, kTgToolbarSource, QStringLiteral("The toolbar already has a button %1").arg(id));
+    if (!m_widget) com::raise(com::vberr::ObjectNotSet, kTgToolbarSource, QStringLiteral("The toolbar's window was destroyed"));
     return addButton(id, caption, -1);
 }
 
 void XTgToolbar::ConfigureButton(int32_t id, int16_t image, int32_t style)
 {
     Ptr<CTgButton> b = m_buttons.value(id);
-    if (!b) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("The toolbar has no button %1").arg(id));
+    if (!b) com::raise(com::vberr::InvalidProcedureCall, kTgToolbarSource, QStringLiteral("The toolbar has no button %1").arg(id));
     QToolButton* tool = b->button();
     if (!tool) return;
     if (image == kImageLead) tool->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserReload));

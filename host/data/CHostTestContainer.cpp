@@ -11,13 +11,13 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("CHostTestContainer");
-const QString kChildren = QStringLiteral("Children");
-const QString kTestElement = QStringLiteral("TestElement");
+const QString kTestContainerSource = QStringLiteral("CHostTestContainer");
+const QString kHostTestContainerChildren = QStringLiteral("Children");
+const QString kHostTestContainerTestElement = QStringLiteral("TestElement");
 // The run command that ends a run (abort).
 constexpr int32_t kRunAbort = 2;
 // A parent chain longer than this is taken as broken (it cannot be a real sequence).
-constexpr int kMaxDepth = 10000;
+constexpr int kHostTestContainerMaxDepth = 10000;
 
 hostdata::ElementFactory& defaultFactory()
 {
@@ -58,22 +58,22 @@ int CHostTestContainer::indexOf(const Ptr<ITestElement>& element) const
 
 void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode)
 {
-    if (!element) com::raise(HOST_E_ADD, kSource, QStringLiteral("No element to add"));
+    if (!element) com::raise(HOST_E_ADD, kTestContainerSource, QStringLiteral("No element to add"));
     if (mode != HOST_ADD_BEFORE && mode != HOST_ADD_AFTER)
-        com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("Not a way to add an element: %1").arg(mode));
+        com::raise(com::vberr::InvalidProcedureCall, kTestContainerSource, QStringLiteral("Not a way to add an element: %1").arg(mode));
     if (indexOf(element) >= 0)
-        com::raise(HOST_E_ADD, kSource, QStringLiteral("The element %1 is already in the container").arg(describe(element)));
+        com::raise(HOST_E_ADD, kTestContainerSource, QStringLiteral("The element %1 is already in the container").arg(describe(element)));
 
     const Ptr<ITestElement> self = asElement();
     const Ptr<ITestElement> parent = hostdata::parentOf(element);
     if (parent && !hostdata::sameElement(parent, self))
-        com::raise(HOST_E_BADPARENT, kSource, QStringLiteral("The element %1 belongs to another container").arg(describe(element)));
+        com::raise(HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 belongs to another container").arg(describe(element)));
     // The container itself or one of its ancestors would become its own descendant.
     QSet<com::IUnknown*> visited;
     Ptr<ITestElement> ancestor = self;
-    for (int depth = 0; ancestor && depth < kMaxDepth; ++depth) {
+    for (int depth = 0; ancestor && depth < kHostTestContainerMaxDepth; ++depth) {
         if (hostdata::sameElement(ancestor, element))
-            com::raise(HOST_E_BADPARENT, kSource, QStringLiteral("The element %1 contains this container").arg(describe(element)));
+            com::raise(HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 contains this container").arg(describe(element)));
         const com::Unknown id = hostdata::elementIdentity(ancestor);
         if (visited.contains(id.get())) break;
         visited.insert(id.get());
@@ -83,7 +83,7 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
     int position = int(m_children.size());
     if (reference) {
         const int at = indexOf(reference);
-        if (at < 0) com::raise(HOST_E_NOTCHILD, kSource, QStringLiteral("The reference %1 is not in the container").arg(describe(reference)));
+        if (at < 0) com::raise(HOST_E_NOTCHILD, kTestContainerSource, QStringLiteral("The reference %1 is not in the container").arg(describe(reference)));
         position = mode == HOST_ADD_BEFORE ? at : at + 1;
     }
     element->setParent(self);
@@ -94,7 +94,7 @@ void CHostTestContainer::Remove(const Ptr<ITestElement>& element)
 {
     const int at = element ? indexOf(element) : -1;
     if (at < 0)
-        com::raise(HOST_E_NOTCHILD, kSource,
+        com::raise(HOST_E_NOTCHILD, kTestContainerSource,
                    element ? QStringLiteral("The element %1 is not in the container").arg(describe(element)) : QStringLiteral("No element to remove"));
     const Ptr<ITestElement> child = m_children.takeAt(at);
     if (hostdata::sameElement(hostdata::parentOf(child), asElement())) quietly([&] { child->setParent(nullptr); });
@@ -171,10 +171,10 @@ void* CHostTestContainer::ownInterface(const com::Guid& iid)
 void CHostTestContainer::saveChildren(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& saved, int32_t option)
 {
     if (m_children.isEmpty()) return;
-    const Ptr<IXmlElement> children = hostdata::xml::appendElement(document, saved, kChildren, kSource);
+    const Ptr<IXmlElement> children = hostdata::xml::appendElement(document, saved, kHostTestContainerChildren, kTestContainerSource);
     for (const Ptr<ITestElement>& child : m_children) {
         const Ptr<IXmlElement> element = child->Save(document, option);
-        if (!element) com::raise(HOST_E_SAVE, kSource, QStringLiteral("The element %1 saved nothing").arg(describe(child)));
+        if (!element) com::raise(HOST_E_SAVE, kTestContainerSource, QStringLiteral("The element %1 saved nothing").arg(describe(child)));
         children->AppendChild(element);
     }
 }
@@ -182,29 +182,29 @@ void CHostTestContainer::saveChildren(const Ptr<IXmlDocument>& document, const P
 CHostTestContainer::PendingChildren CHostTestContainer::readChildren(const Ptr<IXmlElement>& element, const HostObject& context)
 {
     PendingChildren pending;
-    const Ptr<IXmlElement> children = element->SelectElement(kChildren, 0);
+    const Ptr<IXmlElement> children = element->SelectElement(kHostTestContainerChildren, 0);
     if (!children) return pending;
     const hostdata::ElementFactory factory = elementFactory();
     try {
         for (const Ptr<IXmlElement>& saved : hostdata::xml::childElements(children)) {
-            if (saved->TagName() != kTestElement)
-                hostdata::xml::raiseContent(kSource, QStringLiteral("\"%1\" is not an element of a test").arg(saved->TagName()));
-            const QString plugInId = hostdata::xml::requiredAttribute(saved, QStringLiteral("PlugIn"), kSource);
-            const int32_t testId = hostdata::xml::requiredInt(saved, QStringLiteral("TestID"), kSource);
+            if (saved->TagName() != kHostTestContainerTestElement)
+                hostdata::xml::raiseContent(kTestContainerSource, QStringLiteral("\"%1\" is not an element of a test").arg(saved->TagName()));
+            const QString plugInId = hostdata::xml::requiredAttribute(saved, QStringLiteral("PlugIn"), kTestContainerSource);
+            const int32_t testId = hostdata::xml::requiredInt(saved, QStringLiteral("TestID"), kTestContainerSource);
             if (!factory)
-                com::raise(HOST_E_LOAD_CREATE, kSource,
+                com::raise(HOST_E_LOAD_CREATE, kTestContainerSource,
                            QStringLiteral("No element factory to make the test %1 of the plug-in \"%2\"").arg(testId).arg(plugInId));
             Ptr<ITestElement> child;
             try {
                 child = factory(plugInId, testId);
             } catch (const com::Error& e) {
-                com::raise(HOST_E_LOAD_CREATE, kSource,
+                com::raise(HOST_E_LOAD_CREATE, kTestContainerSource,
                            QStringLiteral("The test %1 of the plug-in \"%2\" could not be made: %3 (error %4)")
                                .arg(testId)
                                .arg(plugInId, e.description(), e.numberText()));
             }
             if (!child)
-                com::raise(HOST_E_LOAD_CREATE, kSource, QStringLiteral("The plug-in \"%1\" made no test %2").arg(plugInId).arg(testId));
+                com::raise(HOST_E_LOAD_CREATE, kTestContainerSource, QStringLiteral("The plug-in \"%1\" made no test %2").arg(plugInId).arg(testId));
             pending.elements.append(child);
             child->Load(saved, context);
         }

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-const QString kSource = QStringLiteral("CInfoList");
+const QString kInfoListSource = QStringLiteral("CInfoList");
 const QString kFieldTag = QStringLiteral("Field");
 
 Ptr<IInfoItem> newItem(const QString& name, const QString& value, bool isKey)
@@ -40,7 +40,7 @@ Ptr<IInfoList> CInfoList::Clone()
 
 void CInfoList::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (!element) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No element to load the information list from"));
+    if (!element) com::raise(com::vberr::ObjectNotSet, kInfoListSource, QStringLiteral("No element to load the information list from"));
     // Read everything first, so that a failing element leaves the list as it was.
     QList<Ptr<IInfoItem>> items;
     const Ptr<IXmlNodeList> children = element->ChildNodes();
@@ -60,7 +60,7 @@ Ptr<IXmlElement> CInfoList::Save(const Ptr<IXmlDocument>& document)
     if (!list) return {};
     for (const Ptr<IInfoItem>& item : m_items) {
         const Ptr<IXmlElement> field = document->CreateElement(kFieldTag);
-        if (!field) com::raise(com::E_FAIL, kSource, QStringLiteral("The document gave no element for an information field"));
+        if (!field) com::raise(com::E_FAIL, kInfoListSource, QStringLiteral("The document gave no element for an information field"));
         field->SetAttribute(QStringLiteral("Name"), item->Name());
         if (item->IsKey()) field->SetAttribute(QStringLiteral("Key"), vb::boolText(true));
         field->setText(item->Value());
@@ -98,7 +98,7 @@ Ptr<IInfoItem> CInfoList::Add(const QString& name, const QString& value, bool is
 
 void CInfoList::Remove(int32_t index)
 {
-    if (index < 1 || index > m_items.size()) com::raise(com::vberr::SubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+    if (index < 1 || index > m_items.size()) com::raise(com::vberr::SubscriptOutOfRange, kInfoListSource, QStringLiteral("Subscript out of range"));
     m_items.removeAt(index - 1);
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("CMlcService");
+const QString kMlcServiceSource = QStringLiteral("CMlcService");
 const QString kPort = QStringLiteral("Port");
 
 void checkName(const QString& name, const QString& what, bool mayBeEmpty)
@@ -12,7 +12,7 @@ void checkName(const QString& name, const QString& what, bool mayBeEmpty)
     bool bad = name.isEmpty() ? !mayBeEmpty : false;
     for (const QChar c : name)
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c.category() == QChar::Other_Control) bad = true;
-    if (bad) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("Not a valid instrument %1: \"%2\"").arg(what, name));
+    if (bad) com::raise(com::vberr::InvalidProcedureCall, kMlcServiceSource, QStringLiteral("Not a valid instrument %1: \"%2\"").arg(what, name));
 }
 
 QString keyOf(const QString& mtiType, const QString& serialNo)
@@ -32,7 +32,7 @@ std::optional<int32_t> portAt(const QString& key)
     bool ok = false;
     const int32_t port = value->toString().trimmed().toInt(&ok);
     if (!ok)
-        com::raise(com::vberr::TypeMismatch, kSource,
+        com::raise(com::vberr::TypeMismatch, kMlcServiceSource,
                    QStringLiteral("The port configured under %1 is not a number: \"%2\"").arg(key, value->toString()));
     if (port <= 0) return std::nullopt;
     return port;
@@ -55,11 +55,11 @@ bool CMlcService::FindPort(const QString& mtiType, const QString& serialNo, int3
 void CMlcService::SetPort(const QString& mtiType, const QString& serialNo, int32_t port)
 {
     const QString key = keyOf(mtiType, serialNo);
-    if (port < 0) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("Not a port: %1").arg(port));
+    if (port < 0) com::raise(com::vberr::InvalidProcedureCall, kMlcServiceSource, QStringLiteral("Not a port: %1").arg(port));
     if (port == 0) {
         platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, key, kPort);
         return;
     }
     if (!platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key, kPort, port))
-        com::raise(com::vberr::PathFileAccessError, kSource, QStringLiteral("The port could not be written under %1").arg(key));
+        com::raise(com::vberr::PathFileAccessError, kMlcServiceSource, QStringLiteral("The port could not be written under %1").arg(key));
 }

@@ -16,13 +16,13 @@
 #include "hostapi/Host.h"
 
 namespace {
-const QString kSource = QStringLiteral("CSequenceDocument");
+const QString kSequenceDocumentSource = QStringLiteral("CSequenceDocument");
 const QString kRoot = QStringLiteral("QuorinSequence");
 const QString kVersion = QStringLiteral("1");
 
 [[noreturn]] void refuse(const QString& path, const QString& why)
 {
-    com::raise(HOST_E_LOAD_CONTENT, kSource, QStringLiteral("%1 is not a sequence document: %2").arg(path, why));
+    com::raise(HOST_E_LOAD_CONTENT, kSequenceDocumentSource, QStringLiteral("%1 is not a sequence document: %2").arg(path, why));
 }
 
 bool parseTestId(const QString& text, int32_t& id)
@@ -53,20 +53,20 @@ CSequenceDocument::~CSequenceDocument() { clear(); }
 Ptr<IPlugIn> CSequenceDocument::plugIn(const QString& plugInId)
 {
     Ptr<IPlugIn> p = m_resolver ? m_resolver(plugInId) : Ptr<IPlugIn>();
-    if (!p) com::raise(HOST_E_LOAD_CREATE, kSource, QStringLiteral("No plug-in with the id \"%1\" is loaded").arg(plugInId));
+    if (!p) com::raise(HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("No plug-in with the id \"%1\" is loaded").arg(plugInId));
     return p;
 }
 
 Ptr<ITestElement> CSequenceDocument::createElement(const QString& plugInId, int32_t testId)
 {
     Ptr<ITestElement> e = plugIn(plugInId)->CreateTest(testId);
-    if (!e) com::raise(HOST_E_LOAD_CREATE, kSource, QStringLiteral("The plug-in \"%1\" has no test %2").arg(plugInId).arg(testId));
+    if (!e) com::raise(HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("The plug-in \"%1\" has no test %2").arg(plugInId).arg(testId));
     return e;
 }
 
 void CSequenceDocument::addElement(const Ptr<ITestElement>& element)
 {
-    if (!element) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No element to add"));
+    if (!element) com::raise(com::vberr::ObjectNotSet, kSequenceDocumentSource, QStringLiteral("No element to add"));
     m_elements.append(element);
 }
 

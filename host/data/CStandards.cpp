@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSource = QStringLiteral("CStandards");
+const QString kStandardsSource = QStringLiteral("CStandards");
 const QString kStandard = QStringLiteral("Standard");
 const QString kLimit = QStringLiteral("Limit");
 
@@ -21,21 +21,21 @@ Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
 {
     using namespace hostdata::xml;
     Ptr<CStandard> standard = com::make<CStandard>();
-    standard->Init(requiredAttribute(element, QStringLiteral("Source"), kSource),
-                   requiredAttribute(element, QStringLiteral("Name"), kSource),
-                   requiredInt(element, QStringLiteral("Type"), kSource));
+    standard->Init(requiredAttribute(element, QStringLiteral("Source"), kStandardsSource),
+                   requiredAttribute(element, QStringLiteral("Name"), kStandardsSource),
+                   requiredInt(element, QStringLiteral("Type"), kStandardsSource));
     const Ptr<CLimitList> limits = standard->limitList();
     for (const Ptr<IXmlElement>& child : childElements(element)) {
         if (child->TagName() != kLimit) continue;
-        const QString key = requiredAttribute(child, QStringLiteral("Key"), kSource);
+        const QString key = requiredAttribute(child, QStringLiteral("Key"), kStandardsSource);
         if (limits->ItemByKey(key))
-            raiseContent(kSource, QStringLiteral("The standard \"%1\" has the limit \"%2\" twice").arg(standard->Name(), key));
-        Ptr<CLimit> limit = com::make<CLimit>(key, requiredAttribute(child, QStringLiteral("Caption"), kSource),
-                                              requiredAttribute(child, QStringLiteral("Unit"), kSource));
+            raiseContent(kStandardsSource, QStringLiteral("The standard \"%1\" has the limit \"%2\" twice").arg(standard->Name(), key));
+        Ptr<CLimit> limit = com::make<CLimit>(key, requiredAttribute(child, QStringLiteral("Caption"), kStandardsSource),
+                                              requiredAttribute(child, QStringLiteral("Unit"), kStandardsSource));
         if (child->HasAttribute(QStringLiteral("Upper")))
-            limit->SetValue(LIMIT_UPPER, requiredFloat(child, QStringLiteral("Upper"), kSource));
+            limit->SetValue(LIMIT_UPPER, requiredFloat(child, QStringLiteral("Upper"), kStandardsSource));
         if (child->HasAttribute(QStringLiteral("Lower")))
-            limit->SetValue(LIMIT_LOWER, requiredFloat(child, QStringLiteral("Lower"), kSource));
+            limit->SetValue(LIMIT_LOWER, requiredFloat(child, QStringLiteral("Lower"), kStandardsSource));
         limits->put(limit);
     }
     return standard;
@@ -75,7 +75,7 @@ Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QStr
 
 void CStandards::Add(const Ptr<IStandard>& standard)
 {
-    if (!standard) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No standard to add"));
+    if (!standard) com::raise(com::vberr::ObjectNotSet, kStandardsSource, QStringLiteral("No standard to add"));
     const Identity identity(standard->Source(), standard->Name());
     const int i = indexOf(identity.first, identity.second);
     if (i >= 0) {
@@ -131,7 +131,7 @@ void CStandards::UpdateReferences(const Ptr<ITestElement>& element)
 
 void CStandards::Load(const Ptr<IXmlElement>& element)
 {
-    if (!element) com::raise(HOST_E_LOAD_ELEMENT, kSource, QStringLiteral("No element to load the standards from"));
+    if (!element) com::raise(HOST_E_LOAD_ELEMENT, kStandardsSource, QStringLiteral("No element to load the standards from"));
     QList<Ptr<IStandard>> loaded;
     QSet<QPair<QString, QString>> seen;
     for (const Ptr<IXmlElement>& child : hostdata::xml::childElements(element)) {
@@ -139,7 +139,7 @@ void CStandards::Load(const Ptr<IXmlElement>& element)
         Ptr<CStandard> standard = readStandard(child);
         const QPair<QString, QString> identity(standard->Source(), standard->Name());
         if (seen.contains(identity))
-            hostdata::xml::raiseContent(kSource, QStringLiteral("The standard \"%1\" of \"%2\" is there twice").arg(identity.second, identity.first));
+            hostdata::xml::raiseContent(kStandardsSource, QStringLiteral("The standard \"%1\" of \"%2\" is there twice").arg(identity.second, identity.first));
         seen.insert(identity);
         loaded.append(standard);
     }
@@ -150,16 +150,16 @@ void CStandards::Load(const Ptr<IXmlElement>& element)
 void CStandards::Save(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent)
 {
     using hostdata::xml::appendElement;
-    if (!parent) com::raise(HOST_E_SAVE, kSource, QStringLiteral("No element to save the standards into"));
+    if (!parent) com::raise(HOST_E_SAVE, kStandardsSource, QStringLiteral("No element to save the standards into"));
     for (const Ptr<IStandard>& standard : m_standards) {
-        const Ptr<IXmlElement> s = appendElement(document, parent, kStandard, kSource);
+        const Ptr<IXmlElement> s = appendElement(document, parent, kStandard, kStandardsSource);
         s->SetAttribute(QStringLiteral("Source"), standard->Source());
         s->SetAttribute(QStringLiteral("Name"), standard->Name());
         s->SetAttribute(QStringLiteral("Type"), QString::number(standard->StandardType()));
         const Ptr<ILimitList> limits = standard->Limits();
         if (!limits) continue;
         for (const Ptr<ILimit>& limit : limits->NewEnum()) {
-            const Ptr<IXmlElement> l = appendElement(document, s, kLimit, kSource);
+            const Ptr<IXmlElement> l = appendElement(document, s, kLimit, kStandardsSource);
             l->SetAttribute(QStringLiteral("Key"), limit->Key());
             l->SetAttribute(QStringLiteral("Caption"), limit->Caption());
             l->SetAttribute(QStringLiteral("Unit"), limit->Unit());

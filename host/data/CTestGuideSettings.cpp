@@ -8,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-const QString kSource = QStringLiteral("CTestGuideSettings");
+const QString kGuideSettingsSource = QStringLiteral("CTestGuideSettings");
 const QString kTag = QStringLiteral("TestGuideSettings");
 
 } // namespace
@@ -30,10 +30,10 @@ Ptr<ITestGuideSettings> CTestGuideSettings::Clone()
 
 void CTestGuideSettings::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (!element) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No element to load the test-guide settings from"));
+    if (!element) com::raise(com::vberr::ObjectNotSet, kGuideSettingsSource, QStringLiteral("No element to load the test-guide settings from"));
     const QString tag = element->TagName();
     if (tag != kTag)
-        com::raise(HOST_E_WRONGTAG, kSource, QStringLiteral("The element '%1' is not a %2 element").arg(tag, kTag));
+        com::raise(HOST_E_WRONGTAG, kGuideSettingsSource, QStringLiteral("The element '%1' is not a %2 element").arg(tag, kTag));
 
     // Read everything first, so that a failing read leaves the settings as they were.
     CTestGuideSettings read;

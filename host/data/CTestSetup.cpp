@@ -9,7 +9,7 @@
 
 namespace {
 // A parent chain longer than this is taken as broken (it cannot be a real sequence).
-constexpr int kMaxDepth = 10000;
+constexpr int kTestSetupMaxDepth = 10000;
 } // namespace
 
 CTestSetup::CTestSetup() : m_standards(com::make<CStandards>()), m_mtiList(com::make<CMtiDataList>()) {}
@@ -19,7 +19,7 @@ bool CTestSetup::IsSelected(const Ptr<ITestElement>& element)
     if (!element) return false;
     QSet<com::IUnknown*> visited;
     Ptr<ITestElement> current = element;
-    for (int depth = 0; current && depth < kMaxDepth; ++depth) {
+    for (int depth = 0; current && depth < kTestSetupMaxDepth; ++depth) {
         const com::Unknown id = hostdata::elementIdentity(current);
         if (visited.contains(id.get())) break;
         visited.insert(id.get());

@@ -17,14 +17,14 @@
 namespace hostdata {
 
 namespace {
-const QString kTestElement = QStringLiteral("TestElement");
+const QString kHostElementBaseTestElement = QStringLiteral("TestElement");
 const QString kResultItem = QStringLiteral("ResultItem");
 const QString kInfo = QStringLiteral("Info");
 const QString kDescription = QStringLiteral("Description");
 const QString kFilter = QStringLiteral("Filter");
 const QString kConfiguration = QStringLiteral("Configuration");
 const QString kLimits = QStringLiteral("Limits");
-const QString kChildren = QStringLiteral("Children");
+const QString kHostElementBaseChildren = QStringLiteral("Children");
 const QString kResult = QStringLiteral("Result");
 
 // The body width when the writer gives none (A4 between 2 cm margins).
@@ -149,7 +149,7 @@ template <class I>
 Ptr<IXmlElement> HostElementBase<I>::saveElement(const Ptr<IXmlDocument>& document, int32_t option)
 {
     const QString source = className();
-    const Ptr<IXmlElement> saved = xml::createElement(document, kTestElement, source);
+    const Ptr<IXmlElement> saved = xml::createElement(document, kHostElementBaseTestElement, source);
     saved->SetAttribute(QStringLiteral("PlugIn"), m_plugInId);
     saved->SetAttribute(QStringLiteral("TestID"), QString::number(m_testId));
     saved->SetAttribute(QStringLiteral("ID"), QString::number(m_id));
@@ -192,7 +192,7 @@ void HostElementBase<I>::Load(const Ptr<IXmlElement>& element, const HostObject&
         m_result->Load(element, context);
         return;
     }
-    if (tag != kTestElement)
+    if (tag != kHostElementBaseTestElement)
         com::raise(HOST_E_LOAD_ELEMENT, source,
                    QStringLiteral("\"%1\" is not an element of a test (\"TestElement\" or \"ResultItem\")").arg(tag));
     loadTestElement(element, context);
@@ -327,7 +327,7 @@ void HostElementBase<I>::saveChildren(const Ptr<IXmlDocument>&, const Ptr<IXmlEl
 template <class I>
 typename HostElementBase<I>::PendingChildren HostElementBase<I>::readChildren(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (const Ptr<IXmlElement> children = element->SelectElement(kChildren, 0))
+    if (const Ptr<IXmlElement> children = element->SelectElement(kHostElementBaseChildren, 0))
         if (xml::firstChildElement(children))
             xml::raiseContent(className(), QStringLiteral("The test %1 cannot hold children").arg(m_testId));
     return {};

@@ -10,7 +10,7 @@
 #include "hostapi/IXmlElement.h"
 
 namespace {
-const QString kClass = QStringLiteral("CConfigECG");
+const QString kEcgClass = QStringLiteral("CConfigECG");
 
 Ptr<ITestGuideSettings> newTestGuideSettings() { return com::createObject<ITestGuideSettings>(CLSID_CTestGuideSettings); }
 } // namespace
@@ -31,7 +31,7 @@ void CConfigECG::CopyFrom(const Ptr<CConfigECG>& source)
 
 Ptr<IConfigData> CConfigECG::Clone()
 {
-    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kEcgClass, std::initializer_list<int32_t>{}, [&] {
         auto c = com::make<CConfigECG>();
         c->CopyFrom(self<CConfigECG>());
         return Ptr<IConfigData>(c);
@@ -48,13 +48,13 @@ Ptr<IDialog> CConfigECG::CreateDialog()
         com::recordCurrentException();
     }
     // The host hears why through its error service, and gets no dialog.
-    com::skip([&] { host::errorService()->RaiseErrObject(com::Err::last(), kClass); });
+    com::skip([&] { host::errorService()->RaiseErrObject(com::Err::last(), kEcgClass); });
     return {};
 }
 
 void CConfigECG::Load(const Ptr<IXmlElement>& element, const HostObject& iprLog)
 {
-    host::hostCall(kClass, {cfgerr::WrongElement}, [&] {
+    host::hostCall(kEcgClass, {cfgerr::WrongElement}, [&] {
         m_options = com::make<CCfgECGOptions>();
         m_testGuide = newTestGuideSettings();
         configxml::forEachChild(element, [&](const QString& tag, const Ptr<IXmlElement>& child) {
@@ -68,8 +68,8 @@ void CConfigECG::Load(const Ptr<IXmlElement>& element, const HostObject& iprLog)
 
 Ptr<IXmlElement> CConfigECG::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kClass, {cfgerr::ElementNotCreated}, [&] {
-        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kClass);
+    return host::hostCall(kEcgClass, {cfgerr::ElementNotCreated}, [&] {
+        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kEcgClass);
         wrapper->AppendChild(m_options->Save(document));
         wrapper->AppendChild(m_testGuide->Save(document));
         return wrapper;

@@ -11,7 +11,7 @@
 #include "hostapi/IXmlElement.h"
 
 namespace {
-const QString kClass = QStringLiteral("CConfigResistance");
+const QString kResistanceClass = QStringLiteral("CConfigResistance");
 }
 
 CConfigResistance::CConfigResistance() : m_buttons(com::make<CCfgButtonOptions>()), m_test(com::make<CCfgResistOptions>()) {}
@@ -24,7 +24,7 @@ void CConfigResistance::CopyFrom(const Ptr<CConfigResistance>& source)
 
 Ptr<IConfigData> CConfigResistance::Clone()
 {
-    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kResistanceClass, std::initializer_list<int32_t>{}, [&] {
         auto c = com::make<CConfigResistance>();
         c->CopyFrom(self<CConfigResistance>());
         return Ptr<IConfigData>(c);
@@ -44,7 +44,7 @@ Ptr<IDialog> CConfigResistance::CreateDialog()
 
 void CConfigResistance::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    host::hostCall(kClass, {cfgerr::WrongElement}, [&] {
+    host::hostCall(kResistanceClass, {cfgerr::WrongElement}, [&] {
         m_buttons = com::make<CCfgButtonOptions>();
         m_test = com::make<CCfgResistOptions>();
         configxml::forEachChild(element, [&](const QString& tag, const Ptr<IXmlElement>& child) {
@@ -58,8 +58,8 @@ void CConfigResistance::Load(const Ptr<IXmlElement>& element, const HostObject&)
 
 Ptr<IXmlElement> CConfigResistance::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kClass, {cfgerr::ElementNotCreated}, [&] {
-        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kClass);
+    return host::hostCall(kResistanceClass, {cfgerr::ElementNotCreated}, [&] {
+        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kResistanceClass);
         wrapper->AppendChild(m_buttons->Save(document));
         wrapper->AppendChild(m_test->Save(document));
         return wrapper;

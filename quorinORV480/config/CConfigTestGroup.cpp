@@ -13,7 +13,7 @@
 #include "hostapi/IXmlElement.h"
 
 namespace {
-const QString kClass = QStringLiteral("CConfigTestGroup");
+const QString kTestGroupClass = QStringLiteral("CConfigTestGroup");
 }
 
 CConfigTestGroup::CConfigTestGroup()
@@ -57,7 +57,7 @@ QString CConfigTestGroup::valueFilterText(int32_t value)
 
 Ptr<IConfigData> CConfigTestGroup::Clone()
 {
-    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kTestGroupClass, std::initializer_list<int32_t>{}, [&] {
         auto c = com::make<CConfigTestGroup>();
         c->CopyFrom(self<CConfigTestGroup>());
         return Ptr<IConfigData>(c);
@@ -77,7 +77,7 @@ Ptr<IDialog> CConfigTestGroup::CreateDialog()
 
 void CConfigTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& iprLog)
 {
-    host::hostCall(kClass, {cfgerr::WrongElement}, [&] {
+    host::hostCall(kTestGroupClass, {cfgerr::WrongElement}, [&] {
         m_buttons = com::make<CCfgButtonOptions>();
         m_modules = com::make<CCfgModuleOptions>();
         m_test = com::make<CCfgTestOptions>();
@@ -97,8 +97,8 @@ void CConfigTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& i
 
 Ptr<IXmlElement> CConfigTestGroup::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kClass, {cfgerr::ElementNotCreated}, [&] {
-        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kClass);
+    return host::hostCall(kTestGroupClass, {cfgerr::ElementNotCreated}, [&] {
+        Ptr<IXmlElement> wrapper = configxml::newPlugInData(document, kTestGroupClass);
         wrapper->AppendTextElement(QStringLiteral("ValueFilter"), valueFilterText(m_valueFilter));
         wrapper->AppendChild(m_buttons->Save(document));
         wrapper->AppendChild(m_modules->Save(document));

@@ -24,7 +24,7 @@
 #include "platform/Vb.h"
 
 namespace {
-const QString kClass = QStringLiteral("QuorinVPI.CLimitData");
+const QString kLimitDataClass = QStringLiteral("QuorinVPI.CLimitData");
 constexpr int32_t kStatusFailed = 2;
 
 Ptr<IStandards> newStandards() { return com::createObject<IStandards>(CLSID_CStandards); }
@@ -178,7 +178,7 @@ Ptr<IStandard> CLimitData::MergeStandard(const Ptr<IStandard>& current, const Pt
 
 Ptr<ILimitData> CLimitData::Clone()
 {
-    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
         auto c = com::make<CLimitData>();
         c->CopyFrom(self<ILimitData>());
         return Ptr<ILimitData>(c);
@@ -204,7 +204,7 @@ Ptr<IDialog> CLimitData::CreateDialog()
 
 Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& name)
 {
-    return host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
         const int32_t testId = m_owner->TestID();
         Ptr<IStandard> standard;
         if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn()) standard = plugIn->GetTemplateStandard(testId, source, name);
@@ -231,9 +231,9 @@ Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& 
 
 void CLimitData::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    host::hostCall(kClass, {cfgerr::WrongLimitTag}, [&] {
+    host::hostCall(kLimitDataClass, {cfgerr::WrongLimitTag}, [&] {
         if (element->TagName() != QLatin1String("ExpectedResult"))
-            host::errorService()->RaiseHostError(QString(), cfgerr::WrongLimitTag, kClass, cfgerr::KindModel);
+            host::errorService()->RaiseHostError(QString(), cfgerr::WrongLimitTag, kLimitDataClass, cfgerr::KindModel);
         // Read into a new collection first: a load that fails keeps the former standards.
         const Ptr<IStandards> loaded = newStandards();
         loaded->Load(element);
@@ -258,7 +258,7 @@ Ptr<IXmlElement> CLimitData::Save(const Ptr<IXmlDocument>& document)
 
 void CLimitData::PrintReport(const HostObject&, const HostObject&)
 {
-    host::hostCall(kClass, std::initializer_list<int32_t>{}, [&] {
+    host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
         if (!m_standards || m_standards->Count() == 0) return;
         const int32_t n = m_standards->Count();
         QList<Ptr<IStandard>> list;

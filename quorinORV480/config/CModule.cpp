@@ -15,7 +15,7 @@
 #include <limits>
 
 namespace {
-const QString kSource = QStringLiteral("CModule");
+const QString kModuleSource = QStringLiteral("CModule");
 const QString kModuleTag = QStringLiteral("Module");
 
 // Whether the text starts with something the leading-number conversion reads as a number.
@@ -148,7 +148,7 @@ void CModule::CopyFrom(const Ptr<CModule>& source)
 
 Ptr<IConfigData> CModule::Clone()
 {
-    return host::hostCall(kSource, {}, [&]() -> Ptr<IConfigData> {
+    return host::hostCall(kModuleSource, {}, [&]() -> Ptr<IConfigData> {
         Ptr<CModule> copy = com::make<CModule>();
         copy->CopyFrom(self<CModule>());
         return copy;
@@ -179,14 +179,14 @@ void CModule::writeNumber(const Ptr<IXmlElement>& element, const QString& name, 
 
 void CModule::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
-    host::hostCall(kSource, {ErrWrongElement, ErrIdMissing}, [&] {
-        if (element->TagName() != kModuleTag) host::raiseHostError(ErrWrongElement, kSource, 1);
+    host::hostCall(kModuleSource, {ErrWrongElement, ErrIdMissing}, [&] {
+        if (element->TagName() != kModuleTag) host::raiseHostError(ErrWrongElement, kModuleSource, 1);
         if (vb::isTrueText(element->GetAttribute(QStringLiteral("Group")))) {
             // The group itself is read by CModuleGroup::Load; this module only marks the place.
             m_isGroup = true;
             return;
         }
-        const StoredNumbers n = readNumbers(element, kSource);
+        const StoredNumbers n = readNumbers(element, kModuleSource);
         // Numbers are checked first and the list loads before anything is assigned, so a
         // failing element leaves the module as it was.
         m_info->Load(element, context);
@@ -199,7 +199,7 @@ void CModule::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 
 Ptr<IXmlElement> CModule::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
+    return host::hostCall(kModuleSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
         const Ptr<IXmlElement> element = m_info->Save(document);
         if (!element) return {};
         element->setTagName(kModuleTag);

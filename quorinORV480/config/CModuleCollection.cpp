@@ -3,22 +3,22 @@
 #include "CModule.h"
 
 namespace {
-const QString kSource = QStringLiteral("Collection");
+const QString kCollectionSource = QStringLiteral("Collection");
 
-[[noreturn]] void outOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range")); }
-[[noreturn]] void noSuchKey() { com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("Invalid procedure call or argument")); }
+[[noreturn]] void collectionOutOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kCollectionSource, QStringLiteral("Subscript out of range")); }
+[[noreturn]] void collectionNoSuchKey() { com::raise(com::vberr::InvalidProcedureCall, kCollectionSource, QStringLiteral("Invalid procedure call or argument")); }
 } // namespace
 
 com::Ptr<CModule> CModuleCollection::item(int32_t position) const
 {
-    if (position < 1 || position > m_entries.size()) outOfRange();
+    if (position < 1 || position > m_entries.size()) collectionOutOfRange();
     return m_entries.at(position - 1).module;
 }
 
 com::Ptr<CModule> CModuleCollection::itemByKey(const QString& key) const
 {
     const auto it = m_byKey.constFind(folded(key));
-    if (it == m_byKey.cend()) noSuchKey();
+    if (it == m_byKey.cend()) collectionNoSuchKey();
     return *it;
 }
 
@@ -46,7 +46,7 @@ int32_t CModuleCollection::indexOf(const com::Ptr<CModule>& module) const
 
 QString CModuleCollection::keyAt(int32_t position) const
 {
-    if (position < 1 || position > m_entries.size()) outOfRange();
+    if (position < 1 || position > m_entries.size()) collectionOutOfRange();
     return m_entries.at(position - 1).key;
 }
 
@@ -57,17 +57,17 @@ void CModuleCollection::add(const com::Ptr<CModule>& module, const QString& key)
 
 void CModuleCollection::insertAt(const com::Ptr<CModule>& module, const QString& key, int32_t position)
 {
-    if (position < 1 || position > m_entries.size() + 1) outOfRange();
+    if (position < 1 || position > m_entries.size() + 1) collectionOutOfRange();
     const QString k = folded(key);
     if (m_byKey.contains(k))
-        com::raise(ErrKeyTaken, kSource, PlugInErrors::text(ErrKeyTaken));
+        com::raise(ErrKeyTaken, kCollectionSource, PlugInErrors::text(ErrKeyTaken));
     m_entries.insert(position - 1, Entry{key, module});
     m_byKey.insert(k, module);
 }
 
 void CModuleCollection::removeAt(int32_t position)
 {
-    if (position < 1 || position > m_entries.size()) outOfRange();
+    if (position < 1 || position > m_entries.size()) collectionOutOfRange();
     m_byKey.remove(folded(m_entries.at(position - 1).key));
     m_entries.removeAt(position - 1);
 }
@@ -75,7 +75,7 @@ void CModuleCollection::removeAt(int32_t position)
 void CModuleCollection::removeKey(const QString& key)
 {
     const int32_t i = indexOfKey(key);
-    if (i == 0) noSuchKey();
+    if (i == 0) collectionNoSuchKey();
     removeAt(i);
 }
 

@@ -3,8 +3,8 @@
 #include "CModuleFilterItem.h"
 
 namespace {
-const QString kSource = QStringLiteral("CModuleFilter");
-[[noreturn]] void outOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range")); }
+const QString kFilterSource = QStringLiteral("CModuleFilter");
+[[noreturn]] void filterOutOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kFilterSource, QStringLiteral("Subscript out of range")); }
 } // namespace
 
 CModuleFilter::CModuleFilter() = default;
@@ -17,7 +17,7 @@ void CModuleFilter::Add(const QString& name, const QString& value, int32_t index
     const int32_t newCount = Count() + 1;
     // Checked before the list grows: a failed Add must not leave an empty slot behind, which
     // would break saving the filter later.
-    if (index > newCount) outOfRange();
+    if (index > newCount) filterOutOfRange();
     Ptr<CModuleFilterItem> item = com::make<CModuleFilterItem>();
     item->setName(name);
     item->setValue(value);
@@ -41,7 +41,7 @@ void CModuleFilter::ReArrange()
 void CModuleFilter::Remove(int32_t index, bool reArrange)
 {
     if (index <= 0) return;
-    if (index > Count()) outOfRange();
+    if (index > Count()) filterOutOfRange();
     if (reArrange) m_slots.removeAt(index - 1);
     else m_slots[index - 1] = nullptr;
 }

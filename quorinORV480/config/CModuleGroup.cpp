@@ -10,7 +10,7 @@
 #include "platform/Vb.h"
 
 namespace {
-const QString kGroupText = QStringLiteral("20504::Group");
+const QString kModuleGroupText = QStringLiteral("20504::Group");
 } // namespace
 
 const QString& CModuleGroup::ErrorSource()
@@ -66,7 +66,7 @@ void CModuleGroup::setClassID(int32_t classId)
 
 QString CModuleGroup::code() const
 {
-    return com::valueOr(QString(), [] { return host::tr(kGroupText); });
+    return com::valueOr(QString(), [] { return host::tr(kModuleGroupText); });
 }
 
 QVariant CModuleGroup::ToolTipText() const

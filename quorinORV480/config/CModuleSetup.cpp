@@ -22,14 +22,14 @@
 #include <limits>
 
 namespace {
-const QString kSource = QStringLiteral("CModuleSetup");
-const QString kGroupText = QStringLiteral("20504::Group");
+const QString kModuleSetupSource = QStringLiteral("CModuleSetup");
+const QString kSetupGroupText = QStringLiteral("20504::Group");
 // The registry template of the module information fields.
 const QString kModuleInfoKey = QStringLiteral("Software\\Kelvra\\quorin\\ORV480\\Module Info");
 
 QString keyOf(int32_t id) { return MMiscTools::TrimStr(QVariant(id)); }
 
-Ptr<CModule> asModule(const Ptr<IConfigData>& config) { return core::asClass<CModule>(config, kSource); }
+Ptr<CModule> asModule(const Ptr<IConfigData>& config) { return core::asClass<CModule>(config, kModuleSetupSource); }
 
 // Appends the lead posts first .. first + leads - 1; a post past the 16-bit range ends the run.
 void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
@@ -154,7 +154,7 @@ void CModuleSetup::SwapModules(const Ptr<CModule>& lower, const Ptr<CModule>& up
         if (upperAt) m_entries->removeAt(upperAt);
         const bool placed = com::skip([&] {
             const int32_t lowerAt = m_entries->indexOfKey(lowerKey);
-            if (lowerAt == 0) com::raise(com::vberr::InvalidProcedureCall, kSource, QStringLiteral("No entry to place the module after"));
+            if (lowerAt == 0) com::raise(com::vberr::InvalidProcedureCall, kModuleSetupSource, QStringLiteral("No entry to place the module after"));
             m_entries->insertAt(upper, upperKey, lowerAt + 1);
         });
         // Never lose the entry that was taken out: without a place after lower it goes back.
@@ -189,7 +189,7 @@ int32_t CModuleSetup::nextAfter(int32_t id)
 {
     // The numbering ends at the largest 32-bit ID; going past it would wrap to negative IDs.
     if (id == std::numeric_limits<int32_t>::max())
-        com::raise(com::vberr::Overflow, kSource, QStringLiteral("Overflow: no module ID follows %1").arg(id));
+        com::raise(com::vberr::Overflow, kModuleSetupSource, QStringLiteral("Overflow: no module ID follows %1").arg(id));
     return id + 1;
 }
 
@@ -246,7 +246,7 @@ void CModuleSetup::CopyFrom(const Ptr<CModuleSetup>& source)
                     });
                 }
                 com::skip([&] { copy->setModuleInfo(ModuleInfoTemplate()->Clone()); });
-                com::skip([&] { copy->setGroupCode(host::tr(kGroupText)); });
+                com::skip([&] { copy->setGroupCode(host::tr(kSetupGroupText)); });
                 copy->setID(group->ID());
                 copy->setLeads(group->Leads());
                 copy->setGroupID(group->GroupID());
@@ -266,7 +266,7 @@ void CModuleSetup::CopyFrom(const Ptr<CModuleSetup>& source)
 
 Ptr<IConfigData> CModuleSetup::Clone()
 {
-    return host::hostCall(kSource, {}, [&]() -> Ptr<IConfigData> {
+    return host::hostCall(kModuleSetupSource, {}, [&]() -> Ptr<IConfigData> {
         const Ptr<CModuleSetup> copy = com::make<CModuleSetup>();
         copy->CopyFrom(self<CModuleSetup>());
         return copy;
@@ -288,11 +288,11 @@ Ptr<IDialog> CModuleSetup::CreateDialog()
 
 void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
-    host::hostCall(kSource, {ErrWrongElement}, [&] {
-        if (element->TagName() != QLatin1String("PlugInData")) host::raiseHostError(ErrWrongElement, kSource, 4);
-        if (element->GetAttribute(QStringLiteral("PlugIn")) != host::plugInId()) host::raiseHostError(ErrWrongElement, kSource, 4);
+    host::hostCall(kModuleSetupSource, {ErrWrongElement}, [&] {
+        if (element->TagName() != QLatin1String("PlugInData")) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 4);
+        if (element->GetAttribute(QStringLiteral("PlugIn")) != host::plugInId()) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 4);
         const Ptr<IXmlElement> setup = element->SelectElement(QStringLiteral("ModuleSetup"), 0);
-        if (!setup) host::raiseHostError(ErrWrongElement, kSource, 1);
+        if (!setup) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 1);
 
         // A document that fails part-way leaves the setup exactly as it was.
         const Ptr<CModuleCollection> entries = m_entries;
@@ -317,7 +317,7 @@ void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& conte
         // Park a fresh copy of the device data for the next result that loads.
         if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn())
             if (const Ptr<CModuleSetup> device = plugIn->DUTModuleSetup())
-                plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kSource));
+                plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kModuleSetupSource));
     });
 }
 
@@ -341,13 +341,13 @@ void CModuleSetup::loadEntries(const Ptr<IXmlElement>& setup, const HostObject& 
                 // Groups do not nest: a group inside a group is a damaged document. A second
                 // member with an ID already taken is left out (the group keeps the first), as
                 // stored documents expect.
-                if (member->IsGroup()) host::raiseHostError(ErrWrongElement, kSource, 1);
+                if (member->IsGroup()) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 1);
                 group->Add(member, member->ID());
             }
             com::skip([&] {
                 if (group->ModuleInfo()->Count() == 0) group->setModuleInfo(ModuleInfoTemplate()->Clone());
             });
-            com::skip([&] { group->setGroupCode(host::tr(kGroupText)); });
+            com::skip([&] { group->setGroupCode(host::tr(kSetupGroupText)); });
             entry = group;
         }
         m_entries->add(entry, keyOf(entry->ID()));
@@ -359,12 +359,12 @@ void CModuleSetup::loadEntries(const Ptr<IXmlElement>& setup, const HostObject& 
 
 Ptr<IXmlElement> CModuleSetup::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
+    return host::hostCall(kModuleSetupSource, {ErrNotCreated}, [&]() -> Ptr<IXmlElement> {
         const Ptr<IXmlElement> wrapper = document->CreateElement(QStringLiteral("PlugInData"));
-        if (!wrapper) host::raiseHostError(ErrNotCreated, kSource, 1);
+        if (!wrapper) host::raiseHostError(ErrNotCreated, kModuleSetupSource, 1);
         wrapper->SetAttribute(QStringLiteral("PlugIn"), host::plugInId());
         const Ptr<IXmlElement> setup = document->CreateElement(QStringLiteral("ModuleSetup"));
-        if (!setup) host::raiseHostError(ErrNotCreated, kSource, 1);
+        if (!setup) host::raiseHostError(ErrNotCreated, kModuleSetupSource, 1);
         if (m_readOnly) setup->SetAttribute(QStringLiteral("ReadOnly"), QStringLiteral("True"));
         if (m_nomenclature != 0)
             setup->SetAttribute(QStringLiteral("Nomenclature"), host::utility()->FormatValue(QVariant(m_nomenclature)));
@@ -375,16 +375,16 @@ Ptr<IXmlElement> CModuleSetup::Save(const Ptr<IXmlDocument>& document)
         for (const Ptr<CModule>& entry : m_entries->items()) {
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) {
                 const Ptr<IXmlElement> groupElement = group->Save(document);
-                if (!groupElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                if (!groupElement) host::raiseHostError(ErrNotCreated, kModuleSetupSource, 1);
                 setup->AppendChild(groupElement);
                 for (const Ptr<CModule>& member : group->NewEnum()) {
                     const Ptr<IXmlElement> memberElement = member->Save(document);
-                    if (!memberElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                    if (!memberElement) host::raiseHostError(ErrNotCreated, kModuleSetupSource, 1);
                     groupElement->AppendChild(memberElement);
                 }
             } else {
                 const Ptr<IXmlElement> moduleElement = entry->Save(document);
-                if (!moduleElement) host::raiseHostError(ErrNotCreated, kSource, 1);
+                if (!moduleElement) host::raiseHostError(ErrNotCreated, kModuleSetupSource, 1);
                 setup->AppendChild(moduleElement);
             }
         }

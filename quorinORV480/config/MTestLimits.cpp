@@ -21,7 +21,7 @@ using limitkeys::MeasTypeOption;
 namespace MTestLimits {
 
 namespace {
-const QString kSource = QStringLiteral("MTestLimits");
+const QString kTestLimitsSource = QStringLiteral("MTestLimits");
 
 int32_t nomenclature() { return MModuleUtils::GetPlugIn()->Nomenclature(); }
 
@@ -33,7 +33,7 @@ bool singleValuePath(const Ptr<IAutoTest>& test)
 
 MeasTypeOption groupOptionsOf(const Ptr<ITestElement>& holder)
 {
-    const Ptr<CConfigTestGroup> config = core::asClass<CConfigTestGroup>(holder->Configuration(), kSource);
+    const Ptr<CConfigTestGroup> config = core::asClass<CConfigTestGroup>(holder->Configuration(), kTestLimitsSource);
     if (!config) return std::nullopt;
     return config->Test()->MeasType;
 }
@@ -56,7 +56,7 @@ MeasTypeOption singlePathOptions(const Ptr<ITestElement>& element, int32_t testI
         // group's: taking that as resistance options would fail every standard of the group.
         const Ptr<IConfigData> own = element->Configuration();
         if (!core::isClass<CConfigTestGroup>(own)) {
-            const Ptr<CConfigResistance> config = core::asClass<CConfigResistance>(own, kSource);
+            const Ptr<CConfigResistance> config = core::asClass<CConfigResistance>(own, kTestLimitsSource);
             if (!config) return std::nullopt;
             return config->Test()->MeasType;
         }
@@ -108,7 +108,7 @@ void AddStandardLimitItems(const Ptr<IStandard>& standard, const Ptr<IAutoTest>&
 QString GetLimitKeySuffix(int32_t)
 {
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
-    if (!vti) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("Object variable not set"));
+    if (!vti) com::raise(com::vberr::ObjectNotSet, kTestLimitsSource, QStringLiteral("Object variable not set"));
     const Ptr<_COrvTestOptions> options = vti->testOptions();
     return limitkeys::keySuffix(options->measType(), options->TotalLeakage());
 }

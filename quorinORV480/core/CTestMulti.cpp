@@ -228,9 +228,9 @@ bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= hig
 bool isSingleReadingTest(int32_t t) { return t == 1020 || t == 1030 || t == 1050; }
 
 // Test codes whose reading unit gets no AC/DC suffix.
-bool unitWithoutSuffix(int32_t code) { return (code >= 3 && code <= 7) || code == 12; }
+bool multiUnitWithoutSuffix(int32_t code) { return (code >= 3 && code <= 7) || code == 12; }
 
-const QString kLeadIndent = QStringLiteral("     ");
+const QString kTestMultiLeadIndent = QStringLiteral("     ");
 const QString kEarthedKey = QStringLiteral(" (E)");
 const QString kFloatingKey = QStringLiteral(" (F)");
 
@@ -629,7 +629,7 @@ Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code), m_base->Info()->Name(), code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
-    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
     return m;
@@ -670,7 +670,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(key, description, code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
-    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
     out << m;
@@ -780,20 +780,20 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         fIF = true;
         const QString arrow = QStringLiteral(" --> ");
         if (setup->ModuleCount() == 1 && leads == 2) {
-            description = kLeadIndent + descText + arrow + host::tr(QStringLiteral("20312::LL"));
+            description = kTestMultiLeadIndent + descText + arrow + host::tr(QStringLiteral("20312::LL"));
         } else if (setup->ModuleCount() > 1 && leads > 1) {
             int32_t ln = first;
             if (leads > 2) ln = bothWays ? bothWaysLead() : first + instance - 1;
-            description = kLeadIndent + MModuleUtils::LeadDisplayName(ln) + arrow
+            description = kTestMultiLeadIndent + MModuleUtils::LeadDisplayName(ln) + arrow
                           + MGlobalVTI::JoinLeadNames(setup->Modules()->PostPositions(0, module->ID()), int16_t(ln));
             if (bothWays) description += mark(instance);
         } else {
-            description = kLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));
+            description = kTestMultiLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));
         }
     } else if (inRange(t, 1300, 1499) && bothWays) {
-        description = kLeadIndent + MModuleUtils::LeadDisplayName(bothWaysLead()) + mark(instance);
+        description = kTestMultiLeadIndent + MModuleUtils::LeadDisplayName(bothWaysLead()) + mark(instance);
     } else {
-        description = kLeadIndent + descText;
+        description = kTestMultiLeadIndent + descText;
     }
 
     const bool iOrCF = moduleClass == QLatin1String("I") || moduleClass == QLatin1String("CF");
@@ -817,7 +817,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         m->setStatus(1);
         return m;
     }
-    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setValue(QVariant(result->Value()));
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());

@@ -44,7 +44,7 @@
 
 namespace {
 // Test codes whose reading unit gets no AC/DC suffix.
-bool unitWithoutSuffix(int32_t code)
+bool singleUnitWithoutSuffix(int32_t code)
 {
     return (code >= 1 && code <= 7) || (code >= 12 && code <= 14) || code == 16 || code == 18 || code == 23;
 }
@@ -161,7 +161,7 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(key, description, code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
-    m->setUnit(unitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
+    m->setUnit(singleUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(overRange ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
     return m;

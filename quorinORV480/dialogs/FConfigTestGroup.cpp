@@ -47,7 +47,7 @@ struct RowDef {
 };
 
 // The rows in the tree's pre-order; a row's index is its place in this table.
-const RowDef kRows[FConfigTestGroup::RowCount] = {
+const RowDef kConfigTestGroupRows[FConfigTestGroup::RowCount] = {
     {-1, Header, "20710::Test Options", "fld:opt"},
     {0, Check, "20711::Test optimization", nullptr},
     {0, Check, "20712::Halt on test failure", nullptr},
@@ -198,7 +198,7 @@ void FConfigTestGroup::buildTree()
     m_shpContent->setStyleSheet(QStringLiteral("QFrame#shpContent { border: 1px solid #7f9db9; }"));
     m_tree = new SettingsTree(docker());
     m_tree->setRootIsDecorated(true);
-    for (const RowDef& d : kRows) {
+    for (const RowDef& d : kConfigTestGroupRows) {
         const bool fixed = d.kind == Header || d.kind == Group;
         // The power-off options show under the delay rows: their group row is never shown.
         const int shownUnder = d.parent == 10 ? 7 : -2;
@@ -206,8 +206,8 @@ void FConfigTestGroup::buildTree()
     }
     // Headers and option groups keep their design pictures; checks and options start cleared.
     for (int i = 0; i < RowCount; ++i) {
-        if (kRows[i].kind == Check) SetSettingCheck(i, false);
-        else if (kRows[i].kind == Option) m_tree->setLook(i, QStringLiteral("opt:off"), false, false);
+        if (kConfigTestGroupRows[i].kind == Check) SetSettingCheck(i, false);
+        else if (kConfigTestGroupRows[i].kind == Option) m_tree->setLook(i, QStringLiteral("opt:off"), false, false);
     }
     m_tree->expandAll();
 

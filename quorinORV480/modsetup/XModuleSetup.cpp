@@ -31,7 +31,7 @@
 #include <QTreeWidget>
 
 namespace {
-const QString kSource = QStringLiteral("XModuleSetup");
+const QString kSetupEditorSource = QStringLiteral("XModuleSetup");
 const QString kNewModule = QStringLiteral("20520::(new)");
 const QString kGroup = QStringLiteral("20504::Group");
 const QStringList kImageKeys{QStringLiteral("B"), QStringLiteral("BF"), QStringLiteral("CF"), QStringLiteral("NI"), QStringLiteral("I")};
@@ -299,7 +299,7 @@ void XModuleSetup::Initialize(const Ptr<IConfigData>& config)
     InitLng();
     hideNameLabels();
     Ptr<CModuleSetup> setup;
-    com::skip([&] { setup = core::asClass<CModuleSetup>(config, kSource); });
+    com::skip([&] { setup = core::asClass<CModuleSetup>(config, kSetupEditorSource); });
     m_leads->setMaxLength(2);
     bindSetup(setup);
 }

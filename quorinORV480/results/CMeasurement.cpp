@@ -18,12 +18,12 @@
 #include <cmath>
 
 namespace {
-const QString kSource = QStringLiteral("CMeasurement");
-const QString kPass = QStringLiteral("20351::Pass");
-const QString kFail = QStringLiteral("20352::Fail");
+const QString kMeasurementSource = QStringLiteral("CMeasurement");
+const QString kMeasurementPass = QStringLiteral("20351::Pass");
+const QString kMeasurementFail = QStringLiteral("20352::Fail");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
-const QString kLeadIndent = QStringLiteral("     ");
+const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
 // The leading number of a text as a whole number (0 when it does not start with one).
 int32_t leadingNumber(const QString& text)
@@ -152,7 +152,7 @@ bool CMeasurement::verdictPassed(const QVariant& value)
 
 QVariant CMeasurement::Value()
 {
-    if (m_valueType == TypeVerdict) return host::tr(verdictPassed(m_value) ? kPass : kFail);
+    if (m_valueType == TypeVerdict) return host::tr(verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
     return m_value;
 }
 
@@ -166,10 +166,10 @@ QString CMeasurement::ToolTipText()
 
 void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    host::hostCall(kSource, {reserr::MeasurementLoad}, [&] {
+    host::hostCall(kMeasurementSource, {reserr::MeasurementLoad}, [&] {
         const QString key = element->GetAttribute(QStringLiteral("Key"));
         if (element->TagName() != QLatin1String("Measurement") || key.isEmpty())
-            host::raiseHostError(reserr::MeasurementLoad, kSource, 4);
+            host::raiseHostError(reserr::MeasurementLoad, kMeasurementSource, 4);
         // Read everything first: a damaged child leaves the measurement as it was.
         QString flags = element->GetAttribute(QStringLiteral("Flags"));
         const QString valueFormat = element->HasAttribute(QStringLiteral("Format")) ? element->GetAttribute(QStringLiteral("Format")) : m_valueFormat;
@@ -185,7 +185,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
             const QString tag = child->TagName();
             if (tag == QLatin1String("Description")) {
                 description = child->Text();
-                if (key.contains(QLatin1Char('#')) && !description.startsWith(kLeadIndent)) description.prepend(kLeadIndent);
+                if (key.contains(QLatin1Char('#')) && !description.startsWith(kMeasurementLeadIndent)) description.prepend(kMeasurementLeadIndent);
             } else if (tag == QLatin1String("Value")) {
                 host::xmlService()->ReadValue(child, value, valueType, QString());
             } else if (tag == QLatin1String("Unit")) {
@@ -208,9 +208,9 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
 Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
 {
     try {
-        return com::guardEntry(kSource, [&]() -> Ptr<IXmlElement> {
+        return com::guardEntry(kMeasurementSource, [&]() -> Ptr<IXmlElement> {
             const Ptr<IXmlElement> element = document->CreateElement(QStringLiteral("Measurement"));
-            if (!element) host::raiseHostError(reserr::MeasurementSave, kSource, 4);
+            if (!element) host::raiseHostError(reserr::MeasurementSave, kMeasurementSource, 4);
             element->SetAttribute(QStringLiteral("Key"), m_key);
             if (!m_flags.isEmpty()) element->SetAttribute(QStringLiteral("Flags"), m_flags);
             // The number format, so that a loaded result prints its values as they were printed.
@@ -225,8 +225,8 @@ Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
         });
     } catch (const com::Error& e) {
         if (e.number() == reserr::MeasurementSave || e.number() == reserr::ResultSave)
-            host::raiseHostError(reserr::ResultSave, kSource, 4);
-        host::errorService()->RaiseErrObject(e, kSource);
+            host::raiseHostError(reserr::ResultSave, kMeasurementSource, 4);
+        host::errorService()->RaiseErrObject(e, kMeasurementSource);
         throw;
     }
 }
@@ -257,7 +257,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
         QString value;
         com::skip([&] {
             if (m_valueType == TypeVerdict)
-                value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kPass : kFail);
+                value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value))
                 value = vb::format(vb::cDbl(m_value), m_valueFormat);
             else

@@ -17,7 +17,7 @@
 #include "quorinORV480/config/CModuleSetup.h"
 
 namespace {
-const QString kSource = QStringLiteral("CResultData");
+const QString kResultDataSource = QStringLiteral("CResultData");
 // "This key is already associated with an element of this collection."
 constexpr com::HRESULT kKeyInUse = plugerr::KeyTaken;
 
@@ -183,9 +183,9 @@ void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
 
 Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
+    return host::hostCall(kResultDataSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
         if (m_status == resstatus::NotPerformed) return {};
-        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kSource, document, m_status, m_comment);
+        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kResultDataSource, document, m_status, m_comment);
         if (m_mtiId != 0) element->SetAttribute(QStringLiteral("MTI"), QString::number(m_mtiId));
         for (const Ptr<CMeasurement>& m : m_items)
             if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
@@ -209,7 +209,7 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
             throw;
         }
         if (byKey.contains(m->key()))
-            com::raise(kKeyInUse, kSource, QStringLiteral("Two measurements of one result have the key '%1'").arg(m->key()));
+            com::raise(kKeyInUse, kResultDataSource, QStringLiteral("Two measurements of one result have the key '%1'").arg(m->key()));
         byKey.insert(m->key(), m);
         items << m;
     };
@@ -226,5 +226,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     com::skip([&] {
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
-    MResultXml::Load(kSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
 }

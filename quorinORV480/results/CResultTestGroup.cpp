@@ -23,7 +23,7 @@
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {
-const QString kSource = QStringLiteral("CResultTestGroup");
+const QString kResultGroupSource = QStringLiteral("CResultTestGroup");
 const QString kTestGroup = QStringLiteral("20851::Test Group");
 
 QList<Ptr<ITestElement>> childrenOf(const Ptr<ITestElement>& container)
@@ -167,8 +167,8 @@ Ptr<IDialog> CResultTestGroup::CreateDialog()
 
 Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
 {
-    return host::hostCall(kSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
-        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kSource, document, m_status, m_comment);
+    return host::hostCall(kResultGroupSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
+        const Ptr<IXmlElement> element = MResultXml::NewResultItem(kResultGroupSource, document, m_status, m_comment);
         if (m_summary)
             if (const Ptr<IXmlElement> m = m_summary->Save(document)) element->AppendChild(m);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
@@ -190,7 +190,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         m_summary = summary;
         m_moduleSetup = read.setup;
     };
-    MResultXml::Load(kSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
+    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
 }
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)

@@ -13,8 +13,8 @@
 
 namespace {
 constexpr int kDescription = 0;
-constexpr int kPass = 1;
-constexpr int kFail = 2;
+constexpr int kResultECGPass = 1;
+constexpr int kResultECGFail = 2;
 // A mark column narrower than this shows no mark.
 constexpr int kMinMarkWidth = 24;
 
@@ -56,8 +56,8 @@ void XResultECG::SetupGrid()
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->horizontalHeaderItem(kDescription)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->setColumnWidth(kDescription, 150);
-    m_grid->setColumnWidth(kPass, 90);
-    m_grid->setColumnWidth(kFail, 90);
+    m_grid->setColumnWidth(kResultECGPass, 90);
+    m_grid->setColumnWidth(kResultECGFail, 90);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setMinimumSectionSize(1);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -66,7 +66,7 @@ void XResultECG::SetupGrid()
     m_grid->setShowGrid(true);
     m_grid->setWordWrap(false);
     m_grid->setItem(0, kDescription, new QTableWidgetItem);
-    for (int c : {kPass, kFail}) {
+    for (int c : {kResultECGPass, kResultECGFail}) {
         auto* label = new QLabel;
         label->setAlignment(Qt::AlignCenter);
         m_grid->setCellWidget(0, c, label);
@@ -103,8 +103,8 @@ void XResultECG::SetRowResult(int row, const QVariant& verdict)
 {
     const bool given = verdict.isValid() && !verdict.isNull();
     const bool passed = given && verdict.toBool();
-    setMark(kPass, given && passed);
-    setMark(kFail, given && !passed);
+    setMark(kResultECGPass, given && passed);
+    setMark(kResultECGFail, given && !passed);
     const QColor text = given && !passed ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
     if (QTableWidgetItem* item = m_grid->item(row, kDescription)) item->setForeground(text);
 }
@@ -115,13 +115,13 @@ void XResultECG::ClearRows()
         item->setText(QString());
         item->setForeground(palette().color(QPalette::WindowText));
     }
-    setMark(kPass, false);
-    setMark(kFail, false);
+    setMark(kResultECGPass, false);
+    setMark(kResultECGFail, false);
 }
 
 void XResultECG::setMark(int column, bool checked)
 {
-    m_marks[column - kPass] = checked;
+    m_marks[column - kResultECGPass] = checked;
     if (auto* label = qobject_cast<QLabel*>(m_grid->cellWidget(0, column))) {
         if (m_grid->columnWidth(column) < kMinMarkWidth) label->clear();
         else label->setPixmap(markPicture(checked));
@@ -130,12 +130,12 @@ void XResultECG::setMark(int column, bool checked)
 
 void XResultECG::columnWidthChanged(int column, int width)
 {
-    if (column != kPass && column != kFail) return;
+    if (column != kResultECGPass && column != kResultECGFail) return;
     auto* label = qobject_cast<QLabel*>(m_grid->cellWidget(0, column));
     if (!label) return;
     // The label centres the mark; a column too narrow for it shows none.
     if (width < kMinMarkWidth) label->clear();
-    else label->setPixmap(markPicture(m_marks[column - kPass]));
+    else label->setPixmap(markPicture(m_marks[column - kResultECGPass]));
 }
 
 QString XResultECG::description() const

@@ -27,7 +27,7 @@
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {
-const QString kSource = QStringLiteral("CAutoRunScheduler");
+const QString kAutoRunSchedulerSource = QStringLiteral("CAutoRunScheduler");
 
 // Whether an element below the group holds a result of a test that was performed.
 bool measuredBelow(const Ptr<ITestElement>& group)
@@ -41,7 +41,7 @@ bool measuredBelow(const Ptr<ITestElement>& group)
     }
     return false;
 }
-const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
+const QString kAutoRunSchedulerAppTitle = QStringLiteral("Quorin ORV480 plug-in");
 
 std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
 {
@@ -67,7 +67,7 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
     try {
         InitSetup(setup, test);
         SelectRunner(test);
-        if (!mSetup) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The run has no run state"));
+        if (!mSetup) com::raise(com::vberr::ObjectNotSet, kAutoRunSchedulerSource, QStringLiteral("The run has no run state"));
         mSetup->Calibrated = Calibrated;
         mRunner->Run(test, mSetup);
         Calibrated = mSetup->Calibrated;
@@ -105,8 +105,8 @@ void CAutoRunScheduler::HandleRunError(const CErrorBuffer& buffer)
     if (buffer.Number == plugerr::Abort) buffer.Raise();
     // The instrument library has shown its message: the run ends normally.
     if (buffer.Number == plugerr::VtiError) return;
-    platform::Operator::msgBox(buffer.Description, platform::mb::Exclamation, kAppTitle);
-    MError::RaiseError(plugerr::Abort, kSource);
+    platform::Operator::msgBox(buffer.Description, platform::mb::Exclamation, kAutoRunSchedulerAppTitle);
+    MError::RaiseError(plugerr::Abort, kAutoRunSchedulerSource);
 }
 
 void CAutoRunScheduler::StopTest(int32_t state)

@@ -50,7 +50,7 @@
 #include <QPixmap>
 
 namespace {
-const QString kAppTitle = QStringLiteral("Quorin ORV480 plug-in");
+const QString kTestGuideAppTitle = QStringLiteral("Quorin ORV480 plug-in");
 constexpr int32_t kErrorSetup1 = plugerr::SetupError1;
 constexpr int32_t kErrorSetup2 = plugerr::SetupError2;
 constexpr int32_t kWrongFirmware = plugerr::VtiWrongFirmware;
@@ -558,11 +558,11 @@ void FTestGuide::RunTest()
         if (n == plugerr::VtiError || n == plugerr::VtiUserAbort || n == plugerr::Abort) {
             // Already shown, or a stop.
         } else if (n == kErrorSetup1 || n == kErrorSetup2 || n == kWrongFirmware) {
-            platform::Operator::msgBox(e.description(), platform::mb::Critical, kAppTitle);
+            platform::Operator::msgBox(e.description(), platform::mb::Critical, kTestGuideAppTitle);
         } else if (n != 0) {
             platform::Operator::msgBox(host::tr(QStringLiteral("29540::Unknown error number %%1 occured.\r\nDescription: %%2"),
                                                 {QVariant(n), e.description()}),
-                                       platform::mb::Exclamation, kAppTitle);
+                                       platform::mb::Exclamation, kTestGuideAppTitle);
         }
         skip([&] {
             if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
@@ -582,7 +582,7 @@ void FTestGuide::PrepareRun()
     if (CheckElementTree(mitePerform.as<ITestElement>(), false))
         platform::Operator::msgBox(
             host::tr(QStringLiteral("20308::Non-ORV480 test found within an optimized test sequence. It will be ignored.")),
-            platform::mb::Information, kAppTitle);
+            platform::mb::Information, kTestGuideAppTitle);
     if (!MGlobalVTI::GetVti()) {
         MGlobalVTI::OpenVti(mTestSetup, mitePerform);
         mfOpenedVti = true;

@@ -31,7 +31,7 @@ bool gGroundPass = false;
 
 namespace {
 
-const QString kSource = QStringLiteral("MModuleUtils");
+const QString kSequencerSource = QStringLiteral("MModuleUtils");
 
 Ptr<CConfigTestGroup> groupConfig(const Ptr<ITestElement>& element)
 {
@@ -43,7 +43,7 @@ Ptr<CConfigTestGroup> groupConfig(const Ptr<ITestElement>& element)
 Ptr<_COrvTestOptions> sessionOptions()
 {
     Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
-    if (!vti) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("No instrument session is open"));
+    if (!vti) com::raise(com::vberr::ObjectNotSet, kSequencerSource, QStringLiteral("No instrument session is open"));
     return vti->testOptions();
 }
 
@@ -96,9 +96,9 @@ ClassWalk prepareWalk(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
     w.testId = w.element->TestID();
     if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(w.element))) w.mode = owner->Test()->PLConfiguration;
     const Ptr<ITestElement> parent = w.element->Parent();
-    if (!parent) com::raise(com::vberr::ObjectNotSet, kSource, QStringLiteral("The test has no group"));
+    if (!parent) com::raise(com::vberr::ObjectNotSet, kSequencerSource, QStringLiteral("The test has no group"));
     const Ptr<CConfigTestGroup> parentCfg = groupConfig(parent);
-    if (!parentCfg) com::raise(com::vberr::TypeMismatch, kSource, QStringLiteral("The test's group carries no test-group configuration"));
+    if (!parentCfg) com::raise(com::vberr::TypeMismatch, kSequencerSource, QStringLiteral("The test's group carries no test-group configuration"));
     w.parentTotalLeakage = parentCfg->Test()->TotalLeakage;
 
     bool forced = isInsulationSubTest(w.testId);

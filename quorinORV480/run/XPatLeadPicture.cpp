@@ -12,7 +12,7 @@ using platform::WinCalls;
 
 namespace {
 constexpr uint32_t HighlightColour = 0x8000000Du;
-constexpr uint32_t WindowTextColour = 0x80000008u;
+constexpr uint32_t kPictureWindowText = 0x80000008u;
 constexpr int16_t LastPost = 11;
 } // namespace
 
@@ -83,7 +83,7 @@ void XPatLeadPicture::paintBlock(QPainter& p, const Block& b, bool outlineInColo
     const QColor colour = WinCalls::translateColor(uint32_t(b.colour));
     const QColor highlight = WinCalls::translateColor(HighlightColour);
     const QRect r = CTwips::rect(b.rect.left(), b.rect.top(), b.rect.width(), b.rect.height()).adjusted(0, 0, -1, -1);
-    QColor outline = outlineInColour ? (b.highlighted ? highlight : colour) : WinCalls::translateColor(WindowTextColour);
+    QColor outline = outlineInColour ? (b.highlighted ? highlight : colour) : WinCalls::translateColor(kPictureWindowText);
     p.setPen(QPen(outline, 1));
     p.setBrush(b.highlighted ? QBrush(highlight) : (b.hatched ? QBrush(colour, Qt::DiagCrossPattern) : QBrush(Qt::NoBrush)));
     p.drawRoundedRect(r, 4, 4);

@@ -16,7 +16,7 @@ namespace {
 constexpr double StripTop = 600;          // the shown strip's top (imgLeads)
 constexpr double SourceBoxWidth = 5850;   // the box the strip bitmap came in
 constexpr uint32_t HighlightTextColour = 0x8000000Eu;
-constexpr uint32_t WindowTextColour = 0x80000008u;
+constexpr uint32_t kSetupWindowText = 0x80000008u;
 } // namespace
 
 XPatLeadSetup::XPatLeadSetup(QWidget* parent)
@@ -73,7 +73,7 @@ void XPatLeadSetup::highlightChanged(int32_t index)
     if (!label) return;
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText,
-                 WinCalls::translateColor(m_blocks[index - 1].highlighted ? HighlightTextColour : WindowTextColour));
+                 WinCalls::translateColor(m_blocks[index - 1].highlighted ? HighlightTextColour : kSetupWindowText));
     label->setPalette(pal);
 }
 

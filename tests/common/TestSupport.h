@@ -4,11 +4,24 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace testsupport {
+
+// The error a call raised, or nullopt when it returned.
+inline std::optional<com::Error> raised(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const com::Error& e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 // Per process: a temporary registry file, so no test touches the user's settings.
 void initProcess();

@@ -28,7 +28,7 @@ namespace cfgfix {
 
 using modfix::englishOf;
 
-class FakePlugIn : public CPlugInORV480 {
+class ConfigPlugIn : public CPlugInORV480 {
 public:
     int32_t nomenclature = 0;
     int32_t polarityDelay = 3;
@@ -52,17 +52,17 @@ public:
     void setPendingModuleSetup(const Ptr<CModuleSetup>&) override {}
 };
 
-class ScopedPlugIn {
+class ScopedConfigPlugIn {
 public:
-    ScopedPlugIn() : m_previous(MModuleUtils::GetPlugIn()), m_plugIn(com::make<FakePlugIn>()) { MModuleUtils::SetPlugIn(m_plugIn); }
-    ~ScopedPlugIn() { MModuleUtils::SetPlugIn(m_previous); }
-    ScopedPlugIn(const ScopedPlugIn&) = delete;
-    ScopedPlugIn& operator=(const ScopedPlugIn&) = delete;
-    FakePlugIn* operator->() { return m_plugIn.get(); }
+    ScopedConfigPlugIn() : m_previous(MModuleUtils::GetPlugIn()), m_plugIn(com::make<ConfigPlugIn>()) { MModuleUtils::SetPlugIn(m_plugIn); }
+    ~ScopedConfigPlugIn() { MModuleUtils::SetPlugIn(m_previous); }
+    ScopedConfigPlugIn(const ScopedConfigPlugIn&) = delete;
+    ScopedConfigPlugIn& operator=(const ScopedConfigPlugIn&) = delete;
+    ConfigPlugIn* operator->() { return m_plugIn.get(); }
 
 private:
     Ptr<CPlugInORV480> m_previous;
-    Ptr<FakePlugIn> m_plugIn;
+    Ptr<ConfigPlugIn> m_plugIn;
 };
 
 // A test element of any test ID: stored fields only.

@@ -24,7 +24,7 @@ QString outputPath(const testsupport::TempDir& tmp, const QString& name)
 TEST(ConfigReport, ConfigurationRowsAppearInTheHtmlAndPdfReport)
 {
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     auto report = com::make<CReport>();
     report->setTitle(QStringLiteral("Configuration report"));
 

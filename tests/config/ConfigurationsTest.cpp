@@ -50,7 +50,7 @@ QString summaryOf(const Ptr<CConfigTestGroup>& g)
 class Configurations : public ::testing::Test {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
 
     void SetUp() override { plugIn->polarityDelay = 2; }
 };

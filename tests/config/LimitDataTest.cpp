@@ -44,7 +44,7 @@ public:
 class LimitData : public ::testing::Test {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     Ptr<CConfigTestGroup> config = com::make<CConfigTestGroup>();
     Ptr<TestElement> group = TestElement::make(1300, config);
     Ptr<TestElement> test = TestElement::make(1320, {}, group);

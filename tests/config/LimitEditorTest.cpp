@@ -36,7 +36,7 @@ QString screenshotPath(const testsupport::TempDir& tmp, const QString& name)
 class LimitEditor : public ::testing::Test {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     Ptr<TestElement> group;
     Ptr<TestElement> test;
     Ptr<CLimitData> limits;

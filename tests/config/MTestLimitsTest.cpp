@@ -85,7 +85,7 @@ std::vector<KeyCase> keyCases()
 class LimitKeys : public ::testing::TestWithParam<KeyCase> {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
 
     Ptr<TestElement> elementFor(const KeyCase& c)
     {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Tests, LimitKeys, ::testing::ValuesIn(keyCases()), [](c
 class LimitKeysEdges : public ::testing::Test {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
 };
 
 TEST_F(LimitKeysEdges, NothingWithoutElementOnEitherPath)

@@ -42,7 +42,7 @@ QString filterOf(const Ptr<CCfgModuleOptions>& o)
 class OptionSets : public ::testing::Test {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
 };
 
 TEST_F(OptionSets, NewSetsHoldTheirInitialValues)

@@ -82,7 +82,7 @@ struct RoundTripCase {
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
 protected:
     modfix::ScopedHostFakes fakes;
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     // A fresh installation: the delay setting was never written.
     void SetUp() override { plugIn->polarityDelay = 0; }
 };

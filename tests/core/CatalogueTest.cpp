@@ -1,6 +1,7 @@
 // The plug-in object with its catalogue: the shipped file, broken files, test creation.
 
 #include "CatalogueFixtures.h"
+#include "TestSupport.h"
 
 #include "host/data/CHostTestContainer.h"
 #include "hostapi/Host.h"
@@ -33,15 +34,7 @@ namespace {
 
 using catalogue::ScopedCatalogue;
 
-std::optional<com::Error> raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::raised;
 
 void collect(const Ptr<ITestContainer>& container, QList<Ptr<ITestElement>>& out)
 {

@@ -26,15 +26,7 @@
 
 namespace {
 
-std::optional<com::Error> raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::raised;
 
 // --- the test-guide window ---
 

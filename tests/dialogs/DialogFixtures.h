@@ -18,7 +18,7 @@
 
 namespace dlgfix {
 
-using cfgfix::ScopedPlugIn;
+using cfgfix::ScopedConfigPlugIn;
 
 // A test element of this plug-in: a group (IsGroup) with children, or a single test.
 class Element : public com::Object<ITestElement, IAutoTest, ITestContainer> {

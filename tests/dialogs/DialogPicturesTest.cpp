@@ -17,7 +17,7 @@ namespace {
 // for a person to look at; the test checks only that the picture holds the dialog.
 class DialogPictures : public ::testing::TestWithParam<int> {
 protected:
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
 
     void SetUp() override { plugIn->nomenclature = GetParam(); }
 

@@ -131,7 +131,7 @@ TEST(DockedForm, DocksItsPanelAndKeepsItHiddenUntilShown)
 
 TEST(LimitDataDialog, HostsTheLimitEditorFilledForTheTest)
 {
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     auto test = Element::makeTest(1100);
     auto limits = com::make<CLimitData>();
     limits->Initialize(test.query<ITestElement>(), true);

@@ -46,7 +46,7 @@ QString shownRows(FConfigTestGroup& d)
 
 class TestGroupDialog : public ::testing::Test {
 protected:
-    ScopedPlugIn plugIn;
+    ScopedConfigPlugIn plugIn;
     HostWindow host{1200, 460};
     std::vector<Ptr<Element>> trees;
     Ptr<CCallBack> callBack = com::make<CCallBack>();

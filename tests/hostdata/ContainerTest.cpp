@@ -17,12 +17,7 @@ using fixtures::FakeElement;
 
 namespace {
 
-QList<int32_t> idsOf(const QList<Ptr<ITestElement>>& elements)
-{
-    QList<int32_t> ids;
-    for (const Ptr<ITestElement>& e : elements) ids << e->ID();
-    return ids;
-}
+using fixtures::idsOf;
 
 // A sequence: root (100) holding a (101), nested group g (200) with x (201), and b (102);
 // and a second group other (300) holding y (301).

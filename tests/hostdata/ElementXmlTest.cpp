@@ -22,12 +22,7 @@ using fixtures::FakeElement;
 
 namespace {
 
-QList<int32_t> idsOf(const QList<Ptr<ITestElement>>& elements)
-{
-    QList<int32_t> ids;
-    for (const Ptr<ITestElement>& e : elements) ids << e->ID();
-    return ids;
-}
+using fixtures::idsOf;
 
 Ptr<IXmlDocument> newDocument() { return host::xmlService()->NewDocument(); }
 

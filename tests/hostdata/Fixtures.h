@@ -146,4 +146,12 @@ private:
 // The host program's factory: a new fake element of the test (a group for tests ending in 00).
 Ptr<ITestElement> makeElement(const QString& plugInId, int32_t testId);
 
+// The IDs of elements, in their order.
+inline QList<int32_t> idsOf(const QList<Ptr<ITestElement>>& elements)
+{
+    QList<int32_t> ids;
+    for (const Ptr<ITestElement>& e : elements) ids << e->ID();
+    return ids;
+}
+
 } // namespace fixtures

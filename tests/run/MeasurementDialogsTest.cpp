@@ -28,7 +28,7 @@ class MeasurementDialogsTest : public runfix::HostTest {};
 const QString kIec = QStringLiteral("IEC 60601");
 const QString kAami = QStringLiteral("AAMI ES1");
 
-void press(QDialog* d, const char* button) { d->findChild<QPushButton*>(QLatin1String(button))->click(); }
+using runfix::press;
 
 TEST_F(MeasurementDialogsTest, MultiplePointsShowTheLimitOfTheRightStandard)
 {

@@ -24,7 +24,7 @@ namespace {
 class PromptsTest : public runfix::HostTest {};
 
 // The ways an operator ends a shown window.
-void press(QDialog* d, const char* button) { d->findChild<QPushButton*>(QLatin1String(button))->click(); }
+using runfix::press;
 void enter(QDialog* d) { QTest::keyClick(d, Qt::Key_Return); }
 void escape(QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }
 void closeBox(QDialog* d) { d->close(); }

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <QImage>
@@ -117,5 +118,8 @@ protected:
         host::releaseGlobals();
     }
 };
+
+// Clicks a dialog's button by its object name.
+inline void press(QDialog* d, const char* button) { d->findChild<QPushButton*>(QLatin1String(button))->click(); }
 
 } // namespace runfix

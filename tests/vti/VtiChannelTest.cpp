@@ -21,9 +21,9 @@ namespace {
 
 using vtisim::raisedBy;
 
-constexpr int kPort = 7;
-const QString CRLF = QStringLiteral("\r\n");
-const QString ESC = QString(QChar(27));
+using vtisim::kPort;
+using vtisim::CRLF;
+using vtisim::ESC;
 
 const char* kNotOpenText = "Can not open port 7";
 const char* kNoReplyText = "Instrument is not responding, Please restart the instrument.";

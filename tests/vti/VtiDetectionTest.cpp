@@ -21,8 +21,8 @@ namespace {
 
 using vtisim::raisedBy;
 
-constexpr int kPort = 7;
-const QString ESC = QString(QChar(27));
+using vtisim::kPort;
+using vtisim::ESC;
 
 QStringList words(std::initializer_list<const char*> list)
 {

@@ -8,7 +8,7 @@ namespace {
 
 using vtifakes::ScopedHostFakes;
 
-com::Error raised(const std::function<void()>& f)
+com::Error errorOf(const std::function<void()>& f)
 {
     try {
         f();
@@ -37,7 +37,7 @@ TEST_P(VtiErrorCodeTest, RaisesTheCodesTextThroughTheLanguageService)
     const CodeRow& row = GetParam();
     ScopedHostFakes fakes;
     EXPECT_EQ(uint32_t(row.number), row.hex);
-    const com::Error e = raised([&] { RaiseVtiError(row.number, QStringLiteral("CChannel"), QString(), row.placeholder); });
+    const com::Error e = errorOf([&] { RaiseVtiError(row.number, QStringLiteral("CChannel"), QString(), row.placeholder); });
     EXPECT_EQ(e.number(), row.number);
     EXPECT_EQ(e.source(), QStringLiteral("CChannel"));
     EXPECT_EQ(e.description(), QString::fromUtf8(row.description));
@@ -92,7 +92,7 @@ TEST(VtiErrorTest, TheTextWithTwoPlaceholderLinesKeepsItsBackslashes)
 TEST(VtiErrorTest, AGivenDescriptionReplacesTheCodesTextAndIsTranslatedToo)
 {
     ScopedHostFakes fakes;
-    const com::Error e = raised([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("COrvVti"), QStringLiteral("21950::Port %%1 gone"), 4); });
+    const com::Error e = errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("COrvVti"), QStringLiteral("21950::Port %%1 gone"), 4); });
     EXPECT_EQ(e.number(), errVTI_NotOpen);
     EXPECT_EQ(e.description(), QStringLiteral("Port 4 gone"));
     ASSERT_EQ(fakes.language().calls.size(), 1u);
@@ -104,7 +104,7 @@ TEST(VtiErrorTest, AGivenDescriptionReplacesTheCodesTextAndIsTranslatedToo)
 TEST(VtiErrorTest, AForeignErrorPassedOnKeepsNumberAndSource)
 {
     ScopedHostFakes fakes;
-    const com::Error e = raised([] { RaiseVtiError(com::vberr::TypeMismatch, QStringLiteral("MError"), QStringLiteral("Type mismatch")); });
+    const com::Error e = errorOf([] { RaiseVtiError(com::vberr::TypeMismatch, QStringLiteral("MError"), QStringLiteral("Type mismatch")); });
     EXPECT_EQ(e.number(), com::vberr::TypeMismatch);
     EXPECT_EQ(e.source(), QStringLiteral("MError"));
     EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
@@ -121,7 +121,7 @@ TEST(VtiErrorTest, NumbersOutsideTheRangeHaveNoText)
     }
     EXPECT_TRUE(MError::VtiErrorText(5).isEmpty());
     EXPECT_TRUE(MError::VtiErrorText(std::numeric_limits<int32_t>::max()).isEmpty());
-    const com::Error e = raised([] { RaiseVtiError(int32_t(0x8004A462u + 7101u), QStringLiteral("X")); });
+    const com::Error e = errorOf([] { RaiseVtiError(int32_t(0x8004A462u + 7101u), QStringLiteral("X")); });
     EXPECT_TRUE(e.description().isEmpty());
 }
 
@@ -129,7 +129,7 @@ TEST(VtiErrorTest, AFailingLanguageServiceStillRaisesWithAnEmptyDescription)
 {
     ScopedHostFakes fakes;
     fakes.language().fail = true;
-    const com::Error e = raised([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 3); });
+    const com::Error e = errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 3); });
     EXPECT_EQ(e.number(), errVTI_NotOpen);
     EXPECT_EQ(e.source(), QStringLiteral("CChannel"));
     EXPECT_TRUE(e.description().isEmpty());
@@ -154,7 +154,7 @@ TEST_P(VtiPortStatusTest, OnlyConnectedPasses)
         EXPECT_TRUE(fakes.language().calls.empty());
         return;
     }
-    const com::Error e = raised([&] { CheckPortStatus(QString::fromUtf8(row.status), 6); });
+    const com::Error e = errorOf([&] { CheckPortStatus(QString::fromUtf8(row.status), 6); });
     EXPECT_EQ(e.number(), row.number);
     EXPECT_EQ(e.source(), QStringLiteral("QuorinORV480vti"));
     ASSERT_EQ(fakes.language().calls.size(), 1u);
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(StatusTexts, VtiPortStatusTest,
 TEST(VtiErrorTest, PortTextsNameThePort)
 {
     vtifakes::ScopedHostServices services;
-    EXPECT_EQ(raised([] { CheckPortStatus(QStringLiteral("Port unavailable"), 5); }).description(),
+    EXPECT_EQ(errorOf([] { CheckPortStatus(QStringLiteral("Port unavailable"), 5); }).description(),
               QStringLiteral("The channel is already open on port 5."));
-    EXPECT_EQ(raised([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 12); }).description(),
+    EXPECT_EQ(errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 12); }).description(),
               QStringLiteral("Can not open port 12"));
 }
 

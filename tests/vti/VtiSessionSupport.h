@@ -33,16 +33,7 @@ using platform::Prompt;
 inline const QString kOnDelay2 =
     QStringLiteral("[FWaitOnPC] Power is now ON. In order for the DUT to stabilize, the test will pause for 2 seconds.");
 
-// The error a call raised, or nullopt when it returned.
-inline std::optional<com::Error> raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::raised;
 
 class SessionTestBase : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 // Helpers for the tests that talk to the analyzer simulator over a real pseudo-terminal.
 
+#include "TestSupport.h"
 #include "orvsim/Simulator.h"
 #include "platform/ComError.h"
 #include "platform/SerialPortMap.h"
@@ -29,15 +30,12 @@ private:
 };
 
 // The error a call raised, or nullopt when it returned.
-inline std::optional<com::Error> raisedBy(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const com::Error& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+inline std::optional<com::Error> raisedBy(const std::function<void()>& f) { return testsupport::raised(f); }
+
+// The port number the simulator tests map to their pseudo-terminal, and the line's control texts.
+inline constexpr int kPort = 7;
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString ESC = QString(QChar(27));
 
 // A started simulator; the test fails at once when no pseudo-terminal can be had.
 inline void startOrFail(orvsim::Simulator& sim)

@@ -19,9 +19,9 @@ namespace {
 
 using vtisim::raisedBy;
 
-constexpr int kPort = 7;
-const QString CRLF = QStringLiteral("\r\n");
-const QString ESC = QString(QChar(27));
+using vtisim::kPort;
+using vtisim::CRLF;
+using vtisim::ESC;
 
 // A power configuration each test code accepts, and the lead texts a lead test gets.
 int32_t powerConfigFor(int code)

@@ -9,7 +9,7 @@ namespace {
 using vtifakes::ScopedHostFakes;
 
 // One captured reply of a read command, parsed into a new result.
-struct ReadingRow {
+struct ReplyRow {
     const char* name;
     const char* reply;
     int32_t measType;
@@ -20,13 +20,13 @@ struct ReadingRow {
     const char* suffix;   // the English suffix, or empty
 };
 
-void PrintTo(const ReadingRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReplyRow& row, std::ostream* os) { *os << row.name; }
 
-class VtiReadingTest : public ::testing::TestWithParam<ReadingRow> {};
+class VtiReadingTest : public ::testing::TestWithParam<ReplyRow> {};
 
 TEST_P(VtiReadingTest, ParsesTheReply)
 {
-    const ReadingRow& row = GetParam();
+    const ReplyRow& row = GetParam();
     ScopedHostFakes fakes;
     auto result = com::make<COrvTestResult>();
     result->SetResult(QString::fromUtf8(row.reply), row.measType, QString::fromUtf8(row.command));
@@ -40,7 +40,7 @@ TEST_P(VtiReadingTest, ParsesTheReply)
     }
 }
 
-const ReadingRow kReadings[] = {
+const ReplyRow kReadings[] = {
     // Good readings.
     {"PlainNumber", "12.5", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
     {"Microampere", "12.5 uA", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
@@ -105,7 +105,7 @@ const ReadingRow kReadings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, VtiReadingTest, ::testing::ValuesIn(kReadings),
-                         [](const ::testing::TestParamInfo<ReadingRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReplyRow>& info) { return std::string(info.param.name); });
 
 TEST(VtiTestResultTest, StartsEmpty)
 {
