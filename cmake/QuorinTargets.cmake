@@ -21,10 +21,13 @@ function(quorin_test_pch target sources)
 endfunction()
 
 # A GoogleTest binary with our shared test main (offscreen platform, QApplication).
-# TIMING marks tests that measure waits against a real analyzer simulator: each takes one of the
-# "analyzer" slots of tests/analyzer-slots.json (the test presets name it), so only a few run at
-# once and a small machine under load does not stretch their time-outs. They spend nearly all their
-# time waiting, so a few at once finish sooner than one after the other.
+# Tests are scheduled by the resources of test-resources.json in the build folder (the test presets
+# name it): two "cpu" slots per core, of which a test takes two. TIMING marks tests that measure
+# waits against a real analyzer simulator: they spend nearly all their time waiting, so they take
+# one cpu slot (half a core) and one of three "analyzer" slots. A core then runs one test, or two
+# that mostly wait, and a machine that busy does not stretch the time-outs of the waiting ones.
+# They start first: on a fresh checkout ctest has no times of earlier runs to order by, and they
+# are the longest chain of the run.
 function(quorin_add_test name)
   cmake_parse_arguments(T "TIMING" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -32,9 +35,21 @@ function(quorin_add_test name)
   quorin_test_pch(${name} "${T_SOURCES}")
   set(_props TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_TIMING)
-    list(APPEND _props RESOURCE_GROUPS analyzer:1)
+    list(APPEND _props RESOURCE_GROUPS "cpu:1,analyzer:1" COST 10)
+  else()
+    list(APPEND _props RESOURCE_GROUPS cpu:2)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+endfunction()
+
+# The resources the tests are scheduled by (see quorin_add_test).
+function(quorin_write_test_resources)
+  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR _slots "2 * ${_cores}")
+  file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
+       "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
+       "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ],\n"
+       "               \"analyzer\": [ { \"id\": \"simulators\", \"slots\": 3 } ] } ] }\n")
 endfunction()
 
 # Turns on moc for a target whose sources come from a glob. A class added to an existing build

@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/setup.sh "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+# One test per core, or two that mostly wait on the simulator (the presets' resource file holds the
+# counts; see quorin_add_test).
+ctest --preset "$preset" -j "$(( 2 * $(nproc) ))"
