@@ -620,8 +620,10 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
         for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
         const Ptr<CConfigTestGroup> cfg = parentConfig(element);
         const bool twoPass = cfg && cfg->Test()->AppliedParts == kAppliedBoth;
+        // Two rows per lead (floating, earthed; every other one with a single pass), so that each
+        // reading the test stores has its row, the tenth lead's as well.
         int32_t rows;
-        if (!singleModule) rows = leads <= 2 ? 2 : leads <= 8 ? 2 * leads : 18;
+        if (!singleModule) rows = leads <= 2 ? 2 : 2 * leads;
         else rows = leads == 2 ? 1 : leads;
         QList<int16_t> posts;
         if (!singleModule) com::skip([&] { posts = m_setup->PostPositions(0, entry->ID(), false); });
@@ -633,7 +635,7 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
             if (!singleModule) {
                 if (leads == 2) {
                     caption = MModuleUtils::LeadDisplayName(firstLead) + arrow + MModuleUtils::LeadDisplayName(firstLead + 1);
-                } else if (leads >= 3 && leads <= 9) {
+                } else if (leads >= 3) {
                     const int32_t k = firstLead + (r - 1) / 2;
                     caption = MModuleUtils::LeadDisplayName(k) + arrow + MGlobalVTI::JoinLeadNames(posts, int16_t(k));
                 }
@@ -820,7 +822,9 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                     u.key = QStringLiteral("C");
                     text = combine(u.text);
                 }
-                if (both && (cls != QLatin1String("CF") || !flag)) {
+                // A one-lead part gets no lead rows: its floating and earthed readings need twins
+                // also where its leads are walked.
+                if (both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1)) {
                     AddTestElement(element, u.key, text + fText, QString(), false, false, 1);
                     current = AddTestElement(element, u.key, text + eText, QString(), false, false, 2);
                 } else {
