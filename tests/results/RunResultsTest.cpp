@@ -166,8 +166,8 @@ TEST_P(EveryReading, HasARowShowingIt)
     ASSERT_NO_FATAL_FAILURE(prepare(c.groupId, c.testId, makeSetup(QString::fromLatin1(c.parts)), c.options));
     runWithList();
     expectEveryReadingShown(c.name);
-    view->resize(720, 480);
     view->show();
+    view->resize(720, 480);
     EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-") + QString::fromLatin1(c.name)));
 }
 
