@@ -23,6 +23,22 @@ namespace {
 
 constexpr int kReadings = 2000;
 
+// A list of that many earth tests over the limit data, each with its row (and a reading).
+QList<Ptr<Node>> earthTests(XResultView& view, int rows, const Ptr<CLimitData>& limits, bool withReading)
+{
+    QList<Ptr<Node>> tests;
+    tests.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        const Ptr<Node> t = node(400, i + 1, com::make<CResultData>());
+        t->info->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
+        t->limits = limits;
+        if (withReading) t->result.query<CResultData>()->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.5));
+        tests << t;
+        view.AddResult(t.query<ITestElement>());
+    }
+    return tests;
+}
+
 double viewPerReading(int rows)
 {
     XResultView view;
@@ -30,15 +46,7 @@ double viewPerReading(int rows)
     view.show();
     const Ptr<CLimitData> limits = twoStandards();
     view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));
-    QList<Ptr<Node>> tests;
-    tests.reserve(rows);
-    for (int i = 0; i < rows; ++i) {
-        const Ptr<Node> t = node(400, i + 1, com::make<CResultData>());
-        t->info->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
-        t->limits = limits;
-        tests << t;
-        view.AddResult(t.query<ITestElement>());
-    }
+    const QList<Ptr<Node>> tests = earthTests(view, rows, limits, false);
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < kReadings; ++k) {
@@ -72,16 +80,7 @@ double selectPerRow(int rows, int keys)
     limits->Initialize(TestElement::make(910), true);
     wideStandard(limits, QStringLiteral("A"), keys);
     wideStandard(limits, QStringLiteral("B"), keys);
-    QList<Ptr<Node>> tests;
-    tests.reserve(rows);
-    for (int i = 0; i < rows; ++i) {
-        const Ptr<Node> t = node(400, i + 1, com::make<CResultData>());
-        t->info->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
-        t->limits = limits;
-        t->result.query<CResultData>()->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.5));
-        tests << t;
-        view.AddResult(t.query<ITestElement>());
-    }
+    const QList<Ptr<Node>> tests = earthTests(view, rows, limits, true);
     constexpr int kChoices = 10;
     QElapsedTimer timer;
     timer.start();
