@@ -70,6 +70,9 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             insert(measurement, position);
         } else if (vb::compareVariants(stored->value(), measurement->value()) < 0) {
             stored->setValue(measurement->value());
+            // The flags go with the value: an over-range reading's 99999 without its "O" would
+            // read as a number.
+            stored->setFlags(measurement->flags());
             stored->setStatus(measurement->status());
         } else {
             if (stored->status() == resstatus::Failed) {

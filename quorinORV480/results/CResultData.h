@@ -46,9 +46,9 @@ public:
     void setModuleSetup(const Ptr<CModuleSetup>& setup) { m_moduleSetup = setup; }
 
     // Adds a new reading after the measurement with afterKey (at the end when afterKey is empty
-    // or names none). A reading whose key is stored already raises the stored value when it is
-    // higher; a lower one only passes on the stored failure. Then the extremes and the status
-    // are brought up to date. Never raises.
+    // or names none). A reading whose key is stored already raises the stored value (with its
+    // flags and status) when it is higher; a lower one only passes on the stored failure. Then
+    // the extremes and the status are brought up to date. Never raises.
     void AddMeasurement(const Ptr<CMeasurement>& measurement, const QString& afterKey = {});
     void UpdateExtremes();
     // A new, empty collection; status and analyzer 0.

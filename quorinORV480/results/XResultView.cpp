@@ -29,10 +29,12 @@
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QStyle>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
+#include <optional>
 
 namespace {
 const QString kFloating = QStringLiteral(" (F)");
@@ -115,7 +117,7 @@ QList<Unit> unitsOf(const Ptr<CModuleSetup>& setup, const Ptr<CModule>& entry, i
 } // namespace
 
 XResultView::XResultView(QWidget* parent)
-    : QWidget(parent), m_list(new QTableView(this)), m_model(new ResultListModel(this))
+    : QWidget(parent), m_list(new QTableView(this)), m_model(new ResultListModel(this)), m_limitTables(std::make_unique<LimitTables>())
 {
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -320,25 +322,71 @@ void XResultView::ShowLimitsInRow(int row)
     });
 }
 
+// The high and low limits of one standard per limit key, read from its limit list once: the
+// lowest high and the highest low limit of the items with that key.
+struct XResultView::LimitTables {
+    struct Limits {
+        std::optional<float> high, low;
+    };
+    struct Table {
+        Ptr<IStandard> standard;   // held, so that its address names no other standard meanwhile
+        bool listed = false;       // false: the standard gives no limit list
+        QHash<QString, Limits> byKey;
+    };
+    QHash<const IStandard*, Table> tables;
+    int depth = 0;
+
+    const Table& of(const Ptr<IStandard>& standard)
+    {
+        const auto found = tables.constFind(standard.get());
+        if (found != tables.cend()) return *found;
+        Table t;
+        t.standard = standard;
+        com::skip([&] {
+            const Ptr<ILimitList> list = standard->Limits();
+            if (!list) return;
+            const QList<Ptr<ILimit>> items = list->NewEnum();
+            t.listed = true;
+            for (const Ptr<ILimit>& item : items) {
+                com::skip([&] {
+                    Limits& l = t.byKey[item->Key()];
+                    if (item->HasValue(0) && (!l.high || item->Value(0) < *l.high)) l.high = item->Value(0);
+                    if (item->HasValue(1) && (!l.low || item->Value(1) > *l.low)) l.low = item->Value(1);
+                });
+            }
+        });
+        return *tables.insert(standard.get(), std::move(t));
+    }
+};
+
+// One fill of the list: the limit tables read in it live until the outermost fill ends, so that
+// limits edited between fills are read afresh.
+class XResultView::FillScope {
+public:
+    explicit FillScope(const XResultView& view) : m_tables(*view.m_limitTables) { ++m_tables.depth; }
+    ~FillScope()
+    {
+        if (--m_tables.depth == 0) m_tables.tables.clear();
+    }
+    FillScope(const FillScope&) = delete;
+    FillScope& operator=(const FillScope&) = delete;
+
+private:
+    LimitTables& m_tables;
+};
+
 void XResultView::GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const
 {
+    const FillScope fill(*this);
     com::skip([&] {
-        const Ptr<ILimitList> list = standard->Limits();
-        if (!list) return;
-        const QString key = m->limitKey();
-        std::optional<float> hi, lo;
-        for (const Ptr<ILimit>& item : list->NewEnum()) {
-            com::skip([&] {
-                if (item->Key() != key) return;
-                if (item->HasValue(0) && (!hi || item->Value(0) < *hi)) hi = item->Value(0);
-                if (item->HasValue(1) && (!lo || item->Value(1) > *lo)) lo = item->Value(1);
-            });
-        }
+        const LimitTables::Table& table = m_limitTables->of(standard);
+        if (!table.listed) return;
+        const LimitTables::Limits limits = table.byKey.value(m->limitKey());
         auto text = [&](const std::optional<float>& v) {
             return v ? vb::format(double(*v), m->valueFormat()) + QLatin1Char(' ') + m->unit() : QStringLiteral(" ");
         };
-        high = text(hi);
-        low = text(lo);
+        high = text(limits.high);
+        low = text(limits.low);
     });
 }
 
@@ -358,6 +406,7 @@ void XResultView::Initialize(const Ptr<CModuleSetup>& setup)
 
 void XResultView::SelectStandard(const QString& source, const QString& name)
 {
+    const FillScope fill(*this);
     m_standardSource = source;
     m_standardName = name;
     for (int r = 0; r < m_model->count(); ++r) ShowLimitsInRow(r);
@@ -371,6 +420,7 @@ Ptr<CConfigTestGroup> XResultView::parentConfig(const Ptr<ITestElement>& element
 void XResultView::AddResult(const Ptr<ITestElement>& element)
 {
     if (!element) return;
+    const FillScope fill(*this);
     com::skip([&] {
         const int row = AddTestElement(element, QString(), QString(), QString(), false, false, 0);
 
@@ -469,6 +519,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
 
 void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup)
 {
+    const FillScope fill(*this);
     com::skip([&] {
         if (!element || !element.query<IAutoTest>()) return;
         bool shown = false;
@@ -620,8 +671,10 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
         for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
         const Ptr<CConfigTestGroup> cfg = parentConfig(element);
         const bool twoPass = cfg && cfg->Test()->AppliedParts == kAppliedBoth;
+        // Two rows per lead (floating, earthed; every other one with a single pass), so that each
+        // reading the test stores has its row, the tenth lead's as well.
         int32_t rows;
-        if (!singleModule) rows = leads <= 2 ? 2 : leads <= 8 ? 2 * leads : 18;
+        if (!singleModule) rows = leads <= 2 ? 2 : 2 * leads;
         else rows = leads == 2 ? 1 : leads;
         QList<int16_t> posts;
         if (!singleModule) com::skip([&] { posts = m_setup->PostPositions(0, entry->ID(), false); });
@@ -633,7 +686,7 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
             if (!singleModule) {
                 if (leads == 2) {
                     caption = MModuleUtils::LeadDisplayName(firstLead) + arrow + MModuleUtils::LeadDisplayName(firstLead + 1);
-                } else if (leads >= 3 && leads <= 9) {
+                } else if (leads >= 3) {
                     const int32_t k = firstLead + (r - 1) / 2;
                     caption = MModuleUtils::LeadDisplayName(k) + arrow + MGlobalVTI::JoinLeadNames(posts, int16_t(k));
                 }
@@ -820,7 +873,9 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                     u.key = QStringLiteral("C");
                     text = combine(u.text);
                 }
-                if (both && (cls != QLatin1String("CF") || !flag)) {
+                // A one-lead part gets no lead rows: its floating and earthed readings need twins
+                // also where its leads are walked.
+                if (both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1)) {
                     AddTestElement(element, u.key, text + fText, QString(), false, false, 1);
                     current = AddTestElement(element, u.key, text + eText, QString(), false, false, 2);
                 } else {

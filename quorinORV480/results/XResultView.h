@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CConfigTestGroup;
 class CMeasurement;
 class CModuleSetup;
@@ -45,6 +47,9 @@ public:
     void AddAllLeads(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix);
     void AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
                             const QString& leadPrefix, int32_t leads, bool singleModule);
+    // The texts of the lowest high and the highest low limit that the standard gives the
+    // measurement's limit key (" " for none); both left as they were when the standard has no
+    // limit list. Each standard's list is read once per fill of the list.
     void GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const;
     void SetRowColor(int row, int32_t color);
     // Index 0: the newest reading (index2 overrides); the module column then shows the module.
@@ -67,6 +72,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct LimitTables;
+    class FillScope;
+
     void CreateColumns();
     void fitColumns();
     void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
@@ -85,4 +93,5 @@ private:
     QString m_naText;
     QString m_standardSource;
     QString m_standardName;
+    std::unique_ptr<LimitTables> m_limitTables;
 };

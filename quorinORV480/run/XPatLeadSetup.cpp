@@ -17,6 +17,9 @@ constexpr double StripTop = 600;          // the shown strip's top (imgLeads)
 constexpr double SourceBoxWidth = 5850;   // the box the strip bitmap came in
 constexpr uint32_t HighlightTextColour = 0x8000000Eu;
 constexpr uint32_t kSetupWindowText = 0x80000008u;
+// The rows of the strip bitmap that hold the posts' electrode names (below the jacks).
+constexpr int NameBandTop = 19;
+constexpr int NameBandHeight = 14;
 } // namespace
 
 XPatLeadSetup::XPatLeadSetup(QWidget* parent)
@@ -92,9 +95,24 @@ void XPatLeadSetup::HideLabels(int16_t index)
     if (QLabel* label = nameLabel(index)) label->hide();
 }
 
+int XPatLeadSetup::stripTop() const { return CTwips::y(StripTop); }
+
+QRect XPatLeadSetup::nameBand() const
+{
+    return QRect(0, stripTop() + NameBandTop, m_strip.width(), NameBandHeight);
+}
+
 void XPatLeadSetup::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawPixmap(0, CTwips::y(StripTop), m_strip);
-    for (const Block& b : m_blocks) paintBlock(p, b, false);
+    const int top = stripTop();
+    p.drawPixmap(0, top, m_strip);
+    const QRect band = nameBand();
+    for (const Block& b : m_blocks) {
+        paintBlock(p, b, false);
+        // The posts' names stay legible: inside the block's outline their band of the strip
+        // lies over the block's fill.
+        const QRect inside = CTwips::rect(b.rect.left(), b.rect.top(), b.rect.width(), b.rect.height()).adjusted(1, 0, -2, 0) & band;
+        if (!inside.isEmpty()) p.drawPixmap(inside.topLeft(), m_strip, inside.translated(0, -top));
+    }
 }

@@ -29,6 +29,10 @@ public:
     QLabel* nameLabel(int32_t index) const { return m_labels.value(index - 1); }
     // The strip as it is shown (scaled once, at construction).
     const QPixmap& strip() const { return m_strip; }
+    // The top of the strip in the picture, in pixels.
+    int stripTop() const;
+    // Where the posts' electrode names are shown, in pixels of the picture: no block covers them.
+    QRect nameBand() const;
 
 protected:
     QRectF blockRect(int16_t first, int16_t last) const override;

@@ -4,6 +4,7 @@
 #include "hostapi/IResultData.h"
 #include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
+#include "quorinORV480/run/CTwips.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
@@ -11,8 +12,11 @@
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 
+#include <QImage>
+#include <QSize>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <tuple>
 
 using namespace edfix;
 
@@ -297,3 +301,81 @@ TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
     EXPECT_EQ(int(plc->nameLine(1)->Top()), 2630);
     grabTo(plc->form(), QStringLiteral("override-name-labels"));
 }
+
+namespace {
+
+// Five modules whose names are too long for their blocks (labels in both rows) and two short ones
+// (names inside their blocks).
+Ptr<CModuleSetup> crowdedSetup()
+{
+    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
+    s->Add(module(QStringLiteral("ECG cable"), 1), 0);
+    s->Add(module(QStringLiteral("Pulse oximeter"), 1, 2), 0);
+    s->Add(module(QStringLiteral("SpO"), 1, 3), 0);
+    s->Add(module(QStringLiteral("Blood pressure"), 2), 0);
+    s->Add(module(QStringLiteral("EEG"), 1, 2), 0);
+    s->Add(module(QStringLiteral("Temperature probe"), 1, 3), 0);
+    s->Add(module(QStringLiteral("Defibrillator pads"), 2), 0);
+    return s;
+}
+
+// Where the picture shows the posts' electrode names, nothing lies over them: not a block's fill,
+// not a block's caption, not a name label of the editor. Checked on the pixels of the picture
+// against those of its strip, and on the geometry of the labels.
+void expectPostNamesClear(XModuleSetup* editor, const QString& shot)
+{
+    grabTo(editor->form(), shot);
+    XPatLeadSetup* picture = editor->leadPicture();
+    ASSERT_GT(picture->blockCount(), 0);
+    const QRect band = picture->nameBand();
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage strip = picture->strip().toImage().convertToFormat(QImage::Format_RGB32);
+    const int stripTop = picture->stripTop();
+    for (int i = 1; i <= picture->blockCount(); ++i) {
+        const QRectF r = picture->block(i).rect;
+        const QRect block = CTwips::rect(r.left(), r.top(), r.width(), r.height());
+        const QRect inside = block.adjusted(2, 0, -3, 0) & band;
+        ASSERT_FALSE(inside.isEmpty()) << shot.toStdString() << " block " << i;
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (shown.pixel(x, y) != strip.pixel(x, y - stripTop)) ++differing;
+        EXPECT_EQ(differing, 0) << shot.toStdString() << ": block " << i << " covers the post names";
+        if (QLabel* caption = picture->nameLabel(i); caption && caption->isVisible()) {
+            EXPECT_FALSE(caption->geometry().intersects(band)) << shot.toStdString() << ": caption of block " << i;
+        }
+    }
+    for (int k = 1; k <= 10; ++k) {
+        XModuleName* label = editor->nameLabel(k);
+        if (!label->isVisible()) continue;
+        const QRect placedAt(picture->mapFrom(label->parentWidget(), label->geometry().topLeft()), label->size());
+        EXPECT_FALSE(placedAt.intersects(band)) << shot.toStdString() << ": name label " << k;
+    }
+}
+
+TEST_F(NameLabelTest, NothingCoversThePostNames)
+{
+    // The three editors over the same setup, at their designed sizes, with a block selected.
+    const Ptr<XModuleSetup> editor = com::make<XModuleSetup>();
+    editor->Initialize(Ptr<IConfigData>(crowdedSetup()));
+    const Ptr<XPLCModuleSetup> plc = com::make<XPLCModuleSetup>();
+    plc->Initialize(Ptr<IConfigData>(crowdedSetup()));
+    const Ptr<XResultModuleSetup> view = com::make<XResultModuleSetup>();
+    view->showResult(crowdedSetup(), com::make<FakeResult>());
+    const std::tuple<XModuleSetup*, QSize, const char*> shown[] = {
+        {editor.get(), QSize(9000, 6000), "editor-crowded"},
+        {plc.get(), QSize(6105, 4425), "override-crowded"},
+        {view.get(), QSize(9000, 7000), "result-view-crowded"},
+    };
+    for (const auto& [control, size, shot] : shown) {
+        EditorDriver driver(control);
+        driver.show(size.width(), size.height());
+        driver.select(QStringLiteral("SpO"));
+        expectPostNamesClear(control, QString::fromLatin1(shot));
+        // The selected module's block highlighted: its post names stay as clear.
+        control->leadPicture()->HighlightActiveModule(XModuleSetup::moduleOf(control->tree()->currentItem())->ID());
+        expectPostNamesClear(control, QString::fromLatin1(shot) + QStringLiteral("-highlight"));
+    }
+}
+
+} // namespace

@@ -42,6 +42,7 @@ struct Add {
     const char* key;
     QVariant value;
     int32_t status;
+    const char* flags = "";
 };
 
 struct RepeatCase {
@@ -51,6 +52,7 @@ struct RepeatCase {
     int32_t storedStatus;
     int32_t lastStatus;   // of the last reading handed in
     int32_t resultStatus;
+    const char* storedFlags = "";
 };
 
 TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
@@ -61,16 +63,21 @@ TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
         {"lower after a failure fails", {{"::ST", 2.0, 2}, {"::ST", 1.0, 1}}, 2.0, 2, 2, 2},
         {"equal changes nothing", {{"::ST", 2.0, 1}, {"::ST", 2.0, 2}}, 2.0, 1, 2, 1},
         {"a text reading is above every number", {{"::ST", 5.0, 1}, {"::ST", QStringLiteral("OL"), 2}}, QStringLiteral("OL"), 2, 2, 2},
+        // An over-range reading stands as 99999 flagged "O", also where it raises a stored one.
+        {"over range raises with its flag", {{"::2::CF", 3.0, 1}, {"::2::CF", 0.5, 2, "O"}}, 99999, 2, 2, 2, "O"},
+        {"lower after over range keeps the flag", {{"::2::CF", 0.5, 2, "O"}, {"::2::CF", 7.0, 1}}, 99999, 2, 2, 2, "O"},
+        {"a higher number takes the flag away", {{"::2::CF", 0.5, 2, "O"}, {"::2::CF", 123456.0, 2}}, 123456.0, 2, 2, 2, ""},
     };
     for (const RepeatCase& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
         Ptr<CMeasurement> last;
         for (const Add& a : c.adds) {
-            last = reading(QString::fromLatin1(a.key), a.value, a.status);
+            last = reading(QString::fromLatin1(a.key), a.value, a.status, QString::fromLatin1(a.flags));
             r->AddMeasurement(last);
         }
         ASSERT_EQ(r->Count(), 1) << c.name;
         EXPECT_EQ(r->Item(1)->value(), c.stored) << c.name;
+        EXPECT_EQ(r->Item(1)->flags(), QString::fromLatin1(c.storedFlags)) << c.name;
         EXPECT_EQ(r->Item(1)->status(), c.storedStatus) << c.name;
         EXPECT_EQ(last->status(), c.lastStatus) << c.name;
         EXPECT_EQ(r->Status(), c.resultStatus) << c.name;

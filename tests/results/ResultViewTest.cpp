@@ -172,6 +172,59 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral(" "));
 }
 
+// A standard that counts how often its limit list is asked for.
+class CountingStandard : public com::Object<IStandard> {
+public:
+    explicit CountingStandard(const Ptr<IStandard>& standard) : inner(standard) {}
+    Ptr<IStandard> inner;
+    int reads = 0;
+    void Init(const QString& source, const QString& name, int32_t type) override { inner->Init(source, name, type); }
+    QString Source() override { return inner->Source(); }
+    QString Name() override { return inner->Name(); }
+    int32_t StandardType() override { return inner->StandardType(); }
+    Ptr<ILimitList> Limits() override
+    {
+        ++reads;
+        return inner->Limits();
+    }
+    Ptr<IStandard> Clone() override { return inner->Clone(); }
+    int32_t Evaluate(const QString& key, const QVariant& value) override { return inner->Evaluate(key, value); }
+};
+
+TEST_F(ResultView, LimitsAreReadOncePerFillAndAfreshInTheNext)
+{
+    const Ptr<CLimitData> limits = twoStandards();
+    test->limits = limits;
+    const Ptr<CountingStandard> counted = com::make<CountingStandard>(newStandard(kQuorin, QStringLiteral("Counted")));
+    const Ptr<ILimit> cf = addLimit(counted->inner, QStringLiteral("::CF_AC"), 15.0f, 2.0f);
+    addLimit(counted->inner, QStringLiteral("::BF_AC"), 100.0f);
+    limits->Standards()->Add(counted);
+    view.Initialize(setupOf({{3, 1, "ECG"}}));
+    const Ptr<ITestElement> e = test.query<ITestElement>();
+    constexpr int kRows = 40;
+    for (int i = 1; i <= kRows; ++i) {
+        add(QStringLiteral("::%1::%2_AC").arg(i).arg(i % 2 ? QStringLiteral("CF") : QStringLiteral("BF")), 0.1 * i);
+        view.ShowMeasurement(view.AddTestElement(e, QString::number(i), QStringLiteral("M%1").arg(i), QString(), false, false, 0), result, i, 0);
+    }
+    auto expectLimits = [&](const char* cfHigh, const char* when) {
+        for (int i = 1; i <= kRows; ++i) {
+            const QString key = QStringLiteral("::11@%1").arg(i);
+            EXPECT_EQ(cell(key, ResultListModel::HIL), QString::fromLatin1(i % 2 ? cfHigh : "100.0 uA")) << when << " row " << i;
+            EXPECT_EQ(cell(key, ResultListModel::LOL), QString::fromLatin1(i % 2 ? "2.0 uA" : " ")) << when << " row " << i;
+        }
+    };
+    counted->reads = 0;
+    view.SelectStandard(kQuorin, QStringLiteral("Counted"));
+    EXPECT_EQ(counted->reads, 1) << "one reading of the list for all rows";
+    expectLimits("15.0 uA", "first fill");
+
+    // An edit of the limits between two fills shows in the next one.
+    cf->SetValue(LIMIT_UPPER, 12.0f);
+    view.SelectStandard(kQuorin, QStringLiteral("Counted"));
+    EXPECT_EQ(counted->reads, 2);
+    expectLimits("12.0 uA", "after the edit");
+}
+
 TEST_F(ResultView, OwnRowOfATestByResult)
 {
     view.Initialize(setupOf({{2, 1, "SpO2"}}));
