@@ -241,4 +241,36 @@ TEST_F(RunCommand, WrongArgumentsExitTwo)
     }
 }
 
+// "new" calls a test missing only when the catalogue lacks it; a plug-in that does not load is
+// reported with its own error (number and source), exit status 1, and nothing is written.
+TEST_F(RunCommand, NewReportsWhyThePlugInMadeNoTest)
+{
+    const QString seq = dir.file(QStringLiteral("x.xml"));
+    HostRun r = host({"new", seq, "--test", "9999"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the catalogue has no test 9999"))) << r.err.toStdString();
+
+    const QString torn = dir.file(QStringLiteral("torn.mpc"));
+    ASSERT_TRUE(testsupport::writeText(torn, QStringLiteral("<QuorinORV480><TemplateData><TestElement")));
+    struct Case {
+        const char* name;
+        QString catalogue;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"missing catalogue", dir.file(QStringLiteral("none.mpc")), "0x8004A22A"},
+        {"torn catalogue", torn, "0x8004A22C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.writeRegistry(c.catalogue);
+        r = host({"new", seq, "--test", "400"});
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("no test"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.number))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("CPlugInORV480"))) << "the source: " << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(seq));
+    }
+}
+
 } // namespace
