@@ -305,6 +305,12 @@ void SerialTransport::ProcessErrorCode(const QString& sDataIn)
 
 QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount)
 {
+    return transmitCmd(sTxData, sAck, fParse, lTransmitCount, QString());
+}
+
+QString SerialTransport::transmitCmd(
+    const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QString& reading)
+{
     if (sTxData == QLatin1String("zero")) m_testAbortFlag = false;
     if (m_testAbortFlag) return {};
     const int32_t tries = std::max<int32_t>(lTransmitCount, 1);
@@ -312,7 +318,7 @@ QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck
     for (int32_t i = 1;; ++i) {
         // Early tries are tolerant (a missing reply is retried); the last one is strict.
         reply = Transmit(sTxData, sAck, fParse, i != tries);
-        if (!reply.isEmpty() && !reply.startsWith(QLatin1Char('!'))) return reply;
+        if (!reply.isEmpty() && (!reply.startsWith(QLatin1Char('!')) || reply == reading)) return reply;
         platform::Timing::doEvents();
         if (i >= tries) break;
         // Give the analyzer a little longer after each failed try.
@@ -372,7 +378,14 @@ QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int3
 
 QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { return Transmit(sCmd, kSerialTransportCrLf, fParse, false); }
 
-QString SerialTransport::reading(const QString& sCmd) { return TransmitCmd(sCmd, kSerialTransportCrLf, true, 3); }
+QString SerialTransport::reading(const QString& sCmd)
+{
+    // A stream that starts over range opens with "!21": that is its first reading, for the
+    // session's over-range handling, not a garbled reply to repeat and then fail as a
+    // communication error.
+    if (sCmd == QLatin1String("mread")) return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, QStringLiteral("!21"));
+    return TransmitCmd(sCmd, kSerialTransportCrLf, true, 3);
+}
 
 QString SerialTransport::lastStreamed() { return ReceiveOneFromMany(2); }
 

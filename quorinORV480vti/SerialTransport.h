@@ -100,6 +100,8 @@ private:
     Reply readUntil(const QString& ending, int32_t timeOutMs);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
     QString incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong);
+    // TransmitCmd, with one error reply (`reading`, not empty) that is the result as it stands.
+    QString transmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QString& reading);
 
     int32_t m_state = StateClosed;
     int16_t m_port = 0;

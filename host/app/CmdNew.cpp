@@ -6,6 +6,7 @@
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
 #include "hostapi/Host.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/ILimitData.h"
@@ -75,10 +76,14 @@ void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
 
 Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
 {
+    // A plug-in that does not load (not registered, its catalogue missing or broken) fails here
+    // with its own error; an element a loaded plug-in does not make is a test its catalogue lacks.
+    hostplugins::plugIn(kPlugIn);
     Ptr<ITestElement> e;
     try {
         e = doc.createElement(kPlugIn, choice.id);
-    } catch (const com::Error&) {
+    } catch (const com::Error& error) {
+        if (error.number() != HOST_E_LOAD_CREATE) throw;
         throw Usage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
     }
     if (!choice.children.isEmpty()) {
@@ -164,7 +169,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "quorin-host new: " << u.text << "\n";
         return 2;
     } catch (const com::Error& e) {
-        err << "quorin-host new: " << e.description() << "\n";
+        err << "quorin-host new: " << e.description() << " (" << e.numberText() << ", " << e.source() << ")\n";
         return 1;
     }
 }

@@ -51,7 +51,10 @@ void openSession(const Ptr<IAutoTest>& element)
         const int32_t testId = ite->TestID();
         if (testId != 2100 && !isResistanceTest(testId)) {
             const Ptr<_COrvTestOptions> opts = vti->testOptions();
-            const EOrvTestStd code = GetTestStandardCode(ite->Limits()->Standards());
+            // A group, or a test whose limits name no standard yet, has no standard collection:
+            // the analyzer keeps its own standard then, as for an empty one.
+            const Ptr<ILimitData> limits = ite->Limits();
+            const EOrvTestStd code = GetTestStandardCode(limits ? limits->Standards() : Ptr<IStandards>());
             if (code != etsUserDefined) opts->setTestStandard(code);
             if (const Ptr<CConfigTestGroup> cfg = ite->Configuration().query<CConfigTestGroup>()) {
                 const Ptr<CCfgTestOptions> t = cfg->Test();
@@ -136,6 +139,7 @@ void ApplyTestOptions(const Ptr<IAutoTest>& element)
 EOrvTestStd GetTestStandardCode(const Ptr<IStandards>& standards)
 {
     QString name;
+    if (!standards) return etsUserDefined;
     for (const Ptr<IStandard>& standard : standards->NewEnum()) {
         if (standard->Source() != QLatin1String("Quorin")) {
             name = standard->Name();

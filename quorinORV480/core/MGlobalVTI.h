@@ -42,7 +42,7 @@ QUORIN_PLUGIN_EXPORT void SetVti(const Ptr<_COrvVti>& session);
 QUORIN_PLUGIN_EXPORT void ApplyTestOptions(const Ptr<IAutoTest>& element);
 
 // The analyzer standard named by the first standard whose source is not "Quorin": -1 when there
-// is none, 0 when its name is none that the analyzer knows.
+// is none (no collection at all included), 0 when its name is none that the analyzer knows.
 QUORIN_PLUGIN_EXPORT EOrvTestStd GetTestStandardCode(const Ptr<IStandards>& standards);
 
 // Enters the analyzer in the run's instrument list: an entry of the same type and serial number

@@ -5,6 +5,7 @@
 #include "platform/Timing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QWidget>
 
@@ -32,7 +33,11 @@ bool keepPicture(QWidget* widget, const QString& name)
 
 void initProcess()
 {
-    platform::Registry::setFilePath(processDir().filePath(QStringLiteral("registry.json")));
+    // Named in the environment as well: a test that puts the registry layer back to its default
+    // file, and every program a test starts, still use this process's file, never the user's.
+    const QString registry = processDir().filePath(QStringLiteral("registry.json"));
+    qputenv("QUORIN_REGISTRY", QFile::encodeName(registry));
+    platform::Registry::setFilePath(registry);
     // An installed plug-in has its settings key: its registration makes it.
     platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480"));
 }

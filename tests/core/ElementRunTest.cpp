@@ -4,6 +4,7 @@
 // operator's answers to the run prompts decide what is kept.
 
 #include "CatalogueFixtures.h"
+#include "HostProgram.h"
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
 
@@ -40,7 +41,6 @@
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -459,16 +459,11 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
         EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
 
     // The host program in a process of its own, on a registry that has never seen the plug-in.
+    const testsupport::HostProgram program(dir);
     const auto host = [&](const QStringList& args, QString* err) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("fresh-registry.json")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        const testsupport::HostRun r = program.run(args);
+        *err = r.err;
+        return r.code;
     };
     QString err;
     const QString html = dir.file(QStringLiteral("report.html"));

@@ -1,5 +1,6 @@
 // The process-wide test-guide window and instrument session, and the names they hand out.
 
+#include "CatalogueFixtures.h"
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
 
@@ -11,10 +12,14 @@
 #include "host/data/CStandards.h"
 #include "host/data/CTestSetup.h"
 #include "host/services/HostLibrary.h"
+#include "hostapi/ILimitData.h"
 #include "hostapi/IMtiLocator.h"
+#include "hostapi/ITestElement.h"
 #include "hostapi/IXmlService.h"
 #include "orvsim/Simulator.h"
 #include "platform/SerialPortMap.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/core/HostGlobals.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
@@ -224,6 +229,53 @@ TEST_F(SessionGlobal, OpensOnceAndRegistersTheAnalyzerWithEachRunObject)
     MGlobalVTI::CloseVti();
     EXPECT_FALSE(MGlobalVTI::GetVti());
     EXPECT_EQ(vti->State(), evsClosed);
+}
+
+// The element a run performs sets the analyzer's standard from its own limit standards and, for a
+// group, the power options of its configuration. A catalogue group holds no standard collection
+// until the host gives it a standard: the analyzer keeps its own standard then.
+TEST_F(SessionGlobal, TheRunElementSetsStandardAndPowerOptionsOfTheNewSession)
+{
+    catalogue::ScopedCatalogue shipped(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    struct Case {
+        const char* name;
+        int32_t testId;
+        const char* standard;    // given to the element by the host; nullptr none
+        EOrvTestStd expected;
+        bool powerOptions;       // the group's power options reach the session
+    };
+    const Case cases[] = {
+        {"group without standards", 1000, nullptr, etsNONE, true},
+        {"group judged by IEC 62353", 1000, "IEC 62353:2014", ets353, true},
+        {"protective earth test", 400, "IEC 62353:2014", etsNONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ptr<ITestElement> element = plugIn->CreateTest(c.testId);
+        ASSERT_TRUE(element);
+        if (c.standard) element->Limits()->CreateStandard(QStringLiteral("ORV480"), QString::fromLatin1(c.standard));
+        if (const Ptr<CConfigTestGroup> cfg = element->Configuration().query<CConfigTestGroup>()) {
+            cfg->Test()->PolaritySwitchingDelay = 7;
+            cfg->Test()->DelayTimePowerOn = 9;
+        }
+        sim.clearLog();
+        std::optional<com::Error> error;
+        Ptr<_COrvVti> vti;
+        try {
+            vti = MGlobalVTI::OpenVti(com::make<CTestSetup>(), element.query<IAutoTest>());
+        } catch (const com::Error& e) {
+            error = e;
+        }
+        element->Terminate();
+        ASSERT_FALSE(error) << error->numberText().toStdString() << " " << error->description().toStdString();
+        ASSERT_TRUE(vti);
+        EXPECT_EQ(vti->State(), evsIdle);
+        EXPECT_EQ(vti->testOptions()->TestStandard(), c.expected);
+        EXPECT_EQ(vti->testOptions()->DelayTimePowerOn(), c.powerOptions ? 9 : 2);
+        EXPECT_EQ(sim.commands().contains(QStringLiteral("rptime=7")), c.powerOptions) << sim.commands().join(' ').toStdString();
+        MGlobalVTI::CloseVti();
+    }
 }
 
 TEST_F(SessionGlobal, ASessionThatIsNotIdleIsNotKeptAndEndsInTheGenericInstrumentError)

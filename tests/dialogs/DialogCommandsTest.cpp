@@ -1,35 +1,22 @@
+#include "HostProgram.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct HostRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using testsupport::HostRun;
 
 // The host program's dialog commands, run as a person runs them (its own registry file).
 class DialogCommands : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
+    testsupport::HostProgram program{dir};
 
-    HostRun host(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("registry.json")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    HostRun host(const QStringList& args) { return program.run(args, {}, 30000); }
     QString write(const QString& name, const QByteArray& text)
     {
         QFile f(dir.file(name));

@@ -1,23 +1,20 @@
 // quorin-host measure against the simulated analyzer (pseudo-terminal and loopback TCP).
 
+#include "HostProgram.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MeasureRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using MeasureRun = testsupport::HostRun;
 
 class HostMeasure : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
     }
@@ -25,24 +22,13 @@ protected:
 
     MeasureRun measure(const QStringList& args, const QByteArray& input = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), m_dir.file(QStringLiteral("registry.json")));
-        env.insert(QStringLiteral("QUORIN_LOG_DIR"), m_dir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
-        env.remove(QStringLiteral("QUORIN_WIFI"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), QStringList{QStringLiteral("measure")} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return program.run(QStringList{QStringLiteral("measure")} + args, input, 60000);
     }
 
     // The simulator's delays shrink like the child's.
     testsupport::ScopedTimeScale scale{0.05};
     testsupport::TempDir m_dir;
+    testsupport::HostProgram program{m_dir};
     orvsim::Simulator sim;
 };
 

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "TestSupport.h"
 #include "host/services/CRegistry.h"
 #include "platform/Registry.h"
@@ -9,39 +10,22 @@
 
 namespace {
 
-struct HostRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using testsupport::HostRun;
 
 class HostProgram : public ::testing::Test {
 protected:
-    void start(QProcess& p, const QStringList& args, const QString& registry = {})
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), registry.isEmpty() ? registryFile() : registry);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-    }
-    static HostRun finish(QProcess& p)
-    {
-        EXPECT_TRUE(p.waitForFinished(30000)) << "the host program did not end";
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-        }
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    void start(QProcess& p, const QStringList& args) { m_program.start(p, args); }
+    static HostRun finish(QProcess& p) { return testsupport::HostProgram::finish(p, 30000); }
+    // With a registry file other than the test's own when one is named.
     HostRun host(const QStringList& args, const QString& registry = {})
     {
-        QProcess p;
-        start(p, args, registry);
-        return finish(p);
+        testsupport::HostProgram program = m_program;
+        if (!registry.isEmpty()) program.setEnv(QStringLiteral("QUORIN_REGISTRY"), registry);
+        return program.run(args, {}, 30000);
     }
-    QString registryFile() const { return m_dir.file(QStringLiteral("registry.json")); }
+    QString registryFile() const { return m_program.registry(); }
     testsupport::TempDir m_dir;
+    testsupport::HostProgram m_program{m_dir};
 };
 
 // Reads the registry file the host program wrote, with this process's registry put back after.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -122,6 +123,21 @@ TEST_F(RegistryFile, UnchangedFileIsNotReadAgain)
     ASSERT_TRUE(QFile::remove(Registry::filePath()));
     ASSERT_TRUE(QFile::rename(f.fileName(), Registry::filePath()));
     EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("x"))->toInt(), 7);
+}
+
+// Every test process has a registry file of its own, named in its environment as well: a test
+// that puts the registry layer back to its default file, and every program a test starts, still
+// use it, never the user's file, which parallel test processes would share.
+TEST(TestProcessRegistry, IsTheProcesssOwnAlsoAfterTheDefaultIsPutBack)
+{
+    const QString own = Registry::filePath();
+    const QString users = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/quorin/registry.json");
+    EXPECT_NE(QFileInfo(own).absoluteFilePath(), QFileInfo(users).absoluteFilePath());
+    EXPECT_EQ(qEnvironmentVariable("QUORIN_REGISTRY"), own);
+    Registry::setFilePath(QString());
+    const QString afterReset = Registry::filePath();
+    Registry::setFilePath(own);
+    EXPECT_EQ(afterReset, own);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // simulator, its applied-part tests over the document's device included: the run passes, every
 // test of the document gets its readings, and the saved document and the report are written.
 
-#include "../testguide/HostProgram.h"
+#include "HostProgram.h"
+#include "TestSupport.h"
+#include "TextFiles.h"
 #include "orvsim/Simulator.h"
 
 #include <QDir>
@@ -21,7 +23,8 @@ protected:
             sim.setReading(code, QString::fromLatin1(reading));
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        hostprogram::writeRegistry(dir, QStringLiteral(QUORIN_CATALOGUE));
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
+        program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
     }
     void TearDown() override { sim.stop(); }
 
@@ -39,6 +42,7 @@ protected:
 
     testsupport::ScopedTimeScale scale{0.02};
     testsupport::TempDir dir;
+    testsupport::HostProgram program{dir};
     orvsim::Simulator sim;
 };
 
@@ -47,18 +51,19 @@ TEST_P(ShippedSequences, RunWholeAndPass)
     const QString source = QStringLiteral(QUORIN_SEQUENCES_DIR "/") + GetParam();
     const QString seq = dir.file(GetParam());
     ASSERT_TRUE(QFile::copy(source, seq));
-    const QList<int> tests = testIds(hostprogram::readText(seq));
+    const QList<int> tests = testIds(testsupport::readText(seq));
     ASSERT_FALSE(tests.isEmpty());
 
     const QString saved = dir.file(QStringLiteral("saved.xml"));
     const QString report = dir.file(QStringLiteral("report.pdf"));
-    const hostprogram::HostRun r = hostprogram::run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report}, dir);
+    const testsupport::HostRun r =
+        program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
     EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("message: "))) << r.out.toStdString();
     EXPECT_TRUE(QFile::exists(report));
 
     // Every test of the document has a stored result in the saved document.
-    const QString doc = hostprogram::readText(saved);
+    const QString doc = testsupport::readText(saved);
     ASSERT_FALSE(doc.isEmpty());
     for (int id : tests) {
         static const QString element = QStringLiteral("<TestElement [^>]*TestID=\"%1\"[^>]*>(.*?)</TestElement>");

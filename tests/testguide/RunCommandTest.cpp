@@ -2,6 +2,7 @@
 // simulated analyzer, under each of the four runners.
 
 #include "HostProgram.h"
+#include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-using hostprogram::HostRun;
+using testsupport::HostRun;
 
 const QString kIec62353 = QStringLiteral("IEC 62353:2014");
 const QString kIec60601 = QStringLiteral("IEC 60601-1:2005");
@@ -23,17 +24,19 @@ protected:
         // Direct equipment leakage (code 19) within the class II limit of 100 uA, so the run passes.
         sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        hostprogram::writeRegistry(dir, QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
+        program.writeRegistry(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
         // The device: an ECG module of three leads (BF) and a probe of one lead (CF).
-        hostprogram::writeText(dir.file(QStringLiteral("modules.xml")),
-                               QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
-                                              "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG monitor</Field></Module>"
-                                              "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
-                                              "</ModuleSetup></PlugInData>"));
+        ASSERT_TRUE(testsupport::writeText(
+            dir.file(QStringLiteral("modules.xml")),
+            QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                           "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG monitor</Field></Module>"
+                           "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
+                           "</ModuleSetup></PlugInData>")));
     }
     void TearDown() override { sim.stop(); }
 
-    HostRun host(const QStringList& args) { return hostprogram::run(args, dir); }
+    HostRun host(const QStringList& args) { return program.run(args); }
 
     // The sequence: PE, insulation (two), differential leakage on reversed mains, direct equipment
     // leakage class I (open earth) and class II (normal condition); with --modules FILE the device
@@ -51,8 +54,8 @@ protected:
     // Sets the run options of the top group (the first Opt and Sep attributes of the document).
     static void setRunOptions(const QString& file, bool optimized, bool separately)
     {
-        hostprogram::setFlag(file, QStringLiteral("Opt"), optimized);
-        hostprogram::setFlag(file, QStringLiteral("Sep"), separately);
+        seqedit::setFlag(file, QStringLiteral("Opt"), optimized);
+        seqedit::setFlag(file, QStringLiteral("Sep"), separately);
     }
 
     // The measurements the analyzer made, in order: the measuring command and the lead
@@ -77,6 +80,7 @@ protected:
 
     testsupport::ScopedTimeScale scale{0.02};
     testsupport::TempDir dir;
+    testsupport::HostProgram program{dir};
     orvsim::Simulator sim;
 };
 
@@ -103,7 +107,7 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
                              "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PASSED")));
-    const QString doc = hostprogram::readText(saved);
+    const QString doc = testsupport::readText(saved);
     EXPECT_GE(doc.count(QStringLiteral("<Result")), 6) << "every measured test keeps its result in the saved document";
     EXPECT_GE(doc.count(QStringLiteral("SpO2 probe")), 2) << "the device's applied parts, and the setup the group's result was measured with";
     EXPECT_TRUE(QFile::exists(report));
@@ -160,7 +164,7 @@ TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
         setRunOptions(seq, optimized, true);
         // The direct equipment leakage group (the fourth group, after 100, 1000 and 1700) with
         // total leakage.
-        hostprogram::setFlag(seq, QStringLiteral("TotalLeakage"), true, 3);
+        seqedit::setFlag(seq, QStringLiteral("TotalLeakage"), true, 3);
         const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
         EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
         const QStringList m = measurements();
@@ -201,7 +205,7 @@ TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
                                  "Insulation mains to non-earthed parts ::ST 550 MΩ"})
             EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
-        const QString doc = hostprogram::readText(saved);
+        const QString doc = testsupport::readText(saved);
         ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";
         EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
         EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
@@ -234,6 +238,38 @@ TEST_F(RunCommand, WrongArgumentsExitTwo)
     for (const QStringList& args : cases) {
         const HostRun r = host(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+}
+
+// "new" calls a test missing only when the catalogue lacks it; a plug-in that does not load is
+// reported with its own error (number and source), exit status 1, and nothing is written.
+TEST_F(RunCommand, NewReportsWhyThePlugInMadeNoTest)
+{
+    const QString seq = dir.file(QStringLiteral("x.xml"));
+    HostRun r = host({"new", seq, "--test", "9999"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the catalogue has no test 9999"))) << r.err.toStdString();
+
+    const QString torn = dir.file(QStringLiteral("torn.mpc"));
+    ASSERT_TRUE(testsupport::writeText(torn, QStringLiteral("<QuorinORV480><TemplateData><TestElement")));
+    struct Case {
+        const char* name;
+        QString catalogue;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"missing catalogue", dir.file(QStringLiteral("none.mpc")), "0x8004A22A"},
+        {"torn catalogue", torn, "0x8004A22C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.writeRegistry(c.catalogue);
+        r = host({"new", seq, "--test", "400"});
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("no test"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.number))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("CPlugInORV480"))) << "the source: " << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(seq));
     }
 }
 

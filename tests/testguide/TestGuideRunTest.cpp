@@ -3,6 +3,7 @@
 // reading, Abort in the middle of a prompt, the close box while idle.
 
 #include "HostProgram.h"
+#include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -59,7 +60,8 @@ protected:
         locator = com::make<CMlcService>();
         locator->SetPort(QStringLiteral("ORV480"), QString(), kPort);
         platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"), kCatalogue);
-        hostprogram::writeRegistry(dir, kCatalogue);
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
+        program.writeRegistry(kCatalogue);
         plugIn = com::make<CPlugInORV480>();
         plugIn->Initialize();
         doc = std::make_unique<CSequenceDocument>([this](const QString&) { return plugIn.query<IPlugIn>(); });
@@ -82,7 +84,7 @@ protected:
         const QString file = dir.file(name);
         QStringList args{"new", file};
         for (const QString& t : tests) args << QStringLiteral("--test") << t;
-        const hostprogram::HostRun r = hostprogram::run(args << "--standard" << "IEC 62353:2014", dir);
+        const testsupport::HostRun r = program.run(args << "--standard" << "IEC 62353:2014");
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return file;
     }
@@ -165,6 +167,7 @@ protected:
 
     testsupport::ScopedTimeScale fast{0.02};
     testsupport::TempDir dir;
+    testsupport::HostProgram program{dir};
     orvsim::Simulator sim;
     Ptr<CMlcService> locator;
     Ptr<CPlugInORV480> plugIn;
@@ -187,9 +190,9 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         SCOPED_TRACE(how == StopButton ? "Stop" : how == PlayAgain ? "Play again" : "close box");
         sim.clearLog();
         const QString seq = newDocument(QStringLiteral("seq.xml"), {"100", "400", "1000:1010,1040", "1700:1720", "1800"});
-        hostprogram::setFlag(seq, QStringLiteral("Opt"), false);
+        seqedit::setFlag(seq, QStringLiteral("Opt"), false);
         // The differential leakage group (the third) measures for a minute: time enough to stop.
-        hostprogram::setAttribute(seq, QStringLiteral("Duration"), QStringLiteral("60"), 2);
+        seqedit::setAttribute(seq, QStringLiteral("Duration"), QStringLiteral("60"), 2);
         doc->load(seq);
         messages.clear();
         shown.clear();
@@ -246,7 +249,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_NE(result(1720).right(2), QStringLiteral("/1")) << "the stopped reading is no result";
         const QString saved = dir.file(QStringLiteral("saved.xml"));
         doc->save(saved, true);
-        const QString text = hostprogram::readText(saved);
+        const QString text = testsupport::readText(saved);
         EXPECT_TRUE(text.contains(QStringLiteral("0.105")));
         EXPECT_EQ(text.count(QStringLiteral("550")), 2);
         doc->clear();
@@ -263,12 +266,12 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptDiscardsThatElementOnly)
     const QString first = newDocument(QStringLiteral("a.xml"), {"1000:1010,1040"});
     const QString second = newDocument(QStringLiteral("b.xml"), {"1800:1830"});
     // One document of both groups, one after the other.
-    QString text = hostprogram::readText(first);
-    const QString other = hostprogram::readText(second);
+    QString text = testsupport::readText(first);
+    const QString other = testsupport::readText(second);
     const qsizetype from = other.indexOf(QStringLiteral("<Elements>")) + int(qstrlen("<Elements>"));
     text.insert(text.indexOf(QStringLiteral("</Elements>")), other.mid(from, other.indexOf(QStringLiteral("</Elements>")) - from));
     const QString both = dir.file(QStringLiteral("both.xml"));
-    hostprogram::writeText(both, text);
+    ASSERT_TRUE(testsupport::writeText(both, text));
 
     for (const int confirm : {6, 7}) {
         SCOPED_TRACE(confirm == 6 ? "Yes" : "No");
@@ -295,7 +298,7 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptDiscardsThatElementOnly)
         EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
         const QString saved = dir.file(QStringLiteral("saved.xml"));
         doc->save(saved, true);
-        const QString kept = hostprogram::readText(saved);
+        const QString kept = testsupport::readText(saved);
         EXPECT_EQ(kept.count(QStringLiteral("550")), 2) << "the first element's results are saved";
         EXPECT_EQ(kept.contains(QStringLiteral("500")), confirm == 7);
         doc->clear();
@@ -329,18 +332,19 @@ TEST_F(TestGuideRun, CloseBoxWhileIdleShowsTheSameWindowAgain)
 // the run; with the group's patient-lead override off it stays locked.
 TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
 {
-    hostprogram::writeText(dir.file(QStringLiteral("modules.xml")),
-                           QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
-                                          "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
-                                          "</ModuleSetup></PlugInData>"));
+    const QString modules = dir.file(QStringLiteral("modules.xml"));
+    ASSERT_TRUE(testsupport::writeText(
+        modules,
+        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                       "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
+                       "</ModuleSetup></PlugInData>")));
     for (const bool override : {true, false}) {
         SCOPED_TRACE(override ? "override allowed" : "override off");
         const QString seq = dir.file(QStringLiteral("seq.xml"));
-        const hostprogram::HostRun made = hostprogram::run({"new", seq, "--test", "100", "--test", "400", "--standard", "IEC 62353:2014", "--modules",
-                                                            dir.file(QStringLiteral("modules.xml"))},
-                                                           dir);
+        const testsupport::HostRun made =
+            program.run({"new", seq, "--test", "100", "--test", "400", "--standard", "IEC 62353:2014", "--modules", modules});
         ASSERT_EQ(made.code, 0) << made.err.toStdString();
-        hostprogram::setFlag(seq, QStringLiteral("Override"), override);
+        seqedit::setFlag(seq, QStringLiteral("Override"), override);
         doc->load(seq);
         struct Seen {
             bool seen = false;

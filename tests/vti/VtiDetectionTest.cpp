@@ -1,6 +1,7 @@
 // Instrument detection against the analyzer simulator over a real pseudo-terminal, and the host
 // program's detect command.
 
+#include "HostProgram.h"
 #include "TestSupport.h"
 #include "VtiSimSupport.h"
 #include "VtiTypesFakes.h"
@@ -13,7 +14,6 @@
 #include "quorinORV480vti/OrvTypeLib.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -294,23 +294,13 @@ protected:
         const auto r = host({QStringLiteral("register"), QStringLiteral(QUORIN_VTI_LIB)});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
-    struct Run {
-        int code = -1;
-        QString out, err;
-    };
+    using Run = testsupport::HostRun;
     Run host(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("registry.json")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
-        for (int n = 1; n <= 16; ++n) env.remove(QStringLiteral("QUORIN_PORT_%1").arg(n));
-        for (const auto& [name, value] : extraEnv) env.insert(name, value);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIN_HOST_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        testsupport::HostProgram program(dir);
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
+        for (const auto& [name, value] : extraEnv) program.setEnv(name, value);
+        return program.run(args, {}, 60000);
     }
 
     testsupport::ScopedTimeScale scale{0.05};

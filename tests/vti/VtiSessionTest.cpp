@@ -164,6 +164,28 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
     }
 }
 
+// Over range from its first line: the analyzer answers "mread" with "!21" at once. That is a
+// reading over range, given up after the third stream, not a garbled reply (which would end the
+// test as a communication error and silence the line).
+TEST_F(SessionTest, AStreamOverRangeFromItsFirstLineIsAReadingOverRange)
+{
+    sim.setReading(etcPatLeak, QStringLiteral("!21"));
+    start();
+    const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+    ASSERT_FALSE(e) << e->description().toStdString();
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(vti->TestResult()->State(), etsOverflow);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 0.0f);
+    const QStringList c = commands();
+    EXPECT_EQ(c.count(QStringLiteral("mread")), 3) << c.join(' ').toStdString();
+    EXPECT_EQ(c.mid(c.indexOf(QStringLiteral("mread"))),
+              (QStringList{"mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
+    // The line is usable for the next test.
+    sim.setReading(etcPatLeak, QStringLiteral("12.5 uA"));
+    ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 12.5f);
+}
+
 TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
 {
     // The first stream ends over range; after Continue the reading is repeated and succeeds.

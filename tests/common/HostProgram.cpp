@@ -1,0 +1,60 @@
+#include "HostProgram.h"
+
+#include "TestSupport.h"
+#include "TextFiles.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+HostProgram::HostProgram(const TempDir& dir)
+{
+    const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : outer.keys())
+        if (!name.startsWith(QLatin1String("QUORIN_"))) m_env.insert(name, outer.value(name));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_env.insert(QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("registry.json")));
+    m_env.insert(QStringLiteral("QUORIN_LOG_DIR"), dir.path());
+}
+
+void HostProgram::setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+
+QString HostProgram::registry() const { return m_env.value(QStringLiteral("QUORIN_REGISTRY")); }
+
+void HostProgram::writeRegistry(const QString& catalogue) const
+{
+    const QJsonObject key{{QStringLiteral("Configuration"), QJsonObject{{QStringLiteral("sz"), catalogue}}}};
+    const QJsonObject all{{QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480"), key}};
+    EXPECT_TRUE(writeText(registry(), QString::fromUtf8(QJsonDocument(all).toJson()))) << registry().toStdString();
+}
+
+void HostProgram::start(QProcess& process, const QStringList& args) const
+{
+    process.setProcessEnvironment(m_env);
+    process.start(QStringLiteral(QUORIN_HOST_EXE), args);
+}
+
+HostRun HostProgram::finish(QProcess& process, int timeoutMs)
+{
+    EXPECT_TRUE(process.waitForFinished(timeoutMs))
+        << "quorin-host did not end: " << process.arguments().join(QLatin1Char(' ')).toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+HostRun HostProgram::run(const QStringList& args, const QByteArray& input, int timeoutMs) const
+{
+    QProcess process;
+    start(process, args);
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
+    return finish(process, timeoutMs);
+}
+
+} // namespace testsupport

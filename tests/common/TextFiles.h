@@ -1,0 +1,14 @@
+#pragma once
+
+// Files of text that tests write and read back: documents, registries, module setups.
+
+#include <QString>
+
+namespace testsupport {
+
+// The whole file as UTF-8 text; empty when it cannot be read.
+QString readText(const QString& file);
+// Writes the text as UTF-8, replacing the file; false when it cannot be written.
+bool writeText(const QString& file, const QString& text);
+
+} // namespace testsupport
