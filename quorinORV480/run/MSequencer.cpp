@@ -252,8 +252,11 @@ void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
 {
     const Ptr<ITestElement> element = test.query<ITestElement>();
     if (!element) return;
+    // Without a session nothing is measured.
+    const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    if (!vti) return;
     const int32_t testId = element->TestID();
-    const Ptr<_COrvTestOptions> options = sessionOptions();
+    const Ptr<_COrvTestOptions> options = vti->testOptions();
     const bool totalLeakage = options->TotalLeakage();
     bool allLeads = false;
     if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(element)))
