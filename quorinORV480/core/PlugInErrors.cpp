@@ -34,6 +34,13 @@ const std::vector<PlugInErrors::Entry> kEntries = {
     PLUGIN_ERROR(VtiWrongFirmware, TextFrom::Instrument, nullptr),
     PLUGIN_ERROR(SetupError1, TextFrom::Raiser, nullptr),
     PLUGIN_ERROR(SetupError2, TextFrom::Raiser, nullptr),
+    PLUGIN_ERROR(BothWaysWithAllLeads, TextFrom::Table,
+                 "\"%1\" cannot measure the unused applied parts both floating and earthed with the values of all leads, "
+                 "so nothing was measured. In its test group's settings, set the unused applied parts to floating or "
+                 "earthed, or the values per applied part to worst case."),
+    PLUGIN_ERROR(AuxiliaryTotalLeakage, TextFrom::Table,
+                 "\"%1\" measures the current between the leads of a module and has no total leakage, so nothing was "
+                 "measured. In its test group's settings, clear \"Measure total leakage\"."),
     HOST_ERROR(HOST_E_ADD),
     HOST_ERROR(HOST_E_NOTCHILD),
     HOST_ERROR(HOST_E_BADPARENT),

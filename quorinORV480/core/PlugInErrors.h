@@ -51,6 +51,10 @@ inline constexpr int32_t VtiWrongFirmware = int32_t(0x8004A46D);
 // Errors of a run's set-up whose description the test guide shows as it comes.
 inline constexpr int32_t SetupError1 = int32_t(0x80047730);
 inline constexpr int32_t SetupError2 = int32_t(0x80047737);
+// Option combinations of a test's groups that the run refuses before the test measures anything
+// (the readings could not be filed each in its own row); the text names the test.
+inline constexpr int32_t BothWaysWithAllLeads = int32_t(0x80047740);
+inline constexpr int32_t AuxiliaryTotalLeakage = int32_t(0x80047741);
 } // namespace plugerr
 
 class QUORIN_PLUGIN_EXPORT PlugInErrors {

@@ -14,6 +14,10 @@
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/MError.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
@@ -103,7 +107,9 @@ ClassWalk prepareWalk(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
 
     bool forced = isInsulationSubTest(w.testId);
     if (walk != Walk::LeadCombinations) forced = forced || isLeadRangeTest(w.testId);
-    if (walk == Walk::LeadsPerModule) forced = forced || w.parentTotalLeakage;
+    // Total leakage measures a class's leads together and files one total per class: it takes
+    // the place of the all-leads mode in every walk, as it does in the multi test.
+    forced = forced || w.parentTotalLeakage;
     if (forced) w.mode = 0;
 
     w.classCode = classCode;
@@ -240,6 +246,45 @@ void runPatientAux(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test)
     }
 }
 
+// The option combinations that no walk can file reading by reading, refused before the test
+// measures anything: the result would hold readings in rows that are not theirs.
+void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
+{
+    const Ptr<ITestElement> element = test.query<ITestElement>();
+    if (!element) return;
+    // Without a session nothing is measured.
+    const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    if (!vti) return;
+    const int32_t testId = element->TestID();
+    const Ptr<_COrvTestOptions> options = vti->testOptions();
+    const bool totalLeakage = options->TotalLeakage();
+    bool allLeads = false;
+    if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(element)))
+        allLeads = owner->Test()->PLConfiguration == 1;
+    const auto refuse = [&](int32_t number) {
+        QString name;
+        com::skip([&] { name = element->Info()->Name(); });
+        MError::RaiseError(number, kSource, PlugInErrors::text(number).arg(name.isEmpty() ? QString::number(testId) : name));
+    };
+    // The direct and alternative applied-part leakage tests file each lead's reading once: a
+    // floating and an earthed reading of the same lead would share its row.
+    const bool applicationTest = (testId >= 901 && testId <= 999) || (testId >= 1901 && testId <= 1999);
+    if (applicationTest && options->AppliedParts() == eap_both && allLeads && !totalLeakage) refuse(plugerr::BothWaysWithAllLeads);
+    // The patient auxiliary current flows between leads: it has no class total to file.
+    if (testId >= 1501 && testId <= 1599 && totalLeakage) refuse(plugerr::AuxiliaryTotalLeakage);
+}
+
+// A test of the applied parts' insulation that the modules' classes leave nothing to measure in
+// this run (only class B parts at 500 V, or none isolated): its result says so rather than
+// keeping nothing, or an earlier device's readings.
+void markNotApplicable(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test)
+{
+    test->ResetResult(1);
+    const Ptr<ITestElement> element = test.query<ITestElement>();
+    if (!element) return;
+    if (const auto window = MGlobalTestGuide::GetTestGuide()) window->AddResult(element);
+    if (const Ptr<ITestSetup> runObject = setup->TestSetup()) runObject->UpdateElement(element);
+}
 
 // Patient leakage (10), mains on applied part (12), direct applied-part leakage (20) and
 // alternative applied-part leakage (22), class by class. The AAMI nomenclature has no BF class.
@@ -293,11 +338,17 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
         if (anyOfClass(selected, {"BF", "CF"}) || (gTestVoltage != 0 && anyOfClass(selected, {"B"}))) {
             RunTestInstance(setup, test);
             done = true;
+        } else {
+            markNotApplicable(setup, test);
         }
         return;
     }
     case 5:
-        if (gDoneIRMap || !hasModule || !anyOfClass(selected, {"BF", "CF"})) return;
+        if (gDoneIRMap || !hasModule) return;
+        if (!anyOfClass(selected, {"BF", "CF"})) {
+            markNotApplicable(setup, test);
+            return;
+        }
         RunTestInstance(setup, test);
         gDoneIRMap = true;
         return;
@@ -305,9 +356,12 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
     case 12:
     case 20:
     case 22:
-        if (hasModule) runClassWalks(setup, test, code);
+        if (!hasModule) return;
+        refuseUnfileableOptions(test);
+        runClassWalks(setup, test, code);
         return;
     case 11:
+        refuseUnfileableOptions(test);
         runPatientAux(setup, test);
         return;
     case 17:
@@ -398,9 +452,11 @@ void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test
         test->RunTest(setup);
         label = QStringLiteral("GND");
         const Ptr<CConfigTestGroup> cfg = groupConfig(owner);
-        if (testId > 1300 && testId < 1600 && testId != 1500 && cfg) {
+        // A class total is marked floating or earthed by the pass alone, whatever the test.
+        const bool classTotal = classCode != 0 && sessionOptions()->TotalLeakage();
+        if (((testId > 1300 && testId < 1600 && testId != 1500) || classTotal) && cfg) {
             gGroundPass = true;
-            if (cfg->Test()->PLConfiguration == 1 && ((testId > 1500 && testId < 1600) || classCode == 3 || classCode == 5))
+            if (!classTotal && cfg->Test()->PLConfiguration == 1 && ((testId > 1500 && testId < 1600) || classCode == 3 || classCode == 5))
                 gGroundPass = false;
         }
     } else {

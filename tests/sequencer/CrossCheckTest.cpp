@@ -9,6 +9,10 @@
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/ITestContainer.h"
+#include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480vti/COrvVti.h"
@@ -130,6 +134,16 @@ const std::vector<KeyCase> kKeyCases = {
     {"patient auxiliary current under all leads: header and each lead",
      1510, {"CF3", {{"CF", 3}}}, {.leads = 1},
      {"::1::_", "::1::CF#1", "::1::CF#2", "::1::CF#3"}},
+    {"total leakage both ways in the group 100's all-leads mode: the CF total's earthed reading is marked earthed",
+     1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {.leads = 1, .applied = 2, .total = true},
+     {"::B_TOT::B_TOT (F)", "::B_TOT::B_TOT (E)", "::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)",
+      "::CF_TOT::CF_TOT (E)"}},
+    {"hand-edited: direct applied-part leakage, total leakage both ways: each class floating, then earthed",
+     910, {"B2 BF1 CF5", {{"B", 2}, {"BF", 1}, {"CF", 5}}}, {.applied = 2, .total = true},
+     {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}},
+    {"hand-edited: alternative applied-part leakage, total leakage under all leads: one total per class",
+     1920, {"BF2 CF3", {{"BF", 2}, {"CF", 3}}}, {.leads = 1, .total = true},
+     {"::BF_TOT::BF_TOT", "::CF_TOT::CF_TOT"}},
     {"AAMI: the NI class row, then the I module",
      1310, {"NI2 I3", {{"NI", 2}, {"I", 3}}, 1}, {.applied = 1},
      {"::C::B", "::2::CF"}},
@@ -170,12 +184,17 @@ const std::vector<Device> kDevices = {
     {"AAMI I group of 2 x 2, NI1", {{"I", 2, 2}, {"NI", 1}}, 1},
 };
 
-// The options the group settings offer each family: applied parts for 1300, 1400 and 1500 only,
-// total leakage for 1300 and 1400 only, the patient-lead configuration for all.
+// The options each family is run with: those the group settings offer (applied parts for 1300,
+// 1400 and 1500 only, total leakage for 1300 and 1400 only, the patient-lead configuration for
+// all), and below them combinations only a hand-edited document can set. A combination whose
+// readings no walk can file each in its own row is refused for the families named: the run
+// raises the refusal before the analyzer measures anything, and nothing is stored.
 enum Family { Leakage = 1, Auxiliary = 2, Direct = 4, Insulation = 8 };
 struct Offered {
     Choice choice;
     int families;
+    int refused = 0;
+    int32_t refusal = 0;
 };
 const std::vector<Offered> kChoices = {
     {{"worst case, open", {}}, Leakage | Auxiliary | Direct | Insulation},
@@ -188,6 +207,17 @@ const std::vector<Offered> kChoices = {
     {{"total leakage, both ways", {.applied = 2, .total = true}}, Leakage},
     {{"IEC 62353, worst case", {.standard = ets353}}, Direct},
     {{"IEC 62353, all leads", {.leads = 1, .standard = ets353}}, Direct},
+    // The group 100 asks for all leads while the family group measures total leakage.
+    {{"all leads, total leakage, open", {.leads = 1, .total = true}}, Leakage},
+    {{"all leads, total leakage, both ways", {.leads = 1, .applied = 2, .total = true}}, Leakage},
+    // Hand-edited only.
+    {{"hand-edited: all leads, both ways", {.leads = 1, .applied = 2}}, Direct, Direct, plugerr::BothWaysWithAllLeads},
+    {{"hand-edited: total leakage", {.total = true}}, Auxiliary | Direct, Auxiliary, plugerr::AuxiliaryTotalLeakage},
+    {{"hand-edited: total leakage, both ways", {.applied = 2, .total = true}}, Auxiliary | Direct, Auxiliary,
+     plugerr::AuxiliaryTotalLeakage},
+    {{"hand-edited: all leads, total leakage, both ways", {.leads = 1, .applied = 2, .total = true}}, Auxiliary | Direct,
+     Auxiliary, plugerr::AuxiliaryTotalLeakage},
+    {{"hand-edited: IEC 62353, total leakage, both ways", {.applied = 2, .total = true, .standard = ets353}}, Direct},
 };
 
 Family familyOf(int32_t testId)
@@ -206,13 +236,27 @@ TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
     openSession(ets601);
     QStringList mismatches;
     for (const Device& d : kDevices) {
-        for (const auto& [ch, families] : kChoices) {
+        for (const auto& [ch, families, refused, refusal] : kChoices) {
             if (!(families & familyOf(testId))) continue;
             MGlobalVTI::GetVti()->testOptions()->setTestStandard(ch.options.standard);
-            const Outcome o = run(testId, d, ch.options);
             QStringList faults;
+            Outcome o;
+            sim.clearLog();
+            try {
+                o = run(testId, d, ch.options);
+                if (refused & familyOf(testId)) faults << QStringLiteral("not refused");
+            } catch (const com::Error& e) {
+                if (!(refused & familyOf(testId)) || int32_t(e.number()) != refusal)
+                    faults << QStringLiteral("error %1 %2").arg(e.number(), 0, 16).arg(e.description());
+                if (!readings().isEmpty()) faults << QStringLiteral("measured before the refusal");
+                if (const Ptr<IResultData> result = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1)->Result())
+                    if (const Ptr<CResultData> data = result.query<CResultData>(); data && data->Count() > 0)
+                        faults << QStringLiteral("stored before the refusal");
+            }
             if (o.stopped) faults << QStringLiteral("stopped");
             if (!o.applicable && !o.keys.isEmpty()) faults << QStringLiteral("not applicable");
+            // An insulation test that the device's classes leave nothing to measure says so.
+            if (familyOf(testId) == Insulation && !o.applicable && o.status != 3) faults << QStringLiteral("status %1").arg(o.status);
             if (o.applicable && o.keys.size() != o.steps) faults << QStringLiteral("steps %1").arg(o.steps);
             // A complete result whose readings all pass.
             if (o.applicable && o.keys.size() == o.steps && o.status != 1) faults << QStringLiteral("status %1").arg(o.status);
@@ -235,6 +279,79 @@ TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
 
 INSTANTIATE_TEST_SUITE_P(Tests, CrossCheckTable, ::testing::Values(1310, 1340, 1410, 1510, 910, 1910, 1920, 1020, 1030),
                          [](const auto& info) { return std::to_string(info.param); });
+
+// Total leakage measures each class's leads together, also where the group 100 asks for all
+// leads: one reading per class and pass, not one per lead.
+TEST_F(CrossCheck, TotalLeakageMeasuresEachClassWholeUnderAllLeads)
+{
+    openSession(ets601);
+    const Device device{"BF2 CF3", {{"BF", 2}, {"CF", 3}}};
+    const Outcome o = run(1920, device, {.leads = 1, .applied = 2, .total = true});
+    EXPECT_EQ(o.keys, (QStringList{"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}));
+    EXPECT_EQ(o.status, 1);
+    const QStringList r = readings();
+    ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r[0].contains(QLatin1String("RA,LL")) && r[1].contains(QLatin1String("RA,LL"))) << r[0].toStdString();
+    EXPECT_TRUE(r[2].contains(QLatin1String("LA,RL,V1")) && r[3].contains(QLatin1String("LA,RL,V1"))) << r[2].toStdString();
+}
+
+// A combination no walk can file is refused before the analyzer measures anything: the message
+// names the test and what to change, and the test keeps no reading.
+TEST_F(CrossCheck, AnUnfileableCombinationIsRefusedBeforeAnythingIsMeasured)
+{
+    struct Refused {
+        int32_t testId;
+        Options options;
+        int32_t number;
+        const char* hint;
+    };
+    const Device device{"BF1 CF3", {{"BF", 1}, {"CF", 3}}};
+    for (const Refused& c : {Refused{1910, {.leads = 1, .applied = 2}, plugerr::BothWaysWithAllLeads, "worst case"},
+                             Refused{1510, {.total = true}, plugerr::AuxiliaryTotalLeakage, "Measure total leakage"}}) {
+        SCOPED_TRACE(c.testId);
+        openSession(ets601);
+        window->modules = seqfix::modules(device.modules);
+        const Ptr<ITestElement> test = plugIn->CreateTest(c.testId);
+        const Ptr<ITestElement> top = sequence(test);
+        apply(test, c.options);
+        try {
+            MModuleUtils::RunTestOnModules(runState(), test.query<IAutoTest>());
+            ADD_FAILURE() << "not refused";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(int32_t(e.number()), c.number);
+            EXPECT_TRUE(e.description().contains(test->Info()->Name())) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.hint))) << e.description().toStdString();
+        }
+        EXPECT_TRUE(readings().isEmpty());
+        const Ptr<CResultData> result = test->Result().query<CResultData>();
+        EXPECT_TRUE(!result || result->Count() == 0);
+        MGlobalVTI::CloseVti();
+    }
+}
+
+// An insulation test of the applied parts that only class B parts at 500 V leave nothing to
+// measure says so: its result is "not applicable", also when it held an earlier device's reading.
+TEST_F(CrossCheck, AnInsulationTestWithNothingToMeasureIsNotApplicable)
+{
+    openSession(ets601);
+    // The analyzer's words for the insulation of the applied parts.
+    const QRegularExpression insulation(QStringLiteral("^(apins|inse)$"));
+    for (const int32_t testId : {1020, 1030}) {
+        SCOPED_TRACE(testId);
+        sim.clearLog();
+        Outcome o = run(testId, {"BF2", {{"BF", 2}}}, {});
+        ASSERT_EQ(o.keys.size(), 1);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(sim.commands().filter(insulation).size(), 1);
+        const Ptr<ITestElement> test = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1);
+        window->modules = seqfix::modules({{"B", 2}, {"B", 1}});
+        sim.clearLog();
+        o = runAgain(test, {});
+        EXPECT_TRUE(o.keys.isEmpty());
+        EXPECT_EQ(o.status, 3);
+        EXPECT_TRUE(sim.commands().filter(insulation).isEmpty());
+    }
+}
 
 // A reading above a class's limit fails the complete result.
 TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
