@@ -336,7 +336,9 @@ bool CTestSingle::QuerySetParent(const Ptr<ITestElement>& parent)
 {
     bool accept = true;
     com::skip([&] {
-        if (parent->PlugInID() == host::plugInId() && parent->ID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
+        // The general test group (test ID 100) takes any test; its element ID is only its place
+        // in the sequence.
+        if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
     });
     return accept;
 }

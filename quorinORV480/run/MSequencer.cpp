@@ -264,7 +264,7 @@ void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
     const auto refuse = [&](int32_t number) {
         QString name;
         com::skip([&] { name = element->Info()->Name(); });
-        MError::RaiseError(number, kSource, PlugInErrors::text(number).arg(name.isEmpty() ? QString::number(testId) : name));
+        MError::RaiseError(number, kSequencerSource, PlugInErrors::text(number).arg(name.isEmpty() ? QString::number(testId) : name));
     };
     // The direct and alternative applied-part leakage tests file each lead's reading once: a
     // floating and an earthed reading of the same lead would share its row.

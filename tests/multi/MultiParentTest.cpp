@@ -1,4 +1,4 @@
-// Which groups a multi test takes as its parent: a group of this plug-in in the same hundred, the
+// Which groups a multi or single test takes as its parent: a group of this plug-in in the same hundred, the
 // general test group (test ID 100) wherever it stands in the sequence, and any element of another
 // plug-in.
 
@@ -8,6 +8,7 @@
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,20 @@ TEST_F(MultiParent, TheGeneralGroupIsKnownByItsTestIDNotItsPlaceInTheSequence)
         int32_t parentId;
         bool accepted;
     };
-    const Ptr<ITestElement> test = element(1320, 1320);
-    ASSERT_TRUE(test);
-    for (const Case& c : {Case{1300, 1300, true}, Case{1900, 1900, false},
-                          // The general test group under an ID the sequence gave it.
-                          Case{100, 100, true}, Case{100, 7, true},
-                          // An applied-part group that happens to stand under element ID 100.
-                          Case{1900, 100, false}, Case{1300, 100, true}}) {
-        SCOPED_TRACE(::testing::Message() << "parent test ID " << c.parentTestId << ", ID " << c.parentId);
-        EXPECT_EQ(test->QuerySetParent(element(c.parentTestId, c.parentId)), c.accepted);
+    // A multi test and a single test, each with its own family's group.
+    for (const auto& [testId, ownGroup] : {std::pair{1320, 1300}, std::pair{1010, 1000}}) {
+        const Ptr<ITestElement> test = element(testId, testId);
+        ASSERT_TRUE(test);
+        for (const Case& c : {Case{ownGroup, ownGroup, true}, Case{1900, 1900, false},
+                              // The general test group under an ID the sequence gave it.
+                              Case{100, 100, true}, Case{100, 7, true},
+                              // Another family's group that happens to stand under element ID 100.
+                              Case{1900, 100, false}, Case{ownGroup, 100, true}}) {
+            SCOPED_TRACE(::testing::Message() << "test " << testId << ", parent test ID " << c.parentTestId << ", ID " << c.parentId);
+            EXPECT_EQ(test->QuerySetParent(element(c.parentTestId, c.parentId)), c.accepted);
+        }
+        EXPECT_TRUE(test->QuerySetParent(nullptr));
     }
-    EXPECT_TRUE(test->QuerySetParent(nullptr));
 }
 
 } // namespace
