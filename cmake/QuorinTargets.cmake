@@ -44,7 +44,11 @@ endfunction()
 
 # The resources the tests are scheduled by (see quorin_add_test).
 function(quorin_write_test_resources)
-  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  # The cores this process may use, as the test command counts them for ctest -j.
+  execute_process(COMMAND nproc OUTPUT_VARIABLE _cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0 OR NOT _cores MATCHES "^[0-9]+$")
+    cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
   math(EXPR _slots "2 * ${_cores}")
   file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
        "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
