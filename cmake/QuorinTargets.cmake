@@ -24,8 +24,8 @@ endfunction()
 # Tests are scheduled by the resources of test-resources.json in the build folder (the test presets
 # name it): two "cpu" slots per core, of which a test takes two. TIMING marks tests that measure
 # waits against a real analyzer simulator: they spend nearly all their time waiting, so they take
-# one cpu slot (half a core) and one of three "analyzer" slots. A core then runs one test, or two
-# that mostly wait, and a machine that busy does not stretch the time-outs of the waiting ones.
+# one cpu slot (half a core) and the "analyzer" slot. There is one analyzer slot: with three,
+# a session test's exact command log lost a reply now and then on a loaded machine.
 # They start first: on a fresh checkout ctest has no times of earlier runs to order by, and they
 # are the longest chain of the run.
 function(quorin_add_test name)
@@ -53,7 +53,7 @@ function(quorin_write_test_resources)
   file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
        "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
        "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ],\n"
-       "               \"analyzer\": [ { \"id\": \"simulators\", \"slots\": 3 } ] } ] }\n")
+       "               \"analyzer\": [ { \"id\": \"simulators\", \"slots\": 1 } ] } ] }\n")
 endfunction()
 
 # Turns on moc for a target whose sources come from a glob. A class added to an existing build
