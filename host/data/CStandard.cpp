@@ -57,9 +57,11 @@ int32_t CStandard::Evaluate(const QString& key, const QVariant& value)
         // Beyond the range of the instrument: above any upper value, above any lower value.
         return hasUpper ? STANDARD_FAILED : STANDARD_PASSED;
     }
-    // Compared as Single: a reading equal to a limit entered as the same number passes.
+    // Compared as Single: a reading equal to a limit entered as the same number passes. An upper
+    // limit bounds the size of a reading: a leakage current or voltage of -600 (a DC reading of
+    // the other direction) is as far over 500 as +600 is.
     const float v = float(number);
-    if (hasUpper && v > limit->Value(LIMIT_UPPER)) return STANDARD_FAILED;
+    if (hasUpper && std::fabs(v) > limit->Value(LIMIT_UPPER)) return STANDARD_FAILED;
     if (hasLower && v < limit->Value(LIMIT_LOWER)) return STANDARD_FAILED;
     return STANDARD_PASSED;
 }

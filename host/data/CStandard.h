@@ -8,9 +8,10 @@
 
 // One safety standard: source, name, type code and its limits.
 //
-// Evaluate judges a value against the limit with the key: a value above a present upper value or
-// below a present lower value fails (a value equal to a limit passes); values are compared as
-// Single, as the limits are kept. A text that is not a number (the over-range reading "OL") lies
+// Evaluate judges a value against the limit with the key: a value whose size is above a present
+// upper value (a negative reading as well as a positive one) or a value below a present lower
+// value fails (a value equal to a limit passes); values are compared as Single, as the limits are
+// kept. A text that is not a number (the over-range reading "OL") lies
 // beyond the instrument's range: it fails every upper value and meets every lower value; it is
 // never read as 0. An empty value (nothing measured) and a limit without values are not judged
 // (0), nor is a key the standard has no limit for.

@@ -63,9 +63,12 @@ QStringList limitKeys(const Ptr<IStandard>& standard)
     return keys;
 }
 
+} // namespace
+
 // What a reading is judged as: a number as a Single; an over-range reading as the analyzer's "OL",
-// which the standards judge above every upper and within every lower limit; anything else as 0.
-QVariant judgedValue(const Ptr<IMeasurement>& measurement)
+// which the standards judge above every upper and within every lower limit; anything else (no
+// value, a text that is no number) as nothing, which no standard judges: never as 0.
+QVariant CLimitData::JudgedValue(const Ptr<IMeasurement>& measurement)
 {
     const QVariant value = measurement->Value();
     bool overRange = value.metaType().id() == QMetaType::QString && value.toString().trimmed().compare(QLatin1String("OL"), Qt::CaseInsensitive) == 0;
@@ -73,9 +76,10 @@ QVariant judgedValue(const Ptr<IMeasurement>& measurement)
         if (measurement->Flags().contains(QLatin1Char('O'))) overRange = true;
     });
     if (overRange) return QStringLiteral("OL");
-    return com::valueOr(QVariant(0.0f), [&] { return QVariant(vb::cSng(value)); });
+    // Nothing read is not 0: an empty value is judged by no standard.
+    if (!value.isValid() || value.isNull()) return QVariant();
+    return com::valueOr(QVariant(), [&] { return QVariant(vb::cSng(value)); });
 }
-} // namespace
 
 CLimitData::CLimitData() = default;
 
@@ -278,7 +282,7 @@ Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measure
         if (!m_standards || !measurement || m_standards->Count() == 0) return {};
         QString key;
         com::skip([&] { key = measurement->LimitKey(); });
-        const QVariant value = judgedValue(measurement);
+        const QVariant value = JudgedValue(measurement);
         const Ptr<IStandards> failed = newStandards();
         QList<Ptr<IStandard>> judging;
         com::skip([&] { judging = selected->NewEnum(); });

@@ -3,9 +3,9 @@
 #include "quorinORV480/core/ClassInterface.h"
 #include "quorinORV480/core/PlugInExport.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 
 class IAutoTest;
-class ILimitView;
 
 // The limit data of one test element: the host's standards of the test (one per safety standard,
 // each with the limit items of the test's limit keys), a pristine copy taken when the standards
@@ -52,6 +52,11 @@ public:
     // Nothing. An over-range reading ("OL", or flagged "O") is judged as lying above every upper
     // limit and meeting every lower limit. Errors are skipped.
     Ptr<IStandards> FindFailedStandards(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& selected) override;
+
+    // The value a standard judges for the measurement: "OL" for an over-range reading ("OL", or
+    // flagged "O"), its value as Single otherwise; empty when it has none or it does not read as
+    // a number (judged by no standard).
+    static QVariant JudgedValue(const Ptr<IMeasurement>& measurement);
 
     // Creates the editor when there is none; then, for a test ID ending in 00 or when forced,
     // merges the standards, clears the editor and fills it again. Errors are skipped.

@@ -13,6 +13,7 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
+#include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 
 #include <cmath>
@@ -22,6 +23,8 @@ const QString kMeasurementSource = QStringLiteral("CMeasurement");
 const QString kMeasurementPass = QStringLiteral("20351::Pass");
 const QString kMeasurementFail = QStringLiteral("20352::Fail");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
+const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
+const QString kNotMeasured = QStringLiteral("20880::not measured");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
 const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
@@ -90,25 +93,59 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
 void CMeasurement::setFlags(const QString& flags)
 {
     m_flags = flags;
-    if (flags.contains(QLatin1Char('O'))) m_value = QVariant(int32_t(OverRangeValue));
+    if (flags.contains(FlagOverRange)) m_value = QVariant(int32_t(OverRangeValue));
 }
 
-void CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
+void CMeasurement::InitializeNoReading(const QString& key, const QString& description, int32_t testCode, const QString& unit)
+{
+    Initialize(key, description, testCode, nullptr, QString(), false);
+    m_value = QVariant();
+    m_unit = unit;
+    m_flags = QString(FlagNoReading);
+    m_status = resstatus::NotPerformed;
+}
+
+void CMeasurement::markReadingMissing()
+{
+    if (!noReading()) m_flags += FlagNoReading;
+    if (m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
+}
+
+bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
     m_failedStandard.clear();
-    // Without limit data there is nothing to fail.
-    if (!limits) {
-        m_status = resstatus::Passed;
-        return;
-    }
+    m_status = resstatus::NotPerformed;
+    // Nothing read, or nothing to judge it by: not judged.
+    if (noReading() || !limits) return true;
     try {
-        const Ptr<IStandards> failed = limits->FindFailedStandards(self<IMeasurement>(), standards);
-        const int32_t count = failed ? failed->Count() : 0;
-        m_status = count >= 1 ? resstatus::Failed : resstatus::Passed;
-        if (count >= 1) com::skip([&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
+        const Ptr<IMeasurement> me = self<IMeasurement>();
+        const Ptr<IStandards> failed = limits->FindFailedStandards(me, standards);
+        if (failed && failed->Count() >= 1) {
+            m_status = resstatus::Failed;
+            com::skip([&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
+            return true;
+        }
+        // Passed only where a selected standard holds a limit with a value for the key.
+        const Ptr<IStandards> own = limits->Standards();
+        if (!own || !standards) return true;
+        const QString key = limitKey();
+        const QVariant value = CLimitData::JudgedValue(me);
+        for (const Ptr<IStandard>& s : standards->NewEnum()) {
+            bool judged = false;
+            com::skip([&] {
+                const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
+                judged = standard && standard->Evaluate(key, value) != resstatus::NotPerformed;
+            });
+            if (judged) {
+                m_status = resstatus::Passed;
+                return true;
+            }
+        }
+        return true;
     } catch (...) {
         com::recordCurrentException();
         m_status = resstatus::NotPerformed;
+        return false;
     }
 }
 
@@ -159,8 +196,10 @@ QVariant CMeasurement::Value()
 QString CMeasurement::ToolTipText()
 {
     QString text;
-    for (const QChar c : m_flags)
-        if (c == QLatin1Char('O')) text += host::tr(kOverflow) + QLatin1Char(' ');
+    for (const QChar c : m_flags) {
+        if (c == FlagOverRange) text += host::tr(kOverflow) + QLatin1Char(' ');
+        else if (c == FlagNoReading) text += host::tr(kNoReadingTip) + QLatin1Char(' ');
+    }
     return text.trimmed();
 }
 
@@ -256,7 +295,9 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
         const QString name = QStringLiteral("      ") + m_description;
         QString value;
         com::skip([&] {
-            if (m_valueType == TypeVerdict)
+            if (noReading() && !m_value.isValid())
+                value = report->Translate(host::plugInId(), kNotMeasured);
+            else if (m_valueType == TypeVerdict)
                 value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value))
                 value = vb::format(vb::cDbl(m_value), m_valueFormat);

@@ -10,6 +10,12 @@
 //   ::ST  ::ST_AC  ::ST3 (earth point 3)  ::ST_AC2 (point 2 of an AC test)
 //   ::4::CF_AC#RA2 (F)   (module 4, class CF, AC, lead RA instance 2, applied parts floating)
 //   ::2$4::B (E)         (member 4 of group 2, class B, applied parts earthed)
+// Flags: "O" the analyzer reported the reading over its range (the value is 99999, judged as
+// above every upper limit); "N" a reading of the row was not taken (the analyzer failed, gave no
+// reading, the run was stopped, or the reading was discarded): a row that holds nothing else has
+// an empty value, and a row with "N" is never judged passed.
+// Status: 0 not judged (no selected standard has a limit with a value for the key, judging
+// failed, or nothing was read), 1 passed, 2 failed.
 // Stored as
 //   <Measurement Key="::4::CF_AC" Flags="O" Format="##0.0">
 //     <Description>..</Description> <Value ..>..</Value> <Unit>uA</Unit> <Status>1</Status>
@@ -24,6 +30,8 @@ public:
     static constexpr int32_t TypeRaw = 5;
     // The value of a reading flagged over range.
     static constexpr int32_t OverRangeValue = 99999;
+    static constexpr QLatin1Char FlagOverRange{'O'};
+    static constexpr QLatin1Char FlagNoReading{'N'};
 
     CMeasurement() = default;
 
@@ -32,16 +40,27 @@ public:
     // is kept. Errors are skipped.
     void Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
                     const QString& reading, bool overRange);
-    // Judges the value against the limit data for the selected standards: 1 passed, 2 failed with
-    // the first failed standard's name. A judging that fails leaves the measurement not judged
-    // (status 0): an error is never a pass. Without limit data nothing fails.
-    void Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards);
+    // Judges the value against the limit data for the selected standards: 2 failed with the first
+    // failed standard's name; 1 passed when at least one selected standard has a limit with a
+    // value for the key; otherwise 0, not judged: a reading no standard can judge is never
+    // passed. A judging that fails, a row without a reading ("N") and a measurement without limit
+    // data are not judged either. False when the judging failed.
+    bool Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards);
+    // A row for a reading that was not taken: Initialize, then an empty value, the unit, the flag
+    // "N" and status 0.
+    void InitializeNoReading(const QString& key, const QString& description, int32_t testCode, const QString& unit);
+    // Whether a reading of the row was not taken (flag "N").
+    bool noReading() const { return m_flags.contains(FlagNoReading); }
+    // Marks a row that another reading of it was not taken: "N" joins its flags (the value it
+    // holds stays), and a row that has not failed is no longer judged.
+    void markReadingMissing();
 
     QString description() const { return m_description; }
     void setDescription(const QString& text) { m_description = text; }
     QString flags() const { return m_flags; }
     // A flag text with "O" (over range) makes the value 99999.
     void setFlags(const QString& flags);
+    bool overRange() const { return m_flags.contains(FlagOverRange); }
     QString key() const { return m_key; }
     QString limitKey() const;
     // The module id or test code right after the key's leading "::" (one or two digits); 0 for
@@ -77,7 +96,7 @@ public:
     int32_t ValueType() override { return m_valueType; }
     QString ValueFormat() override { return m_valueFormat; }
     QString Flags() override { return m_flags; }
-    // The overflow text once per "O" flag.
+    // The overflow text once per "O" flag; the no-reading text for "N".
     QString ToolTipText() override;
     // A "Measurement" element with a key; anything else raises 0x8004A3FF and changes nothing.
     void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;

@@ -257,7 +257,9 @@ TEST_F(LimitData, FailedStandardsJudgeTheReadingIncludingOverRange)
     EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), 0.05)), QStringLiteral("none"));
     EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), 0.2)), QStringLiteral("IEC 62353"));
     EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), QStringLiteral("0.2"))), QStringLiteral("IEC 62353"));
-    EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), -1.0)), QStringLiteral("House rules"));
+    // An upper limit bounds the size of a reading: -1 is as far above 0.1 as +1 is.
+    EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), -1.0)), QStringLiteral("IEC 62353,House rules"));
+    EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), -0.0001)), QStringLiteral("none"));
     EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), 5000.0)), QStringLiteral("IEC 62353,House rules"));
     // An over-range reading lies above every upper limit and meets every lower one: never 0.
     EXPECT_EQ(failedNames(com::make<Reading>(QStringLiteral("::B"), QStringLiteral("OL"))), QStringLiteral("IEC 62353,House rules"));

@@ -140,7 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluateCase{"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), 2},
         EvaluateCase{"limit without values", none, none, QVariant(5.0), 0},
         EvaluateCase{"empty value", 0.5f, none, QVariant(), 0},
-        EvaluateCase{"empty text", 0.5f, none, QVariant(QString()), 0}));
+        EvaluateCase{"empty text", 0.5f, none, QVariant(QString()), 0},
+        // An upper limit bounds the size of a reading: a negative (DC) leakage or voltage as well.
+        EvaluateCase{"negative over upper", 500.0f, none, QVariant(-600.0), 2},
+        EvaluateCase{"negative at upper", 500.0f, none, QVariant(-500.0), 1},
+        EvaluateCase{"negative within upper", 500.0f, none, QVariant(-45.0), 1},
+        EvaluateCase{"negative numeric text over upper", 0.5f, none, QVariant(QStringLiteral("-0.7")), 2},
+        EvaluateCase{"negative below lower", none, 0.1f, QVariant(-5.0), 2},
+        EvaluateCase{"negative inside both by size", 10.0f, 1.0f, QVariant(-5.0), 2}));
 
 TEST_F(Standards, EvaluateWithoutTheKeyJudgesNothing)
 {

@@ -140,13 +140,79 @@ TEST_F(Measurement, EvaluateJudgesAgainstTheSelectedStandards)
         {0.5, {}, both, 2, QStringLiteral("IEC 60601")},
         // stored, judged and printed as 99999
         {0.1, QStringLiteral("O"), both, 2, QStringLiteral("IEC 62353")},
+        // a negative reading is judged by its size against an upper limit
+        {-20.0, {}, both, 2, QStringLiteral("IEC 62353")},
+        {-5.0, {}, selection({QStringLiteral("IEC 62353")}), 1, {}},
+        // a selected standard the limit data does not hold judges nothing: not judged
+        {5.0, {}, selection({QStringLiteral("AS/NZS 3551")}), 0, {}},
+        // a row whose reading was not taken is never judged
+        {5.0, QStringLiteral("N"), both, 0, {}},
     };
     for (const Case& c : cases) {
         const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, 0, c.flags);
         m->Evaluate(limits, c.selected);
-        EXPECT_EQ(m->Status(), c.status) << c.value.toString().toStdString();
+        EXPECT_EQ(m->Status(), c.status) << c.value.toString().toStdString() << " " << c.flags.toStdString();
         EXPECT_EQ(m->FailedStandard(), c.failed) << c.value.toString().toStdString();
     }
+}
+
+// A reading that no selected standard can judge is not judged (0), never passed: its key has no
+// limit item, or the item has no value.
+TEST_F(Measurement, AReadingNoStandardJudgesIsNotJudged)
+{
+    const Ptr<CLimitData> limits = twoStandards();   // IEC 62353 ::CF_AC upper 10, ::ST upper 0.3
+    const Ptr<IStandard> held = limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353"));
+    addLimit(held, QStringLiteral("::BF_AC"), std::nullopt, std::nullopt);
+    const Ptr<IStandards> iec = selection({QStringLiteral("IEC 62353")});
+    struct Case {
+        const char* name;
+        QString key;
+        QVariant value;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"limit with a value", QStringLiteral("::ST"), 0.1, 1},
+        {"no limit item for the key", QStringLiteral("::2::B_AC"), 0.1, 0},
+        {"limit item without a value", QStringLiteral("::2::BF_AC"), 0.1, 0},
+        {"no value", QStringLiteral("::ST"), QVariant(), 0},
+        {"a text that is no number", QStringLiteral("::ST"), QStringLiteral("abc"), 0},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CMeasurement> m = reading(c.key, c.value, 1);
+        m->Evaluate(limits, iec);
+        EXPECT_EQ(m->Status(), c.status) << c.name;
+    }
+}
+
+TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
+{
+    const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    m->InitializeNoReading(QStringLiteral("::1::CF#2"), QStringLiteral("LL"), 10, QStringLiteral("uA"));
+    EXPECT_FALSE(m->value().isValid());
+    EXPECT_EQ(m->flags(), QStringLiteral("N"));
+    EXPECT_TRUE(m->noReading());
+    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->ToolTipText(), QStringLiteral("No reading was taken."));
+    m->Evaluate(twoStandards(), selection({QStringLiteral("IEC 62353")}));
+    EXPECT_EQ(m->Status(), 0);
+
+    // Saved and loaded back as it was.
+    const Ptr<CMeasurement> back = com::make<CMeasurement>();
+    back->Load(m->Save(newDocument()), {});
+    EXPECT_TRUE(back->noReading());
+    EXPECT_FALSE(back->value().isValid());
+    EXPECT_EQ(back->Status(), 0);
+
+    // A row that held a reading keeps it and is no longer passed; a failure stays.
+    const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, 1);
+    passed->markReadingMissing();
+    EXPECT_EQ(passed->value(), QVariant(4.0));
+    EXPECT_EQ(passed->flags(), QStringLiteral("N"));
+    EXPECT_EQ(passed->Status(), 0);
+    const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, 2, QStringLiteral("O"));
+    failed->markReadingMissing();
+    EXPECT_EQ(failed->flags(), QStringLiteral("ON"));
+    EXPECT_EQ(failed->Status(), 2);
 }
 
 TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
@@ -156,7 +222,7 @@ TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
     EXPECT_EQ(m->Status(), 0);
     EXPECT_EQ(m->FailedStandard(), QString());
     m->Evaluate(nullptr, selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 1) << "no limit data: nothing to fail";
+    EXPECT_EQ(m->Status(), 0) << "no limit data: nothing to judge it by";
 }
 
 // ---- XML ----

@@ -55,7 +55,10 @@ TEST_F(MeasurementDialogsTest, MultiplePointsShowTheLimitOfTheRightStandard)
         SCOPED_TRACE(c.what);
         const auto element = runfix::element(c.limits, c.failed);
         const auto meas = runfix::reading(element, c.key, 0.1234);
-        ASSERT_EQ(meas->Status(), c.failed.isEmpty() ? 1 : 2);
+        // Failed by the failed standards; otherwise passed, or not judged where no limit of its
+        // exact key has a value.
+        if (!c.failed.isEmpty()) ASSERT_EQ(meas->Status(), 2);
+        else ASSERT_NE(meas->Status(), 2);
         FMultiTest form;
         form.Initialize(element, meas);
         EXPECT_EQ(form.txtLimit->text(), c.limitText);
