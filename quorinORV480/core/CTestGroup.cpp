@@ -26,6 +26,7 @@
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultVerdict.h"
 
 const QString& CTestGroup::ClassName()
 {
@@ -169,7 +170,9 @@ void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
         const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
         if (!result) return;
         result->Evaluate(self(), testSetup->Standards());
-        if (result->Status() == 0) ResetResult(2);
+        // A group without a verdict keeps whatever ran below it; only one with nothing measured
+        // is dropped.
+        if (result->Status() == 0 && !MResultVerdict::PerformedAtOrBelow(self())) ResetResult(2);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "quorinORV480/dialogs/FElementSetup.h"
 
 #include "CMeasurement.h"
+#include "MResultOutcome.h"
 #include "MResultReport.h"
 #include "MResultXml.h"
 #include "ResultErrors.h"
@@ -16,6 +17,8 @@
 #include "platform/Vb.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
+#include <algorithm>
+
 namespace {
 const QString kResultDataSource = QStringLiteral("CResultData");
 // "This key is already associated with an element of this collection."
@@ -25,6 +28,13 @@ constexpr com::HRESULT kKeyInUse = plugerr::KeyTaken;
 std::optional<double> numberOf(const Ptr<CMeasurement>& m)
 {
     return com::valueOr(std::optional<double>(), [&]() -> std::optional<double> { return vb::cDbl(m->value()); });
+}
+
+// A row that holds no value (a reading that was not taken) has no place among the extremes.
+bool holdsValue(const Ptr<CMeasurement>& m)
+{
+    const QVariant v = m->value();
+    return v.isValid() && !v.isNull();
 }
 } // namespace
 
@@ -68,12 +78,24 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
                 if (const Ptr<CMeasurement> after = m_byKey.value(afterKey)) position = m_items.indexOf(after) + 1;
             }
             insert(measurement, position);
-        } else if (vb::compareVariants(stored->value(), measurement->value()) < 0) {
+        } else if (measurement->noReading()) {
+            // Another reading of the row was not taken: the row keeps what it holds and is no
+            // longer passed.
+            stored->markReadingMissing();
+            mergeStatus(stored->status());
+            return;
+        } else if (!holdsValue(stored) || vb::compareVariants(stored->value(), measurement->value()) < 0) {
+            const bool missing = stored->noReading();
+            // A row that held no reading takes the reading's unit (with its AC/DC suffix).
+            if (!holdsValue(stored)) stored->setUnit(measurement->unit());
             stored->setValue(measurement->value());
             // The flags go with the value: an over-range reading's 99999 without its "O" would
             // read as a number.
             stored->setFlags(measurement->flags());
             stored->setStatus(measurement->status());
+            // A reading of the row that was not taken still is not.
+            if (missing) stored->markReadingMissing();
+            measurement->setStatus(stored->status());
         } else {
             if (stored->status() == resstatus::Failed) {
                 measurement->setStatus(resstatus::Failed);
@@ -106,12 +128,15 @@ void CResultData::mergeStatus(int32_t status)
 void CResultData::UpdateExtremes()
 {
     const int32_t n = Count();
-    if (n <= 1) {
-        m_maxIndex = m_minIndex = n;
+    QList<int32_t> valued;
+    for (int32_t i = 1; i <= n; ++i)
+        if (holdsValue(m_items[i - 1])) valued << i;
+    if (valued.size() <= 1) {
+        m_maxIndex = m_minIndex = valued.isEmpty() ? 0 : valued.first();
         return;
     }
-    if (m_maxIndex < 1 || m_maxIndex > n) m_maxIndex = 1;
-    if (m_minIndex < 1 || m_minIndex > n) m_minIndex = 1;
+    if (!valued.contains(m_maxIndex)) m_maxIndex = valued.first();
+    if (!valued.contains(m_minIndex)) m_minIndex = valued.first();
     // An unreadable value counts as the number read before it (0 before any).
     double last = 0;
     auto read = [&](const Ptr<CMeasurement>& m) {
@@ -120,7 +145,7 @@ void CResultData::UpdateExtremes()
     };
     double max = read(m_items[m_maxIndex - 1]);
     double min = read(m_items[m_minIndex - 1]);
-    for (int32_t i = 1; i <= n; ++i) {
+    for (const int32_t i : std::as_const(valued)) {
         const double v = read(m_items[i - 1]);
         if (v >= max) {
             m_maxIndex = i;
@@ -140,6 +165,32 @@ void CResultData::Clear()
     m_status = 0;
     m_mtiId = 0;
     m_holdsUnjudged = false;
+    m_outcome = resoutcome::Complete;
+    m_outcomeText.clear();
+}
+
+void CResultData::NoteOutcome(int32_t outcome, const QString& text)
+{
+    if (!MResultOutcome::Outweighs(outcome, m_outcome)) return;
+    m_outcome = outcome;
+    m_outcomeText = text;
+}
+
+void CResultData::setOutcome(int32_t outcome, const QString& text)
+{
+    m_outcome = outcome;
+    m_outcomeText = text;
+}
+
+int32_t CResultData::StatusOfMeasurements() const
+{
+    if (m_items.isEmpty()) return resstatus::NotPerformed;
+    bool unjudged = false;
+    for (const Ptr<CMeasurement>& m : m_items) {
+        if (m->status() == resstatus::Failed) return resstatus::Failed;
+        if (m->status() == resstatus::NotPerformed || m->noReading()) unjudged = true;
+    }
+    return unjudged ? resstatus::NotPerformed : resstatus::Passed;
 }
 
 Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
@@ -169,6 +220,8 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
     if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
     QString rows;
     for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    // How a run that did not complete ended, after the readings it took.
+    com::skip([&] { rows += MResultOutcome::ReportRow(report, m_outcome, m_outcomeText); });
     return rows;
 }
 
@@ -187,9 +240,12 @@ void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
 Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kResultDataSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
-        if (m_status == resstatus::NotPerformed) return {};
+        // A test that was not performed leaves nothing; one that ran keeps every reading it
+        // took and how its run ended, passed or not.
+        if (m_status == resstatus::NotPerformed && !Performed()) return {};
         const Ptr<IXmlElement> element = MResultXml::NewResultItem(kResultDataSource, document, m_status, m_comment);
         if (m_mtiId != 0) element->SetAttribute(QStringLiteral("MTI"), QString::number(m_mtiId));
+        MResultOutcome::Save(element, m_outcome, m_outcomeText);
         for (const Ptr<CMeasurement>& m : m_items)
             if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
@@ -216,6 +272,8 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         byKey.insert(m->key(), m);
         items << m;
     };
+    int32_t outcome = resoutcome::Complete;
+    QString outcomeText;
     auto commit = [&](const MResultXml::Common& read) {
         m_items = items;
         m_byKey = byKey;
@@ -223,11 +281,16 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         m_status = read.status;
         m_mtiId = mti;
         m_moduleSetup = read.setup;
-        m_holdsUnjudged = false;
+        m_holdsUnjudged = std::any_of(items.cbegin(), items.cend(), [](const Ptr<CMeasurement>& m) {
+            return m->status() == resstatus::NotPerformed || m->noReading();
+        });
+        m_outcome = outcome;
+        m_outcomeText = outcomeText;
     };
     const QString mtiText = element ? element->GetAttribute(QStringLiteral("MTI")) : QString();
     com::skip([&] {
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
+    com::skip([&] { MResultOutcome::Load(element, outcome, outcomeText); });
     MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
 }

@@ -3,6 +3,7 @@
 #include "quorinORV480/core/ClassInterface.h"
 #include "quorinORV480/core/PlugInExport.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultOutcome.h"
 
 #include <QHash>
 
@@ -10,14 +11,21 @@ class CMeasurement;
 class CModuleSetup;
 
 // The result of one single or multi test: its measurements in order and by key, the overall
-// status, unit, comment, the analyzer that measured it and the module setup in force.
+// status, how its run ended (IResultOutcome), unit, comment, the analyzer that measured it and the
+// module setup in force. Status: 0 not performed, or performed and not passed without a failure
+// (a reading no standard judges, a reading not taken, a run that did not complete); 1 every
+// reading judged and passed; 2 a reading failed; 3 not applicable.
 // Stored as
-//   <ResultItem MTI="2">                     (MTI only when not 0; nothing at all for status 0)
+//   <ResultItem MTI="2" Outcome="1" OutcomeText="..">
+//                                            (MTI only when not 0; Outcome and its text only when
+//                                            the run did not complete; nothing at all for a
+//                                            result that was not performed: status 0 without
+//                                            readings or outcome)
 //     <Status>2</Status> <Comment>..</Comment> (comment only when not empty)
 //     <Measurement Key=..>..</Measurement> ... (in order)
 //     <PlugInData PlugIn="ORV480"><ModuleSetup>..</ModuleSetup></PlugInData>
 //   </ResultItem>
-class QUORIN_PLUGIN_EXPORT CResultData : public com::Object<IResultData> {
+class QUORIN_PLUGIN_EXPORT CResultData : public com::Object<IResultData, IResultOutcome> {
     QUORIN_CLASS_INTERFACE("{0C7A4F52-8E31-4B7D-A1D6-6F2B9E30C4A8}")
 public:
     CResultData();
@@ -47,12 +55,24 @@ public:
 
     // Adds a new reading after the measurement with afterKey (at the end when afterKey is empty
     // or names none). A reading whose key is stored already raises the stored value (with its
-    // flags and status) when it is higher; a lower one only passes on the stored failure. Then
-    // the extremes and the status are brought up to date. Never raises.
+    // flags and status) when it is higher; a lower one only passes on the stored failure; one
+    // that was not taken ("N") leaves the stored value and marks the row as missing a reading.
+    // Then the extremes and the status are brought up to date. Never raises.
     void AddMeasurement(const Ptr<CMeasurement>& measurement, const QString& afterKey = {});
     void UpdateExtremes();
-    // A new, empty collection; status and analyzer 0.
+    // A new, empty collection; status and analyzer 0; the run complete.
     void Clear();
+
+    // How the run of the result ended. NoteOutcome keeps the weightier of what was noted and
+    // what it is given (stopped, then analyzer error, no reading, incomplete, complete), with the
+    // text of the one it keeps; setOutcome sets both.
+    void NoteOutcome(int32_t outcome, const QString& text = {});
+    void setOutcome(int32_t outcome, const QString& text = {});
+    // Whether the test ran: it holds a measurement, or its run did not complete.
+    bool Performed() const { return !m_items.isEmpty() || m_outcome != resoutcome::Complete; }
+    // The status the measurements give: 2 when one failed, 0 when one is not judged or not taken
+    // (or there is none), else 1.
+    int32_t StatusOfMeasurements() const;
     void GetReportTableFormat(const Ptr<IReport>& report, QString& format, QString& header) const;
     QString GetReportRows(const Ptr<IReport>& report) const;
 
@@ -74,6 +94,10 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
 
+    // IResultOutcome
+    int32_t Outcome() override { return m_outcome; }
+    QString OutcomeText() override { return m_outcomeText; }
+
 private:
     void insert(const Ptr<CMeasurement>& measurement, qsizetype position);
     void mergeStatus(int32_t status);
@@ -92,4 +116,6 @@ private:
     // A measurement that could not be judged was added: passing ones no longer make the result
     // passed.
     bool m_holdsUnjudged = false;
+    int32_t m_outcome = resoutcome::Complete;
+    QString m_outcomeText;
 };

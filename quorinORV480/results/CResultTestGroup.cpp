@@ -2,6 +2,7 @@
 
 #include "CMeasurement.h"
 #include "CResultData.h"
+#include "MResultOutcome.h"
 #include "MResultReport.h"
 #include "MResultXml.h"
 #include "ResultErrors.h"
@@ -49,6 +50,9 @@ void CResultTestGroup::Reset()
 {
     m_status = resstatus::NotPerformed;
     m_summary = nullptr;
+    m_outcome = resoutcome::Complete;
+    m_outcomeText.clear();
+    m_ran = false;
 }
 
 Ptr<CMeasurement> CResultTestGroup::newSummary() const
@@ -71,11 +75,13 @@ void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<ISta
     if (m_summaryMode != SummaryNone && gotValue && (m_status == resstatus::Passed || m_status == resstatus::Failed)) {
         Ptr<ILimitData> limits;
         com::skip([&] { limits = element->Limits(); });
-        m_summary->Evaluate(limits, standards);
+        const bool judged = m_summary->Evaluate(limits, standards);
         if (m_status == resstatus::Passed) {
             if (m_summary->status() == resstatus::Failed) m_status = resstatus::Failed;
-            // A summary that could not be judged does not let the group read as passed.
-            else if (m_summary->status() == resstatus::NotPerformed) m_status = resstatus::NotPerformed;
+            // A summary whose judging failed does not let the group read as passed; one that the
+            // group's limits do not judge (groups seldom carry limits) leaves the children's
+            // verdict standing.
+            else if (!judged) m_status = resstatus::NotPerformed;
         }
     } else {
         m_summary = nullptr;
@@ -109,10 +115,13 @@ bool CResultTestGroup::CollectChildValues(const Ptr<ITestElement>& container)
 void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
 {
     m_status = resstatus::Passed;
+    m_outcome = resoutcome::Complete;
+    m_outcomeText.clear();
     bool allNotApplicable = true;
     bool anyNotApplicable = false;
     bool anyPerformed = false;
     bool incomplete = false;
+    bool missing = false;   // a child that counts did not run
     bool aborted = false;
     // The instrument session's stop flag; without a session the run was not stopped.
     com::skip([&] {
@@ -125,14 +134,35 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
             const Ptr<IResultData> result = child->Result();
             if (!result) return;
             const int32_t status = result->Status();
+            // How the child's run ended: the weightiest of the children's outcomes is the group's.
+            com::skip([&] {
+                if (const Ptr<IResultOutcome> outcome = result.query<IResultOutcome>())
+                    if (MResultOutcome::Outweighs(outcome->Outcome(), m_outcome)) {
+                        m_outcome = outcome->Outcome();
+                        m_outcomeText = outcome->OutcomeText();
+                    }
+            });
             if (status == resstatus::NotPerformed) {
+                // Whether the child ran: it holds readings or did not complete. A test that ran
+                // and was not passed (a reading not judged or not taken) always holds the group
+                // up.
+                bool ran = false;
+                bool counts = true;
+                if (const Ptr<CResultData> data = result.query<CResultData>()) {
+                    ran = data->Performed();
+                    counts = data->TestVisible() || ran;
+                } else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) {
+                    ran = group->Performed();
+                }
                 // A single test that was not performed does not hold up the test group 100 (its
                 // single tests are run on demand), unless the run was stopped.
                 const int32_t testId = child->TestID();
-                const bool onDemand = testId >= 400 && testId <= 899 && !aborted && groupTestId == 100;
-                bool counts = true;
-                if (const Ptr<CResultData> data = result.query<CResultData>()) counts = data->TestVisible();
-                if (counts && !onDemand) incomplete = true;
+                const bool onDemand = testId >= 400 && testId <= 899 && !aborted && groupTestId == 100 && !ran;
+                if (counts && !onDemand) {
+                    incomplete = true;
+                    if (!ran) missing = true;
+                }
+                if (ran) anyPerformed = true;
             }
             if (status != resstatus::NotApplicable) {
                 allNotApplicable = false;
@@ -146,10 +176,15 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
             if (aborted) incomplete = true;
         });
     }
-    if (incomplete) m_status = resstatus::NotPerformed;
+    // A failure stands however the run ended; anything else that did not complete is not passed.
+    if (incomplete && m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
     else if (allNotApplicable && anyNotApplicable) m_status = aborted ? resstatus::NotPerformed : resstatus::NotApplicable;
     // Nothing passed or failed: the group was not performed.
     else if (!anyPerformed) m_status = resstatus::NotPerformed;
+    // A stopped or failing session, or a test that did not run beside tests that did, leaves the
+    // group's run incomplete when no child says more.
+    if (anyPerformed && (aborted || missing) && m_outcome == resoutcome::Complete) m_outcome = resoutcome::Incomplete;
+    m_ran = anyPerformed;
 }
 
 Ptr<IMeasurement> CResultTestGroup::Measurement(const QVariant&)
@@ -169,6 +204,7 @@ Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kResultGroupSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
         const Ptr<IXmlElement> element = MResultXml::NewResultItem(kResultGroupSource, document, m_status, m_comment);
+        MResultOutcome::Save(element, m_outcome, m_outcomeText);
         if (m_summary)
             if (const Ptr<IXmlElement> m = m_summary->Save(document)) element->AppendChild(m);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
@@ -184,11 +220,16 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         summary = newSummary();
         summary->Load(c, context);
     };
+    int32_t outcome = resoutcome::Complete;
+    QString outcomeText;
+    com::skip([&] { MResultOutcome::Load(element, outcome, outcomeText); });
     auto commit = [&](const MResultXml::Common& read) {
         m_comment = read.comment;
         m_status = read.status;
         m_summary = summary;
         m_moduleSetup = read.setup;
+        m_outcome = outcome;
+        m_outcomeText = outcomeText;
     };
     MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
 }
@@ -202,6 +243,7 @@ void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
         QString rows;
         if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
         if (m_summary) rows = m_summary->GetReportRow(report);
+        com::skip([&] { rows += MResultOutcome::ReportRow(report, m_outcome, m_outcomeText); });
         MResultReport::PrintTable(report, format, header, rows);
     });
     MResultReport::EndOfTest();

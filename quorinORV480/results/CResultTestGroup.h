@@ -3,16 +3,18 @@
 #include "quorinORV480/core/ClassInterface.h"
 #include "quorinORV480/core/PlugInExport.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultOutcome.h"
 
 class CMeasurement;
 class CModuleSetup;
 
 // The result of a test group: after a run, one summary measurement (the largest or smallest value
 // that the group's tests measured, judged against the group's own limits), the status rolled up
-// from the children, and optionally the module setup of the run. Stored as a "ResultItem" like
-// the tests' results, whatever its status, without "MTI", with the summary as its only
+// from the children, how the run of its tests ended (the weightiest outcome of the children:
+// IResultOutcome), and optionally the module setup of the run. Stored as a "ResultItem" like the
+// tests' results, whatever its status, without "MTI", with the summary as its only
 // "Measurement".
-class QUORIN_PLUGIN_EXPORT CResultTestGroup : public com::Object<IResultData> {
+class QUORIN_PLUGIN_EXPORT CResultTestGroup : public com::Object<IResultData, IResultOutcome> {
     QUORIN_CLASS_INTERFACE("{B8E2D4A6-3C51-4F7E-9A0B-7D6C5E4F3A21}")
 public:
     static constexpr int32_t SummaryNone = 0;
@@ -34,8 +36,19 @@ public:
     // summary from their values, the status from theirs, then the summary judged with the
     // group's limits for the selected standards. Errors are skipped.
     void Evaluate(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards);
-    // Status 0, no summary.
+    // Status 0, no summary, the run complete.
     void Reset();
+    void setOutcome(int32_t outcome, const QString& text = {})
+    {
+        m_outcome = outcome;
+        m_outcomeText = text;
+    }
+    // Whether a test below the group ran: the group passed, failed or did not complete, holds a
+    // summary, or its last evaluation found a test that ran.
+    bool Performed() const
+    {
+        return m_status == 1 || m_status == 2 || m_outcome != resoutcome::Complete || bool(m_summary) || m_ran;
+    }
 
     // IResultData
     QString Comment() override { return m_comment; }
@@ -56,6 +69,10 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
 
+    // IResultOutcome
+    int32_t Outcome() override { return m_outcome; }
+    QString OutcomeText() override { return m_outcomeText; }
+
 private:
     Ptr<CMeasurement> newSummary() const;
     // Whether a child gave a value for the summary.
@@ -67,4 +84,7 @@ private:
     int32_t m_status = 0;
     int32_t m_summaryMode = SummaryMax;
     Ptr<CModuleSetup> m_moduleSetup;
+    int32_t m_outcome = resoutcome::Complete;
+    QString m_outcomeText;
+    bool m_ran = false;
 };

@@ -19,6 +19,7 @@
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultVerdict.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -29,18 +30,6 @@
 namespace {
 const QString kAutoRunSchedulerSource = QStringLiteral("CAutoRunScheduler");
 
-// Whether an element below the group holds a result of a test that was performed.
-bool measuredBelow(const Ptr<ITestElement>& group)
-{
-    const Ptr<ITestContainer> container = group.query<ITestContainer>();
-    if (!container) return false;
-    for (const Ptr<ITestElement>& child : container->NewEnum()) {
-        const Ptr<IResultData> r = child->Result();
-        if (r && r->Status() != 0) return true;
-        if (measuredBelow(child)) return true;
-    }
-    return false;
-}
 const QString kAutoRunSchedulerAppTitle = QStringLiteral("Quorin ORV480 plug-in");
 
 std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
@@ -132,11 +121,12 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
         const Ptr<IResultData> result = element->Result();
         if (const Ptr<CResultTestGroup> groupResult = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
             groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
-            if (groupResult->Status() != 0) {
+            if (groupResult->Status() != 0 || MResultVerdict::PerformedAtOrBelow(element)) {
                 if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
-            } else if (!measuredBelow(element)) {
-                // A group that a failed or stopped run left without a verdict keeps the results
-                // measured below it; only a group with nothing measured is dropped.
+            } else {
+                // A group that a failed, stopped or unjudged run left without a verdict keeps
+                // every reading taken below it (readings, not judged or not taken, and how each
+                // run ended); only a group with nothing measured is dropped.
                 group->ResetResult(2);
             }
         }

@@ -80,6 +80,8 @@ TEST_F(GroupResult, StatusRollsUpFromTheChildren)
         {"not applicable and on-demand only", 100, {{400, 0, true}, {910, 3, true}}, false, 0},
         {"single test elsewhere holds up its group", 900, {{400, 0, true}, {910, 1, true}}, false, 0},
         {"no child results", 900, {}, false, 0},
+        // A failure stands however the run ended.
+        {"failed and stopped", 900, {{910, 2, true}, {920, 1, true}}, true, 2},
     };
     for (const StatusCase& c : cases) {
         release(group);
@@ -87,10 +89,78 @@ TEST_F(GroupResult, StatusRollsUpFromTheChildren)
         result = com::make<CResultTestGroup>();
         group->result = result;
         stopSession(c.stopped);
-        for (const auto& [testId, status, selected] : c.children) child(testId, resultOf(status, {{QStringLiteral("::ST"), 0.1}}), selected);
+        // A test that was not performed holds no reading.
+        for (const auto& [testId, status, selected] : c.children)
+            child(testId, status == 0 ? resultOf(0) : resultOf(status, {{QStringLiteral("::ST"), 0.1}}), selected);
         evaluate();
         EXPECT_EQ(result->Status(), c.status) << c.name;
     }
+}
+
+// A test that ran and has no verdict (a reading no standard judges, a reading not taken, a run
+// that did not complete) holds its group up, a single test under the group 100 as well: only a
+// test that never ran is run on demand. The group says how the run of its tests ended.
+TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
+{
+    struct Case {
+        const char* name;
+        int32_t groupTestId;
+        int32_t testId;
+        int32_t outcome;             // of the test without a verdict
+        bool reading;                // it holds a reading (not judged), or a row not measured
+        int32_t groupOutcome;
+    };
+    const Case cases[] = {
+        {"not judged under 100", 100, 500, resoutcome::Complete, true, resoutcome::Complete},
+        {"no reading under 100", 100, 400, resoutcome::NoReading, false, resoutcome::NoReading},
+        {"analyzer error", 900, 920, resoutcome::AnalyzerError, false, resoutcome::AnalyzerError},
+        {"stopped after a reading", 1300, 1310, resoutcome::Stopped, true, resoutcome::Stopped},
+        {"walk incomplete", 1300, 1310, resoutcome::Incomplete, true, resoutcome::Incomplete},
+    };
+    for (const Case& c : cases) {
+        release(group);
+        group = groupNode(c.groupTestId, 1);
+        result = com::make<CResultTestGroup>();
+        group->result = result;
+        child(910, resultOf(1, {{QStringLiteral("::1::BF"), 0.2}}));
+        const Ptr<CResultData> ran = com::make<CResultData>();
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 0);
+        if (!c.reading) m->InitializeNoReading(QStringLiteral("::ST"), QStringLiteral("PE"), 2, QStringLiteral("Ohm"));
+        ran->AddMeasurement(m);
+        ran->NoteOutcome(c.outcome, QStringLiteral("why"));
+        child(c.testId, ran);
+        evaluate();
+        EXPECT_EQ(result->Status(), 0) << c.name;
+        EXPECT_EQ(result->Outcome(), c.groupOutcome) << c.name;
+        EXPECT_EQ(result->OutcomeText(), c.groupOutcome == resoutcome::Complete ? QString() : QStringLiteral("why")) << c.name;
+        EXPECT_TRUE(result->Performed()) << c.name;
+    }
+    // A group below a group: the parent is held up as well and not taken as never run.
+    const Ptr<GroupNode> parent = groupNode(100, 50);
+    const Ptr<CResultTestGroup> parentResult = com::make<CResultTestGroup>();
+    parent->result = parentResult;
+    adopt(parent, group);
+    parentResult->Evaluate(parent.query<ITestElement>(), selection({QStringLiteral("IEC 62353")}));
+    EXPECT_EQ(parentResult->Status(), 0);
+    EXPECT_EQ(parentResult->Outcome(), resoutcome::Incomplete);
+    release(parent);
+}
+
+TEST_F(GroupResult, OutcomeIsSavedOnlyWhenTheRunDidNotComplete)
+{
+    const Ptr<IXmlElement> complete = result->Save(newDocument());
+    EXPECT_FALSE(complete->HasAttribute(QStringLiteral("Outcome")));
+    result->setOutcome(resoutcome::Stopped, QStringLiteral("stopped at lead 3"));
+    const Ptr<IXmlElement> stopped = result->Save(newDocument());
+    EXPECT_EQ(stopped->GetAttribute(QStringLiteral("Outcome")), QStringLiteral("1"));
+    const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
+    back->Load(parse(xmlOf(stopped)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
+    EXPECT_EQ(back->Outcome(), resoutcome::Stopped);
+    EXPECT_EQ(back->OutcomeText(), QStringLiteral("stopped at lead 3"));
+    const Ptr<CResultTestGroup> old = com::make<CResultTestGroup>();
+    old->Load(
+        parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>")), host::xmlService()->NewLoadContext().query<com::IUnknown>());
+    EXPECT_EQ(old->Outcome(), resoutcome::Complete) << "a document from before outcomes were kept";
 }
 
 TEST_F(GroupResult, HiddenTestsDoNotHoldTheGroupUp)

@@ -1,0 +1,72 @@
+#include "MResultVerdict.h"
+
+#include "CResultData.h"
+#include "CResultTestGroup.h"
+#include "ResultErrors.h"
+#include "hostapi/IResultOutcome.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+
+namespace MResultVerdict {
+
+bool Performed(const Ptr<IResultData>& result)
+{
+    if (!result) return false;
+    return com::valueOr(false, [&] {
+        if (const Ptr<CResultData> data = result.query<CResultData>()) return data->Performed();
+        if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) return group->Performed();
+        return result->Status() != resstatus::NotPerformed;
+    });
+}
+
+bool PerformedAtOrBelow(const Ptr<ITestElement>& element)
+{
+    if (!element) return false;
+    if (Performed(com::valueOr(Ptr<IResultData>(), [&] { return element->Result(); }))) return true;
+    const Ptr<ITestContainer> container = element.query<ITestContainer>();
+    if (!container) return false;
+    const QList<Ptr<ITestElement>> children = com::valueOr(QList<Ptr<ITestElement>>(), [&] { return container->NewEnum(); });
+    for (const Ptr<ITestElement>& child : children)
+        if (PerformedAtOrBelow(child)) return true;
+    return false;
+}
+
+Verdict Of(const Ptr<ITestElement>& element)
+{
+    const Ptr<IResultData> result = element ? com::valueOr(Ptr<IResultData>(), [&] { return element->Result(); }) : Ptr<IResultData>();
+    if (!result) return Verdict::NotPerformed;
+    const int32_t status = com::valueOr(int32_t(resstatus::NotPerformed), [&] { return result->Status(); });
+    if (status == resstatus::Passed) return Verdict::Passed;
+    if (status == resstatus::Failed) return Verdict::Failed;
+    if (status == resstatus::NotApplicable) return Verdict::NotApplicable;
+    int32_t outcome = resoutcome::Complete;
+    com::skip([&] {
+        if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
+    });
+    switch (outcome) {
+    case resoutcome::Stopped: return Verdict::Stopped;
+    case resoutcome::AnalyzerError: return Verdict::AnalyzerError;
+    case resoutcome::NoReading: return Verdict::NoReading;
+    case resoutcome::Incomplete: return Verdict::Incomplete;
+    default: break;
+    }
+    return PerformedAtOrBelow(element) ? Verdict::NotJudged : Verdict::NotPerformed;
+}
+
+int32_t IndicatorCode(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Passed: return 1;
+    case Verdict::Failed: return 2;
+    case Verdict::NotApplicable: return 3;
+    case Verdict::NotJudged: return 4;
+    case Verdict::Stopped: return 5;
+    case Verdict::AnalyzerError:
+    case Verdict::NoReading:
+    case Verdict::Incomplete: return 6;
+    case Verdict::NotPerformed: break;
+    }
+    return 0;
+}
+
+} // namespace MResultVerdict
