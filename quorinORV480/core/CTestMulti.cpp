@@ -35,6 +35,8 @@
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultVerdict.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 
 #include <algorithm>
@@ -188,9 +190,13 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
     bool selected = true;
     com::skip([&] { selected = m_base->Filter()->Selected(); });
     if (!selected) return;
-    // A failing status read (no result) counts as printable.
+    // A failing status read (no result) counts as printable; a result that ran is printed whether
+    // or not it passed.
     bool performed = true;
-    com::skip([&] { performed = m_base->Result()->Status() != 0; });
+    com::skip([&] {
+        const Ptr<IResultData> result = m_base->Result();
+        performed = result->Status() != 0 || MResultVerdict::Performed(result);
+    });
     if (performed) com::skip([&] { m_base->PrintReport(report, option); });
 }
 
@@ -225,6 +231,12 @@ QVariant CTestMulti::GetMeasurementList() { return com::toVariant(com::Unknown()
 // --- the automatic run ---
 
 namespace {
+
+const QString kMultiStoppedDuring = QStringLiteral("20875::The test was stopped before its reading was taken.");
+const QString kMultiStoppedAt = QStringLiteral("20876::The test was stopped at this reading.");
+const QString kMultiNoReading = QStringLiteral("20877::The analyzer gave no reading.");
+const QString kMultiDiscarded = QStringLiteral("20878::The reading was discarded.");
+const QString kMultiIncomplete = QStringLiteral("20879::%%1 of %%2 rows measured.");
 
 bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 bool isSingleReadingTest(int32_t t) { return t == 1020 || t == 1030 || t == 1050; }
@@ -370,9 +382,31 @@ void CTestMulti::runTest(RunCall& c)
         m_safetyTest->setLeadNo(int16_t(setup->LeadNo));
         m_safetyTest->setAP(setup->AP);
         m_safetyTest->setNAP(setup->NAP);
-        c.vti->RunSafetyTest(m_safetyTest, c.window->Window());
+        // How this reading ended when it brought none: the analyzer's error, a stop, no reading.
+        int32_t missed = resoutcome::Complete;
+        QString missedText;
+        try {
+            c.vti->RunSafetyTest(m_safetyTest, c.window->Window());
+        } catch (const com::Error& e) {
+            const bool stop = e.number() == plugerr::VtiUserAbort || e.number() == plugerr::Abort;
+            missed = stop ? resoutcome::Stopped : resoutcome::AnalyzerError;
+            missedText = stop ? host::tr(kMultiStoppedDuring) : e.description();
+        }
         c.window->setTestStopped(c.vti->FlagAbort());
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
+        if (missed == resoutcome::Complete) {
+            const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
+            if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
+                missed = resoutcome::Stopped;
+                missedText = host::tr(kMultiStoppedDuring);
+            } else if (state == etsNotPerformed) {
+                missed = resoutcome::NoReading;
+                missedText = host::tr(kMultiNoReading);
+            }
+        }
+        // The walk goes on whether or not a reading came, so that every later reading is filed
+        // under its own module and lead; a reading that did not come is filed as not measured.
+        const FilingNoReading filing(*this, missed != resoutcome::Complete);
 
         if (c.allLeads) walk(c, reading);
         else c.perModule = false;
@@ -391,7 +425,14 @@ void CTestMulti::runTest(RunCall& c)
         if (c.ordered) endOfPass(c);
 
         answer = 0;
-        if (c.colMeas.isEmpty()) break;
+        if (c.colMeas.isEmpty()) {
+            // Nothing to file it under: the test still says how its reading ended.
+            if (missed != resoutcome::Complete) {
+                noteOutcome(c, missed, missedText);
+                publish(c);
+            }
+            break;
+        }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
             if (m->Status() == 2) {
                 answer = setup->HaltOnFailure(me, m);
@@ -400,21 +441,60 @@ void CTestMulti::runTest(RunCall& c)
         }
         if (answer == 0) {
             storeMeasurements(c);
+            if (missed != resoutcome::Complete) noteOutcome(c, missed, missedText);
+            publish(c);
         } else if (answer == 3) {
+            // The reading the operator stopped at is kept, with the stop.
+            storeMeasurements(c);
+            noteOutcome(c, resoutcome::Stopped, host::tr(kMultiStoppedAt));
+            publish(c);
             c.vti->setStopFlagForAPScreen(true);
             c.window->setTestStopped(true);
             MError::RaiseError(plugerr::Abort, ClassName());
+        } else if (answer == 1) {
+            // A discarded reading leaves its rows not measured.
+            Measurements rows;
+            for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
+            c.colMeas = rows;
+            storeMeasurements(c);
+            noteOutcome(c, resoutcome::NoReading, host::tr(kMultiDiscarded));
+            publish(c);
         } else if (answer == 2) {
             m_cursors = before;
         }
     } while (answer == 2);
+}
 
-    if (c.rd) judgeResult(c.rd);
+Ptr<CMeasurement> CTestMulti::withoutReading(const Ptr<CMeasurement>& m) const
+{
+    // A header row (class "_") carries no reading to lose.
+    if (m->limitKey().startsWith(QStringLiteral("::_"))) return m;
+    const Ptr<CMeasurement> row = com::make<CMeasurement>();
+    row->InitializeNoReading(m->key(), m->description(), m_safetyTest->TestCode(), m->unit());
+    return row;
+}
+
+void CTestMulti::noteOutcome(RunCall& c, int32_t outcome, const QString& text)
+{
+    if (!c.rd) {
+        if (!m_base->Result()) CreateResult();
+        c.rd = core::asClass<CResultData>(m_base->Result(), ClassName());
+    }
+    c.rd->NoteOutcome(outcome, text);
+}
+
+void CTestMulti::publish(RunCall& c)
+{
+    if (!c.rd) return;
+    judgeResult(c.rd);
+    com::skip([&] { c.rd->setMTIID(c.vti->MtiData()->ID()); });
+    const Ptr<ITestElement> me = self();
+    c.window->AddResult(me);
+    c.setup->TestSetup()->UpdateElement(me);
 }
 
 void CTestMulti::storeMeasurements(RunCall& c)
 {
-    const Ptr<ITestElement> me = self();
     if (!m_base->Result()) CreateResult();
     c.rd = core::asClass<CResultData>(m_base->Result(), ClassName());
     const Ptr<CResultData>& rd = c.rd;
@@ -432,26 +512,21 @@ void CTestMulti::storeMeasurements(RunCall& c)
             rd->AddMeasurement(m, after);
         }
     }
-    rd->setMTIID(c.vti->MtiData()->ID());
-    // The list shows a result that is still being gathered as measured.
-    const bool unjudged = rd->Status() == 0;
-    if (unjudged) rd->setStatus(1);
-    c.window->AddResult(me);
-    if (unjudged) rd->setStatus(0);
-    c.setup->TestSetup()->UpdateElement(me);
 }
 
 void CTestMulti::judgeResult(const Ptr<CResultData>& rd)
 {
+    if (!rd) return;
     const int32_t steps = MModuleUtils::CountTestSteps(self());
     const int32_t count = rd->Count();
-    bool anyFailed = false;
-    const int32_t look = count == steps ? steps : count;
-    for (int32_t i = 1; i <= look && !anyFailed; ++i) anyFailed = rd->Item(i)->Status() == 2;
-    if (count == steps) rd->setStatus(anyFailed ? 2 : 1);
-    // More measurements than the run needs still show a failure; the result is otherwise left
-    // unjudged, as it is while it is incomplete.
-    else rd->setStatus(count > steps && anyFailed ? 2 : 0);
+    // A failed reading fails the test however far its walk has come; otherwise the test passes
+    // only with every row of the run measured and judged passed.
+    const int32_t status = rd->StatusOfMeasurements();
+    if (status == resstatus::Failed) rd->setStatus(resstatus::Failed);
+    else rd->setStatus(count == steps ? status : resstatus::NotPerformed);
+    // Rows still to come: the walk is incomplete until they are there.
+    if (count < steps) rd->NoteOutcome(resoutcome::Incomplete, host::tr(kMultiIncomplete, {count, steps}));
+    else if (rd->Outcome() == resoutcome::Incomplete) rd->setOutcome(resoutcome::Complete);
 }
 
 void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
@@ -622,14 +697,27 @@ void CTestMulti::endOfPass(RunCall& c)
 
 // --- the measurement builders ---
 
-Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup)
+bool CTestMulti::readingToFile(const Ptr<_COrvTestResult>& result) const
 {
+    // A reading that did not come is filed as not measured while the walk asks for it.
+    if (m_fileNoReading) return true;
     const EOrvTestState state = result->State();
     if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
-    if (state == etsNotPerformed) return {};
+    return state != etsNotPerformed;
+}
+
+Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup)
+{
+    if (!readingToFile(result)) return {};
     const int32_t code = m_safetyTest->TestCode();
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
-    m->Initialize(QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code), m_base->Info()->Name(), code, nullptr, QString(), false);
+    const QString key = QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code);
+    if (m_fileNoReading) {
+        m->InitializeNoReading(key, m_base->Info()->Name(), code, m_unit);
+        return m;
+    }
+    const EOrvTestState state = result->State();
+    m->Initialize(key, m_base->Info()->Name(), code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
@@ -640,9 +728,7 @@ Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>
 CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup)
 {
     Measurements out;
-    const EOrvTestState state = result->State();
-    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
-    if (state == etsNotPerformed) return out;
+    if (!readingToFile(result)) return out;
     QString list;
     QString classText;
     QString className;
@@ -670,10 +756,15 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
         key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
     }
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
+    if (m_fileNoReading) {
+        m->InitializeNoReading(key, description, code, m_unit);
+        out << m;
+        return out;
+    }
     m->Initialize(key, description, code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
-    m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
+    m->setFlags(result->State() == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
     out << m;
     return out;
@@ -685,9 +776,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
                                                               const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays)
 {
     Measurements out;
-    const EOrvTestState state = result->State();
-    if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
-    if (state == etsNotPerformed) return out;
+    if (!readingToFile(result)) return out;
     const auto add = [&](const Ptr<CMeasurement>& m) {
         if (m) out << m;
     };
@@ -810,7 +899,6 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
     }
 
-    const EOrvTestState state = result->State();
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(key, description, code, nullptr, QString(), header);
     if (header) {
@@ -819,6 +907,11 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         m->setStatus(1);
         return m;
     }
+    if (m_fileNoReading) {
+        m->InitializeNoReading(key, description, code, m_unit);
+        return m;
+    }
+    const EOrvTestState state = result->State();
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setValue(QVariant(result->Value()));
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());

@@ -84,8 +84,10 @@ public:
     QString Unit() override { return m_unit; }
     void setUnit(const QString& unit) override { m_unit = unit; }
     // One reading (more when the operator repeats it), attributed, asked about, stored and shown;
-    // the result is judged once it holds as many measurements as the run needs. Errors end the
-    // call silently: a stop reaches the run through the window's and the session's stop flags.
+    // the result is judged once it holds as many measurements as the run needs. A reading that
+    // does not come (the analyzer's error, a stop, no reading) advances the walk all the same and
+    // is filed as not measured, with how it ended in the result's outcome. Errors end the call
+    // silently: a stop reaches the run through the window's and the session's stop flags.
     void RunTest(const Ptr<CAutoRunSetup>& setup) override;
     void ResetResult(int32_t mode) override;
     void Initialize(int32_t testId, int32_t id, const com::Unknown& config) override;
@@ -124,8 +126,30 @@ private:
     void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
                         int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
     void endOfPass(RunCall& call);
+    // Files the attempt's rows in the result.
     void storeMeasurements(RunCall& call);
+    // Notes how the reading ended in the result (made when there is none).
+    void noteOutcome(RunCall& call, int32_t outcome, const QString& text);
+    // Judges the result and shows it: in the test guide's list and to the host.
+    void publish(RunCall& call);
+    // The result's status from its rows (a failure whenever one failed; passed only with every
+    // row of the run there, judged and passed), and its walk incomplete while rows are missing.
     void judgeResult(const Ptr<CResultData>& result);
+    // Whether the builders file rows for the reading: an aborted one raises the plug-in's abort
+    // error, one not performed gives none, unless rows without a reading are being filed.
+    bool readingToFile(const Ptr<_COrvTestResult>& result) const;
+    // The same row without its reading (a header row stays as it is).
+    Ptr<CMeasurement> withoutReading(const Ptr<CMeasurement>& m) const;
+    // While it lives, the measurement builders file rows without a reading ("N", not measured)
+    // for a reading that did not come, instead of leaving them out.
+    struct FilingNoReading {
+        FilingNoReading(CTestMulti& test, bool on) : m_test(test), m_was(test.m_fileNoReading) { test.m_fileNoReading = on; }
+        ~FilingNoReading() { m_test.m_fileNoReading = m_was; }
+        FilingNoReading(const FilingNoReading&) = delete;
+        FilingNoReading& operator=(const FilingNoReading&) = delete;
+        CTestMulti& m_test;
+        bool m_was;
+    };
     void resetCursors();
     RunCursors copyOfCursors() const;
     void performInWindow(const Ptr<ITestSetup>& testSetup);
@@ -140,4 +164,5 @@ private:
     int32_t m_summaryMode = 1;
     RunCursors m_cursors;
     bool m_resetTheVariables = false;
+    bool m_fileNoReading = false;
 };

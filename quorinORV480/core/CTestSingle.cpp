@@ -141,25 +141,29 @@ void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
     });
 }
 
+QString CTestSingle::MeasurementKey(int32_t point) const
+{
+    const QString key = QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(m_safetyTest->TestCode());
+    return point == 0 ? key : key + QString::number(point);
+}
+
+QString CTestSingle::MeasurementDescription(int32_t point) const
+{
+    if (point == 0) return com::valueOr(QString(), [&] { return m_base->Info()->Name(); });
+    return host::tr(QStringLiteral("21920::PE Resistance")) + QString::number(point);
+}
+
 Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup, int32_t point)
 {
     const EOrvTestState state = result->State();
     if (state == etsAborted) MError::RaiseError(plugerr::Abort, ClassName());
     if (state == etsNotPerformed) return {};
     const int32_t code = m_safetyTest->TestCode();
-    QString key = QStringLiteral("::ST") + MTestLimits::GetLimitKeySuffix(code);
-    QString description;
-    if (point == 0) {
-        description = m_base->Info()->Name();
-    } else {
-        key += QString::number(point);
-        description = host::tr(QStringLiteral("21920::PE Resistance")) + QString::number(point);
-    }
     // An over-range reading ("OL") is stored, judged and printed as the over-range value with
     // the flag "O"; the measurement sets that value when it gets the flag.
     const bool overRange = state == etsOverflow || result->ValueUnknown() == QLatin1String("OL");
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
-    m->Initialize(key, description, code, nullptr, QString(), false);
+    m->Initialize(MeasurementKey(point), MeasurementDescription(point), code, nullptr, QString(), false);
     m->setValue(QVariant(result->Value()));
     m->setUnit(singleUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(overRange ? QStringLiteral("O") : QString());
@@ -200,6 +204,15 @@ void CTestSingle::RunTest(const Ptr<CAutoRunSetup>& setup)
     }
 }
 
+namespace {
+const QString kStoppedDuring = QStringLiteral("20875::The test was stopped before its reading was taken.");
+const QString kStoppedAt = QStringLiteral("20876::The test was stopped at this reading.");
+const QString kNoReading = QStringLiteral("20877::The analyzer gave no reading.");
+const QString kDiscarded = QStringLiteral("20878::The reading was discarded.");
+
+bool isStop(const com::Error& e) { return e.number() == plugerr::Abort || e.number() == plugerr::VtiUserAbort; }
+} // namespace
+
 void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
 {
     const auto window = MGlobalTestGuide::GetTestGuide();
@@ -219,7 +232,34 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     Ptr<CResultData> rd;
     const auto result = [&] {
         if (!rd) rd = m_base->Result().query<CResultData>();
+        if (!rd) {
+            CreateResult();
+            rd = m_base->Result().query<CResultData>();
+        }
         return rd;
+    };
+    // The round's reading is kept under the number of its point (test 400 counts from 1).
+    const auto keptPoint = [&] { return (m_base->TestID() == 400 || point > 0) ? point + 1 : 0; };
+    const auto shown = [&] {
+        window->AddResult(self());
+        setup->TestSetup()->UpdateElement(self());
+    };
+    const auto keep = [&](const Ptr<_COrvTestResult>& reading, const Ptr<CMeasurement>& m) {
+        const int32_t kept = keptPoint();
+        result()->AddMeasurement(kept == point ? m : CreateMeasurement(reading, setup->TestSetup(), kept));
+        com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
+    };
+    // A round that ends without a kept reading: a row "not measured" in its place, and how the
+    // run ended. Never raises: the caller goes on to end the test as it must.
+    const auto unfinished = [&](int32_t outcome, const QString& text) {
+        com::skip([&] {
+            const Ptr<CMeasurement> row = com::make<CMeasurement>();
+            row->InitializeNoReading(MeasurementKey(keptPoint()), MeasurementDescription(keptPoint()), code, m_unit);
+            result()->AddMeasurement(row);
+            result()->NoteOutcome(outcome, text);
+            com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
+            shown();
+        });
     };
     const auto stop = [&] {
         if (vti) vti->setStopFlagForAPScreen(true);
@@ -227,14 +267,29 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         MError::RaiseError(plugerr::Abort, ClassName());
     };
     do {
-        vti->RunSafetyTest(m_safetyTest, window->Window());
-        window->setTestStopped(vti->FlagAbort());
-        const Ptr<_COrvTestResult> reading = vti->TestResult();
-        const Ptr<CMeasurement> m = CreateMeasurement(reading, setup->TestSetup(), point);
+        Ptr<_COrvTestResult> reading;
+        Ptr<CMeasurement> m;
+        try {
+            vti->RunSafetyTest(m_safetyTest, window->Window());
+            window->setTestStopped(vti->FlagAbort());
+            reading = vti->TestResult();
+            m = CreateMeasurement(reading, setup->TestSetup(), point);
+        } catch (const com::Error& e) {
+            // The analyzer failed, or the operator stopped before the reading came: the test
+            // says so, and the run ends as it did.
+            if (isStop(e)) unfinished(resoutcome::Stopped, host::tr(kStoppedDuring));
+            else unfinished(resoutcome::AnalyzerError, e.description());
+            throw;
+        }
         if (!m) {
-            // Nothing was measured: the first round just ends; a repeat that yields nothing
-            // (the session's stop flag is set) ends as a stop rather than running on.
-            if (answer == 0) break;
+            // Nothing was measured: the first round ends with no reading (a stop that kept the
+            // analyzer from measuring ends as a stop); a repeat that yields nothing (the
+            // session's stop flag is set) ends as a stop rather than running on.
+            if (answer == 0 && !window->TestStopped()) {
+                unfinished(resoutcome::NoReading, host::tr(kNoReading));
+                break;
+            }
+            unfinished(resoutcome::Stopped, host::tr(kStoppedDuring));
             stop();
         }
         answer = 0;
@@ -253,17 +308,19 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             }
         }
         if (answer == 0) {
-            const Ptr<CMeasurement> stored =
-                (m_base->TestID() == 400 || point > 0) ? CreateMeasurement(reading, setup->TestSetup(), point + 1) : m;
-            result()->AddMeasurement(stored);
-            result()->setMTIID(vti->MtiData()->ID());
-            window->AddResult(self());
-            setup->TestSetup()->UpdateElement(self());
+            keep(reading, m);
+            shown();
         } else if (answer == 3) {
+            // The reading the operator stopped at is kept, with the stop.
+            keep(reading, m);
+            result()->NoteOutcome(resoutcome::Stopped, host::tr(kStoppedAt));
+            shown();
             stop();
+        } else if (answer == 1) {
+            unfinished(resoutcome::NoReading, host::tr(kDiscarded));
         } else if (answer == 2 && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
-            result()->setMTIID(vti->MtiData()->ID());
+            com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
             ++point;
         } else if (answer == 2) {
             point = 0;

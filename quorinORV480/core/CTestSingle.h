@@ -28,6 +28,10 @@ public:
     // protective-earth series. Nothing when the reading was not performed; an aborted reading
     // raises the plug-in's abort error.
     Ptr<CMeasurement> CreateMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup, int32_t point);
+    // The key and the description of the reading of that point: "::ST", the suffix of the
+    // measurement type, and the point's number when it is not 0.
+    QString MeasurementKey(int32_t point) const;
+    QString MeasurementDescription(int32_t point) const;
     // The multiple protective-earth question: 0 continue, 2 repeat (or next point), 3 stop; 0
     // without asking when no group above asks for multiple points.
     int32_t QueryMultiplePE(const Ptr<CMeasurement>& measurement);
@@ -47,7 +51,10 @@ public:
     QString Unit() override { return m_unit; }
     void setUnit(const QString& unit) override { m_unit = unit; }
     // Measures until the operator accepts, discards or stops; a repeat round without a reading
-    // ends as a stop, so a session that gives nothing never makes the loop run on.
+    // ends as a stop, so a session that gives nothing never makes the loop run on. Whatever ends
+    // a round without a kept reading (no reading, a discarded one, an analyzer error, a stop)
+    // leaves a row "not measured" for it and says so in the result's outcome; a reading the
+    // operator stopped at is kept.
     void RunTest(const Ptr<CAutoRunSetup>& setup) override;
     void ResetResult(int32_t mode) override;
     void Initialize(int32_t testId, int32_t id, const com::Unknown& config) override;

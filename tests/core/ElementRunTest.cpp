@@ -34,6 +34,7 @@
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
@@ -167,9 +168,13 @@ protected:
                 messages << p.text;
                 return platform::Operator::defaultAnswer(p.style);
             }
-            // The analyzer's power-change prompts: continue.
+            // The analyzer's power-change prompts: continue; its no-resistance prompt as set.
             if (!runPrompts.contains(p.kind)) {
                 instrumentPrompts << p.kind;
+                if (p.text.contains(QStringLiteral("unable to make a resistance measurement"))) {
+                    noResistanceTexts << p.text;
+                    return noResistanceAnswer;
+                }
                 return 1;
             }
             asked << p.kind;
@@ -199,6 +204,8 @@ protected:
     QStringList messages;
     QStringList promptTexts;
     QStringList instrumentPrompts;
+    QStringList noResistanceTexts;
+    int noResistanceAnswer = orv::AnswerSkip;
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
                                     QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
@@ -265,11 +272,13 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         bool nextMeasured;        // the test after it was measured
         bool stopped;
     };
+    // A discarded reading leaves a row not measured, and the reading the operator stopped at is
+    // kept: neither test reads as passed.
     const std::vector<Case> cases = {
         {"save", {haltOnFail(0)}, {"::ST"}, true, false},
-        {"discard", {haltOnFail(1)}, {}, true, false},
+        {"discard", {haltOnFail(1)}, {"::ST"}, true, false},
         {"repeat, then save", {haltOnFail(2), haltOnFail(0)}, {"::ST"}, true, false},
-        {"stop", {haltOnFail(3)}, {}, false, true},
+        {"stop", {haltOnFail(3)}, {"::ST"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +288,17 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         const Ptr<ITestElement> g = group({1830, 1010});
         perform(g, c.answers);
         EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
+        const Ptr<CResultData> kept = result(child(g, 1830));
+        if (QLatin1String(c.name) == QLatin1String("discard")) {
+            EXPECT_TRUE(kept->Item(1)->noReading());
+            EXPECT_EQ(kept->Status(), 0);
+            EXPECT_EQ(kept->Outcome(), resoutcome::NoReading);
+            EXPECT_NE(g->Result()->Status(), 1) << "a discarded reading does not pass the group";
+        } else if (c.stopped) {
+            EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4);
+            EXPECT_EQ(kept->Status(), 2);
+            EXPECT_EQ(kept->Outcome(), resoutcome::Stopped);
+        }
         // The prompt names the reading and the limit it broke, in reading order.
         ASSERT_FALSE(promptTexts.isEmpty());
         EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("Value:\nLimit\n145.0\n<\n100.0\nµA AC+DC"))) << promptTexts.first().toStdString();
@@ -297,6 +317,38 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), 2);
+}
+
+// An open protective earth: the analyzer cannot measure a resistance and answers "!32". The
+// operator is asked (repeat, skip or stop); skipped, the reading is over range: kept with the flag
+// "O", judged above the limit, failed. Continue measures again.
+TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
+{
+    QString error;
+    ASSERT_TRUE(sim.addFault(QStringLiteral("reply=!32\\r\\n@mread#1"), &error)) << error.toStdString();
+    const Ptr<ITestElement> g = group({400});
+    perform(g, {haltOnFail(0)});
+    EXPECT_EQ(noResistanceTexts.size(), 1) << instrumentPrompts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << "no communication error: " << messages.join(" / ").toStdString();
+    ASSERT_EQ(keys(child(g, 400)), QStringList{"::ST1"});
+    const Ptr<CMeasurement> m = result(child(g, 400))->Item(1);
+    EXPECT_EQ(m->Flags(), QStringLiteral("O"));
+    EXPECT_EQ(m->Status(), 2);
+    EXPECT_EQ(result(child(g, 400))->Status(), 2);
+    EXPECT_EQ(g->Result()->Status(), 2);
+
+    // Continue: the analyzer measures again, this time a resistance.
+    sim.clearFaults();
+    ASSERT_TRUE(sim.addFault(QStringLiteral("reply=!32\\r\\n@mread#1"), &error)) << error.toStdString();
+    noResistanceAnswer = orv::AnswerContinue;
+    noResistanceTexts.clear();
+    sim.clearLog();
+    const Ptr<ITestElement> again = group({400});
+    perform(again);
+    EXPECT_EQ(noResistanceTexts.size(), 1);
+    ASSERT_EQ(keys(child(again, 400)), QStringList{"::ST1"});
+    EXPECT_NEAR(result(child(again, 400))->Item(1)->Value().toDouble(), 0.105, 1e-4);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
 }
 
 // A repeat measures again and keeps only the new reading.
@@ -340,8 +392,10 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
         if (QLatin1String(c.name) == QLatin1String("stop")) {
             EXPECT_EQ(runError, plugerr::Abort);
             EXPECT_TRUE(guide.window()->stopped);
-            // The point stored before the stop stays: a stop keeps what was measured.
-            EXPECT_EQ(keys(pe), QStringList{"::ST1"});
+            // The point stored before the stop stays, and so does the reading the operator
+            // stopped at: a stop keeps what was measured.
+            EXPECT_EQ(keys(pe), (QStringList{"::ST1", "::ST2"}));
+            EXPECT_EQ(result(pe)->Outcome(), resoutcome::Stopped);
             continue;
         }
         EXPECT_EQ(keys(pe), c.keys);

@@ -17,7 +17,9 @@
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
+#include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
@@ -568,6 +570,18 @@ protected:
     {
         ClassWalks walks(run, recorder.query<IAutoTest>());
         walks.run();
+    }
+
+    // Judges every reading of the prepared test: a standard of its own whose every limit item
+    // has an upper limit no reading reaches, so that a complete walk passes.
+    void judgeEveryReading()
+    {
+        const QString name = QStringLiteral("Every reading");
+        const Ptr<CStandard> s = com::make<CStandard>();
+        s->Init(QStringLiteral("ORV480"), name, 1);
+        testSetup->Standards()->Add(s);
+        const Ptr<IStandard> own = test->Limits()->CreateStandard(QStringLiteral("ORV480"), name);
+        for (const Ptr<ILimit>& limit : own->Limits()->NewEnum()) limit->SetValue(LIMIT_UPPER, 1.0e6f);
     }
 
     // Judges readings by a standard with limits (the test's limit data gets it too).

@@ -25,7 +25,9 @@ QStringList rows(const Ptr<CResultData>& rd)
     QStringList out;
     for (const Ptr<CMeasurement>& m : measurementsOf(rd)) {
         if (Key(m->key()).header()) out << m->key();
-        else out << QStringLiteral("%1=%2").arg(m->key()).arg(m->value().toDouble());
+        // A row whose reading was not taken says so ("N" beside a value it still holds).
+        else if (m->noReading() && !m->value().isValid()) out << m->key() + QStringLiteral("=not measured");
+        else out << QStringLiteral("%1=%2").arg(m->key()).arg(m->value().toDouble()) + (m->noReading() ? QStringLiteral(" N") : QString());
     }
     return out;
 }
@@ -47,6 +49,7 @@ TEST_P(MultiWorked, RowsStandInOrderUnderTheirModulesAndLeads)
 {
     const WorkedCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(prepare(c.groupId, c.testId, makeSetup(QString::fromLatin1(c.parts)), c.options));
+    judgeEveryReading();
     sequence();
     const Ptr<CResultData> rd = recorder->result();
     ASSERT_TRUE(rd);
@@ -193,8 +196,11 @@ TEST_F(MultiAnswers, DiscardDropsTheReadingAndTheWalkGoesOn)
     ASSERT_NO_FATAL_FAILURE(prepareFailing());
     HaltAnswers op([](int) { return 1; });
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#3=3"})) << "lead 3 stays lead 3";
+    // The discarded reading's row stays, not measured.
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=not measured", "::1::CF#3=3"}))
+        << "lead 3 stays lead 3";
     EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a reading is not judged";
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
 }
@@ -234,8 +240,9 @@ TEST_F(MultiAnswers, RepeatInAGroupReplacesEveryMembersRowsOfThatLead)
     EXPECT_EQ(recorder->result()->Status(), 1);
 }
 
-// Stop ends the test's call without storing or judging; the rest of the walk measures nothing, and
-// the next run, asked to start the walk afresh, files every reading where it belongs.
+// Stop keeps the reading the operator stopped at, with the stop; the rest of the walk measures
+// nothing and files its leads as not measured, and the next run, asked to start the walk afresh,
+// files every reading where it belongs.
 TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
 {
     ASSERT_NO_FATAL_FAILURE(prepareFailing());
@@ -245,10 +252,11 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
         EXPECT_EQ(op.asked, 1);
     }
     EXPECT_TRUE(window->stopped);
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1"}));
-    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=not measured"}));
+    EXPECT_EQ(recorder->result()->Status(), 2) << "the failed reading stands";
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 3u) << "the sequencer goes on; the session measures nothing more";
-    EXPECT_TRUE(recorder->calls[2].added.isEmpty());
+    EXPECT_EQ(recorder->calls[2].added, QStringList{"::1::CF#3"}) << "a lead not measured";
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
     recorder->reply = [](int n) { return QStringLiteral("%1 uA").arg(n); };
@@ -258,19 +266,23 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
     EXPECT_FALSE(window->resetLead) << "the request is used up";
 }
 
-// The operator's Stop in the middle of a walk: the reading is aborted, nothing more is stored, and
-// the next run starts with the first lead again.
+// The operator's Stop in the middle of a walk: the reading is aborted, the leads not measured are
+// filed as such, the result says it was stopped, and the next run starts with the first lead
+// again.
 TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    judgeEveryReading();
     recorder->before = [this](int n) {
         if (n != 3) return;
         window->stopped = true;
         MGlobalVTI::GetVti()->Abort();
     };
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2"}));
+    EXPECT_EQ(rows(recorder->result()),
+              (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=not measured"}));
     EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 4u) << "the sequencer goes on; the session measures nothing more";
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
@@ -284,6 +296,7 @@ TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
 TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    judgeEveryReading();
     recorder->before = [](int n) {
         if (n == 3) com::raise(plugerr::Abort, QStringLiteral("run"), QString());
     };
@@ -309,6 +322,108 @@ TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
     EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
     EXPECT_FALSE(test->ResetTheVariables());
+}
+
+// --- readings that do not come ---
+
+// An analyzer error on one lead: the lead is filed as not measured, every later reading under its
+// own lead, and the walk ends where the next run begins; the result is not passed and says why.
+TEST_F(MultiAnswers, AnAnalyzerErrorLeavesItsLeadNotMeasuredAndTheWalkInStep)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    judgeEveryReading();
+    recorder->before = [this](int n) {
+        QString error;
+        if (n == 3) {
+            ASSERT_TRUE(sim.addFault(QStringLiteral("error=20"), &error)) << error.toStdString();
+        }
+        if (n == 4) sim.clearFaults();
+    };
+    sequence();
+    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
+    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::AnalyzerError);
+    EXPECT_FALSE(recorder->result()->OutcomeText().isEmpty());
+    EXPECT_EQ(test->LeadCursor(), 1);
+    EXPECT_EQ(test->ModuleCursor(), 1);
+}
+
+// A reply that is no reading (garbled, a comma for a point, not a number) is filed as not
+// measured; the readings before and after it keep their rows.
+TEST_F(MultiAnswers, AGarbledReplyIsFiledAsNotMeasured)
+{
+    for (const char* reply : {"abc", "12,5 uA", "nan uA"}) {
+        SCOPED_TRACE(reply);
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+        judgeEveryReading();
+        const QString garbled = QString::fromLatin1(reply);
+        recorder->reply = [garbled](int n) { return n == 3 ? garbled : QStringLiteral("%1 uA").arg(n); };
+        sequence();
+        EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
+        EXPECT_EQ(recorder->result()->Status(), 0);
+        EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
+        // Saved and loaded back as not measured.
+        const Ptr<IXmlElement> saved = test->Save(host::xmlService()->NewDocument(), HOST_SAVE_RESULTS);
+        const Ptr<ITestElement> copy = test->Clone();
+        copy->Load(saved, host::xmlService()->NewLoadContext().query<com::IUnknown>());
+        const Ptr<CResultData> back = copy->Result().query<CResultData>();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(rows(back), rows(recorder->result()));
+        EXPECT_EQ(back->Outcome(), resoutcome::NoReading);
+        EXPECT_EQ(back->Status(), 0);
+        copy->Terminate();
+    }
+}
+
+// Worst case: a module's one row takes the worst of its leads. A lead that never answers, a stop
+// after two of its three leads, or a stop at a failed lead leave the row holding what was read,
+// marked as missing a reading, and never passed.
+TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
+{
+    enum Third { Silent, Stopped, Measured };   // what happens at the third lead
+    struct Case {
+        const char* name;
+        Third third;
+        int halt;   // the operator's answer to a failed reading, -1 none
+        QStringList rows;
+        int32_t status;
+        int32_t outcome;
+    };
+    const Case cases[] = {
+        {"a lead never answers", Silent, -1, {"::1::CF=2 N"}, 0, resoutcome::AnalyzerError},
+        {"stopped after two of three leads", Stopped, -1, {"::1::CF=2 N"}, 0, resoutcome::Stopped},
+        {"stopped at a failed lead", Measured, 3, {"::1::CF=50 N"}, 2, resoutcome::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        if (c.halt >= 0) selectStandard(QStringLiteral("IEC 60601-1:2005"));
+        Options o = opts(false, 0);
+        o.haltOnFailure = c.halt >= 0;
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3")), o));
+        if (c.halt < 0) judgeEveryReading();
+        recorder->reply = [](int n) { return n == 2 ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
+        if (c.halt < 0) recorder->reply = [](int n) { return QStringLiteral("%1 uA").arg(n); };
+        const Third third = c.third;
+        recorder->before = [this, third](int n) {
+            if (n != 3) return;
+            QString error;
+            if (third == Silent) sim.addFault(QStringLiteral("silence"), &error);
+            if (third == Stopped) {
+                window->stopped = true;
+                MGlobalVTI::GetVti()->Abort();
+            }
+        };
+        std::optional<HaltAnswers> op;
+        if (c.halt >= 0) op.emplace([&c](int) { return c.halt; });
+        sequence();
+        EXPECT_EQ(recorder->calls.size(), 3u);
+        EXPECT_EQ(rows(recorder->result()), c.rows);
+        EXPECT_EQ(recorder->result()->Status(), c.status);
+        EXPECT_EQ(recorder->result()->Outcome(), c.outcome);
+        standardNames.clear();
+    }
+    sim.clearFaults();
 }
 
 // --- judging against the number of measurements the run needs ---
@@ -344,6 +459,7 @@ TEST_F(MultiAnswers, MoreMeasurementsThanNeededStillShowAFailure)
 TEST_F(MultiAnswers, TheResultIsJudgedOnceComplete)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF2")), opts(true, 0)));
+    judgeEveryReading();
     QList<int32_t> shown;
     recorder->before = [&](int) { shown << (recorder->result() ? recorder->result()->Status() : -1); };
     sequence();
@@ -356,6 +472,7 @@ TEST_F(MultiAnswers, TheResultIsJudgedOnceComplete)
 TEST_F(MultiAnswers, InsulationSubTestsTakeOneReading)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(1000, 1020, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
+    judgeEveryReading();
     recorder->reply = [](int) { return QStringLiteral("550 MOhm"); };
     MModuleUtils::ClearOncePerRunFlags();
     sequence();

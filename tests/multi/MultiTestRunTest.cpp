@@ -29,6 +29,7 @@ protected:
         const Ptr<CModuleSetup> modules = makeSetup(parts, o.aami);
         SCOPED_TRACE(QStringLiteral("%1 on [%2]").arg(testId).arg(parts).toStdString());
         ASSERT_NO_FATAL_FAILURE(prepare(groupId, testId, modules, o));
+        judgeEveryReading();
         sequence();
         const Ptr<CResultData> rd = recorder->result();
         const int32_t steps = MModuleUtils::CountTestSteps(test);

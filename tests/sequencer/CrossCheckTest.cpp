@@ -8,10 +8,15 @@
 
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
+#include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
+#include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
@@ -70,11 +75,31 @@ protected:
         test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
         return runAgain(test, options, haltOnFailure);
     }
+    // The test judged by IEC 60601-1, and every key the standard has no figure for (total
+    // leakage, the direct and insulation tests of IEC 62353) by a figure no reading reaches: a
+    // reading no standard judges is not passed, and a complete result of readings that all pass
+    // is what these walks check.
+    static void judgeEveryKey(const Ptr<ITestElement>& test)
+    {
+        // The keys of the options the test runs with.
+        if (const Ptr<CLimitData> limits = test->Limits().query<CLimitData>()) limits->UpdateStandardsCollection();
+        const Ptr<IStandard> own = test->Limits()->Standards()->Item(0, QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
+        if (!own) return;
+        for (const Ptr<ILimit>& limit : own->Limits()->NewEnum())
+            if (!limit->HasValue(LIMIT_UPPER) && !limit->HasValue(LIMIT_LOWER)) limit->SetValue(LIMIT_UPPER, 1.0e6f);
+        // Keys the test has no limit item for at all (the totals of a hand-edited total leakage).
+        for (const char* cls : {"::B", "::BF", "::CF"})
+            for (const char* suffix : {"", "_AC", "_DC", "_TOT", "_ACTOT", "_DCTOT"}) {
+                const QString key = QString::fromLatin1(cls) + QString::fromLatin1(suffix);
+                if (!own->Limits()->ItemByKey(key)) own->Limits()->Add(key, key, QStringLiteral("uA"))->SetValue(LIMIT_UPPER, 1.0e6f);
+            }
+    }
     // Runs the test once more, over the window's module setup, as the next run does.
     Outcome runAgain(const Ptr<ITestElement>& test, const Options& options, bool haltOnFailure = false)
     {
         window->stopped = false;
         apply(test, options);
+        judgeEveryKey(test);
         seqfix::groupConfig(test->Parent())->Test()->HaltOnTestFailure = haltOnFailure;
         const Ptr<CAutoRunSetup> state = runState(options.separate);
         // A run starts with the once-per-run insulation tests not done.
@@ -364,9 +389,10 @@ TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
     EXPECT_EQ(o.status, 2);
 }
 
-// The operator stops at a failed lead in the middle of a walk: what was stored before stays, the
-// rest of the walk takes no reading, and the result stays unjudged. The next run (a new session,
-// the test guide asking for the cursors to restart) files every reading in its place.
+// The operator stops at a failed lead in the middle of a walk: what was stored before stays, so does
+// the failed reading the operator stopped at, the rest of the walk takes no reading and files its
+// leads as not measured, and the result fails, stopped. The next run (a new session, the test
+// guide asking for the cursors to restart) files every reading in its place.
 TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsAfresh)
 {
     openSession(ets601);
@@ -379,9 +405,14 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
 
     Outcome o = runAgain(test, {.leads = 1}, true);
-    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF"}));
+    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.steps, 6);
-    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, 2) << "the failed reading stands";
+    const Ptr<CResultData> stopped = test->Result().query<CResultData>();
+    EXPECT_NEAR(stopped->ItemByKey(QStringLiteral("::3::CF#1"))->value().toDouble(), 12.5, 1e-4);
+    EXPECT_TRUE(stopped->ItemByKey(QStringLiteral("::3::CF#2"))->noReading());
+    EXPECT_TRUE(stopped->ItemByKey(QStringLiteral("::3::CF#3"))->noReading());
+    EXPECT_EQ(stopped->Outcome(), resoutcome::Stopped);
     EXPECT_TRUE(o.stopped);
     EXPECT_EQ(prompts.filter(QStringLiteral("FHaltOnFail")).size(), 1);
     EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 3) << "the leads after the stop are not measured";
@@ -390,6 +421,8 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     openSession(ets601);
     sim.setReading(10, QStringLiteral("4 uA"));
     window->resetLead = true;
+    // Play starts the element's results afresh.
+    test.query<IAutoTest>()->ResetResult(0);
     o = runAgain(test, {.leads = 1}, true);
     EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.status, 1);
