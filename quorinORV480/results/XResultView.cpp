@@ -3,6 +3,7 @@
 #include "CMeasurement.h"
 #include "CResultData.h"
 #include "ResultErrors.h"
+#include "MResultOutcome.h"
 #include "ResultListModel.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
@@ -70,6 +71,16 @@ QString leadPart(const QString& key)
 }
 
 bool inRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
+
+// The state of a result whose run did not complete ("Stopped", "Analyzer error", ...); empty for a
+// complete one.
+QString outcomeState(const Ptr<IResultData>& result)
+{
+    return com::valueOr(QString(), [&] {
+        const Ptr<IResultOutcome> outcome = result.query<IResultOutcome>();
+        return outcome ? MResultOutcome::StateText(outcome->Outcome()) : QString();
+    });
+}
 
 bool isLeadTest(int32_t id)
 {
@@ -281,6 +292,10 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
         if (m->flags().contains(QLatin1Char('O'))) {
             value = QStringLiteral("XX");
             tip = translated(QStringLiteral("20344::Overflow"));
+        } else if (m->noReading() && !m->value().isValid()) {
+            // A reading that was not taken is shown as such, never as a value.
+            value = translated(QStringLiteral("20880::not measured"));
+            tip = m->ToolTipText();
         } else {
             com::skip([&] {
                 if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw)
@@ -289,6 +304,11 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
                     value = vb::format(vb::cDbl(m->value()), m->valueFormat()) + QStringLiteral("  ") + m->unit();
             });
             tip = value;
+            // A row that holds a reading while another of its readings was not taken.
+            if (m->noReading()) {
+                value += QStringLiteral(" (") + translated(QStringLiteral("20881::incomplete")) + QLatin1Char(')');
+                tip += QLatin1Char(' ') + m->ToolTipText();
+            }
         }
         SetCellText(row, QStringLiteral("VAL"), value, tip);
         ShowLimitsInRow(row);
@@ -487,9 +507,11 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
                 SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
                 SetCellText(row, QStringLiteral("VAL"), m_naText, QString());
                 SetRowColor(row, Black);
-            } else if (status == resstatus::NotPerformed || n == 0) {
+            } else if (n == 0) {
+                // Nothing read: a test that ran says how it ended.
                 SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
-                SetCellText(row, QStringLiteral("VAL"), QStringLiteral(" "), QString());
+                const QString state = outcomeState(result);
+                SetCellText(row, QStringLiteral("VAL"), state.isEmpty() ? QStringLiteral(" ") : state, state);
                 SetRowColor(row, Black);
             } else if (parameter.isEmpty() || !leadTest || noLeadWalk) {
                 ShowMeasurement(row, result, 0, 0);
@@ -591,7 +613,8 @@ bool XResultView::blankRow(const Ptr<IResultData>& result, int row)
     } else if (result->Status() == resstatus::NotApplicable) {
         m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
         m_model->setCellText(row, ResultListModel::VAL, m_naText);
-    } else if (result->Status() == resstatus::NotPerformed || result->MeasurementCount() == 0) {
+    } else if (result->MeasurementCount() == 0) {
+        // Readings are shown whatever the status: passed, failed, not judged or not taken.
         m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
         m_model->setCellText(row, ResultListModel::VAL, QStringLiteral(" "));
     } else {
@@ -796,6 +819,10 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
     const bool noB = inRange(testId, 901, 999) || inRange(testId, 1401, 1499) || inRange(testId, 1901, 1999) || testId == 1030
                      || ((testId == 1020 || testId == 1050) && voltage == 0);
     const bool combinedB = inRange(testId, 1301, 1399);
+    const bool applicationTest = inRange(testId, 901, 999) || inRange(testId, 1901, 1999);
+    // The insulation tests of the applied parts take one reading for all of them, shown on the
+    // test's own row.
+    const bool oneReading = testId == 1020 || testId == 1030 || testId == 1050;
     const bool multiLead = inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499);
     const bool both = applied == kAppliedBoth;
     const QString fText = translated(kFloatingText);
@@ -874,8 +901,12 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                     text = combine(u.text);
                 }
                 // A one-lead part gets no lead rows: its floating and earthed readings need twins
-                // also where its leads are walked.
-                if (both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1)) {
+                // also where its leads are walked. The applied-part leakage tests mark only a
+                // one-lead part's readings: a part of more leads has one row, for the worse of its
+                // floating and earthed readings.
+                const bool twins = both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1)
+                                   && !(applicationTest && entry->Leads() > 1);
+                if (twins) {
                     AddTestElement(element, u.key, text + fText, QString(), false, false, 1);
                     current = AddTestElement(element, u.key, text + eText, QString(), false, false, 2);
                 } else {
@@ -906,8 +937,11 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                         return;
                     }
                 }
-                // A key without a module part keeps the part read before it.
-                if (const std::optional<QString> p = modulePart(key)) part = *p;
+                // A key without a module part keeps the part read before it; the one reading of
+                // an insulation test stands on the test's row.
+                const std::optional<QString> p = modulePart(key);
+                if (!p && oneReading) return;
+                if (p) part = *p;
                 int found;
                 if (on) {
                     if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))

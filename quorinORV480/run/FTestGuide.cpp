@@ -40,6 +40,7 @@
 #include "hostapi/ITgContentPane.h"
 #include "hostapi/ITgStandardItem.h"
 #include "hostapi/ITgStatus.h"
+#include "quorinORV480/results/MResultVerdict.h"
 #include "hostapi/ITgToolbar.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
@@ -322,8 +323,9 @@ void FTestGuide::UpdateToolbarButtons(bool enable)
     setButtonEnabled(102, enable);
     bool hasResult = false;
     skip([&] {
+        // A result that ran keeps its readings, passed or not.
         const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
-        hasResult = r && r->Status() != 0;
+        hasResult = r && (r->Status() != 0 || MResultVerdict::PerformedAtOrBelow(element));
     });
     setButtonEnabled(103, enable && hasResult);
     setButtonEnabled(302, enable && (!btn || btn->EnableSkip));
@@ -440,17 +442,16 @@ void FTestGuide::AddResult(const Ptr<ITestElement>& element)
         else xrvResult->AddResult(element);
     });
     skip([&] {
-        if (com::sameObject(element, mitePerform)) xtbToolbar->Status()->setResult(element->Result()->Status());
+        if (com::sameObject(element, mitePerform)) setResultIndicator(element);
     });
 }
 
 void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
 {
-    int32_t status = 0;
-    skip([&] {
-        if (const Ptr<IResultData> r = element->Result()) status = r->Status();
-    });
-    skip([&] { xtbToolbar->Status()->setResult(status); });
+    // Not judged, stopped and incomplete have indicators of their own: none of them is passed.
+    int32_t code = 0;
+    skip([&] { code = MResultVerdict::IndicatorCode(MResultVerdict::Of(element)); });
+    skip([&] { xtbToolbar->Status()->setResult(code); });
 }
 
 void FTestGuide::ShowResults(const Ptr<ITestElement>& element)
@@ -540,6 +541,12 @@ void FTestGuide::RunTest()
 {
     if (mfRunning) return;
     mfTestStopped = false;
+    // A stop of an earlier run in this window is over: a run that now ends as it should leaves
+    // the window with the command its buttons give, not with that stop.
+    if (mlCommand == CmdStopped) mlCommand = CmdShowAgain;
+    skip([&] {
+        if (mTestSetup->RunState() == CmdStopped) mTestSetup->setRunState(0);
+    });
     skip([&] { xtbToolbar->Status()->setResult(0); });
     try {
         PrepareRun();

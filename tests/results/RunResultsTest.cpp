@@ -9,6 +9,7 @@
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
+#include "hostapi/ITestContainer.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"
 
@@ -183,9 +184,65 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"AuxiliaryTenLeadsBothWays", "CF10", 1500, 1520, optionsOf(true, 2)},
         ListCase{"AuxiliaryTenLeads", "CF10", 1500, 1510, optionsOf(true, 0)},
         ListCase{"AuxiliaryNineAndOneBothWays", "CF9 BF1", 1500, 1520, optionsOf(true, 2)},
+        // Direct and alternative applied-part leakage both ways: a multi-lead CF module's reading,
+        // taken whole, has its row beside the one-lead parts' floating and earthed rows.
+        ListCase{"DirectBothWaysMultiLeadCF", "CF3 BF2 BF1", 1900, 1910, optionsOf(false, 2)},
+        ListCase{"AlternativeBothWaysMultiLeadCF", "CF3 BF1", 900, 910, optionsOf(false, 2)},
+        ListCase{"AlternativeReversedBothWaysMultiLeadCF", "CF5 BF1", 1900, 1920, optionsOf(false, 2)},
         // Cases that worked before, kept in view.
         ListCase{"LeadsBothWays", "CF3 BF2", 1300, 1310, optionsOf(true, 2)},
         ListCase{"AuxiliaryThreeAndTwoBothWays", "CF3 BF2", 1500, 1520, optionsOf(true, 2)}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// The insulation tests of the applied parts take one reading for all of them: it stands on the
+// test's own row, not beside one of the applied parts.
+TEST_F(RunResults, TheOneInsulationReadingStandsOnTheTestsRow)
+{
+    for (const int32_t testId : {1020, 1030}) {
+        SCOPED_TRACE(testId);
+        ASSERT_NO_FATAL_FAILURE(prepare(1000, testId, makeSetup(QStringLiteral("CF3 BF2 BF1")), optionsOf(false, 0)));
+        recorder->reply = [](int) { return QStringLiteral("550 MOhm"); };
+        MModuleUtils::ClearOncePerRunFlags();
+        runWithList();
+        const Ptr<CResultData> rd = recorder->result();
+        ASSERT_TRUE(rd);
+        ASSERT_EQ(rd->Count(), 1);
+        const int own = view->model()->find(QStringLiteral("::%1").arg(test->ID()));
+        ASSERT_GE(own, 0);
+        EXPECT_EQ(view->model()->row(own).shown, rd->Item(1)) << listRows(*view).join(QLatin1Char(' ')).toStdString();
+        for (int r = 0; r < view->model()->count(); ++r) {
+            if (r != own) {
+                EXPECT_NE(view->model()->row(r).shown, rd->Item(1)) << view->model()->row(r).key.toStdString();
+            }
+        }
+    }
+}
+
+// A reading above its limit is shown in a row of its own, red, not only as a red group row; a row
+// one of whose readings was not taken (the floating reading of a part measured both ways) says so.
+TEST_F(RunResults, AFailedAndAMissingReadingEachHaveTheirRow)
+{
+    selectStandard(QStringLiteral("IEC 62353:2014"));
+    ASSERT_NO_FATAL_FAILURE(prepare(1900, 1910, makeSetup(QStringLiteral("CF3 BF2")), optionsOf(false, 2)));
+    // The BF module's first reading garbled, the CF module's first reading over its 50 uA.
+    recorder->reply = [](int n) {
+        return n == 1 ? QStringLiteral("abc") : n == 3 ? QStringLiteral("60 uA") : QStringLiteral("%1 uA").arg(n);
+    };
+    runWithList();
+    const Ptr<CResultData> rd = recorder->result();
+    ASSERT_TRUE(rd);
+    int failed = -1, missing = -1;
+    for (int r = 0; r < view->model()->count(); ++r) {
+        const Ptr<CMeasurement>& m = view->model()->row(r).shown;
+        if (!m || view->model()->row(r).element.query<ITestContainer>()) continue;
+        if (m->status() == 2) failed = r;
+        if (m->noReading()) missing = r;
+    }
+    ASSERT_GE(failed, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(view->model()->row(failed).cells[ResultListModel::VAL].startsWith(QStringLiteral("60.0")));
+    EXPECT_EQ(view->model()->row(failed).color, XResultView::Red);
+    ASSERT_GE(missing, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(view->model()->row(missing).cells[ResultListModel::VAL], QStringLiteral("2.0  µA AC+DC (incomplete)"));
+}
 
 } // namespace

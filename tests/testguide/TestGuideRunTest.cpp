@@ -27,6 +27,8 @@
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/run/FTestGuide.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
@@ -204,6 +206,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
             int32_t runState = -1, command = -1;
             bool visible = false, stopped = false, resetLead = false;
             QString status;
+            int32_t indicator = -1;
         } after;
         onGuide = [&](FTestGuide* guide) {
             if (guide->running() || after.command != -1) {
@@ -224,7 +227,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
             button(guide, 202)->click();
             delete poll;
             after = {guide->runState(), guide->command(), guide->isVisible(), guide->TestStopped(), guide->ResetTheLeadValue(),
-                     guide->toolbar()->Status()->Text()};
+                     guide->toolbar()->Status()->Text(), guide->toolbar()->Status()->Result()};
             guide->close();   // the person leaves the window
         };
         EXPECT_EQ(perform(), 5);
@@ -236,6 +239,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_TRUE(after.stopped);
         EXPECT_TRUE(after.resetLead);
         EXPECT_EQ(after.status, QString());
+        EXPECT_EQ(after.indicator, 5) << "the verdict box says the run was stopped";
         EXPECT_EQ(shown.size(), 1);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n" << sim.commands().join(QLatin1Char(32)).toStdString();
 
@@ -246,14 +250,85 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_EQ(result(400), QStringLiteral("1/1"));
         EXPECT_EQ(result(1010), QStringLiteral("1/1"));
         EXPECT_EQ(result(1040), QStringLiteral("1/1"));
-        EXPECT_NE(result(1720).right(2), QStringLiteral("/1")) << "the stopped reading is no result";
+        // The stopped reading is no reading: its row says not measured, and the test says it was
+        // stopped, in the window's result and in the saved document.
+        EXPECT_EQ(result(1720), QStringLiteral("0/1"));
+        const Ptr<CResultData> stoppedAt = element(1720)->Result().query<CResultData>();
+        ASSERT_TRUE(stoppedAt);
+        EXPECT_TRUE(stoppedAt->Item(1)->noReading());
+        EXPECT_EQ(stoppedAt->Outcome(), resoutcome::Stopped);
         const QString saved = dir.file(QStringLiteral("saved.xml"));
         doc->save(saved, true);
         const QString text = testsupport::readText(saved);
         EXPECT_TRUE(text.contains(QStringLiteral("0.105")));
         EXPECT_EQ(text.count(QStringLiteral("550")), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("Outcome=\"1\""))) << "the stop is saved with the test";
         doc->clear();
     }
+}
+
+// A reading that no chosen standard has a limit for: the verdict box says NOT JUDGED, never PASSED;
+// the list shows the reading, and Next keeps it.
+TEST_F(TestGuideRun, AReadingWithoutALimitShowsNotJudged)
+{
+    // Earth leakage has figures for IEC 60601-1 only; the document judges by IEC 62353.
+    doc->load(newDocument(QStringLiteral("seq.xml"), {"100", "400", "1100:1110"}));
+    int32_t indicator = -1;
+    bool nextEnabled = false;
+    onGuide = [&](FTestGuide* guide) {
+        button(guide, 202)->click();
+        indicator = guide->toolbar()->Status()->Result();
+        nextEnabled = button(guide, 103)->isEnabled();
+        QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+        guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-not-judged.png"));
+        afterRun(guide);
+    };
+    EXPECT_EQ(perform(), 0);
+    EXPECT_EQ(indicator, 4) << "NOT JUDGED";
+    EXPECT_TRUE(nextEnabled) << "the results are kept";
+    EXPECT_EQ(result(400), QStringLiteral("1/1"));
+    EXPECT_EQ(result(1110), QStringLiteral("0/1"));
+    EXPECT_EQ(element(100)->Result()->Status(), 0);
+}
+
+// A stop is over once Play runs the element again: the complete run that follows leaves the window
+// with the command its buttons give (here the close box: shown again), never with the stop's
+// command 5, and the verdict box shows the new run's verdict.
+TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
+{
+    const QString seq = newDocument(QStringLiteral("seq.xml"), {"100", "1000:1010,1040", "1700:1720"});
+    seqedit::setFlag(seq, QStringLiteral("Opt"), false);
+    seqedit::setAttribute(seq, QStringLiteral("Duration"), QStringLiteral("60"), 2);
+    doc->load(seq);
+    int32_t afterStop = -1, afterRerun = -1, indicator = -1, shows = 0;
+    onGuide = [&](FTestGuide* guide) {
+        if (shows++ > 0) {
+            afterRun(guide);
+            return;
+        }
+        auto* poll = new QTimer(guide);
+        QObject::connect(poll, &QTimer::timeout, guide, [&, guide, poll] {
+            const QStringList c = sim.commands();
+            if (c.indexOf(QStringLiteral("diff")) < 0 || c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0) return;
+            poll->stop();
+            button(guide, 201)->click();
+        });
+        poll->start(5);
+        button(guide, 202)->click();
+        delete poll;
+        afterStop = guide->command();
+        button(guide, 202)->click();   // Play again: the whole run
+        afterRerun = guide->command();
+        indicator = guide->toolbar()->Status()->Result();
+        guide->close();
+    };
+    EXPECT_EQ(perform(), 0);
+    EXPECT_EQ(afterStop, 5);
+    EXPECT_EQ(afterRerun, 1000) << "the stop of the run before is over";
+    EXPECT_EQ(indicator, 1) << "the complete run passed";
+    EXPECT_EQ(shows, 2) << "the close box shows the window again; Next leaves it";
+    EXPECT_EQ(element(100)->Result()->Status(), 1);
+    EXPECT_EQ(result(1720), QStringLiteral("1/1"));
 }
 
 // Abort during the prompt of a failed test: confirmed, the performed element's results are
