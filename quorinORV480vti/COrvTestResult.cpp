@@ -107,7 +107,65 @@ bool isAnalyzerUnit(QStringView unit)
     return false;
 }
 
+// A unit as a quantity and the power of ten of its prefix: "mA" is (ampere, -3).
+struct ReplyUnit {
+    enum Quantity { None, Ampere, Volt, Ohm } quantity = None;
+    int exponent = 0;
+};
+
+// The analyzer writes its units in any letter case ("MA" is milliampere); "M" before "Ohm" is mega
+// ("MOhm"), as a milliohm is written "mOhm".
+std::optional<ReplyUnit> replyUnit(QStringView text)
+{
+    struct Base {
+        const char* name;
+        ReplyUnit::Quantity quantity;
+    };
+    static const Base bases[] = {{"ohm", ReplyUnit::Ohm}, {"a", ReplyUnit::Ampere}, {"v", ReplyUnit::Volt}};
+    QString t = text.toString();
+    t.replace(QChar(0x2126), QStringLiteral("Ohm"));   // Ω (ohm sign)
+    t.replace(QChar(0x03A9), QStringLiteral("Ohm"));   // Ω (omega)
+    for (const Base& base : bases) {
+        const QString name = QString::fromLatin1(base.name);
+        if (!t.endsWith(name, Qt::CaseInsensitive)) continue;
+        const QString prefix = t.left(t.size() - name.size());
+        ReplyUnit u;
+        u.quantity = base.quantity;
+        if (prefix.isEmpty()) u.exponent = 0;
+        else if (prefix == QLatin1String("u") || prefix == QLatin1String("U") || prefix == QStringLiteral("\u00B5")
+            || prefix == QStringLiteral("\u03BC"))
+            u.exponent = -6;
+        else if (prefix == QLatin1String("m")) u.exponent = -3;
+        else if (prefix == QLatin1String("M")) u.exponent = base.quantity == ReplyUnit::Ohm ? 6 : -3;
+        else if (prefix.compare(QLatin1String("k"), Qt::CaseInsensitive) == 0) u.exponent = 3;
+        else if (prefix.compare(QLatin1String("G"), Qt::CaseInsensitive) == 0) u.exponent = 9;
+        else return std::nullopt;
+        return u;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<double> COrvTestResult::ReadingIn(const QString& reply, const QString& testUnit)
+{
+    const LeadingNumber number = leadingNumber(reply);
+    if (!number.found || number.tooLarge) return std::nullopt;
+    const std::optional<ReplyUnit> test = replyUnit(testUnit.trimmed());
+    if (!test) return std::nullopt;
+    const QStringView written = QStringView(reply).mid(number.end).trimmed();
+    double value = number.value;
+    if (!written.isEmpty()) {
+        // A unit of another quantity is no reading: 12 V on a leakage test is not 12 uA.
+        const std::optional<ReplyUnit> unit = replyUnit(written);
+        if (!unit || unit->quantity != test->quantity) return std::nullopt;
+        value *= std::pow(10.0, unit->exponent - test->exponent);
+    }
+    // A resistance below nothing is no measurement.
+    if (test->quantity == ReplyUnit::Ohm && value < 0) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 std::optional<double> COrvTestResult::ReadingValue(const QString& reply)
 {
@@ -117,7 +175,7 @@ std::optional<double> COrvTestResult::ReadingValue(const QString& reply)
     return number.value;
 }
 
-void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QString& command)
+void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QString& command, const QString& testUnit)
 {
     m_state = etsNotPerformed;
     m_unitSuffix.clear();
@@ -127,10 +185,13 @@ void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QSt
         return;
     }
     try {
-        const bool milliampere = reply.contains(QLatin1String("mA"), Qt::CaseInsensitive);
+        // Without the test's unit milliampere become microampere; with it, every unit of its
+        // quantity is scaled to it.
+        const bool scaled = !testUnit.isEmpty();
+        const bool milliampere = !scaled && reply.contains(QLatin1String("mA"), Qt::CaseInsensitive);
         const bool outOfRange = reply == QLatin1String("!32");
         if (!outOfRange) {
-            const std::optional<double> number = ReadingValue(reply);
+            const std::optional<double> number = scaled ? ReadingIn(reply, testUnit) : ReadingValue(reply);
             if (!number || std::fabs(*number) > double(std::numeric_limits<float>::max())) return;
             m_value = float(*number);
         } else {

@@ -22,7 +22,11 @@ public:
     // "zero") with the session's measurement type. Never raises: a reply that is no reading (no
     // number, text after the number that is not a unit, a number too large for a Single) or a
     // failed translation leaves State at 0.
-    void SetResult(const QString& reply, int32_t measType, const QString& command);
+    // With the test's unit ("uA", "A", "V", "Ohm", "MOhm"), a reading in another unit of the same
+    // quantity is scaled to it (A, mA, uA; V, mV, kV; Ohm, mOhm, kOhm, MOhm, GOhm); a unit of
+    // another quantity, or a negative resistance, is no reading. Without it, milliampere become
+    // microampere and other units are taken as they come.
+    void SetResult(const QString& reply, int32_t measType, const QString& command, const QString& testUnit = {});
     void SetState(int32_t state) { m_state = EOrvTestState(state); }
 
     // The value of a reading reply: a decimal number (blanks inside it are passed over, E or D
@@ -30,6 +34,9 @@ public:
     // MOhm, any letter case) and blanks; nullopt for anything else, and for a number too large for
     // a Double.
     static std::optional<double> ReadingValue(const QString& reply);
+    // The value of a reading reply in the test's unit (see SetResult); nullopt for a reply that is
+    // no reading in that unit.
+    static std::optional<double> ReadingIn(const QString& reply, const QString& testUnit);
 
 private:
     float m_value = 0.0f;

@@ -294,6 +294,8 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
             mfAbort = false;
             m_state = evsBusy;
             mTestResult = com::make<COrvTestResult>();
+            // Readings are taken in the unit of the test code.
+            msReadingUnit = COrvSafetyTest::UnitOf(cetTest->TestCode());
 
             CMicroSequence sequence;
             if (auto* own = dynamic_cast<COrvSafetyTest*>(cetTest.get())) {
@@ -441,7 +443,7 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         }
         break;
     } while (tries < 3 && !mfAbort);
-    if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd);
+    if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? QString() : msReadingUnit);
 }
 
 bool COrvVti::Calibrate()

@@ -74,6 +74,8 @@ private:
     Ptr<COrvTestResult> mTestResult;
     bool mfAbort = false;
     bool mfStop = false;
+    // The unit of the test code being run, that its readings are scaled to.
+    QString msReadingUnit;
     bool mfAnalyzerType2 = false;
     QString msLastPolarity;
     bool mfLastPolToggleOff = false;

@@ -305,11 +305,11 @@ void SerialTransport::ProcessErrorCode(const QString& sDataIn)
 
 QString SerialTransport::TransmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount)
 {
-    return transmitCmd(sTxData, sAck, fParse, lTransmitCount, QString());
+    return transmitCmd(sTxData, sAck, fParse, lTransmitCount, {});
 }
 
 QString SerialTransport::transmitCmd(
-    const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QString& reading)
+    const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QStringList& readings)
 {
     if (sTxData == QLatin1String("zero")) m_testAbortFlag = false;
     if (m_testAbortFlag) return {};
@@ -318,7 +318,7 @@ QString SerialTransport::transmitCmd(
     for (int32_t i = 1;; ++i) {
         // Early tries are tolerant (a missing reply is retried); the last one is strict.
         reply = Transmit(sTxData, sAck, fParse, i != tries);
-        if (!reply.isEmpty() && (!reply.startsWith(QLatin1Char('!')) || reply == reading)) return reply;
+        if (!reply.isEmpty() && (!reply.startsWith(QLatin1Char('!')) || readings.contains(reply))) return reply;
         platform::Timing::doEvents();
         if (i >= tries) break;
         // Give the analyzer a little longer after each failed try.
@@ -380,10 +380,13 @@ QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { r
 
 QString SerialTransport::reading(const QString& sCmd)
 {
-    // A stream that starts over range opens with "!21": that is its first reading, for the
-    // session's over-range handling, not a garbled reply to repeat and then fail as a
-    // communication error.
-    if (sCmd == QLatin1String("mread")) return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, QStringLiteral("!21"));
+    // A stream that starts over range opens with "!21", and a resistance the analyzer cannot
+    // measure (an open protective earth) is answered "!32": both are readings, for the session's
+    // over-range handling (the operator's repeat, skip or stop), not garbled replies to repeat
+    // and then fail as a communication error.
+    if (sCmd == QLatin1String("mread"))
+        return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, {QStringLiteral("!21"), QStringLiteral("!32")});
+    if (sCmd == QLatin1String("read")) return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, {QStringLiteral("!32")});
     return TransmitCmd(sCmd, kSerialTransportCrLf, true, 3);
 }
 

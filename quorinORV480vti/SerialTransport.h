@@ -19,6 +19,7 @@
 #include "Transport.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -100,8 +101,8 @@ private:
     Reply readUntil(const QString& ending, int32_t timeOutMs);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
     QString incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong);
-    // TransmitCmd, with one error reply (`reading`, not empty) that is the result as it stands.
-    QString transmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QString& reading);
+    // TransmitCmd, with the error replies (`readings`) that are the result as they stand.
+    QString transmitCmd(const QString& sTxData, const QString& sAck, bool fParse, int32_t lTransmitCount, const QStringList& readings);
 
     int32_t m_state = StateClosed;
     int16_t m_port = 0;

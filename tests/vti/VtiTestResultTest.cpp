@@ -107,6 +107,68 @@ const ReplyRow kReadings[] = {
 INSTANTIATE_TEST_SUITE_P(Replies, VtiReadingTest, ::testing::ValuesIn(kReadings),
                          [](const ::testing::TestParamInfo<ReplyRow>& info) { return std::string(info.param.name); });
 
+// A reply in the test's unit or another unit of the same quantity, read in the test's unit.
+struct ScaledRow {
+    const char* name;
+    const char* reply;
+    const char* testUnit;
+    float value;
+    EOrvTestState state;
+};
+
+void PrintTo(const ScaledRow& row, std::ostream* os) { *os << row.name; }
+
+class VtiReadingUnitTest : public ::testing::TestWithParam<ScaledRow> {};
+
+TEST_P(VtiReadingUnitTest, ScalesToTheTestsUnit)
+{
+    const ScaledRow& row = GetParam();
+    ScopedHostFakes fakes;
+    auto result = com::make<COrvTestResult>();
+    result->SetResult(QString::fromUtf8(row.reply), emt_DC, QStringLiteral("mread"), QString::fromUtf8(row.testUnit));
+    EXPECT_EQ(result->State(), row.state);
+    if (row.state == etsCompleted) {
+        EXPECT_FLOAT_EQ(result->Value(), row.value);
+    }
+}
+
+const ScaledRow kScaledRows[] = {
+    // Currents on a microampere test.
+    {"AmpereOnMicroampere", "0.0006 A", "uA", 600.0f, etsCompleted},
+    {"MilliampereOnMicroampere", "0.045 mA", "uA", 45.0f, etsCompleted},
+    {"MilliampereAllCapitals", "1.5 MA", "uA", 1500.0f, etsCompleted},
+    {"MicroampereOnMicroampere", "45 uA", "uA", 45.0f, etsCompleted},
+    {"MicroSign", "45 \u00B5A", "uA", 45.0f, etsCompleted},
+    {"NoUnitIsTheTestsUnit", "45", "uA", 45.0f, etsCompleted},
+    {"NegativeCurrentStays", "-600 uA", "uA", -600.0f, etsCompleted},
+    // A current on an ampere test (equipment current).
+    {"MilliampereOnAmpere", "1500 mA", "A", 1.5f, etsCompleted},
+    // Voltages.
+    {"MillivoltOnVolt", "230100 mV", "V", 230.1f, etsCompleted},
+    {"KilovoltOnVolt", "0.25 kV", "V", 250.0f, etsCompleted},
+    {"NegativeVoltageStays", "-12 V", "V", -12.0f, etsCompleted},
+    // Resistances.
+    {"MilliohmOnOhm", "105 mOhm", "Ohm", 0.105f, etsCompleted},
+    {"KiloohmOnMegaohm", "550000 kOhm", "MOhm", 550.0f, etsCompleted},
+    {"GigaohmOnMegaohm", "1.2 GOhm", "MOhm", 1200.0f, etsCompleted},
+    {"OhmOnMegaohm", "2000000 Ohm", "MOhm", 2.0f, etsCompleted},
+    {"OhmSign", "0.105 \u2126", "Ohm", 0.105f, etsCompleted},
+    {"MegaohmOnOhm", "1 MOhm", "Ohm", 1.0e6f, etsCompleted},
+    // Units of another quantity, and a resistance below nothing, are no reading.
+    {"VoltsOnMicroampere", "12 V", "uA", 0.0f, etsNotPerformed},
+    {"OhmOnMicroampere", "12 Ohm", "uA", 0.0f, etsNotPerformed},
+    {"AmpereOnOhm", "0.1 A", "Ohm", 0.0f, etsNotPerformed},
+    {"NegativeResistance", "-0.4 Ohm", "Ohm", 0.0f, etsNotPerformed},
+    {"NegativeInsulation", "-550 MOhm", "MOhm", 0.0f, etsNotPerformed},
+    {"UnknownPrefix", "12 xA", "uA", 0.0f, etsNotPerformed},
+    {"Garbage", "abc", "uA", 0.0f, etsNotPerformed},
+    {"CommaDecimal", "12,5 uA", "uA", 0.0f, etsNotPerformed},
+    {"NotANumber", "nan uA", "uA", 0.0f, etsNotPerformed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Units, VtiReadingUnitTest, ::testing::ValuesIn(kScaledRows),
+                         [](const ::testing::TestParamInfo<ScaledRow>& info) { return std::string(info.param.name); });
+
 TEST(VtiTestResultTest, StartsEmpty)
 {
     auto result = com::make<COrvTestResult>();
