@@ -15,6 +15,7 @@
 #include "hostapi/ILimitList.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
@@ -33,7 +34,7 @@ namespace {
 
 const QString kPlugIn = QStringLiteral("ORV480");
 // The host's run states after Perform.
-constexpr int32_t kPrevious = 1, kAbort = 2;
+constexpr int32_t kPrevious = 1, kAbort = 2, kStopped = 5;
 
 struct Usage {
     QString text;
@@ -153,6 +154,11 @@ platform::OperatorHook autoOperator(QTextStream& out)
     };
 }
 
+QString count(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n);
+}
+
 QString number(const QVariant& v)
 {
     bool ok = false;
@@ -160,7 +166,40 @@ QString number(const QVariant& v)
     return ok ? QString::number(d, 'g', 6) : v.toString();
 }
 
-// One line per measurement: element, key, value and unit, limits and verdict per standard.
+// The flag of a measurement row whose reading was not taken.
+const QChar kNoReadingFlag = QLatin1Char('N');
+
+bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
+
+// The words for how a result's run ended.
+QString outcomeName(int32_t outcome)
+{
+    switch (outcome) {
+    case resoutcome::Stopped: return QStringLiteral("stopped");
+    case resoutcome::AnalyzerError: return QStringLiteral("analyzer error");
+    case resoutcome::NoReading: return QStringLiteral("no reading");
+    case resoutcome::Incomplete: return QStringLiteral("incomplete");
+    default: return {};
+    }
+}
+
+// How the result's run ended, complete for a result that does not say.
+std::pair<int32_t, QString> outcomeOf(const Ptr<IResultData>& result)
+{
+    const Ptr<IResultOutcome> o = result ? result.query<IResultOutcome>() : Ptr<IResultOutcome>();
+    if (!o) return {resoutcome::Complete, QString()};
+    return {o->Outcome(), o->OutcomeText()};
+}
+
+QString elementName(const Ptr<ITestElement>& element)
+{
+    const Ptr<IElementInfo> info = element->Info();
+    return info ? info->Name() : QString();
+}
+
+// One line per measurement: element, key, value and unit, limits and verdict per standard; a
+// reading that was not taken says so; a test whose run did not complete gets a line saying how it
+// ended.
 void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards, QTextStream& out)
 {
     if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
@@ -169,12 +208,19 @@ void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& stand
     }
     const Ptr<IResultData> result = element->Result();
     if (!result) return;
-    QString name;
-    if (const Ptr<IElementInfo> info = element->Info()) name = info->Name();
+    const QString name = elementName(element);
     for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
         if (!m) continue;
-        QString line = QStringLiteral("%1 %2 %3 %4").arg(name, m->Key(), number(m->Value()), m->Unit().trimmed());
+        // A heading row of a module's leads carries no reading.
+        if (m->LimitKey().startsWith(QLatin1String("::_"))) {
+            out << name << ' ' << m->Key() << "\n";
+            continue;
+        }
+        const QVariant value = m->Value();
+        const QString shown
+            = notMeasured(m) && !value.isValid() ? QStringLiteral("not measured") : number(value) + QLatin1Char(' ') + m->Unit().trimmed();
+        QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
         const Ptr<ILimitData> limits = element->Limits();
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
             const Ptr<IStandards> known = limits ? limits->Standards() : Ptr<IStandards>();
@@ -185,11 +231,69 @@ void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& stand
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
                                                      limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
-            const int32_t verdict = own ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-"));
+            // A reading that was not taken is judged by no standard.
+            const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
+            line += QStringLiteral(" | %1: %2 %3")
+                        .arg(s->Name(), range,
+                            verdict == 1       ? QStringLiteral("PASS")
+                                : verdict == 2 ? QStringLiteral("FAIL")
+                                               : QStringLiteral("-"));
         }
         out << line << "\n";
     }
+    const auto [outcome, text] = outcomeOf(result);
+    if (outcome != resoutcome::Complete)
+        out << name << ": " << outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
+}
+
+// What the run's results say, gathered over every test of the document.
+struct RunVerdict {
+    QStringList failed;       // readings that failed: "test key"
+    QStringList stopped;      // tests the operator stopped: "test: text"
+    QStringList incomplete;   // tests that ended without every reading: "test: how: text"
+    QStringList unjudged;     // readings no chosen standard judges: "test key"
+    bool allPassed = true;    // every element of the document has a passed result
+};
+
+void gatherVerdict(const Ptr<ITestElement>& element, RunVerdict& v)
+{
+    if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
+        for (const Ptr<ITestElement>& child : c->NewEnum()) gatherVerdict(child, v);
+        return;
+    }
+    const Ptr<IResultData> result = element->Result();
+    if (!result) return;
+    const QString name = elementName(element);
+    for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
+        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
+        if (!m) continue;
+        const QString reading = name + QLatin1Char(' ') + m->Key();
+        if (m->Status() == 2) v.failed << reading;
+        // A reading that was not taken is counted by its test's outcome, not as unjudged.
+        else if (m->Status() == 0 && !notMeasured(m)) v.unjudged << reading;
+    }
+    const auto [outcome, text] = outcomeOf(result);
+    const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
+    if (outcome == resoutcome::Stopped) v.stopped << name + told;
+    else if (outcome != resoutcome::Complete) v.incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
+}
+
+// The last line of the run and its exit status: PASSED 0 (every reading judged and passed),
+// FAILED 1, STOPPED 1, INCOMPLETE 1 (a test ended without its readings: an analyzer error, no
+// reading), NOT JUDGED 3 (nothing failed, some readings have no limit in the chosen standards).
+std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
+{
+    if (!v.failed.isEmpty())
+        return {QStringLiteral("FAILED: %1 failed: %2").arg(count(v.failed.size()), v.failed.join(QStringLiteral("; "))), 1};
+    if (stopped || !v.stopped.isEmpty())
+        return {v.stopped.isEmpty() ? QStringLiteral("STOPPED") : QStringLiteral("STOPPED: ") + v.stopped.join(QStringLiteral("; ")), 1};
+    if (!v.incomplete.isEmpty()) return {QStringLiteral("INCOMPLETE: ") + v.incomplete.join(QStringLiteral("; ")), 1};
+    if (!v.unjudged.isEmpty())
+        return {QStringLiteral("NOT JUDGED: nothing failed, %1 had no limit in the chosen standards: %2")
+                    .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; "))),
+                3};
+    if (!v.allPassed) return {QStringLiteral("INCOMPLETE: not every test was performed"), 1};
+    return {QStringLiteral("PASSED"), 0};
 }
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -239,17 +343,25 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         ended = true;
     }
 
-    bool passed = !ended && lastState != kAbort && lastState != 5 && !doc.elements().isEmpty();
+    RunVerdict verdict;
+    verdict.allPassed = !ended && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
         try {
             printResults(e, doc.standards(), out);
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }
+        try {
+            gatherVerdict(e, verdict);
+        } catch (const com::Error& error) {
+            err << "quorin-host run: a result did not read: " << error.description() << "\n";
+            verdict.allPassed = false;
+        }
         const Ptr<IResultData> result = e->Result();
-        if (!result || result->Status() != 1) passed = false;
+        if (!result || result->Status() != 1) verdict.allPassed = false;
     }
-    int status = passed ? 0 : 1;
+    const auto [lastLine, verdictStatus] = verdictLine(verdict, lastState == kAbort || lastState == kStopped);
+    int status = verdictStatus;
     const QString savePath = r.save.isEmpty() ? r.file : r.save;
     try {
         doc.save(savePath, true);
@@ -267,10 +379,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             out << "report: " << r.report << " (" << pages << (pages == 1 ? " page" : " pages") << ")\n";
         } catch (const com::Error& e) {
             err << "quorin-host run: the report was not written: " << e.description() << "\n";
-            status = 1;
+            if (status == 0) status = 1;
         }
     }
-    out << (passed ? "PASSED" : "NOT PASSED") << "\n";
+    out << lastLine << "\n";
     out.flush();
     doc.clear();
     hostplugins::release();
@@ -286,7 +398,15 @@ const HostCommandRegistrar registrar({
         "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
         "analyzer, and at the end the document with its results is saved (however the run ended)\n"
         "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
-        "per standard its limits and verdict.\n\n"
+        "per standard its limits and verdict (a reading that was not taken reads \"not measured\"), a\n"
+        "line for each test whose run did not complete (stopped, analyzer error, no reading,\n"
+        "incomplete), and last the run's verdict:\n"
+        "  PASSED       every reading judged and passed\n"
+        "  FAILED       a reading failed (named)\n"
+        "  STOPPED      the run was stopped\n"
+        "  INCOMPLETE   a test ended without its readings (analyzer error, no reading), or a test\n"
+        "               was not performed\n"
+        "  NOT JUDGED   nothing failed, but readings (named) have no limit in the chosen standards\n\n"
         "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
         "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
         "  --standard NAME       judge by these standards instead of the document's\n"
@@ -295,7 +415,7 @@ const HostCommandRegistrar registrar({
         "  --answer ask          (default) the person does it; needs a display\n"
         "  --save FILE           where to save the document with its results (default: FILE itself)\n"
         "  --report FILE.pdf     write the report as PDF\n\n"
-        "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
+        "Exit status 0 only for PASSED; 1 for FAILED, STOPPED or INCOMPLETE; 3 for NOT JUDGED; 2 for\n"
         "wrong arguments or a document that does not read.\n"),
     run,
 });

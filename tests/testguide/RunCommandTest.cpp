@@ -165,8 +165,15 @@ TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
         // The direct equipment leakage group (the fourth group, after 100, 1000 and 1700) with
         // total leakage.
         seqedit::setFlag(seq, QStringLiteral("TotalLeakage"), true, 3);
-        const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
-        EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        const HostRun r
+            = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
+        // The catalogue has no figure for a total leakage: nothing fails, the totals are named as
+        // not judged.
+        EXPECT_EQ(r.code, 3) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(
+            r.out.contains(QStringLiteral("NOT JUDGED: nothing failed, 2 readings had no limit in the chosen standards: "
+                                          "Direct equipment leakage, class I ::ST_TOT; Direct equipment leakage, class II ::ST_TOT")))
+            << r.out.toStdString();
         const QStringList m = measurements();
         EXPECT_EQ(m.count(QStringLiteral("dirl all//")), 2) << m.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(m.size(), 6) << m.join(QStringLiteral(", ")).toStdString();
