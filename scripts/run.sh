@@ -22,7 +22,8 @@ echo
 echo "== Analyzer simulator"
 work="$(mktemp -d)"
 trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "$work"' EXIT
-# Readings of a device in good order: direct equipment leakage within the class II limit, direct
+# Readings of a device in good order: direct equipment leakage within the class I limit of the
+# monitor (and within class II's as well, for another sequence of QUORIN_SEQUENCE), direct
 # applied-part leakage within the CF limit.
 "$bin/orv480-sim" --link "$work/orv480" --reading "19=45 uA" --reading "20=6 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
 sim=$!

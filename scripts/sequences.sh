@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Writes the shipped per-standard sequence documents into sequences/ with `quorin-host new`, each
-# with the applied parts of a typical device (sequences/devices/). Needs a build whose plug-in is
-# registered (bash scripts/run.sh does both); QUORIN_HOST names another host program.
+# Writes the shipped sequence documents into sequences/ with `quorin-host new`, each for one
+# device (sequences/devices/ holds the applied parts) and the tests of that device's protection
+# class: a class I device has its protective earth, insulation mains to PE and class I leakage
+# tests; a class II device (double insulated) its insulation to non-earthed parts and class II
+# leakage tests. sequences/README.md says which device each document is for. Needs a build whose
+# plug-in is registered (bash scripts/run.sh does both); QUORIN_HOST names another host program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host="${QUORIN_HOST:-$PWD/build/default/bin/quorin-host}"
 export QUORIN_REGISTRY="${QUORIN_REGISTRY:-$PWD/build/default/registry.json}"
+# A fixed hash seed: the documents come out with their attributes in the same order each time.
+export QT_HASH_SEED=0
 monitor=sequences/devices/patient-monitor.xml
 aami=sequences/devices/patient-monitor-aami.xml
-insulation=1000:1010,1020,1030
+# Insulation of a class I device with applied parts: mains to PE, applied parts to PE, mains to
+# applied parts; of a class II device: mains to applied parts, mains and applied parts to the
+# non-earthed (accessible) parts.
+insulation1=1000:1010,1020,1030
+insulation2=1000:1030,1040,1050
 
 new() { "$host" new "$@"; }
-new sequences/iec62353-direct.xml --test 100 --test 400 --test "$insulation" --test 1800 --test 1900 \
+# The patient monitor, class I.
+new sequences/iec62353-direct.xml --test 100 --test 400 --test "$insulation1" --test 1800:1810,1820 --test 1900 \
     --standard "IEC 62353:2014" --modules "$monitor"
-new sequences/iec62353-alternative.xml --test 100 --test 400 --test "$insulation" --test 1600 --test 900 \
+new sequences/iec62353-alternative.xml --test 100 --test 400 --test "$insulation1" --test 1600:1610 --test 900 \
     --standard "IEC 62353:2014" --modules "$monitor"
-new sequences/iec62353-differential.xml --test 100 --test 400 --test "$insulation" --test 1700 --test 1900 \
+new sequences/iec62353-differential.xml --test 100 --test 400 --test "$insulation1" --test 1700 --test 1900 \
     --standard "IEC 62353:2014" --modules "$monitor"
 new sequences/iec60601.xml --test 100 --test 200 --test 400 --test 500 --test 1100 --test 1200 --test 1300 --test 1400 \
     --test 1500 --standard "IEC 60601-1:2005" --modules "$monitor"
@@ -23,7 +33,22 @@ new sequences/aami-es60601.xml --test 100 --test 400 --test 1100 --test 1200 --t
     --standard "AAMI ES60601-1:2005" --modules "$aami"
 new sequences/asnzs3551.xml --test 100 --test 400 --test 1000:1010 --test 1700 --test 1200 \
     --standard "AS/NZS 3551:2012" --modules "$monitor"
+new sequences/vde751.xml --test 100 --test 400 --test "$insulation1" --test 1600:1610 --test 1700 --test 1800:1810,1820 \
+    --test 900 --test 1900 --standard "VDE 751.1" --modules "$monitor"
+# The same monitor built to class II (double insulated, the same applied parts).
+new sequences/iec62353-direct-class2.xml --test 100 --test "$insulation2" --test 1800:1830,1840 --test 1900 \
+    --standard "IEC 62353:2014" --modules "$monitor"
+new sequences/iec62353-alternative-class2.xml --test 100 --test "$insulation2" --test 1600:1620 --test 900 \
+    --standard "IEC 62353:2014" --modules "$monitor"
+new sequences/vde751-class2.xml --test 100 --test "$insulation2" --test 1600:1620 --test 1800:1830,1840 --test 900 \
+    --test 1900 --standard "VDE 751.1" --modules "$monitor"
+# A laboratory device, class I, without applied parts.
 new sequences/iec61010.xml --test 100 --test 400 --test 1000:1010 --test 2000 --test 300 \
     --standard "IEC 61010-1:2010"
-new sequences/vde751.xml --test 100 --test 400 --test "$insulation" --test 1600 --test 1700 --test 1800 --test 900 \
-    --test 1900 --standard "VDE 751.1" --modules "$monitor"
+# A mains-powered device without applied parts, class I and class II.
+new sequences/iec62353-single-tests.xml --test 100 --test 400 --test 1000:1010 --test 1700 --test 1800:1810,1820 \
+    --standard "IEC 62353:2014"
+new sequences/iec62353-single-tests-class2.xml --test 100 --test 1000:1040 --test 1800:1830,1840 \
+    --standard "IEC 62353:2014"
+new sequences/iec60601-single-tests.xml --test 100 --test 400 --test 1100:1110,1130 --test 1200:1210,1250 \
+    --standard "IEC 60601-1:2005"

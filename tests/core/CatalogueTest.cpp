@@ -171,6 +171,28 @@ TEST(ShippedCatalogue, TemplateStandardsAreCopiesWithoutTheBFLimitUnderAamiTerms
     EXPECT_TRUE(templ->Limits()->ItemByKey(QStringLiteral("::BF")));
 }
 
+// The insulation of the applied parts (1020 to PE, 1030 mains to applied parts) is judged by the
+// figure for type BF and CF parts under IEC 62353 and VDE 751.1: at least 70 MΩ. 1050 has none.
+TEST(ShippedCatalogue, AppliedPartInsulationHasTheTypeFFigure)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const QString source = QStringLiteral("ORV480");
+    for (const int32_t testId : {1020, 1030}) {
+        for (const char* name : {"IEC 62353:2014", "VDE 751.1"}) {
+            const Ptr<IStandard> standard = plugIn->GetTemplateStandard(testId, source, QString::fromLatin1(name));
+            ASSERT_TRUE(standard) << testId << " " << name;
+            const Ptr<ILimit> limit = standard->Limits()->ItemByKey(QStringLiteral("::ST"));
+            ASSERT_TRUE(limit) << testId << " " << name;
+            EXPECT_FLOAT_EQ(limit->Value(LIMIT_LOWER), 70.0f) << testId << " " << name;
+            EXPECT_FALSE(limit->HasValue(LIMIT_UPPER));
+            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(550.0)), 1);
+            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(50.0)), 2);
+        }
+    }
+    EXPECT_FALSE(plugIn->GetTemplateStandard(1050, source, QStringLiteral("IEC 62353:2014")));
+}
+
 // --- broken catalogues ---
 
 const QByteArray kGood = R"(<C><TemplateData>
