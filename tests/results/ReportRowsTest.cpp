@@ -148,6 +148,25 @@ public:
     int32_t Evaluate(const QString&, const QVariant&) override { return 0; }
 };
 
+// A row whose reading was not taken prints "not measured"; a result whose run did not complete
+// prints how it ended after its readings.
+TEST_F(ReportRows, ARowNotMeasuredAndHowTheRunEnded)
+{
+    const Ptr<OptionsReport> r = com::make<OptionsReport>();
+    r->options = 0;
+    toPrint({});
+    const Ptr<CResultData> result = com::make<CResultData>();
+    const Ptr<CMeasurement> taken = reading(QStringLiteral("::ST1"), 0.105, 1, {}, 2, QStringLiteral("Ohm"));
+    taken->setDescription(QStringLiteral("PE Resistance1"));
+    result->AddMeasurement(taken);
+    const Ptr<CMeasurement> missing = com::make<CMeasurement>();
+    missing->InitializeNoReading(QStringLiteral("::ST2"), QStringLiteral("PE Resistance2"), 2, QStringLiteral("Ohm"));
+    result->AddMeasurement(missing);
+    result->NoteOutcome(resoutcome::Stopped, QStringLiteral("The test was stopped before its reading was taken."));
+    EXPECT_EQ(result->GetReportRows(r), QStringLiteral("|      PE Resistance1|0.105|Ohm;|      PE Resistance2|not measured|Ohm;"
+                                                       "|      Stopped: The test was stopped before its reading was taken.|||;"));
+}
+
 TEST_F(ReportRows, LimitsOfOneKeyGiveTheNarrowestRange)
 {
     const Ptr<ListedStandard> twice = com::make<ListedStandard>();

@@ -225,6 +225,84 @@ TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
     EXPECT_EQ(childNames(saved), QStringLiteral("Status"));
 }
 
+// A test that ran keeps what it took and how its run ended, whatever its status: readings not
+// judged, a row not measured, the outcome with its text. A document from before outcomes were kept
+// loads as complete; an outcome that reads as none of them loads as incomplete, never as
+// complete.
+TEST_F(ResultData, AResultThatRanIsSavedWithHowItEnded)
+{
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 4.0, 1));
+    const Ptr<CMeasurement> missing = com::make<CMeasurement>();
+    missing->InitializeNoReading(QStringLiteral("::1::CF"), QStringLiteral("ECG"), 10, QStringLiteral("uA"));
+    result->AddMeasurement(missing);
+    result->NoteOutcome(resoutcome::AnalyzerError, QStringLiteral("The analyzer did not answer"));
+    EXPECT_EQ(result->Status(), 0) << "a reading not taken: not passed";
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    ASSERT_TRUE(saved) << "status 0, but it ran";
+    EXPECT_EQ(saved->GetAttribute(QStringLiteral("Outcome")), QStringLiteral("2"));
+    EXPECT_EQ(saved->GetAttribute(QStringLiteral("OutcomeText")), QStringLiteral("The analyzer did not answer"));
+
+    const Ptr<CResultData> back = com::make<CResultData>();
+    back->Load(parse(xmlOf(saved)), {});
+    EXPECT_EQ(back->Outcome(), resoutcome::AnalyzerError);
+    EXPECT_EQ(back->OutcomeText(), QStringLiteral("The analyzer did not answer"));
+    EXPECT_EQ(back->Status(), 0);
+    ASSERT_EQ(back->Count(), 2);
+    EXPECT_TRUE(back->Item(2)->noReading());
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
+    // A passing reading added to the loaded result does not make it passed.
+    back->AddMeasurement(reading(QStringLiteral("::3::BF"), 3.0, 1));
+    EXPECT_EQ(back->Status(), 0);
+
+    // The weightier outcome stays: a stop outweighs an analyzer error, not the other way round.
+    result->NoteOutcome(resoutcome::Incomplete, QStringLiteral("1 of 2"));
+    EXPECT_EQ(result->Outcome(), resoutcome::AnalyzerError);
+    result->NoteOutcome(resoutcome::Stopped, QStringLiteral("stopped"));
+    EXPECT_EQ(result->Outcome(), resoutcome::Stopped);
+    result->Clear();
+    EXPECT_EQ(result->Outcome(), resoutcome::Complete);
+    EXPECT_FALSE(result->Save(newDocument())) << "cleared: not performed";
+
+    struct Case {
+        const char* xml;
+        int32_t outcome;
+    };
+    const Case cases[] = {
+        {"<ResultItem><Status>1</Status></ResultItem>", resoutcome::Complete},
+        {"<ResultItem Outcome=\"1\"><Status>0</Status></ResultItem>", resoutcome::Stopped},
+        {"<ResultItem Outcome=\"9\"><Status>0</Status></ResultItem>", resoutcome::Incomplete},
+        {"<ResultItem Outcome=\"stopped\"><Status>0</Status></ResultItem>", resoutcome::Incomplete},
+        {"<ResultItem Outcome=\"\"><Status>0</Status></ResultItem>", resoutcome::Incomplete},
+    };
+    for (const Case& c : cases) {
+        const Ptr<CResultData> r = com::make<CResultData>();
+        r->Load(parse(QString::fromLatin1(c.xml)), {});
+        EXPECT_EQ(r->Outcome(), c.outcome) << c.xml;
+    }
+}
+
+// A row without a reading takes no part in the extremes; a later reading of the same row takes
+// its place, but the row stays marked as missing one.
+TEST_F(ResultData, ARowWithoutAReadingIsNoExtremeAndStaysMarked)
+{
+    const Ptr<CMeasurement> missing = com::make<CMeasurement>();
+    missing->InitializeNoReading(QStringLiteral("::1::CF"), QStringLiteral("ECG"), 10, QStringLiteral("uA"));
+    result->AddMeasurement(missing);
+    EXPECT_FALSE(result->MaxItem());
+    EXPECT_FALSE(result->MinItem());
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 7.0, 1));
+    EXPECT_EQ(result->MaxItem()->key(), QStringLiteral("::2::BF"));
+    EXPECT_EQ(result->MinItem()->key(), QStringLiteral("::2::BF"));
+    result->AddMeasurement(reading(QStringLiteral("::1::CF"), -3.0, 1, {}, 7, QStringLiteral("uA AC+DC")));
+    const Ptr<CMeasurement> row = result->ItemByKey(QStringLiteral("::1::CF"));
+    EXPECT_EQ(row->value(), QVariant(-3.0));
+    EXPECT_EQ(row->unit(), QStringLiteral("uA AC+DC"));
+    EXPECT_TRUE(row->noReading());
+    EXPECT_EQ(row->status(), 0);
+    EXPECT_EQ(result->MinItem()->key(), QStringLiteral("::1::CF"));
+    EXPECT_EQ(result->Status(), 0);
+}
+
 TEST_F(ResultData, LoadReadsTheLeadingNumberOfMti)
 {
     result->Load(parse(QStringLiteral("<ResultItem MTI=\"12abc\"><Status>1</Status></ResultItem>")), {});
