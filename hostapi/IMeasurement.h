@@ -8,6 +8,8 @@ public:
     virtual QString Description() = 0;
     virtual QString Key() = 0;
     virtual QString LimitKey() = 0;
+    // 0 not judged (no limit with a value in the chosen standards, or nothing read), 1 passed,
+    // 2 failed.
     virtual int32_t Status() = 0;
     virtual QString Unit() = 0;
     virtual QVariant Value() = 0;
@@ -15,6 +17,8 @@ public:
     // 1 number, 3 pass or fail, 5 a raw text such as "OL".
     virtual int32_t ValueType() = 0;
     virtual QString ValueFormat() = 0;
+    // Letters: "O" the reading is over the analyzer's range; "N" a reading of the row was not
+    // taken (the value is empty when the row holds none).
     virtual QString Flags() = 0;
     virtual QString ToolTipText() = 0;
     virtual void Load(const Ptr<IXmlElement>& element, const HostObject& context) = 0;

@@ -9,7 +9,9 @@ public:
     virtual QString Comment() = 0;
     virtual void setComment(const QString& comment) = 0;
     virtual bool HasDialog() = 0;
-    // 0 not performed, 1 passed, 2 failed, 3 not applicable.
+    // 0 not performed, or performed without a verdict (a reading not judged or not taken, a run
+    // that did not complete: IResultOutcome says how it ended), 1 passed, 2 failed, 3 not
+    // applicable.
     virtual int32_t Status() = 0;
     // By position (a number) or key (a text); Nothing when absent.
     virtual Ptr<IMeasurement> Measurement(const QVariant& index) = 0;

@@ -35,6 +35,7 @@
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
@@ -232,10 +233,6 @@ QVariant CTestMulti::GetMeasurementList() { return com::toVariant(com::Unknown()
 
 namespace {
 
-const QString kMultiStoppedDuring = QStringLiteral("20875::The test was stopped before its reading was taken.");
-const QString kMultiStoppedAt = QStringLiteral("20876::The test was stopped at this reading.");
-const QString kMultiNoReading = QStringLiteral("20877::The analyzer gave no reading.");
-const QString kMultiDiscarded = QStringLiteral("20878::The reading was discarded.");
 const QString kMultiIncomplete = QStringLiteral("20879::%%1 of %%2 rows measured.");
 
 bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
@@ -390,7 +387,7 @@ void CTestMulti::runTest(RunCall& c)
         } catch (const com::Error& e) {
             const bool stop = e.number() == plugerr::VtiUserAbort || e.number() == plugerr::Abort;
             missed = stop ? resoutcome::Stopped : resoutcome::AnalyzerError;
-            missedText = stop ? host::tr(kMultiStoppedDuring) : e.description();
+            missedText = stop ? MResultOutcome::StoppedBeforeReadingText() : e.description();
         }
         c.window->setTestStopped(c.vti->FlagAbort());
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
@@ -398,10 +395,10 @@ void CTestMulti::runTest(RunCall& c)
             const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
             if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
                 missed = resoutcome::Stopped;
-                missedText = host::tr(kMultiStoppedDuring);
+                missedText = MResultOutcome::StoppedBeforeReadingText();
             } else if (state == etsNotPerformed) {
                 missed = resoutcome::NoReading;
-                missedText = host::tr(kMultiNoReading);
+                missedText = MResultOutcome::NoReadingText();
             }
         }
         // The walk goes on whether or not a reading came, so that every later reading is filed
@@ -446,7 +443,7 @@ void CTestMulti::runTest(RunCall& c)
         } else if (answer == 3) {
             // The reading the operator stopped at is kept, with the stop.
             storeMeasurements(c);
-            noteOutcome(c, resoutcome::Stopped, host::tr(kMultiStoppedAt));
+            noteOutcome(c, resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             publish(c);
             c.vti->setStopFlagForAPScreen(true);
             c.window->setTestStopped(true);
@@ -457,7 +454,7 @@ void CTestMulti::runTest(RunCall& c)
             for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
             c.colMeas = rows;
             storeMeasurements(c);
-            noteOutcome(c, resoutcome::NoReading, host::tr(kMultiDiscarded));
+            noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
             publish(c);
         } else if (answer == 2) {
             m_cursors = before;

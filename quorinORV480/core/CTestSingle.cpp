@@ -31,6 +31,7 @@
 #include "quorinORV480/config/MTestLimits.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/run/FECGResult.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestResult.h"
@@ -205,11 +206,6 @@ void CTestSingle::RunTest(const Ptr<CAutoRunSetup>& setup)
 }
 
 namespace {
-const QString kStoppedDuring = QStringLiteral("20875::The test was stopped before its reading was taken.");
-const QString kStoppedAt = QStringLiteral("20876::The test was stopped at this reading.");
-const QString kNoReading = QStringLiteral("20877::The analyzer gave no reading.");
-const QString kDiscarded = QStringLiteral("20878::The reading was discarded.");
-
 bool isStop(const com::Error& e) { return e.number() == plugerr::Abort || e.number() == plugerr::VtiUserAbort; }
 } // namespace
 
@@ -277,7 +273,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         } catch (const com::Error& e) {
             // The analyzer failed, or the operator stopped before the reading came: the test
             // says so, and the run ends as it did.
-            if (isStop(e)) unfinished(resoutcome::Stopped, host::tr(kStoppedDuring));
+            if (isStop(e)) unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
             else unfinished(resoutcome::AnalyzerError, e.description());
             throw;
         }
@@ -286,10 +282,10 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // analyzer from measuring ends as a stop); a repeat that yields nothing (the
             // session's stop flag is set) ends as a stop rather than running on.
             if (answer == 0 && !window->TestStopped()) {
-                unfinished(resoutcome::NoReading, host::tr(kNoReading));
+                unfinished(resoutcome::NoReading, MResultOutcome::NoReadingText());
                 break;
             }
-            unfinished(resoutcome::Stopped, host::tr(kStoppedDuring));
+            unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
             stop();
         }
         answer = 0;
@@ -313,11 +309,11 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         } else if (answer == 3) {
             // The reading the operator stopped at is kept, with the stop.
             keep(reading, m);
-            result()->NoteOutcome(resoutcome::Stopped, host::tr(kStoppedAt));
+            result()->NoteOutcome(resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             shown();
             stop();
         } else if (answer == 1) {
-            unfinished(resoutcome::NoReading, host::tr(kDiscarded));
+            unfinished(resoutcome::NoReading, MResultOutcome::DiscardedText());
         } else if (answer == 2 && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
             com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });

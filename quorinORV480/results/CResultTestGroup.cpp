@@ -4,6 +4,7 @@
 #include "CResultData.h"
 #include "MResultOutcome.h"
 #include "MResultReport.h"
+#include "MResultVerdict.h"
 #include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
@@ -146,14 +147,9 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
                 // Whether the child ran: it holds readings or did not complete. A test that ran
                 // and was not passed (a reading not judged or not taken) always holds the group
                 // up.
-                bool ran = false;
+                const bool ran = MResultVerdict::Performed(result);
                 bool counts = true;
-                if (const Ptr<CResultData> data = result.query<CResultData>()) {
-                    ran = data->Performed();
-                    counts = data->TestVisible() || ran;
-                } else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) {
-                    ran = group->Performed();
-                }
+                if (const Ptr<CResultData> data = result.query<CResultData>()) counts = data->TestVisible() || ran;
                 // A single test that was not performed does not hold up the test group 100 (its
                 // single tests are run on demand), unless the run was stopped.
                 const int32_t testId = child->TestID();

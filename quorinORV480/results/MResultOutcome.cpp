@@ -71,6 +71,11 @@ void Load(const Ptr<IXmlElement>& element, int32_t& outcome, QString& text)
     text = element->GetAttribute(kOutcomeTextAttr);
 }
 
+QString StoppedBeforeReadingText() { return host::tr(QStringLiteral("20875::The test was stopped before its reading was taken.")); }
+QString StoppedAtReadingText() { return host::tr(QStringLiteral("20876::The test was stopped at this reading.")); }
+QString NoReadingText() { return host::tr(QStringLiteral("20877::The analyzer gave no reading.")); }
+QString DiscardedText() { return host::tr(QStringLiteral("20878::The reading was discarded.")); }
+
 QString ReportRow(const Ptr<IReport>& report, int32_t outcome, const QString& text)
 {
     if (outcome == resoutcome::Complete) return {};

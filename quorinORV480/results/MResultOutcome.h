@@ -22,6 +22,13 @@ QUORIN_PLUGIN_EXPORT void Save(const Ptr<IXmlElement>& element, int32_t outcome,
 // number that is not an outcome, or no number, reads as incomplete, never as complete.
 QUORIN_PLUGIN_EXPORT void Load(const Ptr<IXmlElement>& element, int32_t& outcome, QString& text);
 
+// Why a reading is missing, translated: the operator stopped before it came; the operator stopped
+// at it (it is kept); the analyzer's reply was no reading; the operator discarded it.
+QUORIN_PLUGIN_EXPORT QString StoppedBeforeReadingText();
+QUORIN_PLUGIN_EXPORT QString StoppedAtReadingText();
+QUORIN_PLUGIN_EXPORT QString NoReadingText();
+QUORIN_PLUGIN_EXPORT QString DiscardedText();
+
 // The report row that says how the run ended, in the result table's cells: the state, then its
 // text; empty for complete.
 QUORIN_PLUGIN_EXPORT QString ReportRow(const Ptr<IReport>& report, int32_t outcome, const QString& text);

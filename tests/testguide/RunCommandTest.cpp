@@ -212,10 +212,16 @@ TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
                                  "Insulation mains to non-earthed parts ::ST 550 MΩ"})
             EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
+        // The test that ended in the analyzer's error says so, in the output and the document.
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("INCOMPLETE: Differential leakage, reversed mains: analyzer error")))
+            << r.out.toStdString();
         const QString doc = testsupport::readText(saved);
         ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";
         EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
         EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
+        EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the analyzer error is saved with the test";
         const QStringList commands = sim.commands();
         const int diff = commands.indexOf(QStringLiteral("diff"));
         ASSERT_GE(diff, 0);
