@@ -197,17 +197,26 @@ QString elementName(const Ptr<ITestElement>& element)
     return info ? info->Name() : QString();
 }
 
+// Calls fn for every test at or below the element that has a result.
+void forEachResult(const Ptr<ITestElement>& element, const std::function<void(const Ptr<ITestElement>&, const Ptr<IResultData>&)>& fn)
+{
+    if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
+        for (const Ptr<ITestElement>& child : c->NewEnum()) forEachResult(child, fn);
+        return;
+    }
+    if (const Ptr<IResultData> result = element->Result()) fn(element, result);
+}
+
+QString verdictWord(int32_t verdict)
+{
+    return verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-");
+}
+
 // One line per measurement: element, key, value and unit, limits and verdict per standard; a
 // reading that was not taken says so; a test whose run did not complete gets a line saying how it
 // ended.
-void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards, QTextStream& out)
+void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, const Ptr<IStandards>& standards, QTextStream& out)
 {
-    if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
-        for (const Ptr<ITestElement>& child : c->NewEnum()) printResults(child, standards, out);
-        return;
-    }
-    const Ptr<IResultData> result = element->Result();
-    if (!result) return;
     const QString name = elementName(element);
     for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
@@ -233,11 +242,7 @@ void printResults(const Ptr<ITestElement>& element, const Ptr<IStandards>& stand
             }
             // A reading that was not taken is judged by no standard.
             const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
-            line += QStringLiteral(" | %1: %2 %3")
-                        .arg(s->Name(), range,
-                            verdict == 1       ? QStringLiteral("PASS")
-                                : verdict == 2 ? QStringLiteral("FAIL")
-                                               : QStringLiteral("-"));
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
         }
         out << line << "\n";
     }
@@ -255,14 +260,8 @@ struct RunVerdict {
     bool allPassed = true;    // every element of the document has a passed result
 };
 
-void gatherVerdict(const Ptr<ITestElement>& element, RunVerdict& v)
+void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, RunVerdict& v)
 {
-    if (const Ptr<ITestContainer> c = element.query<ITestContainer>()) {
-        for (const Ptr<ITestElement>& child : c->NewEnum()) gatherVerdict(child, v);
-        return;
-    }
-    const Ptr<IResultData> result = element->Result();
-    if (!result) return;
     const QString name = elementName(element);
     for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
@@ -347,12 +346,14 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     verdict.allPassed = !ended && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
         try {
-            printResults(e, doc.standards(), out);
+            forEachResult(e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) {
+                printResult(test, result, doc.standards(), out);
+            });
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }
         try {
-            gatherVerdict(e, verdict);
+            forEachResult(e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) { gatherVerdict(test, result, verdict); });
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not read: " << error.description() << "\n";
             verdict.allPassed = false;
