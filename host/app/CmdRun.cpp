@@ -227,8 +227,10 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
             continue;
         }
         const QVariant value = m->Value();
-        const QString shown
-            = notMeasured(m) && !value.isValid() ? QStringLiteral("not measured") : number(value) + QLatin1Char(' ') + m->Unit().trimmed();
+        // A reading over the analyzer's range reads "OL", never as the number that stands for it.
+        QString shown = number(value) + QLatin1Char(' ') + m->Unit().trimmed();
+        if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
+        else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
         QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
         const Ptr<ILimitData> limits = element->Limits();
         for (const Ptr<IStandard>& s : standards->NewEnum()) {

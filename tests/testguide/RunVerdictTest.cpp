@@ -262,4 +262,23 @@ TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
     EXPECT_GE(doc.count(QStringLiteral("Flags=\"N\"")), 5);
 }
 
+// An earth that stays open: the analyzer answers every reading "!32" (no resistance measurable).
+// The operator's prompt comes; answered automatically it is skipped, not repeated for ever, and
+// the reading is over range: it fails, shown as OL.
+TEST_F(RunVerdict, AnOpenProtectiveEarthFailsOverRange)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("reply=!32\\r\\n@mread")));
+    const QString seq = newDocument(QStringLiteral("pe.xml"), {"--test", "100", "--test", "400", "--standard", kIec62353});
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("prompt: No Resistance Measurement")), 1) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("message: "))) << "no communication error\n" << r.out.toStdString();
+    EXPECT_EQ(lineOf(r, QStringLiteral("Protective earth resistance ::ST1")),
+        QStringLiteral("Protective earth resistance ::ST1 OL Ω | IEC 62353:2014: ..0.3 FAIL"));
+    EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("FAILED: 1 reading failed: Protective earth resistance ::ST1")))
+        << lastLine(r).toStdString();
+    EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("Flags=\"O\"")));
+}
+
 } // namespace
