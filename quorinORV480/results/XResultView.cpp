@@ -3,6 +3,7 @@
 #include "CMeasurement.h"
 #include "CResultData.h"
 #include "ResultErrors.h"
+#include "ResultListDelegate.h"
 #include "ResultListModel.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
@@ -29,6 +30,7 @@
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
@@ -130,6 +132,7 @@ XResultView::XResultView(QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setHighlightSections(false);
     m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->setItemDelegate(new ResultListDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
     CreateColumns();
     m_naText = translated(QStringLiteral("20343::NA"));
@@ -158,7 +161,8 @@ void XResultView::CreateColumns()
     m_model->setCaptions(captions);
     // The figures and verdicts are as wide as their longest usual text, so that the columns stay
     // put while a run fills them.
-    const QFontMetrics fm = m_list->fontMetrics();
+    // Measured in the widest type a row takes: bold (groups) and italic (not judged).
+    const QFontMetrics fm(widestFont());
     const QFontMetrics header = m_list->horizontalHeader()->fontMetrics();
     const QString samples[4] = {QStringLiteral("8888.888  µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"),
         translated(QStringLiteral("20346::Not judged"))};
@@ -168,6 +172,14 @@ void XResultView::CreateColumns()
     }
     for (int c = 0; c < 6; ++c) m_list->setColumnWidth(c, c < 2 ? kColumnWidths[c] : m_fixedWidths[c - 2]);
     m_list->show();
+}
+
+QFont XResultView::widestFont() const
+{
+    QFont font = m_list->font();
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
 }
 
 int XResultView::preferredWidth() const
@@ -274,7 +286,7 @@ void XResultView::SetCellText(int row, const QString& key, const QString& text, 
     // A value with its unit, or a limit, wider than its column widens the column, so that the
     // unit is never cut off; the columns start at their given widths and never shrink.
     if (cell < ResultListModel::VAL || text.isEmpty()) return;
-    const int needed = m_list->fontMetrics().horizontalAdvance(text) + kCellMargin;
+    const int needed = QFontMetrics(widestFont()).horizontalAdvance(text) + kCellMargin;
     int& width = m_fixedWidths[cell - ResultListModel::VAL];
     if (needed <= width) return;
     width = needed;
@@ -304,10 +316,10 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
     if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
     com::skip([&] {
         const int32_t status = result->Status();
-        // A result without readings that is neither passed nor failed (not run yet) says nothing.
-        if (status == resstatus::Failed || status == resstatus::Passed
-            || (status == resstatus::NotPerformed && result->MeasurementCount() > 0))
-            showVerdict(row, status);
+        // Readings not judged: a test's result with readings that is neither passed nor failed. A
+        // group's result of that status is one not run to its end, which its children's rows say.
+        const bool unjudged = status == resstatus::NotPerformed && result->MeasurementCount() > 0 && result.query<CResultData>();
+        if (status == resstatus::Failed || status == resstatus::Passed || unjudged) showVerdict(row, status);
     });
 }
 

@@ -89,6 +89,8 @@ private:
 
     void CreateColumns();
     void fitColumns();
+    // The list's font in bold italics: the widest a row's text is drawn in.
+    QFont widestFont() const;
     // The row's colour and verdict column by a measurement status (0 not judged, 1 passed, 2
     // failed; anything else no verdict).
     void showVerdict(int row, int32_t status);
