@@ -148,7 +148,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         out.flush();
         // The configuration dialogs fill the host's wide pane; the module setup editor and the
         // result view get a window of their own, wide enough for the ten lead posts.
-        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 6600) : QSize(16815, 6255);
+        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 8100) : QSize(16815, 6255);
         const QString grabName = QStringLiteral("edit-%1-%2").arg(QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))).arg(*id);
         const bool confirmed = DialogWindow::run(dialog, title, room, autoAnswer, out, grabName);
         dialog = nullptr;
