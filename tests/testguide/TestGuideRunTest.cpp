@@ -11,6 +11,7 @@
 #include "host/data/CTestSetup.h"
 #include "host/services/HostLibrary.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITgStatus.h"
@@ -38,6 +39,7 @@
 #include <QAction>
 #include <QTest>
 #include <QTableView>
+#include <QTableWidget>
 #include <QMenu>
 #include <QLabel>
 #include <QHeaderView>
@@ -559,6 +561,60 @@ TEST_F(TestGuideWindow, DefaultSizeShowsEveryColumnAndTheWholePicture)
     const QRect design = CTwips::rect(0, 0, 3795, 3585);
     EXPECT_GE(before.picture.width(), design.width()) << "the picture is whole";
     EXPECT_GE(before.picture.height(), design.height());
+}
+
+// The results of that run, saved and opened again as the host opens a result's dialog: a multi
+// test shows its readings with their verdicts; the protective-earth result shows its reading and
+// no module setup (the device's applied parts are not its).
+TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
+{
+    sim.setReading(20, QStringLiteral("60 uA"));
+    doc->load(monitorDocument());
+    perform();
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    doc->save(saved, true);
+    doc->clear();
+    doc->load(saved);
+
+    struct Case {
+        int32_t testId;
+        std::optional<bool> setupShown; // the test in the middle takes the device's parked setup
+        QStringList readings; // description=value|verdict
+    };
+    const Case cases[] = {
+        {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
+        {1910, std::nullopt, {"SpO2 probe=60.0 µA AC+DC|Pass", "Temperature probe=60.0 µA AC+DC|Pass", "ECG=60.0 µA AC+DC|Fail"}},
+        {100, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.testId);
+        const Ptr<IResultData> result = element(c.testId)->Result();
+        ASSERT_TRUE(result);
+        const Ptr<IDialog> dialog = result->CreateDialog();
+        ASSERT_TRUE(dialog);
+        QWidget window;
+        window.resize(600, 540);
+        dialog->Dock(&window);
+        dialog->Move(0, 0, 9000, 8100);
+        dialog->Show({});
+        window.show();
+        // Docked: the result's view lies in the host's window.
+        QWidget* form = &window;
+        auto* frame = form->findChild<QWidget*>(QStringLiteral("picModuleSetup"));
+        ASSERT_TRUE(frame);
+        if (c.setupShown) EXPECT_EQ(frame->isVisibleTo(form), *c.setupShown);
+        auto* table = form->findChild<QTableWidget*>(QStringLiteral("tblReadings"));
+        ASSERT_TRUE(table);
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, 0)->text() + QLatin1Char('=') + table->item(r, 1)->text() + QLatin1Char('|')
+                    + table->item(r, 2)->text();
+        EXPECT_EQ(shown, c.readings);
+        EXPECT_EQ(table->isVisibleTo(form), !c.readings.isEmpty());
+        QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+        window.grab().save(QStringLiteral(QUORIN_GRAB_DIR "/result-%1.png").arg(c.testId));
+        dialog->Unload();
+    }
 }
 
 } // namespace
