@@ -181,7 +181,8 @@ const HostCommandRegistrar cmd({
                    "  --configuration   the element's configuration dialog\n"
                    "  --limits          its limits\n"
                    "  --modules         the module setup editor of a test group's own applied parts\n"
-                   "  --result          its result: the module setup and comment kept with it, read-only\n"
+                   "  --result          its result: the module setup, readings and comment kept with it,\n"
+                   "                    read-only\n"
                    "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                    "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
                    "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n"),
