@@ -454,11 +454,18 @@ bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)
         return end();
     } catch (const com::Error& e) {
         // The analyzer answered the ESC that ends the stream with an error code: the stream has
-        // ended all the same, and the reading it sent before is the test's. A line that no longer
-        // answers is a failure of the test, as anywhere else.
+        // ended all the same, and the reading it sent before is the test's. A fault the analyzer
+        // names (over temperature ...) is told to the operator; one that lasts fails the next
+        // command. A line that no longer answers is a failure of the test, as anywhere else.
         if (e.number() != errVTI_OrvError && e.number() != errVTI_InvalidReply) throw;
         platform::Trace::line(QStringLiteral("Stream end answered ::") + e.description());
         mChannel->setTestAbortFlag(false);
+        if (e.number() == errVTI_OrvError) {
+            com::skip([&] {
+                platform::Operator::msgBox(host::tr(e.description()), platform::mb::Exclamation | platform::mb::OKOnly,
+                                           host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
+            });
+        }
         return true;
     }
 }

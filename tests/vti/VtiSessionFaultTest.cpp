@@ -313,11 +313,17 @@ TEST_F(SessionFaultTest, OpeningTwiceIsRefused)
 }
 
 // The analyzer answers the ESC that ends a reading stream with an error code: the stream has
-// ended and its reading stands; the test ends without an error or a message, and the next test
-// runs with its standard (the line is not silenced).
+// ended and its reading stands; the operator is told a fault the analyzer names, the test ends
+// without an error, and the next test runs with its standard (the line is not silenced).
 TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
 {
-    for (const char* fault : {"error=40@esc#1", "error=99@esc#1"}) {
+    struct Case {
+        const char* fault;
+        QString message;
+    };
+    for (const Case& c : {Case{"error=40@esc#1", QStringLiteral("The ORV480 reported an error: Over temperature.")},
+                          Case{"error=99@esc#1", QString()}}) {
+        const char* fault = c.fault;
         SCOPED_TRACE(fault);
         if (vti->State() != evsClosed) vti->EndRemote(&owner);
         sim.clearFaults();
@@ -326,7 +332,10 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
         sim.addFault(QString::fromLatin1(fault));
         const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
         EXPECT_FALSE(e) << e->description().toStdString();
-        EXPECT_TRUE(messageBoxes().empty()) << messageBoxes()[0].text.toStdString();
+        ASSERT_EQ(messageBoxes().size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messageBoxes()[0].text, c.message);
+        }
         EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
         EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 5.0f);
         EXPECT_FALSE(vti->FlagAbort());
