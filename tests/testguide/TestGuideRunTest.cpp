@@ -428,7 +428,7 @@ TEST_F(TestGuideRun, StopWhileTheSessionOpensEndsTheRunBeforeItMeasures)
         sim.clearLog();
         // The analyzer takes its time to tell who it is: the session is still opening.
         QString error;
-        ASSERT_TRUE(sim.addFault(QStringLiteral("delay=8000@ident"), &error)) << error.toStdString();
+        ASSERT_TRUE(sim.addFault(QStringLiteral("delay=5000@ident"), &error)) << error.toStdString();
         doc->load(newDocument(QStringLiteral("seq.xml"), {"100", "400", "1000:1010,1040", "1800"}));
         messages.clear();
         int32_t stateAtStop = -1, command = -1;
