@@ -12,15 +12,15 @@
 namespace {
 
 // The verdict prompt's "no verdict" answer: the reading is stored as it came, not judged.
-constexpr int kNoVerdict = 0;
+constexpr int kEcgNoVerdict = 0;
 
-QString caption(const QPushButton* button) { return button->text().remove(QLatin1Char('&')); }
+QString promptButtonCaption(const QPushButton* button) { return button->text().remove(QLatin1Char('&')); }
 
 // What pressing the button answers. Leaving the lead zeroing while its Calibrate button is still
 // offered leaves the lead as it was.
-QString answerOf(const QWidget* prompt, const QPushButton* button)
+QString toldAnswer(const QWidget* prompt, const QPushButton* button)
 {
-    QString text = caption(button);
+    QString text = promptButtonCaption(button);
     if (prompt->objectName() == QLatin1String("FCalibrate") && button->objectName() == QLatin1String("cmdContinue")) {
         const auto* calibrate = prompt->findChild<QPushButton*>(QStringLiteral("cmdCalibrate"));
         if (calibrate && calibrate->isVisible())
@@ -38,7 +38,7 @@ void pressWhenShown(QWidget* prompt, QPushButton* button, const PromptDefaults::
     QObject::connect(timer, &QTimer::timeout, prompt, [window, target, timer, told] {
         if (!window || !target || !window->isVisible() || !target->isEnabled()) return;
         timer->stop();
-        if (told) told(answerOf(window, target));
+        if (told) told(toldAnswer(window, target));
         target->click();
     });
     timer->start(20);
@@ -65,7 +65,7 @@ void PromptDefaults::answer(QWidget* prompt, const Told& told)
         if (!press) return;
         timer->stop();
         pressed->insert(press);
-        if (told) told(answerOf(window, press));
+        if (told) told(toldAnswer(window, press));
         press->click();
         if (window && window->isVisible()) timer->start();
     });
@@ -78,7 +78,7 @@ std::optional<int> PromptDefaults::answerAutomatically(const platform::Prompt& p
     if (!window) return std::nullopt;
     if (prompt.kind == QLatin1String("FECGResult")) {
         if (told) told(QStringLiteral("no verdict: the reading is kept, not judged"));
-        return kNoVerdict;
+        return kEcgNoVerdict;
     }
     const auto button = [window](const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); };
     if (prompt.kind == QLatin1String("FMultiTest")) {
