@@ -188,9 +188,7 @@ TEST_F(OptionSets, ModuleOptionsKeepFilterAndSetupThroughSaveLoadAndClone)
     options->Filter->Add(QStringLiteral("Type"), QStringLiteral("ECG"));
     options->Filter->Add(QString(), QStringLiteral("ignored"));
     options->Filter->Add(QStringLiteral("Maker"), QStringLiteral("Acme"));
-    const Ptr<CModule> ecg = modfix::module(2, 3, {{QStringLiteral("Type"), QStringLiteral("ECG"), true}});
-    ecg->setFirstLead(1);
-    options->ModuleSeup()->Add(ecg, 0);
+    options->ModuleSeup()->Add(modfix::module(2, 3, {{QStringLiteral("Type"), QStringLiteral("ECG"), true}}), 0);
 
     const Ptr<IXmlElement> saved = options->Save(newDocument());
     EXPECT_EQ(childNames(saved), QStringLiteral("FilterItem,FilterItem,PlugInData")) << "an item without name is not written";
