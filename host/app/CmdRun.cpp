@@ -1,7 +1,11 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "KnownStandards.h"
+#include "OutputFiles.h"
+#include "SerialDevice.h"
 #include "StopSignals.h"
 
 #include "host/controls/PromptDefaults.h"
@@ -78,6 +82,52 @@ Request parse(const QStringList& args)
     if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
         throw Usage{QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
+}
+
+QString savePathOf(const Request& r) { return r.save.isEmpty() ? r.file : r.save; }
+
+// Before the test guide opens: no output replaces the document or the other output, and both can
+// be written, so that a run never ends with its results unsaved.
+void checkFiles(const Request& r)
+{
+    const QString clash = OutputFiles::clash(
+        {{QStringLiteral("FILE"), r.file}, {QStringLiteral("--save"), r.save}}, {{QStringLiteral("--report"), r.report}});
+    if (!clash.isEmpty()) throw Usage {clash};
+    for (const QString& path : {savePathOf(r), r.report}) {
+        if (path.isEmpty()) continue;
+        const QString why = OutputFiles::whyNotWritable(path);
+        if (!why.isEmpty()) throw Usage {QStringLiteral("%1 cannot be written, so the run did not start: %2").arg(path, why)};
+    }
+}
+
+// A port that is no serial line would fail the run at its first command.
+void checkPort(const Request& r)
+{
+    if (r.device.isEmpty()) return;
+    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    QString device = r.device.trimmed();
+    if (const auto m = com.match(device); m.hasMatch()) {
+        const int port = m.captured(1).toInt();
+        if (port < platform::SerialPortMap::kFirstPort || port > platform::SerialPortMap::kLastPort)
+            throw Usage {QStringLiteral("no port number for %1").arg(r.device)};
+        device = platform::SerialPortMap::devicePath(port);
+        if (device.isEmpty())
+            throw Usage {QStringLiteral("COM%1 names no device (set %2 or the registry value COM%1)")
+                             .arg(port)
+                             .arg(platform::SerialPortMap::environmentName(port))};
+    }
+    const QString problem = SerialDevice::problem(device);
+    if (!problem.isEmpty()) throw Usage {problem};
+}
+
+// --standard names only standards that some test of the document or the catalogue has limits of.
+QString unknownStandard(const Request& r, const CSequenceDocument& doc)
+{
+    if (r.standards.isEmpty()) return {};
+    KnownStandards known(kPlugIn);
+    for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
+    com::skip([&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
+    return known.refusal(r.standards);
 }
 
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
@@ -253,9 +303,17 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     Request r;
     try {
         r = parse(args);
+        checkFiles(r);
+        checkPort(r);
         connectAnalyzer(r);
     } catch (const Usage& u) {
         err << "quorin-host run: " << u.text << "\n";
+        return 2;
+    }
+    // One run at a time saves a document: a second would silently replace the first one's results.
+    DocumentLock lock(savePathOf(r));
+    if (QString why; !lock.tryLock(&why)) {
+        err << "quorin-host run: " << why << "\n";
         return 2;
     }
 
@@ -264,6 +322,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         doc.load(r.file);
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
+        return 2;
+    }
+    if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
+        err << "quorin-host run: " << unknown << "\n";
+        doc.clear();
+        hostplugins::release();
         return 2;
     }
     if (!r.standards.isEmpty()) {
@@ -312,7 +376,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!result || result->Status() != 1) passed = false;
     }
     int status = passed ? 0 : 1;
-    const QString savePath = r.save.isEmpty() ? r.file : r.save;
+    const QString savePath = savePathOf(r);
     try {
         doc.save(savePath, true);
         out << "saved: " << savePath << "\n";
@@ -364,7 +428,11 @@ const HostCommandRegistrar registrar({
         "Ctrl+C or SIGTERM stops the run as its Stop button does (the reading in progress ends, the\n"
         "analyzer goes back to local operation); the results are saved and the report written.\n\n"
         "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
-        "wrong arguments or a document that does not read.\n"),
+        "wrong arguments or a document that does not read. Refused with 2 before the test guide opens\n"
+        "(nothing measured, nothing written): a --report naming FILE or the saved document, a --save\n"
+        "or --report path that cannot be written, a port that is no serial device, a --standard no\n"
+        "test of the document or the catalogue has limits of, and a saved document that another run\n"
+        "holds (its lock file FILE.lock names that run's process).\n"),
     run,
 });
 
