@@ -555,8 +555,11 @@ TEST_F(TestGroupDialog, HeadingsNameTheGroupAndCaptionsAreWhole)
         }
         // Nothing beside the tree lies over it.
         const QRect content = d->tree()->geometry();
-        for (QWidget* beside : {d->patientLeadPanel(), static_cast<QWidget*>(d->filterEditor())})
-            if (beside->isVisible()) EXPECT_GE(beside->x(), content.right()) << beside->objectName().toStdString();
+        for (QWidget* beside : {d->patientLeadPanel(), static_cast<QWidget*>(d->filterEditor())}) {
+            if (beside->isVisible()) {
+                EXPECT_GE(beside->x(), content.right()) << beside->objectName().toStdString();
+            }
+        }
         grab(d->docker(), QStringLiteral("test-group-%1").arg(testId));
     }
 }

@@ -613,7 +613,9 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
         QWidget* form = &window;
         auto* frame = form->findChild<QWidget*>(QStringLiteral("picModuleSetup"));
         ASSERT_TRUE(frame);
-        if (c.setupShown) EXPECT_EQ(frame->isVisibleTo(form), *c.setupShown);
+        if (c.setupShown) {
+            EXPECT_EQ(frame->isVisibleTo(form), *c.setupShown);
+        }
         auto* table = form->findChild<QTableWidget*>(QStringLiteral("tblReadings"));
         ASSERT_TRUE(table);
         QStringList shown;
