@@ -3,6 +3,7 @@
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 
+#include "host/data/CHostTestContainer.h"
 #include "host/data/CSequenceDocument.h"
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
@@ -47,6 +48,27 @@ Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
     const Ptr<CCfgModuleOptions> modules = group->Modules();
     const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
     return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+}
+
+// A saved element file on its own: the element made by its plug-in, its children (at any depth)
+// made by theirs while it loads, as a sequence document makes them.
+Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlElement>& root)
+{
+    const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
+    const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
+    const Ptr<ITestElement> top = sequence.createElement(plugInId, testId);
+    struct Factory {
+        hostdata::ElementFactory previous = CHostTestContainer::defaultElementFactory();
+        ~Factory() { CHostTestContainer::setDefaultElementFactory(previous); }
+    } factory;
+    CHostTestContainer::setDefaultElementFactory([&sequence](const QString& id, int32_t test) { return sequence.createElement(id, test); });
+    try {
+        top->Load(root, host::xmlService()->NewLoadContext());
+    } catch (...) {
+        com::skip([&] { top->Terminate(); });
+        throw;
+    }
+    return top;
 }
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -114,10 +136,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             for (const Ptr<ITestElement>& e : sequence.elements())
                 if ((element = findElement(e, *id))) break;
         } else {
-            const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
-            const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
-            top = hostplugins::plugIn(plugInId)->CreateTest(testId);
-            top->Load(root, host::xmlService()->NewLoadContext());
+            top = loadElementFile(sequence, root);
             element = findElement(top, *id);
         }
         if (!element) {
@@ -148,7 +167,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         out.flush();
         // The configuration dialogs fill the host's wide pane; the module setup editor and the
         // result view get a window of their own, wide enough for the ten lead posts.
-        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 6600) : QSize(16815, 6255);
+        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 8100) : QSize(16815, 6255);
         const QString grabName = QStringLiteral("edit-%1-%2").arg(QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))).arg(*id);
         const bool confirmed = DialogWindow::run(dialog, title, room, autoAnswer, out, grabName);
         dialog = nullptr;
@@ -181,7 +200,8 @@ const HostCommandRegistrar cmd({
                    "  --configuration   the element's configuration dialog\n"
                    "  --limits          its limits\n"
                    "  --modules         the module setup editor of a test group's own applied parts\n"
-                   "  --result          its result: the module setup and comment kept with it, read-only\n"
+                   "  --result          its result: the module setup, readings and comment kept with it,\n"
+                   "                    read-only\n"
                    "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                    "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
                    "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n"),

@@ -2,6 +2,8 @@
 
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "KnownStandards.h"
+#include "OutputFiles.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -74,6 +76,15 @@ void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
         for (const Ptr<ITestElement>& child : container->NewEnum()) addStandards(child, names);
 }
 
+// A standard that no catalogue test has limits of (a misspelling) would judge nothing.
+void checkStandards(const QStringList& names)
+{
+    if (names.isEmpty()) return;
+    KnownStandards known(kPlugIn);
+    known.addCatalogue(hostplugins::plugIn(kPlugIn));
+    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw Usage {refusal};
+}
+
 Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
 {
     // A plug-in that does not load (not registered, its catalogue missing or broken) fails here
@@ -119,6 +130,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
         if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
+        // The document must not replace the module setup file it is made from.
+        if (const QString clash = OutputFiles::clash({{QStringLiteral("--modules"), modules}}, {{QStringLiteral("FILE"), file}});
+            !clash.isEmpty())
+            throw Usage {clash};
     } catch (const Usage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
@@ -147,6 +162,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
             else doc.addElement(e);
         }
+        checkStandards(standards);
         for (const Ptr<ITestElement>& e : doc.elements()) addStandards(e, standards);
         for (const QString& name : std::as_const(standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
@@ -186,7 +202,9 @@ const HostCommandRegistrar registrar({
         "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
         "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
         "                         holding <ModuleSetup>); without it the device has none\n\n"
-        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments.\n"),
+        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
+        "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
+        "is written then.\n"),
     run,
 });
 

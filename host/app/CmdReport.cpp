@@ -1,6 +1,7 @@
 // report: the report of a saved sequence document with its results, as PDF or HTML.
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "OutputFiles.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/services/CReport.h"
@@ -24,6 +25,14 @@ int writeReport(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (file.isEmpty() || (pdf.isEmpty() && html.isEmpty())) {
         err << "quorin-host report: give a document and --pdf FILE or --html FILE\n";
+        return 2;
+    }
+
+    // Neither report may replace the document it is made from, nor the other report.
+    if (const QString clash
+        = OutputFiles::clash({{QStringLiteral("FILE"), file}}, {{QStringLiteral("--pdf"), pdf}, {QStringLiteral("--html"), html}});
+        !clash.isEmpty()) {
+        err << "quorin-host report: " << clash << "\n";
         return 2;
     }
 
@@ -60,7 +69,8 @@ const HostCommandRegistrar reportCmd({
                    "has every element print itself into the host's report and writes it as PDF, HTML or\n"
                    "both. Exit status 0 with the report written; 1 when the document or a result in it\n"
                    "cannot be loaded (the host's error text and number are printed) or the file cannot\n"
-                   "be written; 2 for wrong arguments.\n"),
+                   "be written; 2 for wrong arguments, among them an output that names the document itself\n"
+                   "or the other output (nothing is written then).\n"),
     writeReport,
 });
 

@@ -326,12 +326,22 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
     call.setup = setup;
     try {
         runTest(call);
-    } catch (const com::Error&) {
+    } catch (const com::Error& e) {
         // A stop, an aborted reading or a failing object ends the call without a word; a stop
         // has set the window's and the session's stop flags.
+        MModuleUtils::gGroundPass = false;
+        if (endsTheRun(e)) throw;
+        return;
     }
     // The earthed pass ends with the call, however the call ends.
     MModuleUtils::gGroundPass = false;
+}
+
+bool CTestMulti::endsTheRun(const com::Error& e)
+{
+    // The analyzer failed (the session has shown why): the run ends there, as it does after a
+    // single test. The walk's next lead would only meet the same failure, with a message each.
+    return e.number() == plugerr::VtiError;
 }
 
 void CTestMulti::runTest(RunCall& c)
@@ -431,7 +441,7 @@ void CTestMulti::runTest(RunCall& c)
             break;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == 2) {
+            if (m->Status() == 2 && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
@@ -488,6 +498,18 @@ void CTestMulti::publish(RunCall& c)
     const Ptr<ITestElement> me = self();
     c.window->AddResult(me);
     c.setup->TestSetup()->UpdateElement(me);
+}
+
+// A reading filed under a key whose stored measurement failed already (the worst of a module's
+// leads, read lead by lead) was asked about with that failure: the operator is asked once per
+// failed measurement, not once per lead of the module.
+bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
+{
+    return com::valueOr(false, [&] {
+        const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
+        const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
+        return stored && stored->Status() == 2;
+    });
 }
 
 void CTestMulti::storeMeasurements(RunCall& c)

@@ -120,12 +120,16 @@ public:
 private:
     struct RunCall;
     void runTest(RunCall& call);
+    // Whether an error that ends a RunTest call ends the whole run (it passes on) rather than
+    // the call alone.
+    static bool endsTheRun(const com::Error& e);
     void walk(RunCall& call, const Ptr<_COrvTestResult>& reading);
     void groupLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
                        int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
     void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
                         int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
     void endOfPass(RunCall& call);
+    bool failedAlready(const Ptr<CMeasurement>& m) const;
     // Files the attempt's rows in the result.
     void storeMeasurements(RunCall& call);
     // Notes how the reading ended in the result (made when there is none).

@@ -292,5 +292,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
     com::skip([&] { MResultOutcome::Load(element, outcome, outcomeText); });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
 }

@@ -15,6 +15,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
@@ -24,6 +25,7 @@
 #include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/run/MRunPictures.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
 #include "hostapi/Host.h"
@@ -101,7 +103,6 @@ FTestGuide::FTestGuide()
     setObjectName(QStringLiteral("FTestGuide"));
     setModal(true);
     setWindowIcon(QIcon(QStringLiteral(":/quorinORV480/icons/ORV480(32X32).png")));
-    resize(platform::WinCalls::twipsToPixelsX(8910), platform::WinCalls::twipsToPixelsY(5625));
 
     xcpContents = com::createObject<ITgContentPane>(CLSID_XTgContentPane);
     xtbToolbar = com::createObject<ITgToolbar>(CLSID_XTgToolbar);
@@ -119,6 +120,13 @@ FTestGuide::FTestGuide()
     xmsModSetup->setVisible(false);
     xtbToolbar->setEvents(this);
     xcpContents->setEvents(this);
+    // The applied-part picture is never cut: the result list gives way first.
+    xplLeads->setMinimumSize(xplLeads->size());
+    resize(defaultSize());
+    // A right click on the list offers the standards whose limits it shows.
+    connect(xrvResult, &XResultView::MouseDown, this, [this](int button, int, float, float) {
+        if (button == 2) skip([&] { xtbToolbar->ShowContextMenu(); });
+    });
 
     // Form_Load
     xplLeads->Initialize(nullptr);
@@ -216,7 +224,7 @@ void FTestGuide::AddModuleSetupPane()
         Ptr<IPaneItem> item = com::createObject<IPaneItem>(CLSID_CPaneItem);
         item->setPaneFlags(255);
         item->setBackColor(int32_t(platform::WinCalls::toOleColor(platform::WinCalls::translateColor(uint32_t(kButtonFace)))));
-        const QPixmap picture(QStringLiteral(":/QuorinORV480/TG:MODSETUP.png"));
+        const QPixmap picture = MRunPictures::LoadResPicture(QStringLiteral("TG:MODSETUP"));
         item->setPicture(picture);
         item->setSmallPicture(picture);
         item->setCaption(host::tr(QStringLiteral("20306::Module Setup")));
@@ -496,6 +504,21 @@ void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
     skip([&] { xplLeads->Initialize(mcmsWork); });
 }
 
+// As large as the design and at least wide enough for every column of the result list beside the
+// whole applied-part picture, and high enough for the picture above the toolbar.
+QSize FTestGuide::defaultSize() const
+{
+    using platform::WinCalls;
+    // The content pane's title, tab bar, margins and the splitter's handle, measured on the
+    // offscreen platform with its fonts and style, with room to spare.
+    constexpr int kPaneFrameWidth = 24, kPaneFrameHeight = 72;
+    int barHeight = 0;
+    skip([&] { barHeight = WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
+    const int width = xrvResult->preferredWidth() + xplLeads->minimumWidth() + kPaneFrameWidth;
+    const int height = xplLeads->minimumHeight() + kPaneFrameHeight + barHeight;
+    return {std::max(WinCalls::twipsToPixelsX(8910), width), std::max(WinCalls::twipsToPixelsY(5625), height)};
+}
+
 void FTestGuide::layoutPanes()
 {
     QWidget* bar = xtbToolbar ? xtbToolbar->hWnd() : nullptr;
@@ -541,6 +564,7 @@ void FTestGuide::RunTest()
 {
     if (mfRunning) return;
     mfTestStopped = false;
+    m_stopRequested = false;
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
     // the window with the command its buttons give, not with that stop.
     if (mlCommand == CmdStopped) mlCommand = CmdShowAgain;
@@ -550,8 +574,6 @@ void FTestGuide::RunTest()
     skip([&] { xtbToolbar->Status()->setResult(0); });
     try {
         PrepareRun();
-        mitePerform->ResetResult(0);
-        ShowResults(mitePerform.as<ITestElement>());
         mScheduler = com::make<CAutoRunScheduler>();
         mScheduler->Calibrated = mfCalibrated;
         mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>());
@@ -586,16 +608,22 @@ void FTestGuide::PrepareRun()
     UpdateToolbarButtons(false);
     SetRunState(1);
     SetStatus(QStringLiteral("20301::Initializing ORV480. Please wait..."), true);
+    // The results of an earlier run go before anything can fail: an analyzer that cannot be
+    // reached must not leave them standing as this run's.
+    mitePerform->ResetResult(0);
+    ShowResults(mitePerform.as<ITestElement>());
     if (CheckElementTree(mitePerform.as<ITestElement>(), false))
         platform::Operator::msgBox(
             host::tr(QStringLiteral("20308::Non-ORV480 test found within an optimized test sequence. It will be ignored.")),
             platform::mb::Information, kTestGuideAppTitle);
+    EndIfStopped();
     if (!MGlobalVTI::GetVti()) {
         MGlobalVTI::OpenVti(mTestSetup, mitePerform);
         mfOpenedVti = true;
     } else {
         mfOpenedVti = false;
     }
+    EndIfStopped();
     mTestSetup->setRunState(0);
     SetStatus(QStringLiteral("20302::Performing safety test. Press 'Stop' to cancel."), true);
     SetRunState(2);
@@ -639,15 +667,31 @@ void FTestGuide::StopTest(int32_t mode)
 {
     if (mfRunning) {
         mfTestStopped = true;
+        m_stopRequested = true;
         skip([&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
         SetRunState(3);
         skip([&] {
             if (mScheduler) mScheduler->StopTest(mode);
+            else AbortOpening();
         });
         mfResetLead = true;
     }
     mlCommand = CmdStopped;
     skip([&] { mTestSetup->setRunState(CmdStopped); });
+}
+
+void FTestGuide::AbortOpening()
+{
+    // The run has no scheduler yet: the session is still opening (or about to). Its start ends
+    // at its next check, and the run does not begin (EndIfStopped).
+    if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) vti->Abort();
+}
+
+void FTestGuide::EndIfStopped()
+{
+    // A Stop (or a confirmed abort) while the run was being prepared ends it as a stop before
+    // anything is measured.
+    if (m_stopRequested) MError::RaiseError(plugerr::Abort, QStringLiteral("FTestGuide"));
 }
 
 void FTestGuide::QueryAbort()

@@ -109,9 +109,12 @@ private:
     void FinishRun();
     bool CheckElementTree(const Ptr<ITestElement>& element, bool optimized);
     void StopTest(int32_t mode);
+    void AbortOpening();
+    void EndIfStopped();
     void QueryAbort();
     void Calibrate();
     void layoutPanes();
+    QSize defaultSize() const;
     void setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty);
     void setButtonEnabled(int32_t id, bool enabled);
     void setButtonValue(int32_t id, bool pressed);
@@ -139,6 +142,8 @@ private:
     bool mfCalibrated = false;
     bool mfLocked = false;
     bool mfResetLead = false;
+    // A Stop or abort came during this run (also before its scheduler existed).
+    bool m_stopRequested = false;
     bool m_hasModulePane = false;
     bool m_shownInPerform = false;
     int32_t m_runState = 0;

@@ -88,7 +88,7 @@ TEST_F(PreferencesPage, ChoosingANomenclatureStoresItAndReportsOnce)
     EXPECT_EQ(changes(), 2);
 }
 
-TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
+TEST_F(PreferencesPage, TheDelayStepsBetween1And5AndNeverTheWrongWay)
 {
     const struct {
         int16_t stored;
@@ -100,6 +100,8 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
         {2, true, "3", 3, 1},
         {1, false, "1", 1, 2},   // 0 becomes 1: the replacement and the step each report
         {5, true, "5", 5, 0},    // the spinner stops at its top
+        {8, true, "8", 8, 0},    // a larger stored delay is kept: Up never lowers it
+        {8, false, "7", 7, 1},   // Down steps it down by one
     };
     for (const auto& c : cases) {
         settings->setPolarityDelay(c.stored);
@@ -151,6 +153,21 @@ TEST_F(PreferencesPage, TabsSwitchBetweenThePages)
     EXPECT_FALSE(dialog->Locked());
     dialog->setLocked(true);
     EXPECT_FALSE(dialog->Locked()) << "the page is always editable";
+}
+
+// The page names this plug-in and the standard as they are named everywhere else, and its help
+// texts are whole in their labels.
+TEST_F(PreferencesPage, TextsNameThePlugInAndTheStandardRightAndFit)
+{
+    open();
+    page->tabStrip()->setCurrentIndex(1);
+    auto* help = page->tabPage(1)->findChild<QLabel*>(QStringLiteral("lblHelpTxt"));
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->text().contains(QStringLiteral("ORV480 Plug-In"))) << help->text().toStdString();
+    EXPECT_FALSE(help->text().contains(QStringLiteral("ORV410")));
+    EXPECT_TRUE(page->nomenclatureOption(0)->HelpText().contains(QStringLiteral("IEC 60601-1 ")))
+        << page->nomenclatureOption(0)->HelpText().toStdString();
+    EXPECT_LE(help->heightForWidth(help->width()), help->height()) << "the help text is cut";
 }
 
 TEST_F(PreferencesPage, Pictures)

@@ -268,7 +268,12 @@ TEST_F(ModuleSetupEditorTest, LeadsBoxStoresWhatFitsAndRefusesTheRest)
     QTest::keyClicks(editor->leadsBox(), QStringLiteral("x"));
     EXPECT_EQ(editor->leadsBox()->text(), "5");
     driver->typeLeads(QString());
-    EXPECT_EQ(setup->Item(1)->Leads(), 0);
+    // An emptied box is a count still being typed: the module keeps one lead, so the setup saved
+    // at this moment (the dialog closed, the box never left) loads again.
+    EXPECT_EQ(setup->Item(1)->Leads(), 1);
+    EXPECT_EQ(shape(savedAndLoaded(setup)), "A:1@1 B:5@2");
+    driver->typeLeads(QStringLiteral("0"));
+    EXPECT_EQ(setup->Item(1)->Leads(), 1);
     driver->leaveLeads();
     EXPECT_EQ(editor->leadsBox()->text(), "1");
     EXPECT_EQ(setup->Item(1)->Leads(), 1);
@@ -297,12 +302,13 @@ TEST_F(ModuleSetupEditorTest, SelectingRedrawsTheLeadPictureAndTheNameLabels)
     ASSERT_TRUE(label->isVisible());
     EXPECT_EQ(label->lblModuleName->text(), "ECG cable");
 
+    // Names longer than their block's posts allow are shown whole where the picture has room.
     setup->Item(1)->setCode(QStringLiteral("Pressure probe"));
     driver->select(QStringLiteral("B"));   // 1 lead shown before, 2 now
-    EXPECT_EQ(label->lblModuleName->text(), "Pressure p");
+    EXPECT_EQ(label->lblModuleName->text(), "Pressure probe");
     setup->Item(1)->setCode(QStringLiteral("Temperature"));
     driver->select(QStringLiteral("C"));   // the same count as B
-    EXPECT_EQ(label->lblModuleName->text(), "Temperatur");
+    EXPECT_EQ(label->lblModuleName->text(), "Temperature");
     EXPECT_EQ(callBack->changes(), 0);
 }
 
