@@ -161,6 +161,8 @@ private:
     Ptr<IXmlElement> saveElement(const Ptr<IXmlDocument>& document, int32_t option);
     void loadTestElement(const Ptr<IXmlElement>& element, const HostObject& context);
     void printTitle(const Ptr<IReport>& report);
+    // Whether the element has children and none of them is a container.
+    bool childrenAreTests();
 
     QString m_plugInId;
     int32_t m_testId = 0;

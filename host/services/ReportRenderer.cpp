@@ -298,6 +298,7 @@ struct LaidOut {
     double headerBottom = 0; // equal to headerTop when no header is to be repeated
     bool keepTogether = false;
     bool keepWithNext = false;
+    int headingLevel = -1; // -1: not a heading
 };
 
 // Lays the cell's runs out in a column `width` wide and returns the text's height. A cell that
@@ -437,6 +438,7 @@ LaidOut layOut(const Block& b)
     LaidOut out;
     out.keepTogether = b.keepTogether;
     out.keepWithNext = b.keepWithNext;
+    if (b.role == Block::Role::Heading) out.headingLevel = b.level;
     if (b.kind == Block::Kind::Text) layOutText(out, b);
     else layOutTable(out, b);
     return out;
@@ -461,14 +463,18 @@ double firstPiece(const LaidOut& b, double pageHeight)
 }
 
 // What has to stand on one page with a block kept with the next: the block, the blocks kept with
-// it in turn, and the start of the first one that is not.
+// it in turn, and the start of the first one that is not. A heading of the same or a higher
+// level ends the chain (a test's heading needs no more than the start of the next test).
 double leadHeight(const std::vector<LaidOut>& blocks, size_t from, double pageHeight)
 {
+    const int level = blocks[from].headingLevel;
     double need = 0;
     for (size_t i = from; i < blocks.size(); ++i) {
-        if (blocks[i].height <= 0) continue;
-        if (!blocks[i].keepWithNext) return need + firstPiece(blocks[i], pageHeight);
-        need += blocks[i].height;
+        const LaidOut& b = blocks[i];
+        if (b.height <= 0) continue;
+        const bool sibling = i > from && level >= 0 && b.headingLevel >= 0 && b.headingLevel <= level;
+        if (!b.keepWithNext || sibling) return need + firstPiece(b, pageHeight);
+        need += b.height;
     }
     return need;
 }
