@@ -538,8 +538,10 @@ void drawBand(QPainter& painter, const LaidOut& block, double from, double to, d
         context.clip = band;
         block.doc->documentLayout()->draw(&painter, context);
     }
+    // Only the rows of the band: a neighbour drawn into the margin would leave its text in the
+    // file, clipped but still there for search and copy.
     for (const LaidCell& cell : block.cells) {
-        if (cell.rect.bottom() < band.top() || cell.rect.top() > band.bottom()) continue;
+        if (cell.rect.bottom() <= from + 0.01 || cell.rect.top() >= to - 0.01) continue;
         if (cell.background.style() != Qt::NoBrush) painter.fillRect(cell.rect, cell.background);
         if (cell.text) {
             painter.setPen(Qt::black);
