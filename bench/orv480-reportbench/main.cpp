@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     platform::Registry::setFilePath(dir.filePath(QStringLiteral("registry.json")));
     platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey());
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"),
-                                 QStringLiteral(QUORIN_SOURCE_DIR "/quorinORV480/resources/QuorinORV480.mpc"));
+        QStringLiteral(QUORIN_SOURCE_DIR "/quorinORV480/resources/QuorinORV480.mpc"));
     hostobjects::load();
     const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
     plugIn->Initialize();
@@ -97,14 +97,21 @@ int main(int argc, char** argv)
         out.close();
         const int elements = int(scaled.count("<TestElement "));
 
-        const double parse = leastOf([&] { QDomDocument bare; bare.setContent(scaled); }, runs);
+        const double parse = leastOf(
+            [&] {
+                QDomDocument bare;
+                bare.setContent(scaled);
+            },
+            runs);
         CSequenceDocument doc(resolver);
         const double load = leastOf([&] { doc.load(scaledPath); }, runs);
         Ptr<CReport> report;
-        const double print = leastOf([&] {
-            report = com::make<CReport>();
-            printElements(doc, report);
-        }, runs);
+        const double print = leastOf(
+            [&] {
+                report = com::make<CReport>();
+                printElements(doc, report);
+            },
+            runs);
         int pages = 0;
         const double render = leastOf([&] { (void)report->toPdf(&pages); }, runs);
         doc.clear();
@@ -112,8 +119,8 @@ int main(int argc, char** argv)
         const double n = elements;
         std::printf("%4d elements, %2d pages   parse %7.3f ms   load %7.3f ms x%5.1f   print %7.3f ms x%5.1f   "
                     "layout and PDF %7.3f ms x%5.1f   report x%5.1f\n",
-                    elements, pages, parse / n, load / n, load / parse, print / n, print / parse, render / n, render / parse,
-                    (print + render) / parse);
+            elements, pages, parse / n, load / n, load / parse, print / n, print / parse, render / n, render / parse,
+            (print + render) / parse);
     }
     return 0;
 }

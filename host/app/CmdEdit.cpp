@@ -61,7 +61,8 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         const qsizetype eq = change.indexOf(QLatin1Char('='));
         const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(change.left(eq).trimmed()) : nullptr;
         if (!field) {
-            err << "quorin-host: --device takes KEY=VALUE with KEY one of " << keys.join(QStringLiteral(", ")) << ", not \"" << change << "\"\n";
+            err << "quorin-host: --device takes KEY=VALUE with KEY one of " << keys.join(QStringLiteral(", ")) << ", not \"" << change
+                << "\"\n";
             return 2;
         }
         edits << std::make_pair(field, change.mid(eq + 1).trimmed());
@@ -74,7 +75,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
             com::skip([&] { sequence.clear(); });
             com::skip([] { hostplugins::release(); });
         }
-    } release{sequence};
+    } release {sequence};
     try {
         const QString path = QFileInfo(file).absoluteFilePath();
         sequence.load(path);
@@ -120,8 +121,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << "quorin-host: --element takes the element's ID, a number\n";
                 return 2;
             }
-        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules") ||
-                   a == QLatin1String("--result")) {
+        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules")
+            || a == QLatin1String("--result")) {
             if (part != Part::None) {
                 err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
                 return 2;

@@ -54,10 +54,10 @@ void addDeviceField(DeviceRecord& device, const QString& text)
     for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
     const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
     if (!field)
-        throw Usage{QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
+        throw Usage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
     const QString value = text.mid(eq + 1).trimmed();
-    if (value.isEmpty()) throw Usage{QStringLiteral("--device %1= needs a value").arg(field->key)};
-    if (device.values.contains(field->attribute)) throw Usage{QStringLiteral("--device %1 is given twice").arg(field->key)};
+    if (value.isEmpty()) throw Usage {QStringLiteral("--device %1= needs a value").arg(field->key)};
+    if (device.values.contains(field->attribute)) throw Usage {QStringLiteral("--device %1 is given twice").arg(field->key)};
     device.values.insert(field->attribute, value);
 }
 
@@ -195,19 +195,18 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 const HostCommandRegistrar registrar({
     QStringLiteral("new"),
     QStringLiteral("writes a sequence document from catalogue test IDs"),
-    QStringLiteral(
-        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
-        "                       [--device KEY=VALUE ...]\n\n"
-        "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
-        "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
-        "first names that group explicitly.\n\n"
-        "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
-        "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
-        "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
-        "                         holding <ModuleSetup>); without it the device has none\n"
-        "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
-        "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
-        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments.\n"),
+    QStringLiteral("Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
+                   "                       [--device KEY=VALUE ...]\n\n"
+                   "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
+                   "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
+                   "first names that group explicitly.\n\n"
+                   "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
+                   "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
+                   "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
+                   "                         holding <ModuleSetup>); without it the device has none\n"
+                   "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
+                   "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
+                   "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments.\n"),
     run,
 });
 

@@ -56,7 +56,7 @@ struct Request {
 // The person testing: --operator NAME, else the login name.
 QString operatorOption(const QString& name)
 {
-    if (name.trimmed().isEmpty()) throw Usage{QStringLiteral("--operator needs a name")};
+    if (name.trimmed().isEmpty()) throw Usage {QStringLiteral("--operator needs a name")};
     return name.trimmed();
 }
 
@@ -71,7 +71,7 @@ QString loginName()
 // The host program and the plug-ins of the document's elements, with their versions.
 QString softwareText(const CSequenceDocument& doc)
 {
-    QStringList parts{QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
+    QStringList parts {QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
     QStringList seen;
     for (const Ptr<ITestElement>& e : doc.elements()) {
         const QString id = e->PlugInID();
@@ -88,7 +88,7 @@ QString softwareText(const CSequenceDocument& doc)
 // What the run leaves beside its results: saved with the document and printed at the head of
 // its report.
 void recordRun(CSequenceDocument& doc, const Ptr<CTestSetup>& setup, const QString& operatorName, const QDateTime& started,
-               int32_t lastState, const QString& error)
+    int32_t lastState, const QString& error)
 {
     RunRecord run;
     run.operatorName = operatorName;
@@ -99,7 +99,8 @@ void recordRun(CSequenceDocument& doc, const Ptr<CTestSetup>& setup, const QStri
     run.software = softwareText(doc);
     com::skip([&] {
         for (const Ptr<IMtiData>& mti : setup->MtiList()->NewEnum())
-            if (mti) run.instruments << RunRecord::Instrument{mti->ID(), mti->PlugInID(), mti->MtiType(), mti->SerialNo(), mti->FWVersion()};
+            if (mti)
+                run.instruments << RunRecord::Instrument {mti->ID(), mti->PlugInID(), mti->MtiType(), mti->SerialNo(), mti->FWVersion()};
     });
     doc.setRunRecord(run);
 }
@@ -350,26 +351,25 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 const HostCommandRegistrar registrar({
     QStringLiteral("run"),
     QStringLiteral("performs a sequence document in the test guide against the analyzer"),
-    QStringLiteral(
-        "Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
-        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
-        "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
-        "analyzer, and at the end the document with its results is saved (however the run ended)\n"
-        "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
-        "per standard its limits and verdict.\n\n"
-        "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
-        "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
-        "  --standard NAME       judge by these standards instead of the document's\n"
-        "  --answer auto         press Play and answer every prompt with its default button; once the\n"
-        "                        run has ended, leave the window with the command that keeps the results\n"
-        "  --answer ask          (default) the person does it; needs a display\n"
-        "  --save FILE           where to save the document with its results (default: FILE itself)\n"
-        "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
-        "                        the standards, the device, the analyzer, the operator and the software\n"
-        "                        at its head, a verdict on every test and reading, a signature line\n"
-        "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
-        "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
-        "wrong arguments or a document that does not read.\n"),
+    QStringLiteral("Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
+                   "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
+                   "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
+                   "analyzer, and at the end the document with its results is saved (however the run ended)\n"
+                   "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
+                   "per standard its limits and verdict.\n\n"
+                   "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
+                   "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
+                   "  --standard NAME       judge by these standards instead of the document's\n"
+                   "  --answer auto         press Play and answer every prompt with its default button; once the\n"
+                   "                        run has ended, leave the window with the command that keeps the results\n"
+                   "  --answer ask          (default) the person does it; needs a display\n"
+                   "  --save FILE           where to save the document with its results (default: FILE itself)\n"
+                   "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
+                   "                        the standards, the device, the analyzer, the operator and the software\n"
+                   "                        at its head, a verdict on every test and reading, a signature line\n"
+                   "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
+                   "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
+                   "wrong arguments or a document that does not read.\n"),
     run,
 });
 

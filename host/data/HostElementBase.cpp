@@ -280,8 +280,8 @@ void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObjec
         }
     } element;
     if (outline) {
-        outline->BeginElement(m_info ? m_info->Name() : QString(), m_info ? m_info->Description() : QString(), m_result,
-                              childrenAreTests());
+        outline->BeginElement(
+            m_info ? m_info->Name() : QString(), m_info ? m_info->Description() : QString(), m_result, childrenAreTests());
         element.outline = outline;
     } else {
         printTitle(report);
@@ -297,8 +297,7 @@ void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObjec
     printChildren(report, option);
 }
 
-template <class I>
-bool HostElementBase<I>::childrenAreTests()
+template <class I> bool HostElementBase<I>::childrenAreTests()
 {
     const Ptr<ITestContainer> container = asElement().template query<ITestContainer>();
     if (!container) return false;

@@ -35,17 +35,17 @@ enum class Align { Left, Right, Centre };
 // What the host says of a reading, a test or a run. Only a reading that was taken and judged
 // against a limit passes; everything else is said as what it is.
 enum class Verdict {
-    None,           // nothing to judge: a heading row of a module, an element without a result
+    None, // nothing to judge: a heading row of a module, an element without a result
     Pass,
     Fail,
-    NotJudged,      // taken, but no selected standard has a limit for it
-    OverRange,      // the analyzer's reading is beyond its range
-    NotMeasured,    // the reading was not taken
-    NotPerformed,   // the test did not run
+    NotJudged, // taken, but no selected standard has a limit for it
+    OverRange, // the analyzer's reading is beyond its range
+    NotMeasured, // the reading was not taken
+    NotPerformed, // the test did not run
     NotApplicable,
-    Stopped,        // the operator stopped the run
-    AnalyzerError,  // the analyzer failed or did not answer
-    Incomplete,     // some readings or tests are missing
+    Stopped, // the operator stopped the run
+    AnalyzerError, // the analyzer failed or did not answer
+    Incomplete, // some readings or tests are missing
 };
 
 // The word printed for a verdict ("PASS", "NOT JUDGED"); empty for None.
@@ -57,9 +57,9 @@ PLATFORM_EXPORT QString runVerdictWord(Verdict verdict);
 // that its verdict cell shows.
 struct RowMark {
     enum class Kind {
-        Reading,  // the cells as they are
-        Heading,  // a test's heading inside a family's table: its first cell spans up to the verdict
-        Note,     // a comment or what became of a test: its first cell spans the whole row
+        Reading, // the cells as they are
+        Heading, // a test's heading inside a family's table: its first cell spans up to the verdict
+        Note, // a comment or what became of a test: its first cell spans the whole row
     };
     Kind kind = Kind::Reading;
     Verdict verdict = Verdict::None;
@@ -80,9 +80,9 @@ struct Block {
     // host marks them).
     enum class Role {
         Plain,
-        Heading,   // the heading of an element: a table of one row (name, description, verdict)
-        Readings,  // a result's table whose rows the host has marked with their verdicts
-        Note,      // a comment or what became of a test, under its test
+        Heading, // the heading of an element: a table of one row (name, description, verdict)
+        Readings, // a result's table whose rows the host has marked with their verdicts
+        Note, // a comment or what became of a test, under its test
     };
     Kind kind = Kind::Text;
     Role role = Role::Plain;
@@ -103,17 +103,17 @@ struct Block {
     int border = 0;   // grid line width in points, 0 for none
     int options = 0;  // 1: the header only once, not again on following pages
 
-    QList<RowMark> marks;    // of the body rows, in order; rows past its end are plain readings
-    int verdictColumn = -1;  // the column of the verdict cells, -1 for none
+    QList<RowMark> marks; // of the body rows, in order; rows past its end are plain readings
+    int verdictColumn = -1; // the column of the verdict cells, -1 for none
 
     // Which element a block was printed for: the number of its heading (0 outside any). The
     // headings of tests that are gathered into one table share a family number (0: none), as do
     // the blocks printed for them.
     int unit = 0;
     int family = 0;
-    int level = 0;              // Heading: the depth of its element in the sequence
-    Verdict verdict = Verdict::None;  // Heading: the element's verdict
-    bool keepWithNext = false;  // never the last thing on a page: moves on with the next block's start
+    int level = 0; // Heading: the depth of its element in the sequence
+    Verdict verdict = Verdict::None; // Heading: the element's verdict
+    bool keepWithNext = false; // never the last thing on a page: moves on with the next block's start
 };
 
 struct Document {

@@ -9,19 +9,21 @@
 #include "SimulatedAnalyzer.h"
 
 #include "host/data/CSequenceDocument.h"
-#include "host/data/SequenceReport.h"
-#include "host/services/CReport.h"
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
 #include "host/data/CTestSetup.h"
+#include "host/data/SequenceReport.h"
+#include "host/services/CReport.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ILimitData.h"
-#include "platform/ClassRegistry.h"
 #include "hostapi/ITestContainer.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/core/PlugInErrors.h"
@@ -32,8 +34,6 @@
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
 #include "quorinORV480/results/XResultView.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480vti/_COrvVti.h"
 
@@ -456,7 +456,8 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
         expected = report->toHtml();
     }
     // The overflowing leakage reads "OL", never the number the plug-in stores for it.
-    for (const char* text : {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", ">OL<", "Direct equipment leakage, class II"})
+    for (const char* text :
+        {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", ">OL<", "Direct equipment leakage, class II"})
         EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(expected.contains(QStringLiteral("99999")));
 
