@@ -44,6 +44,7 @@ QTextCharFormat charFormat(const FontSpec& font, bool bold)
     f.setFontWeight(font.bold || bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(font.italic);
     f.setFontUnderline(font.underline);
+    f.setFontStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -54,6 +55,8 @@ QFont fontOf(const FontSpec& spec, bool bold)
     font.setBold(spec.bold || bold);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
+    // No ligatures: "fi" drawn as one glyph reads as another character to search and copy.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -565,6 +568,7 @@ void drawFooter(QPainter& painter, const Document& model, double top, int page, 
 {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11); // 8 points in layout pixels
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
     painter.setPen(Qt::darkGray);
     const QRectF footer(0, top + 6, px(BodyWidth), FooterHeightPx - 6);
