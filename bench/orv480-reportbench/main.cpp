@@ -10,6 +10,7 @@
 //           instruction counts do not depend on the machine's load)
 
 #include "host/data/CSequenceDocument.h"
+#include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
 #include "host/services/HostLibrary.h"
 #include "platform/Registry.h"
@@ -51,9 +52,10 @@ QByteArray repeated(const QByteArray& text, int times)
     return text.left(from) + inner.repeated(times) + text.mid(close);
 }
 
+// As run --report and report print it: the head, the elements, the signature line.
 void printElements(CSequenceDocument& doc, const Ptr<CReport>& report)
 {
-    for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
+    SequenceReport::print(doc, *report);
 }
 
 } // namespace
