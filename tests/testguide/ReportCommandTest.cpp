@@ -169,4 +169,19 @@ TEST_F(ReportCommand, OperatorAndDeviceArguments)
     EXPECT_EQ(testsupport::readText(seq), before);
 }
 
+// A reading that no selected standard has a limit for is taken but not judged: its row, its
+// test and the run say NOT JUDGED, never PASS.
+TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
+{
+    sim.setReading(3, QStringLiteral("550 MOhm"));
+    const QString seq = dir.file(QStringLiteral("unjudged.xml"));
+    ASSERT_EQ(host({"new", seq, "--test", "1000:1010", "--standard", "IEC 60601-1:2005"}).code, 0);
+    const QString pdf = dir.file(QStringLiteral("unjudged.pdf"));
+    host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", pdf});
+    const QString all = pages(pdf).join(QLatin1Char(' '));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Electrical safety test Overall verdict NOT JUDGED"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ NOT JUDGED"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
+}
+
 } // namespace
