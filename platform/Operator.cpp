@@ -1,10 +1,13 @@
 #include "Operator.h"
 
+#include "Timing.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +32,43 @@ QString answerName(int a)
     }
 }
 
+// The time prompts are open, per nesting level: level n counts the time during which at least n
+// prompts were open (when the n-th one opened, and the total of its closed spells).
+struct PromptClock {
+    int depth = 0;
+    std::vector<qint64> openedAt{0};
+    std::vector<qint64> closedTotal{0};
+};
+
+PromptClock& promptClock()
+{
+    static PromptClock c;
+    return c;
+}
+
+// The time from here to the end of the scope is time with one more prompt open.
+class PromptOpen {
+public:
+    PromptOpen()
+    {
+        PromptClock& c = promptClock();
+        const size_t level = size_t(++c.depth);
+        if (c.openedAt.size() <= level) {
+            c.openedAt.resize(level + 1, 0);
+            c.closedTotal.resize(level + 1, 0);
+        }
+        c.openedAt[level] = Timing::nowMs();
+    }
+    ~PromptOpen()
+    {
+        PromptClock& c = promptClock();
+        const size_t level = size_t(c.depth--);
+        c.closedTotal[level] += Timing::nowMs() - c.openedAt[level];
+    }
+    PromptOpen(const PromptOpen&) = delete;
+    PromptOpen& operator=(const PromptOpen&) = delete;
+};
+
 QMessageBox::StandardButton standardButton(int a)
 {
     switch (a) {
@@ -46,6 +86,16 @@ QMessageBox::StandardButton standardButton(int a)
 
 void Operator::setHook(OperatorHook hook) { hookRef() = std::move(hook); }
 const OperatorHook& Operator::hook() { return hookRef(); }
+
+int Operator::promptDepth() { return promptClock().depth; }
+
+qint64 Operator::promptTimeAboveMs(int depth)
+{
+    const PromptClock& c = promptClock();
+    const size_t level = size_t(std::max(depth, 0)) + 1;
+    if (level >= c.closedTotal.size()) return 0;
+    return c.closedTotal[level] + (c.depth >= int(level) ? Timing::nowMs() - c.openedAt[level] : 0);
+}
 
 bool Operator::headless()
 {
@@ -81,6 +131,7 @@ int Operator::msgBox(const QString& text, int style, const QString& title)
     p.text = text;
     p.style = style;
     for (int a : answers(style)) p.buttons << answerName(a);
+    const PromptOpen open;
     if (hookRef()) {
         if (auto answer = hookRef()(p)) return *answer;
     }
@@ -121,6 +172,7 @@ int Operator::execModal(QDialog* dialog, const QString& text, const QStringList&
     p.text = text;
     p.buttons = buttons;
     p.window = dialog;
+    const PromptOpen open;
     if (hookRef()) {
         if (auto answer = hookRef()(p)) {
             dialog->setResult(*answer);

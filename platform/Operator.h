@@ -52,6 +52,15 @@ public:
     // The buttons a message-box style offers, in order, and its default answer.
     static QList<int> answers(int style);
     static int defaultAnswer(int style);
+
+    // How many prompts are open now (a prompt opened inside another counts one more).
+    static int promptDepth();
+    // Virtual milliseconds (platform::Timing) since the process started during which more than
+    // `depth` prompts were open, the time so far of those open now included. A wait that notes
+    // the depth and this time at its start learns how long prompts opened in the middle of it
+    // (the abort question asked during a reading) kept the operator; the window it waits in
+    // does not count.
+    static qint64 promptTimeAboveMs(int depth);
 };
 
 // Installs a hook for the lifetime of the object (tests).

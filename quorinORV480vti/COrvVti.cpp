@@ -10,6 +10,7 @@
 #include "hostapi/Host.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
+#include "platform/Trace.h"
 #include "platform/Vb.h"
 
 #include <QPushButton>
@@ -429,10 +430,13 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
             continue;
         }
         if (reply == QLatin1String("!21")) {
-            if (!mChannel->EndOverRangeStream() || ++count > 2) break;
+            if (!endStreamKeepingReading([this] { return mChannel->EndOverRangeStream(); }) || ++count > 2) break;
             continue;
         }
-        mChannel->EndStream(100);
+        endStreamKeepingReading([this] {
+            mChannel->EndStream(100);
+            return true;
+        });
         if (reply == QLatin1String("!32")) {
             const int answer = noResistance(frmOwner);
             if (answer == FPowerPrompt::AnswerStop) Abort();
@@ -442,6 +446,28 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         break;
     } while (tries < 3 && !mfAbort);
     if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd);
+}
+
+bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)
+{
+    try {
+        return end();
+    } catch (const com::Error& e) {
+        // The analyzer answered the ESC that ends the stream with an error code: the stream has
+        // ended all the same, and the reading it sent before is the test's. A fault the analyzer
+        // names (over temperature ...) is told to the operator; one that lasts fails the next
+        // command. A line that no longer answers is a failure of the test, as anywhere else.
+        if (e.number() != errVTI_OrvError && e.number() != errVTI_InvalidReply) throw;
+        platform::Trace::line(QStringLiteral("Stream end answered ::") + e.description());
+        mChannel->setTestAbortFlag(false);
+        if (e.number() == errVTI_OrvError) {
+            com::skip([&] {
+                platform::Operator::msgBox(host::tr(e.description()), platform::mb::Exclamation | platform::mb::OKOnly,
+                                           host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
+            });
+        }
+        return true;
+    }
 }
 
 bool COrvVti::Calibrate()

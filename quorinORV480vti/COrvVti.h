@@ -15,6 +15,7 @@
 #include "OrvTypeLib.h"
 #include "_COrvVti.h"
 
+#include <functional>
 #include <memory>
 
 class CMicroSequence;
@@ -57,6 +58,9 @@ private:
     void startAborted();
     QString BuildStdCommand();
     void ReadMeasurement(const QString& sCmd, QWidget* frmOwner);
+    // Ends a stream of readings whose reading is in hand (end's result: whether the stream may
+    // start again); an error code in answer to the ESC leaves the reading standing.
+    bool endStreamKeepingReading(const std::function<bool()>& end);
     // The no-resistance prompt: 1 continue, 2 stop, 3 skip.
     int noResistance(QWidget* frmOwner);
     void SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frmOwner);

@@ -4,6 +4,7 @@
 #include "StatusWord.h"
 #include "VtiErrorTable.h"
 #include "hostapi/Host.h"
+#include "platform/Operator.h"
 #include "platform/Timing.h"
 #include "platform/Trace.h"
 #include "platform/Vb.h"
@@ -170,8 +171,10 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
     Reply reply;
     m_timeOut = false;
     m_form->StartTimer(timeOutMs);
-    const qint64 deadline = platform::Timing::nowMs() + std::max<int32_t>(timeOutMs, 0);
-    while (!reply.complete && !m_timeOut && !m_abort) {
+    qint64 deadline = platform::Timing::nowMs() + std::max<int32_t>(timeOutMs, 0);
+    PromptPause prompts;
+    while (!reply.complete && !m_abort) {
+        if (m_timeOut && !extendForPrompts(prompts, deadline)) break;
         SerialComm* c = comm();
         if (!c) break;   // closed from an event handler while waiting
         if (c->InBufferCount() == 0) {
@@ -183,7 +186,7 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
             const qint64 left = deadline - platform::Timing::nowMs();
             if (left <= 0) {
                 m_timeOut = true;
-                break;
+                continue;
             }
             platform::Timing::waitForEvents(left);
             continue;
@@ -195,6 +198,25 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
     }
     if (m_form) m_form->StopTimer();
     return reply;
+}
+
+SerialTransport::PromptPause::PromptPause()
+    : depth(platform::Operator::promptDepth()), counted(platform::Operator::promptTimeAboveMs(depth))
+{
+}
+
+bool SerialTransport::extendForPrompts(PromptPause& prompts, qint64& deadline)
+{
+    // A prompt opened in the middle of the wait (the abort question during a reading) holds the
+    // operator, not the analyzer: the time it was open is added to the wait, and the reply that
+    // came meanwhile is read after the answer.
+    const qint64 open = platform::Operator::promptTimeAboveMs(prompts.depth);
+    if (open <= prompts.counted) return false;
+    deadline += open - prompts.counted;
+    prompts.counted = open;
+    m_timeOut = false;
+    if (m_form) m_form->StartTimer(int32_t(std::max<qint64>(deadline - platform::Timing::nowMs(), 1)));
+    return true;
 }
 
 SerialTransport::Reply SerialTransport::query(const QString& text, const QString& ending, int32_t timeOutMs)

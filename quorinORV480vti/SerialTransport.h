@@ -98,6 +98,16 @@ private:
     void openLine(int32_t iPort, int32_t settleMs);
     // Reads until the text ends with the ending, the time-out passes, the line breaks or an abort.
     Reply readUntil(const QString& ending, int32_t timeOutMs);
+    // The prompts a reply wait has seen open: how deep they were nested at its start and how long
+    // those opened since have been open.
+    struct PromptPause {
+        PromptPause();
+        int depth;
+        qint64 counted;
+    };
+    // After the wait's time-out: true when prompts opened during the wait have held it, and the
+    // deadline and the reply timer have been moved on by the time they were open.
+    bool extendForPrompts(PromptPause& prompts, qint64& deadline);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
     QString incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong);
     // TransmitCmd, with one error reply (`reading`, not empty) that is the result as it stands.

@@ -3,6 +3,7 @@
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 
+#include "host/data/CHostTestContainer.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/SequenceReport.h"
 #include "hostapi/Host.h"
@@ -48,6 +49,27 @@ Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
     const Ptr<CCfgModuleOptions> modules = group->Modules();
     const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
     return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+}
+
+// A saved element file on its own: the element made by its plug-in, its children (at any depth)
+// made by theirs while it loads, as a sequence document makes them.
+Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlElement>& root)
+{
+    const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
+    const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
+    const Ptr<ITestElement> top = sequence.createElement(plugInId, testId);
+    struct Factory {
+        hostdata::ElementFactory previous = CHostTestContainer::defaultElementFactory();
+        ~Factory() { CHostTestContainer::setDefaultElementFactory(previous); }
+    } factory;
+    CHostTestContainer::setDefaultElementFactory([&sequence](const QString& id, int32_t test) { return sequence.createElement(id, test); });
+    try {
+        top->Load(root, host::xmlService()->NewLoadContext());
+    } catch (...) {
+        com::skip([&] { top->Terminate(); });
+        throw;
+    }
+    return top;
 }
 
 // --device: shows the device under test of a sequence document, and with KEY=VALUE changes those
@@ -178,10 +200,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             for (const Ptr<ITestElement>& e : sequence.elements())
                 if ((element = findElement(e, *id))) break;
         } else {
-            const QString plugInId = root->GetAttribute(QStringLiteral("PlugIn"));
-            const int32_t testId = root->GetAttribute(QStringLiteral("TestID")).toInt();
-            top = hostplugins::plugIn(plugInId)->CreateTest(testId);
-            top->Load(root, host::xmlService()->NewLoadContext());
+            top = loadElementFile(sequence, root);
             element = findElement(top, *id);
         }
         if (!element) {

@@ -2,6 +2,8 @@
 
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "KnownStandards.h"
+#include "OutputFiles.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -89,6 +91,15 @@ void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
         for (const Ptr<ITestElement>& child : container->NewEnum()) addStandards(child, names);
 }
 
+// A standard that no catalogue test has limits of (a misspelling) would judge nothing.
+void checkStandards(const QStringList& names)
+{
+    if (names.isEmpty()) return;
+    KnownStandards known(kPlugIn);
+    known.addCatalogue(hostplugins::plugIn(kPlugIn));
+    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw Usage {refusal};
+}
+
 Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
 {
     // A plug-in that does not load (not registered, its catalogue missing or broken) fails here
@@ -136,6 +147,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
         if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
+        // The document must not replace the module setup file it is made from.
+        if (const QString clash = OutputFiles::clash({{QStringLiteral("--modules"), modules}}, {{QStringLiteral("FILE"), file}});
+            !clash.isEmpty())
+            throw Usage {clash};
     } catch (const Usage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
@@ -164,6 +179,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
             else doc.addElement(e);
         }
+        checkStandards(standards);
         for (const Ptr<ITestElement>& e : doc.elements()) addStandards(e, standards);
         for (const QString& name : std::as_const(standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
@@ -195,18 +211,21 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 const HostCommandRegistrar registrar({
     QStringLiteral("new"),
     QStringLiteral("writes a sequence document from catalogue test IDs"),
-    QStringLiteral("Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
-                   "                       [--device KEY=VALUE ...]\n\n"
-                   "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
-                   "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
-                   "first names that group explicitly.\n\n"
-                   "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
-                   "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
-                   "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
-                   "                         holding <ModuleSetup>); without it the device has none\n"
-                   "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
-                   "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
-                   "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments.\n"),
+    QStringLiteral(
+        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
+        "                       [--device KEY=VALUE ...]\n\n"
+        "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
+        "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
+        "first names that group explicitly.\n\n"
+        "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
+        "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
+        "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
+        "                         holding <ModuleSetup>); without it the device has none\n"
+        "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
+        "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
+        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
+        "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
+        "is written then.\n"),
     run,
 });
 

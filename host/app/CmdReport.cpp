@@ -1,6 +1,7 @@
 // report: the report of a saved sequence document with its results, as PDF or HTML.
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "OutputFiles.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/SequenceReport.h"
@@ -24,6 +25,14 @@ int writeReport(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (file.isEmpty() || (pdf.isEmpty() && html.isEmpty())) {
         err << "quorin-host report: give a document and --pdf FILE or --html FILE\n";
+        return 2;
+    }
+
+    // Neither report may replace the document it is made from, nor the other report.
+    if (const QString clash
+        = OutputFiles::clash({{QStringLiteral("FILE"), file}}, {{QStringLiteral("--pdf"), pdf}, {QStringLiteral("--html"), html}});
+        !clash.isEmpty()) {
+        err << "quorin-host report: " << clash << "\n";
         return 2;
     }
 
@@ -61,7 +70,8 @@ const HostCommandRegistrar reportCmd({
                    "the standards, the device, the analyzer, the operator and the software (\"not recorded\"\n"
                    "where the document does not say). Exit status 0 with the report written; 1 when the\n"
                    "document or a result in it cannot be loaded (the host's error text and number are\n"
-                   "printed) or the file cannot be written; 2 for wrong arguments.\n"),
+                   "printed) or the file cannot be written; 2 for wrong arguments, among them an output\n"
+                   "that names the document itself or the other output (nothing is written then).\n"),
     writeReport,
 });
 

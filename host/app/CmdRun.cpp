@@ -1,7 +1,12 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
+#include "KnownStandards.h"
+#include "OutputFiles.h"
+#include "SerialDevice.h"
+#include "StopSignals.h"
 
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -25,6 +30,7 @@
 #include "platform/SerialPortMap.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
@@ -148,6 +154,52 @@ Request parse(const QStringList& args)
     return r;
 }
 
+QString savePathOf(const Request& r) { return r.save.isEmpty() ? r.file : r.save; }
+
+// Before the test guide opens: no output replaces the document or the other output, and both can
+// be written, so that a run never ends with its results unsaved.
+void checkFiles(const Request& r)
+{
+    const QString clash = OutputFiles::clash(
+        {{QStringLiteral("FILE"), r.file}, {QStringLiteral("--save"), r.save}}, {{QStringLiteral("--report"), r.report}});
+    if (!clash.isEmpty()) throw Usage {clash};
+    for (const QString& path : {savePathOf(r), r.report}) {
+        if (path.isEmpty()) continue;
+        const QString why = OutputFiles::whyNotWritable(path);
+        if (!why.isEmpty()) throw Usage {QStringLiteral("%1 cannot be written, so the run did not start: %2").arg(path, why)};
+    }
+}
+
+// A port that is no serial line would fail the run at its first command.
+void checkPort(const Request& r)
+{
+    if (r.device.isEmpty()) return;
+    static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    QString device = r.device.trimmed();
+    if (const auto m = com.match(device); m.hasMatch()) {
+        const int port = m.captured(1).toInt();
+        if (port < platform::SerialPortMap::kFirstPort || port > platform::SerialPortMap::kLastPort)
+            throw Usage {QStringLiteral("no port number for %1").arg(r.device)};
+        device = platform::SerialPortMap::devicePath(port);
+        if (device.isEmpty())
+            throw Usage {QStringLiteral("COM%1 names no device (set %2 or the registry value COM%1)")
+                             .arg(port)
+                             .arg(platform::SerialPortMap::environmentName(port))};
+    }
+    const QString problem = SerialDevice::problem(device);
+    if (!problem.isEmpty()) throw Usage {problem};
+}
+
+// --standard names only standards that some test of the document or the catalogue has limits of.
+QString unknownStandard(const Request& r, const CSequenceDocument& doc)
+{
+    if (r.standards.isEmpty()) return {};
+    KnownStandards known(kPlugIn);
+    for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
+    com::skip([&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
+    return known.refusal(r.standards);
+}
+
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
 void connectAnalyzer(const Request& r)
 {
@@ -181,10 +233,62 @@ QPointer<QWidget>& currentGuide()
     return guide;
 }
 
+// ---- stopping the run: Ctrl+C and SIGTERM ----
+
+constexpr int32_t kStopped = 5;
+
+// A stop was asked for (a signal): the run in progress stops as with the Stop button, and no
+// further element is performed.
+bool& stopRequested()
+{
+    static bool requested = false;
+    return requested;
+}
+
+QToolButton* toolbarButton(QWidget* guide, int id)
+{
+    return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
+}
+
+// Stops the test guide in use the way the person does: Stop while a reading runs, Play again
+// while the session still opens. A window that is not running is closed: it returns its command
+// (5 after a stopped run; a window shown again is answered 5 by stoppingOperator).
+void stopTestGuide()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("FTestGuide") || !w->isVisible()) continue;
+        QToolButton* stop = toolbarButton(w, 201);
+        QToolButton* play = toolbarButton(w, 202);
+        if (stop && stop->isEnabled()) stop->click();
+        else if (play && play->isEnabled() && play->isChecked()) play->click();
+        else if (!play || play->isEnabled()) w->close();   // idle (while stopping, Play is disabled)
+    }
+}
+
+void requestStop(QTextStream& out, int signal)
+{
+    out << "stop: " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ", the run stops and keeps what was measured\n";
+    out.flush();
+    if (stopRequested()) return;
+    stopRequested() = true;
+    stopTestGuide();
+}
+
+// Around the operator of the run: once a stop was asked for, a test guide shown again ends as
+// stopped, keeping its results.
+platform::OperatorHook stoppingOperator(platform::OperatorHook inner)
+{
+    return [inner](const platform::Prompt& p) -> std::optional<int> {
+        if (stopRequested() && p.kind == QLatin1String("FTestGuide")) return kStopped;
+        return inner ? inner(p) : std::nullopt;
+    };
+}
+
 // --answer auto: the test guide's Play is pressed; when the run has ended, Next keeps the results
-// (or, with nothing to go next to, the close box leaves the window with its command); a window
-// shown again after its run ended is answered "stopped" (5), which keeps what was measured. Every
-// other prompt takes its default button.
+// (or, with nothing to go next to or after a stop, the close box leaves the window with its
+// command); a window shown again after its run ended is answered "stopped" (5), which keeps what
+// was measured. Every other prompt gets the answer that ends it without repeating a step or making
+// up a verdict (PromptDefaults::answerAutomatically).
 platform::OperatorHook autoOperator(QTextStream& out)
 {
     return [&out](const platform::Prompt& p) -> std::optional<int> {
@@ -207,7 +311,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
                 grab(w, QStringLiteral("testguide-after"));
                 if (!w->isVisible()) return;
                 auto* next = w->findChild<QToolButton*>(QStringLiteral("tgButton103"));
-                if (next && next->isEnabled()) next->click();
+                if (next && next->isEnabled() && !stopRequested()) next->click();
                 else w->close();
             });
             return std::nullopt;
@@ -218,8 +322,10 @@ platform::OperatorHook autoOperator(QTextStream& out)
             currentGuide() = nullptr;
         }
         out.flush();
-        PromptDefaults::answer(w);
-        return std::nullopt;
+        return PromptDefaults::answerAutomatically(p, [&out](const QString& answer) {
+            out << "  -> " << answer << "\n";
+            out.flush();
+        });
     };
 }
 
@@ -267,9 +373,17 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     Request r;
     try {
         r = parse(args);
+        checkFiles(r);
+        checkPort(r);
         connectAnalyzer(r);
     } catch (const Usage& u) {
         err << "quorin-host run: " << u.text << "\n";
+        return 2;
+    }
+    // One run at a time saves a document: a second would silently replace the first one's results.
+    DocumentLock lock(savePathOf(r));
+    if (QString why; !lock.tryLock(&why)) {
+        err << "quorin-host run: " << why << "\n";
         return 2;
     }
 
@@ -278,6 +392,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         doc.load(r.file);
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
+        return 2;
+    }
+    if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
+        err << "quorin-host run: " << unknown << "\n";
+        doc.clear();
+        hostplugins::release();
         return 2;
     }
     if (!r.standards.isEmpty()) {
@@ -289,8 +409,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
 
-    std::optional<platform::ScopedOperatorHook> hook;
-    if (r.autoAnswer) hook.emplace(autoOperator(out));
+    const platform::ScopedOperatorHook hook(stoppingOperator(r.autoAnswer ? autoOperator(out) : platform::OperatorHook()));
+    // From here on Ctrl+C and SIGTERM stop the run as its Stop button does; what was measured is
+    // saved and reported, and a signal during the saving does not cut it short.
+    const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
     const QDateTime started = QDateTime::currentDateTime();
     QString runError;
@@ -302,6 +424,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             setup->setRunState(0);
             elements[i]->Perform(setup);
             lastState = setup->RunState();
+            if (stopRequested()) {
+                lastState = kStopped;
+                break;
+            }
             if (lastState == kAbort) break;
             if (lastState == kPrevious && i > 0) --i;
             else ++i;
@@ -324,7 +450,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!result || result->Status() != 1) passed = false;
     }
     int status = passed ? 0 : 1;
-    const QString savePath = r.save.isEmpty() ? r.file : r.save;
+    const QString savePath = savePathOf(r);
     try {
         doc.save(savePath, true);
         out << "saved: " << savePath << "\n";
@@ -351,25 +477,36 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 const HostCommandRegistrar registrar({
     QStringLiteral("run"),
     QStringLiteral("performs a sequence document in the test guide against the analyzer"),
-    QStringLiteral("Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
-                   "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
-                   "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
-                   "analyzer, and at the end the document with its results is saved (however the run ended)\n"
-                   "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
-                   "per standard its limits and verdict.\n\n"
-                   "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
-                   "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
-                   "  --standard NAME       judge by these standards instead of the document's\n"
-                   "  --answer auto         press Play and answer every prompt with its default button; once the\n"
-                   "                        run has ended, leave the window with the command that keeps the results\n"
-                   "  --answer ask          (default) the person does it; needs a display\n"
-                   "  --save FILE           where to save the document with its results (default: FILE itself)\n"
-                   "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
-                   "                        the standards, the device, the analyzer, the operator and the software\n"
-                   "                        at its head, a verdict on every test and reading, a signature line\n"
-                   "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
-                   "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
-                   "wrong arguments or a document that does not read.\n"),
+    QStringLiteral(
+        "Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
+        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
+        "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
+        "analyzer, and at the end the document with its results is saved (however the run ended)\n"
+        "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
+        "per standard its limits and verdict.\n\n"
+        "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
+        "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
+        "  --standard NAME       judge by these standards instead of the document's\n"
+        "  --answer auto         press Play and answer every prompt with the answer that ends it, never\n"
+        "                        repeating a step or giving a verdict: the ECG verdict none (not judged),\n"
+        "                        the multiple-PE prompt Continue, the no-resistance prompt Skip, a failed\n"
+        "                        lead zeroing Skip (the lead is not zeroed), any other its default button;\n"
+        "                        once the run has ended, leave the window with the command that keeps\n"
+        "                        the results\n"
+        "  --answer ask          (default) the person does it; needs a display\n"
+        "  --save FILE           where to save the document with its results (default: FILE itself)\n"
+        "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
+        "                        the standards, the device, the analyzer, the operator and the software\n"
+        "                        at its head, a verdict on every test and reading, a signature line\n"
+        "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
+        "Ctrl+C or SIGTERM stops the run as its Stop button does (the reading in progress ends, the\n"
+        "analyzer goes back to local operation); the results are saved and the report written.\n\n"
+        "Exit status 0 when everything passed, 1 when something failed or the run stopped, 2 for\n"
+        "wrong arguments or a document that does not read. Refused with 2 before the test guide opens\n"
+        "(nothing measured, nothing written): a --report naming FILE or the saved document, a --save\n"
+        "or --report path that cannot be written, a port that is no serial device, a --standard no\n"
+        "test of the document or the catalogue has limits of, and a saved document that another run\n"
+        "holds (its lock file FILE.lock names that run's process).\n"),
     run,
 });
 

@@ -85,8 +85,14 @@ QVariant readValueText(const QString& text, const QString& varType, const QStrin
         if (!(d >= lo && d <= hi) || d != std::floor(d)) badNode(name, text, source);
         return d;
     };
+    // A stored reading is a number: NaN, an infinity and a Single beyond its range (which would
+    // read as one) are refused, as limits are.
+    const bool single = varType == QLatin1String("Single");
+    if ((single || varType == QLatin1String("Double")) && (!std::isfinite(d) || (single && !std::isfinite(float(d)))))
+        com::raise(com::vberr::TypeMismatch, source,
+            QStringLiteral("The '%1' node holds '%2', which is no finite number of type %3").arg(name, text, varType));
     if (varType == QLatin1String("Double")) return d;
-    if (varType == QLatin1String("Single")) return float(d);
+    if (single) return float(d);
     if (varType == QLatin1String("Byte")) return QVariant::fromValue(uchar(whole(0, 255)));
     if (varType == QLatin1String("Integer")) return QVariant::fromValue(short(whole(-32768, 32767)));
     if (varType == QLatin1String("Long")) return QVariant::fromValue(int(whole(-2147483648.0, 2147483647.0)));

@@ -73,7 +73,7 @@ QByteArray FileAccess::readAll(const QString& path, const QString& source, qint6
     return file.bytes;
 }
 
-void FileAccess::writeAtomic(const QString& path, const QByteArray& data, const QString& source)
+void FileAccess::checkWritable(const QString& path, const QString& source)
 {
     if (isBadName(path)) fail(BadFileNameOrNumber, path, source);
     const QFileInfo target(path);
@@ -89,7 +89,11 @@ void FileAccess::writeAtomic(const QString& path, const QByteArray& data, const 
     if (target.exists() && ::access(native.constData(), W_OK) != 0) fail(errorNumberFor(errno, path), path, source);
     const QByteArray folder = QFile::encodeName(target.absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0) fail(errorNumberFor(errno, path), path, source);
+}
 
+void FileAccess::writeAtomic(const QString& path, const QByteArray& data, const QString& source)
+{
+    checkWritable(path, source);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {

@@ -15,6 +15,9 @@ public:
     static QByteArray readAll(const QString& path, const QString& source, qint64 maxBytes);
     // Replaces the file's content in one step: readers see the old or the new file, never a torn one.
     static void writeAtomic(const QString& path, const QByteArray& data, const QString& source);
+    // Raises what writeAtomic would raise before writing (a bad name, a missing or write-protected
+    // folder, a folder, device or write-protected file in the way); writes nothing.
+    static void checkWritable(const QString& path, const QString& source);
 
     // The run-time error number for an errno value of an open, read or write.
     static int32_t errorNumberFor(int errnoValue, const QString& path);

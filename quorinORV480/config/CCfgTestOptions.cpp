@@ -7,17 +7,24 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 
+#include <algorithm>
+
 using namespace MXmlUtils;
 
 CCfgTestOptions::CCfgTestOptions()
 {
-    if (const com::Ptr<CPlugInORV480> p = MModuleUtils::GetPlugIn())
-        PolaritySwitchingDelay = low16(p->PolarityDelay());
-    else
-        PolaritySwitchingDelay = MMiscTools::ReadPolarityDelay();
     // A delay below one second is taken as one, as a load takes it: otherwise options that were
     // never loaded (a group stored without test options) would save a 0 that reloads as 1.
-    if (PolaritySwitchingDelay <= 0) PolaritySwitchingDelay = 1;
+    if (const com::Ptr<CPlugInORV480> p = MModuleUtils::GetPlugIn()) PolaritySwitchingDelay = StoredPolarityDelay(p->PolarityDelay());
+    else PolaritySwitchingDelay = StoredPolarityDelay(MMiscTools::ReadPolarityDelay());
+}
+
+int16_t CCfgTestOptions::StoredPolarityDelay(int32_t seconds)
+{
+    // Clamped, not refused: the delay only spaces the polarity changes, and the analyzer's nearest
+    // value keeps the document usable.
+    constexpr int32_t kLongest = 99;
+    return int16_t(std::clamp(seconds, int32_t(1), kLongest));
 }
 
 Ptr<CCfgTestOptions> CCfgTestOptions::Clone()
@@ -62,8 +69,7 @@ void CCfgTestOptions::Load(const Ptr<IXmlElement>& ixeIn)
     const Ptr<IXmlElement> delay = ixeIn->SelectElement(QStringLiteral("Delay"), 0);
     DelayTimePowerOn = low16(GetAttrLong(delay, QStringLiteral("On"), 2));
     DelayTimePowerOff = low16(GetAttrLong(delay, QStringLiteral("Off"), 0));
-    PolaritySwitchingDelay = low16(GetAttrLong(delay, QStringLiteral("PolaritySwitchingDelay"), 2));
-    if (PolaritySwitchingDelay <= 0) PolaritySwitchingDelay = 1;
+    PolaritySwitchingDelay = StoredPolarityDelay(GetAttrLong(delay, QStringLiteral("PolaritySwitchingDelay"), 2));
 
     MAPPolarity = GetAttrLong(ixeIn, QStringLiteral("MAPPolarity"), 0);
     MAPVoltage = GetAttrLong(ixeIn, QStringLiteral("MAPVoltage"), 0);

@@ -32,9 +32,12 @@ public:
     int32_t MAPCurrent = 0;
     int32_t PLConfiguration = 0;     // 0 worst case, 1 all leads
     int32_t PowerOFFScreen = 0;
-    int16_t PolaritySwitchingDelay = 2;  // seconds, at least 1 after a load
+    int16_t PolaritySwitchingDelay = 2; // seconds, 1 to 99 after a load
 
     Ptr<CCfgTestOptions> Clone();
+    // A polarity switching delay as the options keep it: below 1 s it is 1 (a delay of 0 reloads
+    // as 1), above 99 s it is 99, the longest the analyzer takes ("rptime=").
+    static int16_t StoredPolarityDelay(int32_t seconds);
     // Element "TestOptions" with the children Run, StopOnPC and Delay. No reset; a missing child
     // ends the load with error 91 and the fields read before stay.
     void Load(const Ptr<IXmlElement>& ixeIn);

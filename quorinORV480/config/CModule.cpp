@@ -10,6 +10,7 @@
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/PlugInErrors.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -23,6 +24,22 @@ bool startsWithNumber(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\s*(\\d|\\.\\d|&[HhOo]?[0-9A-Fa-f])"));
     return re.match(text).hasMatch();
+}
+
+// The text of a module's key field, else of its first field with a value (as its code).
+QString keyText(const Ptr<IInfoList>& info)
+{
+    QString first, key;
+    com::skip([&] {
+        const int32_t n = info->Count();
+        for (int32_t i = 1; i <= n; ++i) {
+            const Ptr<IInfoItem> item = info->Item(i);
+            if (!item) continue;
+            if (first.isEmpty()) first = item->Value();
+            if (item->IsKey()) key = item->Value();
+        }
+    });
+    return key.isEmpty() ? first : key;
 }
 
 int16_t toInteger(int32_t value, const QString& source)
@@ -172,6 +189,21 @@ CModule::StoredNumbers CModule::readNumbers(const Ptr<IXmlElement>& element, con
     return n;
 }
 
+void CModule::checkTestable(int32_t id, const QString& name, int32_t classId, int32_t leads, int32_t firstLead, const QString& source)
+{
+    // Posts beyond the connector, or none at all, would have tests skipped or measured on leads
+    // of another module.
+    constexpr int32_t kPosts = 10;
+    QString wrong;
+    if (classId < 1 || classId > 5) wrong = QStringLiteral("Class %1").arg(classId);
+    else if (leads < 1) wrong = QStringLiteral("Leads %1").arg(leads);
+    else if (firstLead < 1) wrong = QStringLiteral("FirstLead %1").arg(firstLead);
+    else if (firstLead + leads - 1 > kPosts) wrong = QStringLiteral("lead posts %1 to %2").arg(firstLead).arg(firstLead + leads - 1);
+    if (wrong.isEmpty()) return;
+    const QString module = name.isEmpty() ? QString::number(id) : QStringLiteral("%1 \"%2\"").arg(id).arg(name);
+    com::raise(cfgerr::ModuleOutOfRange, source, PlugInErrors::text(cfgerr::ModuleOutOfRange).arg(module, wrong));
+}
+
 void CModule::writeNumber(const Ptr<IXmlElement>& element, const QString& name, int32_t value)
 {
     element->SetAttribute(name, host::utility()->FormatValue(QVariant(value)));
@@ -190,6 +222,8 @@ void CModule::Load(const Ptr<IXmlElement>& element, const HostObject& context)
         // Numbers are checked first and the list loads before anything is assigned, so a
         // failing element leaves the module as it was.
         m_info->Load(element, context);
+        checkTestable(n.id, keyText(m_info), n.classId.value_or(m_classId), n.leads.value_or(m_leads), n.firstLead.value_or(m_firstLead),
+            kModuleSource);
         m_id = n.id;
         if (n.classId) m_classId = *n.classId;
         if (n.leads) m_leads = *n.leads;

@@ -99,6 +99,9 @@ protected:
         std::optional<int16_t> firstLead;
     };
     static StoredNumbers readNumbers(const Ptr<IXmlElement>& element, const QString& source);
+    // Refuses (ModuleOutOfRange) a module or group the analyzer cannot test: no class (0 or a code
+    // above 5), no leads, or lead posts outside 1 to 10. The name is the module's key text.
+    static void checkTestable(int32_t id, const QString& name, int32_t classId, int32_t leads, int32_t firstLead, const QString& source);
     static void writeNumber(const Ptr<IXmlElement>& element, const QString& name, int32_t value);
 
 private:

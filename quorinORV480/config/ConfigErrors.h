@@ -8,6 +8,7 @@
 namespace cfgerr {
 using plugerr::ElementNotCreated;
 using plugerr::ModuleIdMissing;
+using plugerr::ModuleOutOfRange;
 using plugerr::WrongElement;
 using plugerr::WrongLimitTag;
 

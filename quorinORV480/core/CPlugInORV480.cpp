@@ -56,6 +56,18 @@ bool isGroupId(int32_t testId)
 
 [[noreturn]] void invalidCatalogue() { host::raiseHostError(errCatalogueInvalid, CPlugInORV480::ErrorSource(), 3); }
 
+// The entry's analyzer test (test code and power configuration): one the instrument library
+// refuses (a code missing, garbled or unknown) makes the catalogue invalid instead of leaving the
+// test at code 0.
+void loadAnalyzerTest(const Ptr<IAutoTest>& test, const Ptr<IXmlElement>& child)
+{
+    try {
+        test->SafetyTest()->Load(child);
+    } catch (const com::Error&) {
+        invalidCatalogue();
+    }
+}
+
 // The file error that the loader reports for a failed load of the catalogue file.
 bool isFileError(int32_t number) { return number >= 52 && number <= 76; }
 } // namespace
@@ -305,6 +317,8 @@ Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
         try {
             element->Initialize(testId, testId, config);
             ApplyElementData(ite, x);
+            // A single or multi test without its analyzer test would run as test code 0.
+            if (cls != kGroupClass && com::valueOr(0, [&] { return int32_t(element->SafetyTest()->TestCode()); }) == 0) invalidCatalogue();
             if (const Ptr<ITestContainer> group = element.query<ITestContainer>()) {
                 const Ptr<IXmlNodeList> children = x->ChildNodes();
                 const int32_t count = children->Count();
@@ -354,7 +368,7 @@ void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<
         else if (tag == QLatin1String("Unit"))
             com::skip([&] { test->setUnit(GetElementText(child)); });
         else if (tag == QLatin1String("ORV480Test"))
-            com::skip([&] { test->SafetyTest()->Load(child); });
+            loadAnalyzerTest(test, child);
         else if (tag == QLatin1String("Module"))
             flag(&IAutoTest::setRequireModules);
         else if (tag == QLatin1String("DCLimit"))

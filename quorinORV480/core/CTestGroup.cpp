@@ -123,7 +123,7 @@ void CTestGroup::CopyFrom(const Ptr<CTestGroup>& source)
         if (plugIn && plugIn->UpdateNomenClature()) {
             // A group that the plug-in creates takes the registry's current settings.
             if (const Ptr<CModuleSetup> setup = cfg->Modules()->ModuleSeup()) setup->setNomenclature(MMiscTools::ReadNomenclature());
-            cfg->Test()->PolaritySwitchingDelay = MMiscTools::ReadPolarityDelay();
+            cfg->Test()->PolaritySwitchingDelay = CCfgTestOptions::StoredPolarityDelay(MMiscTools::ReadPolarityDelay());
         }
         cfg->setOwner(self());
     }

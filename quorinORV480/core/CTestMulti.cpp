@@ -317,12 +317,22 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
     call.setup = setup;
     try {
         runTest(call);
-    } catch (const com::Error&) {
+    } catch (const com::Error& e) {
         // A stop, an aborted reading or a failing object ends the call without a word; a stop
         // has set the window's and the session's stop flags.
+        MModuleUtils::gGroundPass = false;
+        if (endsTheRun(e)) throw;
+        return;
     }
     // The earthed pass ends with the call, however the call ends.
     MModuleUtils::gGroundPass = false;
+}
+
+bool CTestMulti::endsTheRun(const com::Error& e)
+{
+    // The analyzer failed (the session has shown why): the run ends there, as it does after a
+    // single test. The walk's next lead would only meet the same failure, with a message each.
+    return e.number() == plugerr::VtiError;
 }
 
 void CTestMulti::runTest(RunCall& c)

@@ -204,6 +204,8 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
 {
     const auto window = MGlobalTestGuide::GetTestGuide();
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
+    // A run needs its window and its session, as the multi test does.
+    if (!window || !vti) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
     if (!window->TestStopped()) window->HighlightTestElement(self());
     m_safetyTest->setAP(setup->AP);
 
@@ -250,6 +252,9 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
                 m->setStatus(passed ? 1 : 2);
                 answer = 0;
+            } else if (answer == FECGResult::AnswerNotJudged) {
+                // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
+                m->setStatus(0);
             }
         }
         if (answer == 0) {

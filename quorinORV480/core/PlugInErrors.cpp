@@ -41,6 +41,9 @@ const std::vector<PlugInErrors::Entry> kEntries = {
     PLUGIN_ERROR(AuxiliaryTotalLeakage, TextFrom::Table,
                  "\"%1\" measures the current between the leads of a module and has no total leakage, so nothing was "
                  "measured. In its test group's settings, clear \"Measure total leakage\"."),
+    PLUGIN_ERROR(ModuleOutOfRange, TextFrom::Table,
+                 "The applied part %1 has %2, which the analyzer cannot test: a module needs a class (1 B, 2 BF, 3 CF, 4 NI, "
+                 "5 I) and at least one lead, on lead posts 1 to 10. Correct the module setup."),
     HOST_ERROR(HOST_E_ADD),
     HOST_ERROR(HOST_E_NOTCHILD),
     HOST_ERROR(HOST_E_BADPARENT),

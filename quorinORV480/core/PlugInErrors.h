@@ -55,6 +55,9 @@ inline constexpr int32_t SetupError2 = int32_t(0x80047737);
 // (the readings could not be filed each in its own row); the text names the test.
 inline constexpr int32_t BothWaysWithAllLeads = int32_t(0x80047740);
 inline constexpr int32_t AuxiliaryTotalLeakage = int32_t(0x80047741);
+// A stored module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10); the
+// text names the module and the value.
+inline constexpr int32_t ModuleOutOfRange = int32_t(0x80047742);
 } // namespace plugerr
 
 class QUORIN_PLUGIN_EXPORT PlugInErrors {

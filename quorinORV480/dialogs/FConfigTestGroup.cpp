@@ -120,6 +120,8 @@ constexpr Twips kFilter{10020, 285, 2295, 2775};
 constexpr Twips kDropBox{0, 0, 495, 255};
 constexpr Twips kDropList{0, 0, 615, 1005};
 constexpr int kMinHeight = 1440;
+// The shortest test duration the dialog gives, in seconds.
+constexpr int kMinDuration = 2;
 constexpr int kPanelWidth = 16815;
 constexpr int kPanelHeight = 6255;
 
@@ -600,6 +602,8 @@ void FConfigTestGroup::SetFocus()
 
 void FConfigTestGroup::openCellEditor(int r)
 {
+    // Moving the editor to another cell leaves the one it was on.
+    if (m_txtEdit->isVisible()) closeCellEditor();
     QTreeWidgetItem* item = m_tree->row(r);
     m_editorBusy = true;
     m_editTag.clear();
@@ -619,6 +623,9 @@ void FConfigTestGroup::openCellEditor(int r)
 
 void FConfigTestGroup::closeCellEditor()
 {
+    // However the duration editor is left (a row click, the wheel, the scroll bar), its cell shows
+    // the duration the test keeps, never a shorter one still being typed.
+    if (m_editMode == 1 && m_config) com::skip([&] { setNumber(52, m_config->Test()->Duration); });
     m_txtEdit->hide();
     m_editMode = 0;
 }
@@ -652,7 +659,9 @@ void FConfigTestGroup::onEditorTextChanged()
                 m_txtEdit->setText(QStringLiteral("60"));
                 m_editorBusy = false;
             }
-            test->Duration = v;
+            // Below 2 s is a number still being typed ("1" on the way to "15"): the test keeps at
+            // least 2 s, so no way out of the editor (or of the dialog) leaves a shorter one.
+            test->Duration = std::max(v, kMinDuration);
         } else if (m_editMode == 2) {
             if (v >= 5) {
                 v = 5;

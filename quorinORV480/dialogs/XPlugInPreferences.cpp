@@ -129,13 +129,17 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         m_options[i] = option;
     }
 
+    // A stored delay outside the arrows' range (set in the registry) is kept until the user steps
+    // towards the range: Up never lowers it, Down never raises it.
     m_connections << QObject::connect(m_up, &QToolButton::clicked, m_page, [this] {
-        const int v = std::min(kMaxDelay, m_lblPolarityDelay->text().toInt() + 1);
-        setDelayCaption(QString::number(v));
+        const int now = m_lblPolarityDelay->text().toInt();
+        if (now >= kMaxDelay) return;
+        setDelayCaption(QString::number(std::max(kMinDelay, now + 1)));
     });
     m_connections << QObject::connect(m_down, &QToolButton::clicked, m_page, [this] {
-        const int v = std::max(kMinDelay, m_lblPolarityDelay->text().toInt() - 1);
-        setDelayCaption(QString::number(v));
+        const int now = m_lblPolarityDelay->text().toInt();
+        if (now <= kMinDelay) return;
+        setDelayCaption(QString::number(now - 1));
     });
     m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page, [this](int tab) { com::skip([&] { onTabSelected(tab); }); });
     m_hook = new EventHook(m_page, [this](QObject*, QEvent* e) {

@@ -859,7 +859,9 @@ void XModuleSetup::leadsChanged()
     if (!m_updating) {
         bool ok = false;
         int n = m_leads->text().toInt(&ok);
-        if (!ok) n = 0;
+        // An emptied box (or 0) is a count being typed: the module keeps at least one lead, so a
+        // setup saved in this state (the box never lost the focus) holds no module without leads.
+        if (!ok || n < 1) n = 1;
         const int32_t allowed = com::valueOr(0, [&] { return m_setup->FreeLeads() + m_current->Leads(); });
         if (n > allowed) {
             m_leads->setText(QString::number(m_current->Leads()));

@@ -29,7 +29,8 @@ FECGResult::FECGResult() : FRunDialog(QStringLiteral("FECGResult"), QStringLiter
 int32_t FECGResult::Display()
 {
     const int r = showModal(testGuideWindow());
-    // Only the two buttons that judge or repeat count; anything else is no verdict, a fail.
-    mlAnswer = (r == AnswerRepeat || r == AnswerPass) ? r : AnswerFail;
+    // Only the buttons that judge or repeat count, and a hook's "no verdict" (the close box and
+    // Esc fail, see closeBox); anything else is a fail.
+    mlAnswer = (r == AnswerRepeat || r == AnswerPass || r == AnswerNotJudged) ? r : AnswerFail;
     return mlAnswer;
 }

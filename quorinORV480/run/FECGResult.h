@@ -2,6 +2,8 @@
 
 // The operator's verdict on the ECG waveform that the analyzer puts out: Pass (4), Fail (5) or
 // Repeat (2). Enter repeats; Esc and the close box fail: a verdict nobody gave is never a pass.
+// An operator hook may answer 0, no verdict (automatic answers, which cannot look at the
+// waveform): the reading is then kept not judged.
 
 #include "FRunDialog.h"
 
@@ -10,7 +12,7 @@
 class QUORIN_PLUGIN_EXPORT FECGResult : public FRunDialog {
     Q_OBJECT
 public:
-    enum Answer : int32_t { AnswerRepeat = 2, AnswerPass = 4, AnswerFail = 5 };
+    enum Answer : int32_t { AnswerNotJudged = 0, AnswerRepeat = 2, AnswerPass = 4, AnswerFail = 5 };
 
     FECGResult();
 

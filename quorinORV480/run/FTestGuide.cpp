@@ -15,6 +15,7 @@
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MMiscTools.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
@@ -540,11 +541,10 @@ void FTestGuide::RunTest()
 {
     if (mfRunning) return;
     mfTestStopped = false;
+    m_stopRequested = false;
     skip([&] { xtbToolbar->Status()->setResult(0); });
     try {
         PrepareRun();
-        mitePerform->ResetResult(0);
-        ShowResults(mitePerform.as<ITestElement>());
         mScheduler = com::make<CAutoRunScheduler>();
         mScheduler->Calibrated = mfCalibrated;
         mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>());
@@ -579,16 +579,22 @@ void FTestGuide::PrepareRun()
     UpdateToolbarButtons(false);
     SetRunState(1);
     SetStatus(QStringLiteral("20301::Initializing ORV480. Please wait..."), true);
+    // The results of an earlier run go before anything can fail: an analyzer that cannot be
+    // reached must not leave them standing as this run's.
+    mitePerform->ResetResult(0);
+    ShowResults(mitePerform.as<ITestElement>());
     if (CheckElementTree(mitePerform.as<ITestElement>(), false))
         platform::Operator::msgBox(
             host::tr(QStringLiteral("20308::Non-ORV480 test found within an optimized test sequence. It will be ignored.")),
             platform::mb::Information, kTestGuideAppTitle);
+    EndIfStopped();
     if (!MGlobalVTI::GetVti()) {
         MGlobalVTI::OpenVti(mTestSetup, mitePerform);
         mfOpenedVti = true;
     } else {
         mfOpenedVti = false;
     }
+    EndIfStopped();
     mTestSetup->setRunState(0);
     SetStatus(QStringLiteral("20302::Performing safety test. Press 'Stop' to cancel."), true);
     SetRunState(2);
@@ -632,15 +638,31 @@ void FTestGuide::StopTest(int32_t mode)
 {
     if (mfRunning) {
         mfTestStopped = true;
+        m_stopRequested = true;
         skip([&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
         SetRunState(3);
         skip([&] {
             if (mScheduler) mScheduler->StopTest(mode);
+            else AbortOpening();
         });
         mfResetLead = true;
     }
     mlCommand = CmdStopped;
     skip([&] { mTestSetup->setRunState(CmdStopped); });
+}
+
+void FTestGuide::AbortOpening()
+{
+    // The run has no scheduler yet: the session is still opening (or about to). Its start ends
+    // at its next check, and the run does not begin (EndIfStopped).
+    if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) vti->Abort();
+}
+
+void FTestGuide::EndIfStopped()
+{
+    // A Stop (or a confirmed abort) while the run was being prepared ends it as a stop before
+    // anything is measured.
+    if (m_stopRequested) MError::RaiseError(plugerr::Abort, QStringLiteral("FTestGuide"));
 }
 
 void FTestGuide::QueryAbort()

@@ -109,6 +109,8 @@ private:
     void FinishRun();
     bool CheckElementTree(const Ptr<ITestElement>& element, bool optimized);
     void StopTest(int32_t mode);
+    void AbortOpening();
+    void EndIfStopped();
     void QueryAbort();
     void Calibrate();
     void layoutPanes();
@@ -139,6 +141,8 @@ private:
     bool mfCalibrated = false;
     bool mfLocked = false;
     bool mfResetLead = false;
+    // A Stop or abort came during this run (also before its scheduler existed).
+    bool m_stopRequested = false;
     bool m_hasModulePane = false;
     bool m_shownInPerform = false;
     int32_t m_runState = 0;

@@ -167,12 +167,14 @@ inline Ptr<IInfoList> newInfoList(const std::vector<Field>& fields = {})
     return list;
 }
 
-// A plain module with class code, leads and information fields.
+// A plain module with class code, leads and information fields, on the first lead post (a stored
+// module needs one to load again).
 inline Ptr<CModule> module(int32_t classId, int16_t leads, const std::vector<Field>& fields = {})
 {
     Ptr<CModule> m = com::make<CModule>();
     m->setClassID(classId);
     m->setLeads(leads);
+    m->setFirstLead(1);
     m->setModuleInfo(newInfoList(fields));
     return m;
 }

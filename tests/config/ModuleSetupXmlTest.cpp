@@ -10,6 +10,7 @@
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleFilterItem.h"
+#include "quorinORV480/core/PlugInErrors.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -280,7 +281,70 @@ TEST_F(ModuleSetupXmlTest, TextWhereNumbersBelongReadsAsTheLeadingNumber)
     s->Load(parse(fixture(QStringLiteral("text-numbers.xml"))), nullptr);
     EXPECT_EQ(describe(s), QStringLiteral(
         "setup readOnly=0 nomenclature=0 last=4\n"
-        "id=4 class=0 leads=0 first=3 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG]"));
+        "id=4 class=3 leads=2 first=3 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG]"));
+}
+
+// A module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10) would be
+// skipped or measured on another module's leads: the setup refuses it, naming the module and the
+// value, and stays as it was.
+TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
+{
+    struct Case {
+        const char* modules;
+        const char* names;   // what the error names
+    };
+    const auto plain = [](const char* numbers) {
+        return QStringLiteral("<Module ID=\"3\" %1><Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>").arg(QString::fromLatin1(numbers));
+    };
+    const Case cases[] = {
+        {"Class=\"0\" Leads=\"2\" FirstLead=\"1\"", "Class 0"},
+        {"Class=\"CF\" Leads=\"2\" FirstLead=\"1\"", "Class 0"},   // a class name where the code belongs reads as 0
+        {"Class=\"6\" Leads=\"2\" FirstLead=\"1\"", "Class 6"},
+        {"Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "Leads 0"},
+        {"Class=\"2\" Leads=\"-1\" FirstLead=\"1\"", "Leads -1"},
+        {"Class=\"2\" FirstLead=\"1\"", "Leads 0"},   // no leads stored at all
+        {"Class=\"2\" Leads=\"2\" FirstLead=\"0\"", "FirstLead 0"},
+        {"Class=\"2\" Leads=\"2\" FirstLead=\"-3\"", "FirstLead -3"},
+        {"Class=\"2\" Leads=\"3\" FirstLead=\"9\"", "lead posts 9 to 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modules);
+        const Ptr<CModuleSetup> target = sampleSetup(false, 0);
+        const QString before = describe(target);
+        const QString doc = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(plain(c.modules));
+        try {
+            target->Load(parse(doc), nullptr);
+            ADD_FAILURE() << "loaded";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), plugerr::ModuleOutOfRange) << e.numberText().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("3 \"ECG cable\""))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.names))) << e.description().toStdString();
+        }
+        EXPECT_EQ(describe(target), before);
+    }
+
+    // In a group: the group's own numbers and each member's.
+    const QString group = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"5\" Group=\"True\" Class=\"2\" "
+                                         "Leads=\"%1\" FirstLead=\"1\">%2</Module></ModuleSetup></PlugInData>");
+    const QString goodMember = plain("Class=\"2\" Leads=\"2\" FirstLead=\"1\"");
+    for (const QString& doc : {group.arg(QStringLiteral("0"), goodMember), group.arg(QStringLiteral("2"), plain("Class=\"0\" Leads=\"2\" FirstLead=\"1\""))}) {
+        SCOPED_TRACE(doc.toStdString());
+        const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
+        try {
+            target->Load(parse(doc), nullptr);
+            ADD_FAILURE() << "loaded";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), plugerr::ModuleOutOfRange) << e.numberText().toStdString();
+        }
+        EXPECT_EQ(target->Count(), 0);
+    }
+    // The edges of the connector load.
+    const Ptr<CModuleSetup> edges = com::make<CModuleSetup>();
+    edges->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1%2</ModuleSetup></PlugInData>")
+                          .arg(plain("Class=\"1\" Leads=\"9\" FirstLead=\"1\""),
+                               QStringLiteral("<Module ID=\"4\" Class=\"5\" Leads=\"1\" FirstLead=\"10\"/>"))),
+                nullptr);
+    EXPECT_EQ(edges->Count(), 2);
 }
 
 TEST_F(ModuleSetupXmlTest, LoadReplacesTheEntriesButTheCounterOnlyRises)
@@ -493,10 +557,10 @@ TEST_F(ModuleSetupXmlTest, ModuleAndGroupElementsOnTheirOwn)
 
     // Missing numbers keep their values: class 1 for a new module.
     const Ptr<CModule> n = com::make<CModule>();
-    n->Load(parse(QStringLiteral("<Module ID=\"7\"/>")), nullptr);
+    n->Load(parse(QStringLiteral("<Module ID=\"7\" Leads=\"2\" FirstLead=\"1\"/>")), nullptr);
     EXPECT_EQ(n->ID(), 7);
     EXPECT_EQ(n->ClassID(), 1);
-    EXPECT_EQ(n->Leads(), 0);
+    EXPECT_EQ(n->Leads(), 2);
 
     fakes.errors().hostErrors.clear();
     const Ptr<CModuleGroup> g = com::make<CModuleGroup>();

@@ -63,6 +63,11 @@ TEST_F(OptionSets, NewSetsHoldTheirInitialValues)
     EXPECT_EQ(fieldsOf(com::make<CCfgTestOptions>()),
               QStringLiteral("Opt=1 Halt=1 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 "
                              "Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=3"));
+    // A setting beyond the analyzer's range gives its longest delay, none the shortest one.
+    plugIn->polarityDelay = 100;
+    EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 99);
+    plugIn->polarityDelay = 0;
+    EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 1);
 
     auto ecg = com::make<CCfgECGOptions>();
     EXPECT_EQ(ecg->Duration, 10);
@@ -227,6 +232,11 @@ TEST_F(OptionSets, TestOptionsLoadWithDefaultsAndClamps)
          "Opt=1 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=1"},
         {"duration 61, delay -3", "<TestOptions Duration=\"61\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"-3\"/></TestOptions>",
          "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=1"},
+        // Beyond the analyzer's 99 s ("rptime=100" is refused by it): the longest it takes.
+        {"delay 100", "<TestOptions Duration=\"3\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"100\"/></TestOptions>",
+         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=99"},
+        {"delay 65537 (1 in its low 16 bits)", "<TestOptions Duration=\"3\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"65537\"/></TestOptions>",
+         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=99"},
         {"duration 60 stays", "<TestOptions Duration=\"60\"><Run/><StopOnPC/><Delay On=\"5\" Off=\"6\"/></TestOptions>",
          "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=5 Off=6 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=2"},
         {"fractions round half to even, texts read 0",

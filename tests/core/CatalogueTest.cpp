@@ -19,6 +19,7 @@
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QIcon>
 #include <QImage>
@@ -205,6 +206,22 @@ TEST(BrokenCatalogue, EndsInTheHostErrorOfItsKindAndLeavesNothingLoaded)
         {"bad entry deep down", file("deep.mpc", "<C><TemplateData>" + group + group +
                                                       "<TestElement ClassName=\"x\" ID=\"1310\"/></TestElement></TestElement></TemplateData></C>"),
          int32_t(0x8004A22C)},
+        // A test without its analyzer test would run as test code 0.
+        {"no analyzer test", file("nocode.mpc", "<C><TemplateData>" + group + "<TestElement ClassName=\"quorinORV480.CTestMulti\" "
+                                                 "ID=\"1310\"/></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"analyzer test code missing", file("nocodeattr.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                                                               "ID=\"400\"><ORV480Test PC=\"1\"/></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"analyzer test code garbled", file("garbled.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                                                          "ID=\"400\"><ORV480Test ID=\"x2\" PC=\"1\"/></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"analyzer test code unknown", file("unknown.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                                                          "ID=\"400\"><ORV480Test ID=\"25\" PC=\"1\"/></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
+        {"power configuration the test does not take", file("pair.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                                                                        "ID=\"400\"><ORV480Test ID=\"2\" PC=\"5\"/></TestElement></TemplateData></C>"),
+         int32_t(0x8004A22C)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,14 +247,14 @@ TEST(BrokenCatalogue, WhatTheLoaderSkipsIsSkipped)
   <Other/>
   <TestElement ClassName="quorinORV480.CTestSingle" ID=" 4 0 0">
     <Name>inner text never shows</Name>
-    <ORV480Test ID="2" PC="5"/>
+    <ORV480Test ID="2" PC="1"/>
     <Module Required="true"/><DCLimit Required="-1"/><TotalLimit Required="True"/>
     <TestElement ClassName="quorinORV480.CTestSingle" ID="410"/>
   </TestElement>
-  <TestElement ClassName="quorinORV480.CTestSingle" ID="abc"><Name LID="7::Letters"/><Name LID="8::Last wins"/></TestElement>
-  <TestElement ClassName="quorinORV480.CTestSingle" ID="2100"/>
-  <TestElement ClassName="quorinORV480.CTestSingle" ID="700"/>
-  <TestElement ClassName="quorinORV480.CTestSingle" ID="500"/>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="abc"><Name LID="7::Letters"/><Name LID="8::Last wins"/><ORV480Test ID="3" PC="1"/></TestElement>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="2100"><ORV480Test ID="24" PC="3"/></TestElement>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="700"><ORV480Test ID="14" PC="1"/></TestElement>
+  <TestElement ClassName="quorinORV480.CTestSingle" ID="500"><ORV480Test ID="8" PC="3"/></TestElement>
 </TemplateData></C>)");
     ScopedCatalogue scoped(path);
     const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
@@ -248,7 +265,7 @@ TEST(BrokenCatalogue, WhatTheLoaderSkipsIsSkipped)
     EXPECT_EQ(pe->TestID(), 400);
     EXPECT_EQ(pe->Info()->Name(), QString());
     const Ptr<IAutoTest> peTest = pe.as<IAutoTest>();
-    // An invalid test code and power pair fails only that child: the element still loads.
+    EXPECT_EQ(int32_t(peTest->SafetyTest()->TestCode()), 2);
     EXPECT_FALSE(peTest->RequireModules());
     EXPECT_FALSE(peTest->HasDCLimits());
     EXPECT_TRUE(peTest->HasTotalLimits());

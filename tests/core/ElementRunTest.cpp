@@ -9,21 +9,20 @@
 #include "SimulatedAnalyzer.h"
 
 #include "host/data/CSequenceDocument.h"
+#include "host/data/SequenceReport.h"
+#include "host/services/CReport.h"
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
 #include "host/data/CTestSetup.h"
-#include "host/data/SequenceReport.h"
-#include "host/services/CReport.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ILimitData.h"
-#include "hostapi/ITestContainer.h"
 #include "platform/ClassRegistry.h"
+#include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/core/PlugInErrors.h"
@@ -34,6 +33,8 @@
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
 #include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480vti/_COrvVti.h"
 
@@ -383,6 +384,42 @@ TEST_F(ElementRun, TheEcgVerdictIsTheOperators)
         EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";
         EXPECT_EQ(g->Result()->Status(), c.status);
     }
+}
+
+// No verdict on the ECG waveform (automatic answers cannot look at it): the reading is kept, not
+// judged, and the test is not passed.
+TEST_F(ElementRun, AnEcgWithoutAVerdictIsKeptNotJudged)
+{
+    const Ptr<ITestElement> test = create(2100);
+    made << test;
+    perform(test, {ecg(0)});
+    ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString();
+    const Ptr<CResultData> r = result(test);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Count(), 1);
+    EXPECT_EQ(r->Item(1)->Status(), 0);
+    EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";
+    EXPECT_NE(r->Status(), 1);
+    EXPECT_EQ(asked, QStringList {QStringLiteral("FECGResult")}) << "asked once";
+}
+
+// A single test run without its test-guide window, or without an instrument session, is refused
+// with an error instead of a crash; nothing reaches the analyzer.
+TEST_F(ElementRun, ASingleTestRunWithoutItsWindowOrSessionIsRefused)
+{
+    const Ptr<ITestElement> test = create(1010);
+    made << test;
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "no session" : "no window");
+        if (window) MGlobalTestGuide::OpenTestGuide(test, run);
+        ASSERT_EQ(bool(MGlobalTestGuide::GetTestGuide()), window);
+        ASSERT_FALSE(MGlobalVTI::GetVti());
+        const auto e = testsupport::raised([&] { test.query<IAutoTest>()->RunTest(com::make<CAutoRunSetup>()); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), com::vberr::ObjectNotSet);
+    }
+    MGlobalTestGuide::CloseTestGuide();
+    EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
 }
 
 // An over-range reading is stored, judged and shown as the over-range value with the flag "O".

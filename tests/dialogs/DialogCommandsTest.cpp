@@ -1,8 +1,10 @@
 #include "HostProgram.h"
 #include "TestSupport.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -174,6 +176,89 @@ TEST_F(ModuleCommands, AnElementWithoutItsOwnSetupIsReported)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("element 1310 (test 1310) has no module setup dialog"))) << r.err.toStdString();
     EXPECT_EQ(read(), before);
+}
+
+// A saved group element on its own (a <TestElement> file): its children are made by the plug-in
+// as in a sequence document, so any of its elements opens, and OK saves the group with them.
+TEST_F(ModuleCommands, AGroupElementFileOpensWithItsChildren)
+{
+    QDomDocument sequence;
+    ASSERT_TRUE(sequence.setContent(read()));
+    const QDomElement group = sequence.documentElement().firstChildElement(QStringLiteral("Elements")).firstChildElement();
+    ASSERT_EQ(group.attribute(QStringLiteral("TestID")), QStringLiteral("1300"));
+    QDomDocument single;
+    single.appendChild(single.importNode(group, true));
+    file = write(QStringLiteral("group.xml"), single.toByteArray());
+    const QString before = read();
+
+    for (const char* element : {"1310", "1300"}) {
+        const HostRun r = edit(element, "--result");
+        EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element)))) << r.out.toStdString();
+    }
+    HostRun r = edit("1300", "--modules");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("saved"))) << r.out.toStdString();
+    r = edit("1320", "--limits");
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+
+    const QString after = read();
+    EXPECT_TRUE(after.contains(QStringLiteral("<TestElement"))) << "still an element file";
+    EXPECT_FALSE(after.contains(QStringLiteral("<QuorinSequence")));
+    EXPECT_EQ(after.count(QStringLiteral("<TestElement")), before.count(QStringLiteral("<TestElement"))) << "every child kept";
+    EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+    EXPECT_TRUE(after.contains(QStringLiteral("<Comment>single</Comment>")));
+}
+
+// The sequence's text with every element's attributes in one order, blanks between elements
+// dropped: the host writes attributes in no fixed order.
+QString attributesSortedXml(const QString& text)
+{
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text));
+    QString out;
+    std::function<void(const QDomElement&, int)> walk = [&](const QDomElement& e, int depth) {
+        QStringList attributes;
+        const QDomNamedNodeMap map = e.attributes();
+        for (int i = 0; i < map.count(); ++i) attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+        attributes.sort();
+        out += QString(depth, QLatin1Char(' ')) + e.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' '));
+        for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+            if (n.isText()) out += QStringLiteral(" text=") + n.nodeValue();
+        out += QLatin1Char('\n');
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) walk(c, depth + 1);
+    };
+    walk(doc.documentElement(), 0);
+    return out;
+}
+
+// A document written while the plug-in has no polarity delay set: the group dialog's OK with
+// nothing touched saves the document as it was, the delays of the group and its child groups
+// included.
+TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
+{
+    const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
+    ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+    const QString file = dir.file(QStringLiteral("sequence.xml"));
+    HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
+                      QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
+                      QStringLiteral("IEC 62353:2014")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const auto text = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString before = text();
+    EXPECT_EQ(before.count(QStringLiteral("PolaritySwitchingDelay=")), 3);
+    for (const char* element : {"100", "1000", "1300"}) {
+        r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QString::fromLatin1(element), QStringLiteral("--configuration"),
+                  QStringLiteral("--answer"), QStringLiteral("auto")});
+        EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("saved"))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << element << r.out.toStdString();
+        EXPECT_EQ(attributesSortedXml(text()), attributesSortedXml(before)) << element;
+    }
 }
 
 TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)

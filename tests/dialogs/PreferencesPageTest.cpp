@@ -88,7 +88,7 @@ TEST_F(PreferencesPage, ChoosingANomenclatureStoresItAndReportsOnce)
     EXPECT_EQ(changes(), 2);
 }
 
-TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
+TEST_F(PreferencesPage, TheDelayStepsBetween1And5AndNeverTheWrongWay)
 {
     const struct {
         int16_t stored;
@@ -100,6 +100,8 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5)
         {2, true, "3", 3, 1},
         {1, false, "1", 1, 2},   // 0 becomes 1: the replacement and the step each report
         {5, true, "5", 5, 0},    // the spinner stops at its top
+        {8, true, "8", 8, 0},    // a larger stored delay is kept: Up never lowers it
+        {8, false, "7", 7, 1},   // Down steps it down by one
     };
     for (const auto& c : cases) {
         settings->setPolarityDelay(c.stored);

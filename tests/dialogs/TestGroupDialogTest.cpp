@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace dlgfix;
@@ -401,6 +402,55 @@ TEST_F(TestGroupDialog, DurationIsClampedTo2To60)
     EXPECT_EQ(d->rowNumber(52), QStringLiteral("2"));
     EXPECT_FALSE(editor->isVisible()) << "leaving the duration closes its editor";
     EXPECT_EQ(reloaded(config)->Test()->Duration, 2);
+}
+
+// A duration below 2 s typed into the editor is a number on its way ("1" before "15"): however
+// the editor or the dialog is left, the test keeps 2 s and the cell shows it.
+TEST_F(TestGroupDialog, EveryWayOutOfTheDurationEditorKeepsAtLeast2)
+{
+    struct Way {
+        const char* name;
+        const char* typed;
+        std::function<void(FConfigTestGroup&)> leave;
+        bool dialogStays;
+    };
+    const Way ways[] = {
+        // The duration row is scrolled into view to be edited: the tree scrolls back up.
+        {"the scroll bar", "1", [](FConfigTestGroup& d) { d.tree()->verticalScrollBar()->setValue(d.tree()->verticalScrollBar()->value() - 1); },
+         true},
+        {"the wheel", "1",
+         [](FConfigTestGroup& d) {
+             QWidget* viewport = d.tree()->viewport();
+             const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(viewport, &wheel);
+         },
+         true},
+        {"another row", "1", [](FConfigTestGroup& d) { click(d, 51); }, true},
+        {"the dialog closed", "1", [](FConfigTestGroup& d) { d.Unload(); }, false},
+        {"0, the dialog closed", "0", [](FConfigTestGroup& d) { d.Unload(); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto group = root(1000);
+        const auto config = group->groupConfig();
+        config->Test()->Duration = 30;
+        auto d = open(group);
+        d->Move(0, 0, 16815, 2200);   // a tree that scrolls
+        QApplication::processEvents();
+        QLineEdit* editor = type(*d, 52, QString::fromLatin1(way.typed));
+        ASSERT_EQ(editor->text(), QString::fromLatin1(way.typed));
+        ASSERT_GT(d->tree()->verticalScrollBar()->value(), 0) << "a tree that can scroll back";
+        way.leave(*d);
+        QApplication::processEvents();
+        EXPECT_EQ(config->Test()->Duration, 2);
+        if (way.dialogStays) {
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(d->rowNumber(52), QStringLiteral("2"));
+            d->Unload();
+        }
+        EXPECT_EQ(reloaded(config)->Test()->Duration, 2);
+    }
 }
 
 TEST_F(TestGroupDialog, PolarityDelayIsChosenFromTheListOnly)

@@ -343,10 +343,7 @@ TEST_P(ValueNodeTest, ReadsBackTheSameTypeAndValue)
     xml->ReadValue(reread, value, valueType, QString());
     EXPECT_EQ(valueType, c.valueType);
     EXPECT_EQ(value.metaType(), c.value.metaType());
-    if (c.value.metaType().id() == QMetaType::Double && std::isnan(c.value.toDouble()))
-        EXPECT_TRUE(std::isnan(value.toDouble()));
-    else
-        EXPECT_EQ(value, c.value);
+    EXPECT_EQ(value, c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +352,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"WholeDouble", QVariant(250.0), 1, "250"},
                       ValueCase{"TinyDouble", QVariant(1.5e-7), 1, "0.00000015"},
                       ValueCase{"NegativeDouble", QVariant(-12.345678901234567), 1, "-12.345678901234567"},
-                      ValueCase{"NotANumber", QVariant(std::nan("")), 1, "NaN"},
                       ValueCase{"Single", QVariant(0.1f), 1, "0.1"},
                       ValueCase{"Long", QVariant(int(-2147483647 - 1)), 1, "-2147483648"},
                       ValueCase{"Integer", QVariant::fromValue(short(-7)), 1, "-7"},
@@ -375,7 +371,14 @@ TEST_F(XmlObjectsTest, ValueNodeWithGarbageLeavesTheCallersValues)
                                QStringLiteral("<Value ValueType=\"one\" VarType=\"Double\">12.5</Value>"),
                                QStringLiteral("<Value ValueType=\"1\" VarType=\"Long\">3.5</Value>"),
                                QStringLiteral("<Value ValueType=\"1\" VarType=\"Integer\">40000</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Gadget\">1</Value>")};
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Gadget\">1</Value>"),
+                               // No reading: not a number, infinite, beyond a Single's range.
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">NaN</Value>"),
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">INF</Value>"),
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">-INF</Value>"),
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">1e999</Value>"),
+                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">1e39</Value>"),
+                               QStringLiteral("<Value ValueType=\"1\">NaN</Value>")};
     for (const QString& text : garbage) {
         const com::Error e = errorOf([&] { xml->ReadValue(parse(text)->DocumentElement(), value, valueType, QString()); });
         EXPECT_EQ(e.number(), com::vberr::TypeMismatch) << text.toStdString();

@@ -268,7 +268,12 @@ TEST_F(ModuleSetupEditorTest, LeadsBoxStoresWhatFitsAndRefusesTheRest)
     QTest::keyClicks(editor->leadsBox(), QStringLiteral("x"));
     EXPECT_EQ(editor->leadsBox()->text(), "5");
     driver->typeLeads(QString());
-    EXPECT_EQ(setup->Item(1)->Leads(), 0);
+    // An emptied box is a count still being typed: the module keeps one lead, so the setup saved
+    // at this moment (the dialog closed, the box never left) loads again.
+    EXPECT_EQ(setup->Item(1)->Leads(), 1);
+    EXPECT_EQ(shape(savedAndLoaded(setup)), "A:1@1 B:5@2");
+    driver->typeLeads(QStringLiteral("0"));
+    EXPECT_EQ(setup->Item(1)->Leads(), 1);
     driver->leaveLeads();
     EXPECT_EQ(editor->leadsBox()->text(), "1");
     EXPECT_EQ(setup->Item(1)->Leads(), 1);

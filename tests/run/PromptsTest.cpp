@@ -55,8 +55,9 @@ TEST_F(PromptsTest, EcgVerdictAnswersAndNeverPassesUnjudged)
         EXPECT_EQ(op.prompts[0].title, QStringLiteral("ECG Test Result"));
         EXPECT_EQ(op.prompts[0].buttons, QStringList({QStringLiteral("Repeat"), QStringLiteral("Pass"), QStringLiteral("Fail")}));
     }
-    // A hook's answer counts only as one of the three buttons; anything else is no verdict.
-    const std::pair<int, int32_t> answers[] = {{2, 2}, {4, 4}, {5, 5}, {0, 5}, {1, 5}, {3, 5}, {6, 5}};
+    // A hook's answer counts as one of the three buttons, or as 0, no verdict (automatic answers:
+    // the reading is kept, not judged); anything else is a fail.
+    const std::pair<int, int32_t> answers[] = {{2, 2}, {4, 4}, {5, 5}, {0, 0}, {1, 5}, {3, 5}, {6, 5}};
     for (const auto& [given, expected] : answers) {
         OperatorAnswers op(given);
         FECGResult form;

@@ -19,6 +19,7 @@
 #include "platform/Operator.h"
 #include "platform/Registry.h"
 #include "platform/SerialPortMap.h"
+#include "platform/Timing.h"
 #include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/core/HostGlobals.h"
@@ -108,7 +109,16 @@ protected:
             messages << p.text;
             return platform::Operator::defaultAnswer(p.style);
         }
-        if (p.kind == QLatin1String("FAbortOption")) return abortAnswer;
+        if (p.kind == QLatin1String("FAbortOption")) {
+            if (abortAnsweredAfterMs <= 0) return abortAnswer;
+            // The person takes that long (virtual milliseconds) to answer.
+            QPointer<QWidget> w(p.window);
+            const char* pressed = abortAnswer == 6 ? "cmdAccept" : "cmdRefuse";
+            QTimer::singleShot(platform::Timing::realMs(abortAnsweredAfterMs), p.window, [w, pressed] {
+                if (w) w->findChild<QPushButton*>(QLatin1String(pressed))->click();
+            });
+            return std::nullopt;
+        }
         auto* window = p.window;
         if (auto* guide = dynamic_cast<FTestGuide*>(window)) {
             shown << guide;
@@ -174,6 +184,7 @@ protected:
     std::unique_ptr<CSequenceDocument> doc;
     std::unique_ptr<platform::ScopedOperatorHook> hook;
     int abortAnswer = 6;
+    int abortAnsweredAfterMs = 0;
     QStringList prompts;
     QStringList messages;
     QList<QPointer<FTestGuide>> shown;
@@ -403,6 +414,91 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
         EXPECT_EQ(doc->deviceData(QStringLiteral("ORV480")).query<CModuleSetup>()->Count(), 1) << "the device's own setup is not edited";
         doc->clear();
     }
+}
+
+// Play pressed again, or the close box, while the instrument session is still opening: the run
+// ends as a stop before anything is measured, the analyzer goes back to local operation, and the
+// window keeps command 5 (stopped).
+TEST_F(TestGuideRun, StopWhileTheSessionOpensEndsTheRunBeforeItMeasures)
+{
+    enum How { PlayAgain, CloseBox };
+    for (const How how : {PlayAgain, CloseBox}) {
+        SCOPED_TRACE(how == PlayAgain ? "Play again" : "close box");
+        sim.clearFaults();
+        sim.clearLog();
+        // The analyzer takes its time to tell who it is: the session is still opening.
+        QString error;
+        ASSERT_TRUE(sim.addFault(QStringLiteral("delay=5000@ident"), &error)) << error.toStdString();
+        doc->load(newDocument(QStringLiteral("seq.xml"), {"100", "400", "1000:1010,1040", "1800"}));
+        messages.clear();
+        int32_t stateAtStop = -1, command = -1;
+        onGuide = [&](FTestGuide* guide) {
+            if (guide->running() || command != -1) {
+                guide->close();
+                return;
+            }
+            auto* poll = new QTimer(guide);
+            QObject::connect(poll, &QTimer::timeout, guide, [&, guide, poll] {
+                if (!sim.commands().contains(QStringLiteral("ident"))) return;
+                poll->stop();
+                stateAtStop = guide->runState();
+                if (how == PlayAgain) button(guide, 202)->click();
+                else guide->close();
+            });
+            poll->start(1);
+            button(guide, 202)->click();
+            delete poll;
+            command = guide->command();
+            guide->close();
+        };
+        EXPECT_EQ(perform(), 5);
+        EXPECT_EQ(stateAtStop, 1) << "stopped while the run was initializing";
+        EXPECT_EQ(command, 5);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
+        const QStringList commands = sim.commands();
+        for (const char* measuring : {"zero", "eres", "mins", "insb", "dirl"})
+            EXPECT_FALSE(commands.contains(QLatin1String(measuring))) << measuring << ": " << commands.join(' ').toStdString();
+        EXPECT_EQ(commands.last(), QStringLiteral("local")) << commands.join(' ').toStdString();
+        for (const int32_t id : {400, 1010, 1040}) EXPECT_FALSE(result(id).endsWith(QLatin1String("/1"))) << id;
+        doc->clear();
+    }
+    sim.clearFaults();
+}
+
+// The abort question asked in the middle of a reading and answered No only after more than the
+// reply time-out (10 s): the reading is taken after the answer, nothing is sent twice, and the run
+// goes on.
+TEST_F(TestGuideRun, AbortAnsweredNoLateDuringAReadingKeepsTheReading)
+{
+    doc->load(newDocument(QStringLiteral("seq.xml"), {"100", "400", "1000:1010,1040", "1700:1720", "1800"}));
+    abortAnswer = 7;
+    abortAnsweredAfterMs = 12000;
+    bool asked = false;
+    onGuide = [&](FTestGuide* guide) {
+        auto* poll = new QTimer(guide);
+        QObject::connect(poll, &QTimer::timeout, guide, [&, guide, poll] {
+            const QStringList c = sim.commands();
+            if (c.indexOf(QStringLiteral("mread"), std::max<qsizetype>(0, c.indexOf(QStringLiteral("diff")))) < 0
+                || !c.contains(QStringLiteral("diff")))
+                return;
+            poll->stop();
+            asked = true;
+            button(guide, 101)->click();
+        });
+        poll->start(1);
+        button(guide, 202)->click();
+        delete poll;
+        afterRun(guide);
+    };
+    EXPECT_EQ(perform(), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(result(1720), QStringLiteral("1/1")) << "the reading in progress is kept";
+    const QStringList commands = sim.commands();
+    EXPECT_EQ(commands.mid(commands.indexOf(QStringLiteral("diff"))).count(QStringLiteral("mread")), 1) << commands.join(' ').toStdString();
+    EXPECT_TRUE(commands.contains(QStringLiteral("dirl"))) << "the run goes on";
+    EXPECT_EQ(commands.last(), QStringLiteral("local"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "VtiSessionSupport.h"
 
+#include <QDialog>
 #include <QTimer>
 
 using namespace vtisession;
@@ -309,6 +310,90 @@ TEST_F(SessionFaultTest, OpeningTwiceIsRefused)
     // The failed start ends the session it met, back in local mode.
     EXPECT_EQ(vti->State(), evsClosed);
     EXPECT_EQ(commands().last(), QStringLiteral("local"));
+}
+
+// The analyzer answers the ESC that ends a reading stream with an error code: the stream has
+// ended and its reading stands; the operator is told a fault the analyzer names, the test ends
+// without an error, and the next test runs with its standard (the line is not silenced).
+TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
+{
+    struct Case {
+        const char* fault;
+        QString message;
+    };
+    for (const Case& c : {Case{"error=40@esc#1", QStringLiteral("The ORV480 reported an error: Over temperature.")},
+                          Case{"error=99@esc#1", QString()}}) {
+        const char* fault = c.fault;
+        SCOPED_TRACE(fault);
+        if (vti->State() != evsClosed) vti->EndRemote(&owner);
+        sim.clearFaults();
+        sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
+        start();
+        sim.addFault(QString::fromLatin1(fault));
+        const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+        EXPECT_FALSE(e) << e->description().toStdString();
+        ASSERT_EQ(messageBoxes().size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messageBoxes()[0].text, c.message);
+        }
+        EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 5.0f);
+        EXPECT_FALSE(vti->FlagAbort());
+        EXPECT_EQ(commands().last(), QStringLiteral("<ESC>"));
+
+        clearLog();
+        sim.setReading(etcPatLeak, QStringLiteral("6 uA"));
+        ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+        EXPECT_EQ(commands().value(0), QStringLiteral("std=none")) << commands().join(' ').toStdString();
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 6.0f);
+    }
+    sim.clearFaults();
+}
+
+// A prompt opened in the middle of a reading (the abort question) and answered only after more
+// than the reply time-out: the time it was open is the operator's, not the analyzer's. The reading
+// is taken after the answer, without an error and without asking for it twice, whether the
+// prompt came while the first reply was awaited or while the stream was read.
+TEST_F(SessionFaultTest, APromptDuringAReadingDoesNotCountAgainstItsTimeOut)
+{
+    struct Case {
+        const char* name;
+        const char* fault; // empty: the stream answers at once
+    };
+    for (const Case& c : {Case {"waiting for the first reply", "delay=3000@mread"}, Case {"reading the stream", ""}}) {
+        SCOPED_TRACE(c.name);
+        if (vti->State() != evsClosed) vti->EndRemote(&owner);
+        sim.clearFaults();
+        sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
+        start();
+        if (*c.fault) sim.addFault(QString::fromLatin1(c.fault));
+        answer = [](const Prompt& p) -> std::optional<int> {
+            if (p.kind == QLatin1String("LongQuestion")) return std::nullopt; // shown, answered by its timer
+            return p.kind == QLatin1String("MsgBox") ? platform::mb::OK : FPowerPrompt::AnswerContinue;
+        };
+        bool asked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &owner, [&] {
+            if (asked || !sim.commands().contains(QStringLiteral("mread"))) return;
+            asked = true;
+            poll.stop();
+            QDialog question;
+            question.setObjectName(QStringLiteral("LongQuestion"));
+            QTimer::singleShot(platform::Timing::realMs(12000), &question, &QDialog::accept);
+            platform::Operator::execModal(&question);
+        });
+        poll.start(1);
+        const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+        poll.stop();
+        answer = nullptr;
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(e) << e->description().toStdString();
+        EXPECT_TRUE(messageBoxes().empty()) << messageBoxes()[0].text.toStdString();
+        EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 5.0f);
+        EXPECT_EQ(commands().count(QStringLiteral("mread")), 1) << commands().join(' ').toStdString();
+    }
+    sim.clearFaults();
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// quorin-host run ends however the analyzer and the operator behave: automatic answers never
+// repeat a step for ever, Ctrl+C and SIGTERM stop the run the way its Stop button does, a port
+// that vanishes in the middle of a lead walk is told once, and an analyzer out of reach never
+// brings back the readings of the document's last run.
+
+#include "HostProgram.h"
+#include "SequenceEdits.h"
+#include "TestSupport.h"
+#include "orvsim/Simulator.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::HostRun;
+
+const QString kRunEnd62353 = QStringLiteral("IEC 62353:2014");
+const QString kRunEnd60601 = QStringLiteral("IEC 60601-1:2005");
+
+class RunEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        sim.setReading(19, QStringLiteral("45 uA"));
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
+        program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
+    }
+    void TearDown() override { sim.stop(); }
+
+    QString newSequence(const QString& name, const QStringList& tests, const QStringList& more = {})
+    {
+        const QString file = dir.file(name);
+        QStringList args {"new", file};
+        for (const QString& t : tests) args << QStringLiteral("--test") << t;
+        const HostRun r = program.run(args + more);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return file;
+    }
+    void addFault(const QString& fault)
+    {
+        QString error;
+        ASSERT_TRUE(sim.addFault(fault, &error)) << error.toStdString();
+    }
+    // quorin-host run of the document with automatic answers; a run that does not end within a
+    // minute fails the test.
+    HostRun runAuto(const QString& file, const QString& saved, const QStringList& more = {})
+    {
+        return program.run(QStringList {"run", file, "--port", sim.slavePath(), "--answer", "auto", "--save", saved} + more, {}, 60000);
+    }
+    static int countOf(const QString& text, const QString& part) { return int(text.count(part)); }
+
+    testsupport::ScopedTimeScale scale {0.02};
+    testsupport::TempDir dir;
+    testsupport::HostProgram program {dir};
+    orvsim::Simulator sim;
+};
+
+// The prompts whose default button repeats: a lead zeroing the analyzer does not answer, the
+// multiple protective-earth prompt, the no-resistance prompt of a leakage stream ending in "!32",
+// and the ECG verdict. Each is answered once, with the answer that ends it, and the run ends.
+TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
+{
+    addFault(QStringLiteral("silence@zero"));
+    sim.setReading(19, QStringLiteral("45 uA|!32"));
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "400", "1800:1830", "2100"}, {"--standard", kRunEnd62353});
+    seqedit::setFlag(seq, QStringLiteral("MultiPE"), true);
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    const HostRun r = runAuto(seq, saved);
+    const std::string log = (r.out + r.err).toStdString();
+    EXPECT_EQ(r.code, 1) << log;
+
+    // One zeroing (its three tries), then Skip: the protective earth is measured with the lead as
+    // it is, and the output says so.
+    const QStringList commands = sim.commands();
+    EXPECT_EQ(commands.count(QStringLiteral("zero")), 3) << commands.join(' ').toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("-> Skip: the test lead is not zeroed"))) << log;
+    // One protective-earth point: Continue ends the series.
+    EXPECT_EQ(countOf(r.out, QStringLiteral("prompt: Multiple Test Points")), 1) << log;
+    EXPECT_EQ(countOf(r.out, QStringLiteral("Protective earth resistance ::ST")), 1) << log;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 0.105"))) << log;
+    // The stream that ended in "!32" is skipped once and kept over range.
+    EXPECT_EQ(countOf(r.out, QStringLiteral("prompt: No Resistance Measurement")), 1) << log;
+    // The ECG verdict is nobody's: asked once, no verdict, not passed.
+    EXPECT_EQ(countOf(r.out, QStringLiteral("prompt: ECG Test Result")), 1) << log;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("-> no verdict"))) << log;
+    EXPECT_EQ(commands.count(QStringLiteral("ecg")), 1) << commands.join(' ').toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    const auto ecgLine
+        = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("Ecg simulation")); });
+    ASSERT_NE(ecgLine, lines.end()) << log;
+    EXPECT_FALSE(ecgLine->contains(QLatin1String("PASS"))) << ecgLine->toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\nPASSED"))) << log;
+
+    EXPECT_EQ(commands.last(), QStringLiteral("local")) << "the analyzer is given back";
+    const QString doc = testsupport::readText(saved);
+    EXPECT_TRUE(doc.contains(QStringLiteral("0.105"))) << "the protective earth reading is saved";
+    EXPECT_TRUE(doc.contains(QStringLiteral("Flags=\"O\""))) << "the leakage reading is saved over range";
+}
+
+// Ctrl+C or SIGTERM in the middle of a measurement: the measurement is stopped (ESC) and the
+// analyzer given back (local), the document saved with what was measured before, the report
+// written, exit status 1.
+TEST_F(RunEnd, ASignalStopsTheRunAndKeepsWhatWasMeasured)
+{
+    // The insulation test holds its voltage for a minute, a second of real time at this scale.
+    program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        sim.clearLog();
+        const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "400", "1000:1010", "1800:1830"}, {"--standard", kRunEnd62353});
+        for (int group = 0; group < int(testsupport::readText(seq).count(QStringLiteral(" Duration="))); ++group)
+            seqedit::setAttribute(seq, QStringLiteral("Duration"), QStringLiteral("60"), group);
+        const QString saved = dir.file(QStringLiteral("saved.xml"));
+        const QString report = dir.file(QStringLiteral("report.pdf"));
+        QFile::remove(saved);
+        QFile::remove(report);
+        QProcess process;
+        program.start(process, {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
+        ASSERT_TRUE(process.waitForStarted());
+        QDeadlineTimer patience(60000);
+        while (!sim.commands().contains(QStringLiteral("ins=high")) && !patience.hasExpired()) QThread::msleep(5);
+        ASSERT_TRUE(sim.commands().contains(QStringLiteral("ins=high"))) << sim.commands().join(' ').toStdString();
+        QThread::msleep(100);
+        ::kill(pid_t(process.processId()), signal);
+        const HostRun r = testsupport::HostProgram::finish(process, 60000);
+        const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(r.code, 1) << log;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("stop: %1").arg(signal == SIGINT ? "SIGINT" : "SIGTERM"))) << log;
+
+        const QStringList commands = sim.commands();
+        const QStringList after = commands.mid(commands.indexOf(QStringLiteral("ins=high")) + 1);
+        ASSERT_FALSE(after.isEmpty()) << commands.join(' ').toStdString();
+        EXPECT_EQ(after.first(), QStringLiteral("\x1b")) << "the measurement is ended first: " << after.join(' ').toStdString();
+        EXPECT_EQ(after.last(), QStringLiteral("local")) << after.join(' ').toStdString();
+        EXPECT_FALSE(after.contains(QStringLiteral("mread"))) << "nothing is read after the stop";
+        EXPECT_FALSE(commands.contains(QStringLiteral("dirl"))) << "no test after the stop";
+
+        const QString doc = testsupport::readText(saved);
+        EXPECT_TRUE(doc.contains(QStringLiteral("0.105"))) << "what was measured is saved\n" << log;
+        EXPECT_TRUE(QFile::exists(report)) << log;
+    }
+}
+
+// The analyzer's port vanishing in the middle of the lead walk of a multi test: one message, the
+// run ends, and nothing is sent to the port that has gone.
+TEST_F(RunEnd, APortLostInALeadWalkIsToldOnce)
+{
+    addFault(QStringLiteral("drop@pat#2"));
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"1300:1310"},
+        {"--standard", kRunEnd60601, "--modules", QStringLiteral(QUORIN_SOURCE_DIR "/sequences/devices/patient-monitor.xml")});
+    const HostRun r = runAuto(seq, dir.file(QStringLiteral("saved.xml")));
+    const std::string log = (r.out + r.err).toStdString();
+    EXPECT_EQ(r.code, 1) << log;
+    EXPECT_EQ(countOf(r.out, QStringLiteral("message: ")), 1) << log;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message: Instrument is not responding"))) << log;
+    const QStringList commands = sim.commands();
+    EXPECT_EQ(commands.count(QStringLiteral("pat")), 2) << commands.join(' ').toStdString();
+}
+
+// A document that holds the results of an earlier run, performed against an analyzer that does
+// not answer: the old readings are neither printed nor saved as this run's, and the run does not
+// pass.
+TEST_F(RunEnd, AnUnreachableAnalyzerBringsBackNoOldReadings)
+{
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "1000:1010", "1800:1830"}, {"--standard", kRunEnd62353});
+    const QString first = dir.file(QStringLiteral("first.xml"));
+    HostRun r = runAuto(seq, first);
+    ASSERT_EQ(r.code, 0) << (r.out + r.err).toStdString();
+    ASSERT_TRUE(testsupport::readText(first).contains(QStringLiteral("550")));
+
+    addFault(QStringLiteral("silence"));
+    const QString again = dir.file(QStringLiteral("again.xml"));
+    r = runAuto(first, again);
+    const std::string log = (r.out + r.err).toStdString();
+    EXPECT_EQ(r.code, 1) << log;
+    EXPECT_FALSE(r.out.contains(QStringLiteral(" ::ST"))) << "no reading is this run's\n" << log;
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\nPASSED"))) << log;
+    const QString doc = testsupport::readText(again);
+    ASSERT_FALSE(doc.isEmpty());
+    EXPECT_FALSE(doc.contains(QStringLiteral("550"))) << "the old insulation reading is not saved as new";
+    EXPECT_FALSE(doc.contains(QStringLiteral("<Measurement"))) << doc.toStdString();
+}
+
+} // namespace
