@@ -16,8 +16,10 @@ class CSequenceDocument;
 // page's foot carries the overall verdict.
 //
 // The overall verdict is that of the elements printed at the top level together (ReportVerdicts),
-// made STOPPED by a run the operator stopped or aborted and INCOMPLETE by a run that ended with
-// an error, unless something failed.
+// made STOPPED by a run the operator stopped or aborted (run state 5 or 2, unless a test's result
+// says the analyzer failed: then that is why the run ended) and INCOMPLETE by a run that ended
+// with an error, unless something failed. "Run stopped by the operator at TEST" names the first
+// test whose result says it was stopped (IResultOutcome); without one the line names no test.
 class HOSTDATA_EXPORT SequenceReport {
 public:
     static const QString Title;
