@@ -231,7 +231,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         out.flush();
         // The configuration dialogs fill the host's wide pane; the module setup editor and the
         // result view get a window of their own, wide enough for the ten lead posts.
-        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 6600) : QSize(16815, 6255);
+        const QSize room = part == Part::Modules ? QSize(9000, 5400) : part == Part::Result ? QSize(9000, 8100) : QSize(16815, 6255);
         const QString grabName = QStringLiteral("edit-%1-%2").arg(QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))).arg(*id);
         const bool confirmed = DialogWindow::run(dialog, title, room, autoAnswer, out, grabName);
         dialog = nullptr;
@@ -265,7 +265,8 @@ const HostCommandRegistrar cmd({
                    "  --configuration   the element's configuration dialog\n"
                    "  --limits          its limits\n"
                    "  --modules         the module setup editor of a test group's own applied parts\n"
-                   "  --result          its result: the module setup and comment kept with it, read-only\n"
+                   "  --result          its result: the module setup, readings and comment kept with it,\n"
+                   "                    read-only\n"
                    "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                    "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
                    "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n\n"

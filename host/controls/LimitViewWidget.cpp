@@ -36,6 +36,9 @@ LimitViewWidget::LimitViewWidget(QWidget* parent) : QWidget(parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_table->horizontalHeader()->setSectionResizeMode(ColCaption, QHeaderView::Stretch);
     for (int c = ColKey; c < ColumnCount; ++c) m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // The key is the plug-in's name for the limit, not the person's: it stays in the caption's
+    // tool tip.
+    m_table->setColumnHidden(ColKey, true);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
@@ -71,6 +74,7 @@ void LimitViewWidget::addRow(const Row& row)
         auto* item = new QTableWidgetItem(texts[c]);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (!row.extra.isEmpty()) item->setToolTip(row.extra);
+        else if (c == ColCaption) item->setToolTip(row.key);
         m_table->setItem(r, c, item);
     }
     for (int c = ColUpper; c <= ColLower; ++c) {

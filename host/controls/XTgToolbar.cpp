@@ -44,7 +44,8 @@ const OwnButton kOwnButtons[] = {
     {301, "Not applicable", QStyle::SP_DialogNoButton},
     {302, "Skip", QStyle::SP_MediaSkipForward},
     {401, "Standards", QStyle::SP_FileDialogDetailedView},
-    {1001, "Disconnect", QStyle::SP_DialogCloseButton},
+    // The wireless connector's network, not a second cross beside Abort's.
+    {1001, "Disconnect", QStyle::SP_DriveNetIcon},
 };
 constexpr int32_t kPlay = 202;
 constexpr int32_t kStandardsButton = 401;

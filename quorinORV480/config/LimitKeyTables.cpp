@@ -82,6 +82,14 @@ QString caption(const QString& key, bool aami)
     return {};
 }
 
+QString groupCaption(const QString& key)
+{
+    if (key == QLatin1String("::ST")) return QStringLiteral("20806::Test group value");
+    if (key == QLatin1String("::ST_AC")) return QStringLiteral("20807::Test group value AC");
+    if (key == QLatin1String("::ST_DC")) return QStringLiteral("20808::Test group value DC");
+    return {};
+}
+
 QString keySuffix(int32_t measType, bool totalLeakage)
 {
     switch (measType) {

@@ -46,6 +46,9 @@ QUORIN_PLUGIN_EXPORT QStringList classKeys(const QString& suffix, bool withBF);
 // The language id text of the limit editor's caption of a key under IEC (aami false) or AAMI
 // terms; empty when the key has no row under those terms or is unknown.
 QUORIN_PLUGIN_EXPORT QString caption(const QString& key, bool aami);
+// The language-id text of a test group's own limit row ("::ST", "::ST_AC", "::ST_DC": the value
+// assigned to the group), empty for any other key.
+QUORIN_PLUGIN_EXPORT QString groupCaption(const QString& key);
 
 // The suffix that the session's options select for a measurement key.
 QUORIN_PLUGIN_EXPORT QString keySuffix(int32_t measType, bool totalLeakage);

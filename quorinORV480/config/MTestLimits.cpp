@@ -123,7 +123,11 @@ void SetupLimitView(const Ptr<ILimitView>& view, const Ptr<IAutoTest>& test, con
 
     if (singleValuePath(test)) {
         if (!element) return;
-        if (const std::optional<QString> key = limitkeys::singleValueKey(singlePathOptions(element, testId))) addRow(*key, false);
+        const std::optional<QString> key = limitkeys::singleValueKey(singlePathOptions(element, testId));
+        if (!key) return;
+        // A group's row limits the value assigned to the group, not a single test.
+        if (test->IsGroup()) view->AddRow(*key, host::tr(limitkeys::groupCaption(*key)), unit, QString());
+        else addRow(*key, false);
         return;
     }
 

@@ -403,7 +403,7 @@ void CTestMulti::runTest(RunCall& c)
         answer = 0;
         if (c.colMeas.isEmpty()) break;
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == 2) {
+            if (m->Status() == 2 && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
@@ -420,6 +420,18 @@ void CTestMulti::runTest(RunCall& c)
     } while (answer == 2);
 
     if (c.rd) judgeResult(c.rd);
+}
+
+// A reading filed under a key whose stored measurement failed already (the worst of a module's
+// leads, read lead by lead) was asked about with that failure: the operator is asked once per
+// failed measurement, not once per lead of the module.
+bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
+{
+    return com::valueOr(false, [&] {
+        const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
+        const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
+        return stored && stored->Status() == 2;
+    });
 }
 
 void CTestMulti::storeMeasurements(RunCall& c)

@@ -127,6 +127,7 @@ private:
     void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
                         int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
     void endOfPass(RunCall& call);
+    bool failedAlready(const Ptr<CMeasurement>& m) const;
     void storeMeasurements(RunCall& call);
     void judgeResult(const Ptr<CResultData>& result);
     void resetCursors();

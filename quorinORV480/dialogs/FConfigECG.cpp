@@ -98,7 +98,7 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     seconds->setFont(QApplication::font());
     seconds->setGeometry(CTwips::rect(960, 375, 1275, 225));
 
-    auto* tgTitle = heading(QStringLiteral("170::Test guide settings"), d);
+    auto* tgTitle = heading(QStringLiteral("170::Test Guide Settings"), d);
     tgTitle->setObjectName(QStringLiteral("lblTestGuideSettiings"));
     tgTitle->setGeometry(CTwips::rect(5310, 195, 3090, 255));
     com::skip([&] { m_xtg = com::createObject<ITestGuideSettingsView>(QString::fromLatin1(PROGID_XTestGuideSettings)); });

@@ -44,7 +44,8 @@ const RowDef kConfigResistanceRows[FConfigResistance::RowCount] = {
 FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResistance"))
 {
     docker()->resize(CTwips::rect(0, 0, 8775, 6255).size());
-    m_title = new QLabel(QStringLiteral("20700::General Test Group Settings"), docker());
+    // The resistance tests' own heading, not the general test group's.
+    m_title = new QLabel(QStringLiteral("20744::Resistance Test Settings"), docker());
     m_title->setObjectName(QStringLiteral("lblTitle"));
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(9.75);
@@ -100,6 +101,18 @@ void FConfigResistance::Initialize(const QVariant& data)
     });
     com::skip([&] { m_tree->selectOption(12, m_config->Test()->PECurrent, false); });
     com::skip([&] { setCheck(4, m_config->Test()->mfSkipCal); });
+    fitTreeToCaptions();
+}
+
+// The tree and its frame grow to show every shown caption whole; they never shrink below the
+// design.
+void FConfigResistance::fitTreeToCaptions()
+{
+    const QRect tree = CTwips::rect(45, 360, 3975, 5295);
+    const QRect frame = CTwips::rect(0, 300, 4095, 5895);
+    const int extra = std::max(0, m_tree->widthForCaptions() - tree.width());
+    m_tree->setGeometry(tree.adjusted(0, 0, extra, 0));
+    m_shpContent->setGeometry(frame.adjusted(0, 0, extra, 0));
 }
 
 void FConfigResistance::onRowClick(int r)

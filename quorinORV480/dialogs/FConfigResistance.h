@@ -25,6 +25,7 @@ public:
 
 private:
     void setCheck(int row, bool checked);
+    void fitTreeToCaptions();
     void onRowClick(int row);
 
     Ptr<CConfigResistance> m_config;

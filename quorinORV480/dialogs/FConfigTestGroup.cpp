@@ -231,6 +231,8 @@ void FConfigTestGroup::buildTree()
     QObject::connect(m_tree, &QTreeWidget::itemExpanded, docker(), [this] { onRowsRearranged(true); });
     QObject::connect(m_tree, &QTreeWidget::itemCollapsed, docker(), [this] { onRowsRearranged(true); });
     QObject::connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, docker(), [this] { onRowsRearranged(true); });
+    // The columns are laid out after the tree is resized: the drop-down follows its cell then.
+    QObject::connect(m_tree->header(), &QHeaderView::sectionResized, docker(), [this] { com::skip([&] { placeDropDown(); }); });
     QObject::connect(m_txtEdit, &QLineEdit::textChanged, docker(), [this] { com::skip([&] { onEditorTextChanged(); }); });
 }
 
@@ -339,6 +341,11 @@ void FConfigTestGroup::Initialize(const QVariant& data)
     m_editMode = 0;
     com::skip([&] { InitLng(); });
     com::skip([&] { UpdateVisibility(m_config->Owner()); });
+    // The general test group's settings, or a test group's of a family: the heading says which.
+    com::skip([&] {
+        const bool general = m_config->Owner()->TestID() == 100;
+        m_titles[0]->setText(host::tr(QString::fromLatin1(general ? "20700::General Test Group Settings" : "20702::Test Group Settings")));
+    });
     const auto test = [&] { return m_config->Test(); };
     com::skip([&] { SetSettingCheck(1, test()->Optimized); });
     com::skip([&] { SetSettingCheck(2, test()->HaltOnTestFailure); });
@@ -786,20 +793,27 @@ void FConfigTestGroup::layoutPanels()
 {
     const int heightTwips = std::max(int(std::lround(WinCalls::pixelsToTwipsY(docker()->height()))), kMinHeight);
     const int h = WinCalls::twipsToPixelsY(heightTwips);
-    const QRect content = px(kContent);
+    // The settings tree is as wide as its shown captions need (the design at least); the panels
+    // beside it move right by what it grew.
+    QRect content = px(kContent);
+    const int grown = std::max(0, m_tree->widthForCaptions() + 3 - content.width());
+    content.setWidth(content.width() + grown);
     m_shpContent->setGeometry(content.x(), content.y(), content.width(), h - content.y());
     m_tree->setGeometry(content.x() + 2, content.y() + 2, content.width() - 3, m_shpContent->height() - 3);
-    const QRect pat = px(kPatFrame);
+    m_titles[0]->resize(std::max(px(kTitle0).width(), content.right() - m_titles[0]->x()), m_titles[0]->height());
+    const QRect pat = px(kPatFrame).translated(grown, 0);
     m_shpPatModuleSetup->setGeometry(pat.x(), pat.y(), pat.width(), h - pat.y());
-    m_chkOverride->setGeometry(px(kOverride));
-    m_xpmsSetup->setGeometry(px(kPatEditor));
+    m_chkOverride->setGeometry(px(kOverride).translated(grown, 0));
+    m_xpmsSetup->setGeometry(px(kPatEditor).translated(grown, 0));
+    m_titles[3]->move(px(kTitle3).topLeft() + QPoint(grown, 0));
     QRect filter = px(kFilter);
     if (m_shpPatModuleSetup->isHidden()) {
         filter.moveLeft(content.width() + WinCalls::twipsToPixelsX(60));
         filter.setWidth(WinCalls::twipsToPixelsX(3500));
         m_titles[1]->move(filter.x() + WinCalls::twipsToPixelsX(20), m_titles[1]->y());
     } else {
-        m_titles[1]->move(px(kTitle1).topLeft());
+        filter.translate(grown, 0);
+        m_titles[1]->move(px(kTitle1).topLeft() + QPoint(grown, 0));
     }
     m_titles[1]->resize(filter.width(), m_titles[1]->height());
     m_filter->setGeometry(filter.x(), filter.y(), filter.width(), h - filter.y());

@@ -3,7 +3,9 @@
 #include "DialogPictures.h"
 #include "platform/WinCalls.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -102,6 +104,24 @@ void SettingsTree::selectOption(int groupRow, int value, bool gray)
     }
 }
 
+int SettingsTree::widthForCaptions() const
+{
+    int widest = 0;
+    for (QTreeWidgetItem* item : m_rows) {
+        int depth = 1; // the top level has its branch indicator too
+        bool hidden = item->isHidden();
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) {
+            ++depth;
+            hidden = hidden || up->isHidden();
+        }
+        if (hidden) continue;
+        const int text = QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+        // Indentation, picture, the style's spacing and margins around the text.
+        widest = std::max(widest, depth * indentation() + iconSize().width() + 16 + text);
+    }
+    return widest + kNumberColumnWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
 QRect SettingsTree::numberCell(int index)
 {
     const QTreeWidgetItem* item = row(index);
@@ -109,5 +129,8 @@ QRect SettingsTree::numberCell(int index)
     // Rows shown or hidden a moment ago are laid out only later: place by the rows as they are now.
     executeDelayedItemsLayout();
     const QRect line = visualItemRect(item);
-    return QRect(header()->sectionPosition(1), line.top(), header()->sectionSize(1), line.height());
+    // The number column is the last one, at the viewport's right edge; the header places its
+    // sections only after it has been resized itself, which may come after the caller.
+    const int width = header()->sectionSize(1);
+    return QRect(viewport()->width() - width, line.top(), width, line.height());
 }

@@ -33,6 +33,9 @@ public:
     void selectOption(int groupRow, int value, bool gray);
     // The rectangle of the row's number cell in the viewport, after rows shown or hidden.
     QRect numberCell(int index);
+    // The width in pixels the tree needs to show every shown row's caption whole beside the
+    // number column, with its frame and a vertical scroll bar.
+    int widthForCaptions() const;
 
 private:
     std::vector<QTreeWidgetItem*> m_rows;

@@ -101,9 +101,9 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
     QWidget* names = m_pages[1];
     label(QStringLiteral("20256::Module Nomenclature"), names, true, CTwips::rect(0, 0, 2745, 240))->setObjectName(QStringLiteral("lblTitle_2"));
     auto* help = new QLabel(QStringLiteral("20257::Select the default set of module types that will be used with this installation of the "
-                                           "ORV410 Plug-In. This setting can be altered when defining modules. Please note that this will "
+                                           "ORV480 Plug-In. This setting can be altered when defining modules. Please note that this will "
                                            "alter how the safety tests are performed."),
-                            names);
+        names);
     help->setObjectName(QStringLiteral("lblHelpTxt"));
     help->setWordWrap(true);
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -115,8 +115,9 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
     frame->setStyleSheet(QStringLiteral("QFrame#shpContent { background: white; border: 1px solid #7f9db9; }"));
     frame->setGeometry(CTwips::rect(120, 1080, 6135, 2535));
     const char* captions[2] = {"20258::IEC Terms", "20260::AAMI Terms"};
-    const char* helps[2] = {"20259::Uses module types as defined in IEC 60601.1 and performs applied parts tests in accordance with this standard.",
-                            "20261::Uses module types as defined in AAMI/NFPA-99 and performs applied parts tests in accordance with this standard."};
+    const char* helps[2]
+        = {"20259::Uses module types as defined in IEC 60601-1 and performs applied parts tests in accordance with this standard.",
+            "20261::Uses module types as defined in AAMI/NFPA-99 and performs applied parts tests in accordance with this standard."};
     for (int i = 0; i < 2; ++i) {
         auto* option = new XOptionButtonEx(names);
         option->setObjectName(QStringLiteral("xobNomenclature_%1").arg(i));

@@ -5,6 +5,7 @@
 #include "quorinORV480/run/CTwips.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -60,6 +61,21 @@ void XModuleName::ModuleName(const QString& name, int32_t maxLen)
     lblModuleName->adjustSize();
     captionChanged();
     if (!m_box) setWidth(labelWidth());
+}
+
+void XModuleName::FitWithin(double widthTwips)
+{
+    if (m_box) return;
+    const QString name = lblModuleName->toolTip();
+    const QString caption = lblModuleName->text();
+    if (caption == name) return;
+    const QFontMetrics metrics(lblModuleName->font());
+    const QString fitted = metrics.elidedText(name, Qt::ElideRight, CTwips::x(widthTwips));
+    // The ellipsis itself counts as a character: a fitted text no longer than the cut one says less.
+    if (fitted.size() <= caption.size()) return;
+    lblModuleName->setText(fitted);
+    lblModuleName->adjustSize();
+    setWidth(labelWidth());
 }
 
 void XModuleName::captionChanged()

@@ -21,6 +21,9 @@ public:
     // fewer for each "w" or "W" among the first 42, but never fewer than 30.
     void ModuleName(const QString& name, int32_t maxLen = 0);
     void LoadControls();
+    // Label form: the whole name when it fits in that many twips, else as much of it as fits
+    // followed by "…"; never shorter than the caption it has.
+    void FitWithin(double widthTwips);
     // The control's width in whole twips, through the argument.
     void ReadUCWidth(int32_t& width) const;
 

@@ -991,6 +991,8 @@ void XModuleSetup::layoutControls()
         m_lines[size_t(k)]->raise();
         m_names[size_t(k)]->raise();
     }
+    // The picture moved: its name labels and lines follow it.
+    if (m_setup) redraw();
 }
 
 void XModuleSetup::hideNameLabels()
@@ -1014,8 +1016,10 @@ void XModuleSetup::moveLeadPicture(QWidget* parent)
 
 XModuleSetup::NameLabelPlaces XModuleSetup::nameLabelPlaces() const
 {
+    // The blocks' positions are the picture's own: lines and labels start from its left edge,
+    // wherever the layout put it.
     NameLabelPlaces p;
-    p.x0 = twips::rect(m_modInfo).left();
+    p.x0 = twips::rect(m_picture).left();
     return p;
 }
 
@@ -1089,4 +1093,23 @@ void XModuleSetup::ShowModuleNames()
             if (leads > 0) ++i;
         }
     });
+    fitNameLabels();
+}
+
+// A label cut to the characters its block's posts allow shows its whole name where that fits: up
+// to the next label of its row, and within the picture. Where it does not fit it ends in "…".
+void XModuleSetup::fitNameLabels()
+{
+    const int right = twips::rect(m_picture).left() + twips::rect(m_picture).width();
+    for (int row = 0; row < 2; ++row) {
+        // The labels of one row (odd numbers above the picture, even ones below), left to right.
+        QList<XModuleName*> shown;
+        for (int k = row + 1; k <= NameLabelCount; k += 2)
+            if (m_names[size_t(k - 1)]->isVisibleTo(m_form)) shown << m_names[size_t(k - 1)];
+        std::sort(shown.begin(), shown.end(), [](XModuleName* a, XModuleName* b) { return a->Left() < b->Left(); });
+        for (qsizetype j = 0; j < shown.size(); ++j) {
+            const double end = j + 1 < shown.size() ? shown[j + 1]->Left() - 50 : right;
+            shown[j]->FitWithin(end - shown[j]->Left());
+        }
+    }
 }

@@ -124,6 +124,8 @@ protected:
         int evenLabelTop = 100;
     };
     virtual NameLabelPlaces nameLabelPlaces() const;
+    // Lengthens the shown name labels to their whole names where the room allows.
+    void fitNameLabels();
     // Whether making a group keeps the setup's information template as it was before.
     virtual bool keepsTemplateSnapshot() const { return true; }
     // The leads box changed: stores the count or refuses it, and redraws.

@@ -5,7 +5,10 @@
 #include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "hostapi/Host.h"
+#include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
+#include "platform/Vb.h"
+#include "platform/WinCalls.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
@@ -19,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -89,6 +94,21 @@ XResultModuleSetup::XResultModuleSetup()
     m_ruleY = 1605;
     twips::place(m_rule, 2130, 1605, 5700, 15);
 
+    m_readingsCaption = newHeader(form, QStringLiteral("lblReadings"), QStringLiteral("20353::Readings"));
+    twips::place(m_readingsCaption, 120, 5520, 3000, 240);
+    m_readings = new QTableWidget(0, 3, form);
+    m_readings->setObjectName(QStringLiteral("tblReadings"));
+    m_readings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_readings->setSelectionMode(QAbstractItemView::NoSelection);
+    m_readings->verticalHeader()->hide();
+    m_readings->setWordWrap(false);
+    m_readings->setTextElideMode(Qt::ElideMiddle);
+    m_readings->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_readings->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_readings->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_readingsCaption->hide();
+    m_readings->hide();
+
     m_commentCaption = newHeader(form, QStringLiteral("lblComment"), QStringLiteral("T1708::Comment"));
     twips::place(m_commentCaption, 120, 5520, 1560, 240);
     m_comment = new QPlainTextEdit(form);
@@ -137,6 +157,7 @@ void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IR
         p.setColor(QPalette::Base, p.color(QPalette::Button));
         m_comment->setPalette(p);
     }
+    showReadings(data);
     InitLng();
     if (!setup) {
         m_frame->hide();
@@ -149,24 +170,81 @@ void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IR
     layoutControls();
 }
 
+void XResultModuleSetup::showReadings(const Ptr<IResultData>& data)
+{
+    m_readings->setRowCount(0);
+    int32_t count = 0;
+    if (data) com::skip([&] { count = data->MeasurementCount(); });
+    const QString verdicts[4] = {host::tr(QStringLiteral("20346::Not judged")), host::tr(QStringLiteral("20351::Pass")),
+        host::tr(QStringLiteral("20352::Fail")), host::tr(QStringLiteral("20343::NA"))};
+    for (int32_t i = 1; i <= count; ++i) {
+        com::skip([&] {
+            const Ptr<IMeasurement> m = data->Measurement(QVariant(i));
+            if (!m) return;
+            QString value;
+            if (m->Flags().contains(QLatin1Char('O'))) value = QStringLiteral("OL");
+            else if (m->ValueType() == 3 || m->ValueType() == 5) value = vb::cStr(m->Value());
+            else value = vb::format(vb::cDbl(m->Value()), m->ValueFormat()) + QLatin1Char(' ') + m->Unit();
+            const int32_t status = m->Status();
+            const QString cells[3] = {m->Description().trimmed(), value, status >= 0 && status <= 3 ? verdicts[status] : QString()};
+            const int row = m_readings->rowCount();
+            m_readings->insertRow(row);
+            for (int c = 0; c < 3; ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setToolTip(c == 0 ? m->Key() : cells[c]);
+                if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (status == 2) item->setForeground(QColor(255, 0, 0));
+                m_readings->setItem(row, c, item);
+            }
+        });
+    }
+    const QStringList captions = {
+        host::tr(QStringLiteral("20350::Description")), host::tr(QStringLiteral("231::Value")), host::tr(QStringLiteral("20345::Verdict"))};
+    m_readings->setHorizontalHeaderLabels(captions);
+}
+
+int XResultModuleSetup::readingsHeight() const
+{
+    const int rows = m_readings->rowCount();
+    if (rows == 0) return 0;
+    // Up to eight rows in view; the table scrolls for more.
+    const int shown = std::min(rows, 8);
+    const int table = m_readings->horizontalHeader()->sizeHint().height() + shown * m_readings->verticalHeader()->defaultSectionSize()
+        + 2 * m_readings->frameWidth();
+    return twips::rect(m_readingsCaption).height() + 30 + platform::WinCalls::pixelsToTwipsY(table);
+}
+
 void XResultModuleSetup::layoutControls()
 {
     if (!m_form) return;
     int w = twips::width(m_form) - 100;
     const int h = twips::height(m_form) - 100;
+    // Below the frame, each with 150 twips above it: the readings, the comment.
+    const int readings = readingsHeight();
+    const int below = (readings > 0 ? readings + 150 : 0) + (m_hasComment ? 1000 : 0);
+    int next = 0;
+    int left = 50;
+    const bool frameShown = m_frame->isVisibleTo(m_form);
+    if (frameShown || !m_hasComment) twips::place(m_frame, 0, 0, w, h - below);
+    if (frameShown) {
+        const QRect frame = twips::rect(m_frame);
+        next = frame.top() + frame.height() + 150;
+        left = frame.left() + 50;
+    }
+    m_readings->setVisible(readings > 0);
+    m_readingsCaption->setVisible(readings > 0);
+    if (readings > 0) {
+        const QRect caption = twips::rect(m_readingsCaption);
+        twips::place(m_readingsCaption, left, next, caption.width(), caption.height());
+        const int top = next + caption.height() + 30;
+        twips::place(m_readings, left, top, w - 120, readings - caption.height() - 30);
+        next = top + readings - caption.height() - 30 + 150;
+    }
     if (m_hasComment) {
         const QRect label = twips::rect(m_commentCaption);
-        if (m_frame->isVisibleTo(m_form)) {
-            twips::place(m_frame, 0, 0, w, h - 1000);
-            const QRect frame = twips::rect(m_frame);
-            twips::place(m_commentCaption, frame.left() + 50, frame.top() + frame.height() + 150, label.width(), label.height());
-        } else {
-            twips::place(m_commentCaption, 50, 0, label.width(), label.height());
-        }
+        twips::place(m_commentCaption, left, next, label.width(), label.height());
         const QRect placed = twips::rect(m_commentCaption);
         twips::place(m_comment, placed.left(), placed.top() + placed.height() + 30, w - 120, 615);
-    } else {
-        twips::place(m_frame, 0, 0, w, h);
     }
     w = std::max(w, 6480);
     const QRect bar = twips::rect(m_toolbar);
@@ -191,6 +269,8 @@ void XResultModuleSetup::layoutControls()
         nameLabel(k)->raise();
     }
     applyLocked(true);
+    // The picture moved: its name labels and lines follow it.
+    if (m_setup) redraw();
 }
 
 void XResultModuleSetup::leadsChanged()

@@ -4,12 +4,13 @@
 
 class IResultData;
 class QPlainTextEdit;
+class QTableWidget;
 
-// The module setup and the comment stored with a test result, read-only (ProgID
+// The module setup, the readings and the comment stored with a test result, read-only (ProgID
 // "QuorinORV480.XResultModuleSetup"): the module setup editor's tree and details inside a frame
-// under a header, the comment below it. The view is locked from Initialize on, whatever the host
-// sets, and writes nothing into the result's setup: selecting a module only shows it and redraws
-// the lead picture.
+// under a header, then the result's readings (name, value, verdict), then the comment. The view
+// is locked from Initialize on, whatever the host sets, and writes nothing into the result's
+// setup: selecting a module only shows it and redraws the lead picture.
 class QUORIN_PLUGIN_EXPORT XResultModuleSetup : public XModuleSetup {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
 
     bool hasComment() const { return m_hasComment; }
     QPlainTextEdit* commentBox() const { return m_comment; }
+    // The readings: a row per measurement of the result, in its order.
+    QTableWidget* readings() const { return m_readings; }
 
 protected:
     void layoutControls() override;
@@ -40,7 +43,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showReadings(const Ptr<IResultData>& data);
+    // Height in twips of the readings' caption and table, 0 without readings.
+    int readingsHeight() const;
+
     QFrame* m_frame = nullptr;
+    QLabel* m_readingsCaption = nullptr;
+    QTableWidget* m_readings = nullptr;
     QLabel* m_header = nullptr;
     QLabel* m_commentCaption = nullptr;
     QPlainTextEdit* m_comment = nullptr;

@@ -229,5 +229,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     com::skip([&] {
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
 }

@@ -18,8 +18,8 @@ const QString kDataVersion = QStringLiteral("5");
 }
 
 void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
-          const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit,
-          bool clearOnStoredSetup)
+    const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit, bool clearOnStoredSetup,
+    bool takeParked)
 {
     const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
     std::optional<int32_t> cookie;
@@ -32,6 +32,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn();
             Ptr<CModuleSetup> parked;
             com::skip([&] {
+                if (!takeParked) return;
                 parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
                 if (parked && parked->Count() > 0) start.setup = core::asClass<CModuleSetup>(parked->Clone(), source);
                 else parked = nullptr;

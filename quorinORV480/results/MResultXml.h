@@ -21,14 +21,15 @@ struct Common {
 
 // Reads a result's element for the class named source: opens the plug-in's data block in the
 // load context, checks the tag (0x8004A3EB), takes a copy of the module setup parked in the plug-in
-// object when it has modules, reads "Comment", "Status" and "PlugInData" into a copy of start and
+// object when it has modules (unless takeParked is false: the result of a test that measures no
+// applied part leaves it for the next), reads "Comment", "Status" and "PlugInData" into a copy of start and
 // hands every other child to child; then commit takes the values, and the parked setup is
 // cleared (when taken, and with clearOnStoredSetup also when the element held a setup). An error
 // closes the data block and reaches the host's error service: 0x8004A3EB again with kind 1, any
 // other as it is. Nothing is committed then.
 QUORIN_PLUGIN_EXPORT void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
-                               const std::function<void(const Ptr<IXmlElement>&)>& child,
-                               const std::function<void(const Common&)>& commit, bool clearOnStoredSetup);
+    const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit, bool clearOnStoredSetup,
+    bool takeParked = true);
 
 // A new "ResultItem" with the status and (when not empty) the comment; a document that gives no
 // element raises 0x8004A3EC (kind 3).

@@ -11,7 +11,8 @@ ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) 
 
 int ResultListModel::cellOf(const QString& key)
 {
-    static const QStringList keys = {QStringLiteral("MOD"), QStringLiteral("VAL"), QStringLiteral("HIL"), QStringLiteral("LOL")};
+    static const QStringList keys
+        = {QStringLiteral("MOD"), QStringLiteral("VAL"), QStringLiteral("HIL"), QStringLiteral("LOL"), QStringLiteral("VER")};
     return int(keys.indexOf(key));
 }
 
@@ -51,10 +52,13 @@ void ResultListModel::setCellText(int r, int cell, const QString& text)
     emit dataChanged(index(r, cell + 1), index(r, cell + 1));
 }
 
-void ResultListModel::setColor(int r, int32_t color)
+void ResultListModel::setColor(int r, int32_t color, int32_t verdict)
 {
     if (r < 0 || r >= count()) return;
-    m_rows[size_t(r)].color = color;
+    Row& row = m_rows[size_t(r)];
+    row.color = color;
+    row.verdict = verdict;
+    row.cells[VER] = verdictText(verdict);
     rowChanged(r);
 }
 
@@ -104,14 +108,14 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         // An OLE colour: 0x00BBGGRR.
         return QBrush(QColor(r.color & 0xFF, (r.color >> 8) & 0xFF, (r.color >> 16) & 0xFF));
     case Qt::FontRole:
-        if (r.bold) {
+        if (r.bold || r.verdict == NotJudged) {
             QFont f;
-            f.setBold(true);
+            f.setBold(r.bold);
+            f.setItalic(r.verdict == NotJudged);
             return f;
         }
         return {};
-    case Qt::TextAlignmentRole:
-        return c >= VAL + 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return alignment(c);
     default:
         return {};
     }
@@ -121,7 +125,13 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) return m_captions.value(section);
-    if (role == Qt::TextAlignmentRole)
-        return section >= VAL + 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) return alignment(section);
     return {};
+}
+
+QVariant ResultListModel::alignment(int column)
+{
+    // Value and limits right-aligned, so that their figures line up; texts and the verdict left.
+    const bool figure = column >= VAL + 1 && column <= LOL + 1;
+    return QVariant(figure ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -13,11 +13,14 @@ class CMeasurement;
 // The rows of the result list: one per test element, module, lead or class, found by its key
 // ("::" element ID, then "@" module key, "::" lead key, " (E)" or " (F)"). Rows are only
 // appended, and removed all at once, so a row's number stays what it was when it was added; keys
-// are looked up by hash.
+// are looked up by hash. The last column says the verdict of what the row shows: passed, failed,
+// or not judged (a reading no limit judged), the latter also in a colour and type of its own.
 class QUORIN_PLUGIN_EXPORT ResultListModel : public QAbstractTableModel {
 public:
     // The cells after the row's own text, in column order.
-    enum Cell { MOD = 0, VAL, HIL, LOL, CellCount };
+    enum Cell { MOD = 0, VAL, HIL, LOL, VER, CellCount };
+    // What the verdict column says: nothing, or a measurement status.
+    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2 };
 
     struct Row {
         QString key;
@@ -25,7 +28,8 @@ public:
         QString toolTip;
         Ptr<ITestElement> element;
         bool bold = false;
-        int32_t color = 0;   // 255 red, 0 black
+        int32_t color = 0; // an OLE colour: 255 red, 0 black
+        int32_t verdict = NoVerdict;
         QString cells[CellCount];
         QString cellTips[CellCount];
         Ptr<CMeasurement> shown;   // the measurement in "VAL"
@@ -33,9 +37,12 @@ public:
 
     explicit ResultListModel(QObject* parent = nullptr);
 
-    static int cellOf(const QString& key);   // "MOD" ... "LOL", else -1
+    static int cellOf(const QString& key); // "MOD" ... "VER", else -1
 
     void setCaptions(const QStringList& captions);
+    // The texts of the verdicts not judged, passed and failed, in this order.
+    void setVerdictTexts(const QStringList& texts) { m_verdictTexts = texts; }
+    QString verdictText(int32_t verdict) const { return verdict >= 0 ? m_verdictTexts.value(verdict) : QString(); }
     // The row number of the key, -1 when there is none.
     int find(const QString& key) const { return m_index.value(key, -1); }
     int append(Row row);
@@ -43,7 +50,8 @@ public:
     int count() const { return int(m_rows.size()); }
     void setCell(int r, int cell, const QString& text, const QString& toolTip);
     void setCellText(int r, int cell, const QString& text);
-    void setColor(int r, int32_t color);
+    // The colour of the whole row; the verdict as well (colour and verdict column follow it).
+    void setColor(int r, int32_t color, int32_t verdict = NoVerdict);
     void setRowText(int r, const QString& text);
     void setShown(int r, const Ptr<CMeasurement>& m);
     void clear();
@@ -54,9 +62,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    static QVariant alignment(int column);
     void rowChanged(int r);
 
     std::vector<Row> m_rows;
     QHash<QString, int> m_index;
     QStringList m_captions;
+    QStringList m_verdictTexts;
 };

@@ -3,6 +3,7 @@
 #include "CMeasurement.h"
 #include "CResultData.h"
 #include "ResultErrors.h"
+#include "ResultListDelegate.h"
 #include "ResultListModel.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
@@ -29,10 +30,12 @@
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
-#include <QStyle>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <optional>
 
@@ -128,26 +131,62 @@ XResultView::XResultView(QWidget* parent)
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
     m_list->horizontalHeader()->setHighlightSections(false);
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->setItemDelegate(new ResultListDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
     CreateColumns();
     m_naText = translated(QStringLiteral("20343::NA"));
+    m_model->setVerdictTexts({translated(QStringLiteral("20346::Not judged")), translated(QStringLiteral("20351::Pass")),
+        translated(QStringLiteral("20352::Fail"))});
 }
 
 XResultView::~XResultView() = default;
 
 Ptr<CModuleSetup> XResultView::moduleSetup() const { return m_setup; }
 
+namespace {
+// Design widths of the columns in pixels (twips at 15 twips per pixel); the verdict column's is
+// its own, for "Not judged".
+constexpr int kColumnWidths[6] = {3690 / 15, 1440 / 15, 1250 / 15, 1000 / 15, 1000 / 15, 1000 / 15};
+// Room beside a cell's text: the list's cell margins and a little air.
+constexpr int kCellMargin = 12;
+} // namespace
+
 void XResultView::CreateColumns()
 {
     m_list->hide();
-    // Widths in twips at 15 twips per pixel.
-    const std::pair<const char*, int> columns[] = {
-        {"20340::Test", 3690}, {"20342::Module", 1440}, {"231::Value", 1250}, {"232::High limit", 1000}, {"233::Low limit", 1000}};
+    const char* columns[] = {"20340::Test", "20342::Module", "231::Value", "232::High limit", "233::Low limit", "20345::Verdict"};
     QStringList captions;
-    for (const auto& [caption, width] : columns) captions << translated(QString::fromLatin1(caption));
+    for (const char* caption : columns) captions << translated(QString::fromLatin1(caption));
     m_model->setCaptions(captions);
-    for (int c = 0; c < 5; ++c) m_list->setColumnWidth(c, columns[c].second / 15);
+    // The figures and verdicts are as wide as their longest usual text, so that the columns stay
+    // put while a run fills them.
+    // Measured in the widest type a row takes: bold (groups) and italic (not judged).
+    const QFontMetrics fm(widestFont());
+    const QFontMetrics header = m_list->horizontalHeader()->fontMetrics();
+    const QString samples[4] = {QStringLiteral("8888.888  µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"),
+        translated(QStringLiteral("20346::Not judged"))};
+    for (int c = 0; c < 4; ++c) {
+        const int text = std::max(fm.horizontalAdvance(samples[c]), header.horizontalAdvance(captions.value(c + 2)) + 8);
+        m_fixedWidths[c] = std::max(kColumnWidths[c + 2], text + kCellMargin);
+    }
+    for (int c = 0; c < 6; ++c) m_list->setColumnWidth(c, c < 2 ? kColumnWidths[c] : m_fixedWidths[c - 2]);
     m_list->show();
+}
+
+QFont XResultView::widestFont() const
+{
+    QFont font = m_list->font();
+    font.setBold(true);
+    font.setItalic(true);
+    return font;
+}
+
+int XResultView::preferredWidth() const
+{
+    int width = kColumnWidths[0] + kColumnWidths[1];
+    for (const int w : m_fixedWidths) width += w;
+    return width + 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
 }
 
 bool XResultView::eventFilter(QObject* watched, QEvent* event)
@@ -171,19 +210,21 @@ void XResultView::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
-// The value and limit columns stay in view: where the list is narrower than the columns, the Test
-// and Module columns give up the width it lacks, in their own proportion. The value column is wide
-// enough for a value with the longest unit.
+// The value, limit and verdict columns keep their width; the Test and Module columns share what
+// is left in their own proportion, growing with the list and giving way down to a third of their
+// design widths (the list scrolls sideways below that).
 void XResultView::fitColumns()
 {
-    constexpr int kTest = 3690 / 15, kModule = 1440 / 15, kValue = 1250 / 15, kLimit = 1000 / 15;
-    const int value = qMax(kValue, m_list->fontMetrics().horizontalAdvance(QStringLiteral("8888.888 µA AC+DC")) + 8);
-    const int view = m_list->viewport()->width();
-    const int rest = qMax(view - value - 2 * kLimit, (kTest + kModule) / 3);
-    const double share = qMin(1.0, double(rest) / (kTest + kModule));
-    m_list->setColumnWidth(0, int(kTest * share));
-    m_list->setColumnWidth(1, int(kModule * share));
-    m_list->setColumnWidth(2, value);
+    const int kTest = kColumnWidths[0], kModule = kColumnWidths[1];
+    int fixed = 0;
+    for (int c = 2; c < 6; ++c) {
+        m_list->setColumnWidth(c, m_fixedWidths[c - 2]);
+        fixed += m_fixedWidths[c - 2];
+    }
+    const int rest = std::max(m_list->viewport()->width() - fixed, (kTest + kModule) / 3);
+    const int test = rest * kTest / (kTest + kModule);
+    m_list->setColumnWidth(0, test);
+    m_list->setColumnWidth(1, rest - test);
 }
 
 // ---- rows and cells ----
@@ -244,10 +285,12 @@ void XResultView::SetCellText(int row, const QString& key, const QString& text, 
     m_model->setCell(row, cell, text, toolTip);
     // A value with its unit, or a limit, wider than its column widens the column, so that the
     // unit is never cut off; the columns start at their given widths and never shrink.
-    if (cell < 0 || text.isEmpty()) return;
-    const int column = cell + 1;
-    const int needed = m_list->fontMetrics().horizontalAdvance(text) + 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
-    if (needed > m_list->columnWidth(column)) m_list->setColumnWidth(column, needed);
+    if (cell < ResultListModel::VAL || text.isEmpty()) return;
+    const int needed = QFontMetrics(widestFont()).horizontalAdvance(text) + kCellMargin;
+    int& width = m_fixedWidths[cell - ResultListModel::VAL];
+    if (needed <= width) return;
+    width = needed;
+    fitColumns();
 }
 
 void XResultView::SetRowColor(int row, int32_t color)
@@ -256,16 +299,40 @@ void XResultView::SetRowColor(int row, int32_t color)
     m_model->setColor(row, color);
 }
 
+void XResultView::showVerdict(int row, int32_t status)
+{
+    if (row < 0) return;
+    switch (status) {
+    case resstatus::Failed: m_model->setColor(row, Red, ResultListModel::Failed); break;
+    case resstatus::Passed: m_model->setColor(row, Black, ResultListModel::Passed); break;
+    case resstatus::NotPerformed: m_model->setColor(row, Amber, ResultListModel::NotJudged); break;
+    default: m_model->setColor(row, Black); break;
+    }
+}
+
+void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
+{
+    // A row that shows a reading says that reading's verdict.
+    if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
+    com::skip([&] {
+        const int32_t status = result->Status();
+        // Readings not judged: a test's result with readings that is neither passed nor failed. A
+        // group's result of that status is one not run to its end, which its children's rows say.
+        const bool unjudged = status == resstatus::NotPerformed && result->MeasurementCount() > 0 && result.query<CResultData>();
+        if (status == resstatus::Failed || status == resstatus::Passed || unjudged) showVerdict(row, status);
+    });
+}
+
 void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32_t index, int32_t index2)
 {
     if (row < 0 || !result) return;
-    int32_t color = Black;
+    int32_t verdict = ResultListModel::NoVerdict;
     com::skip([&] {
         int32_t n = index == 0 ? result->MeasurementCount() : index;
         if (index2 != 0) n = index2;
         const Ptr<CMeasurement> m = result->Measurement(QVariant(n)).query<CMeasurement>();
         if (!m) {
-            color = result->Status() == resstatus::Failed ? Red : Black;
+            verdict = result->Status() == resstatus::Failed ? resstatus::Failed : ResultListModel::NoVerdict;
             return;
         }
         QString moduleText;
@@ -292,9 +359,9 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
         }
         SetCellText(row, QStringLiteral("VAL"), value, tip);
         ShowLimitsInRow(row);
-        color = m->status() == resstatus::Failed ? Red : Black;
+        verdict = m->status();
     });
-    SetRowColor(row, color);
+    showVerdict(row, verdict);
 }
 
 void XResultView::ShowLimitsInRow(int row)
@@ -514,6 +581,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
             else if (totalLeakage) AddTotalResultRows(element, allLeads);
             else AddResultRows(element, allLeads);
         }
+        showResultVerdict(row, element->Result());
     });
 }
 

@@ -15,14 +15,21 @@ class ResultListModel;
 
 // The result list of the test guide: a row per test element and, below a multi test, rows per
 // applied-part module, group member, lead, lead combination or class, each with the module, the
-// value shown and the high and low limit of the selected standard; failed rows are red, groups
-// bold. Rows are found by key and only appended (the list is emptied all at once), so a reading
-// that arrives later lands in the row made for it. A row is named by its number; -1 is none.
+// value shown, the high and low limit of the selected standard and the verdict; failed rows are
+// red, rows of readings no limit judged amber and italic, groups bold. Rows are found by key and
+// only appended (the list is emptied all at once), so a reading that arrives later lands in the
+// row made for it. A row is named by its number; -1 is none.
+//
+// The value, limit and verdict columns are as wide as their texts; the Test and Module columns
+// share the rest of the width and stretch with the list. Long names are elided in the middle, so
+// that names alike at their start and end ("Normal condition", "Normal condition, reversed
+// mains") stay apart.
 class QUORIN_PLUGIN_EXPORT XResultView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int32_t Black = 0;
     static constexpr int32_t Red = 255;
+    static constexpr int32_t Amber = 0x0060A0; // not judged
 
     explicit XResultView(QWidget* parent = nullptr);
     ~XResultView() override;
@@ -51,6 +58,7 @@ public:
     // measurement's limit key (" " for none); both left as they were when the standard has no
     // limit list. Each standard's list is read once per fill of the list.
     void GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const;
+    // The colour of the row and all its cells; the row then says no verdict.
     void SetRowColor(int row, int32_t color);
     // Index 0: the newest reading (index2 overrides); the module column then shows the module.
     void ShowMeasurement(int row, const Ptr<IResultData>& result, int32_t index, int32_t index2);
@@ -62,6 +70,10 @@ public:
     ResultListModel* model() const { return m_model; }
     QTableView* list() const { return m_list; }
     Ptr<CModuleSetup> moduleSetup() const;
+    // The width in pixels that shows every column at its design width or more, with the frame
+    // and a vertical scroll bar.
+    int preferredWidth() const;
+    QSize sizeHint() const override { return {preferredWidth(), 200}; }
 
 signals:
     // Every mouse-down on the list: button (1 left, 2 right, 4 middle), shift state, position.
@@ -77,6 +89,14 @@ private:
 
     void CreateColumns();
     void fitColumns();
+    // The list's font in bold italics: the widest a row's text is drawn in.
+    QFont widestFont() const;
+    // The row's colour and verdict column by a measurement status (0 not judged, 1 passed, 2
+    // failed; anything else no verdict).
+    void showVerdict(int row, int32_t status);
+    // The element's own row when it shows no reading of its own (a multi test whose readings
+    // stand in rows below): the verdict of the whole result.
+    void showResultVerdict(int row, const Ptr<IResultData>& result);
     void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
     void AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow);
     void AddTotalResultRows(const Ptr<ITestElement>& element, bool allLeads);
@@ -94,4 +114,7 @@ private:
     QString m_standardSource;
     QString m_standardName;
     std::unique_ptr<LimitTables> m_limitTables;
+    // The least width of the value, limit and verdict columns: their header, the widest text
+    // they showed.
+    int m_fixedWidths[4] = {};
 };

@@ -24,7 +24,7 @@ const QString kSkip = QStringLiteral("20013::&Skip");
 const QString kContinue = QStringLiteral("20010::C&ontinue");
 const QString kCancel = QStringLiteral("2::&Cancel");
 const QString kCalibrating = QStringLiteral("20203::Calibrating test lead, please wait...");
-const QString kMoveLead = QStringLiteral("20204::Disconnect the lead from the PE reference point and reconnect to the DUT enclosure at "
+const QString kMoveLead = QStringLiteral("20204::Disconnect the lead from the nulling post and reconnect to the DUT enclosure at "
                                          "desired points.");
 // A message box without a title of its own carries the library's title.
 const QString kLibraryTitle = QStringLiteral("Quorin ORV480 plug-in");

@@ -13,6 +13,9 @@
 #include "platform/Timing.h"
 #include "platform/Vb.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/results/CMeasurement.h"
 
 #include <QButtonGroup>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
 
@@ -30,13 +34,22 @@ FHaltOnFail::FHaltOnFail() : FRunDialog(QStringLiteral("FHaltOnFail"), QStringLi
     addIcon(QStringLiteral("imgIcon"), style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32), 240, 120);
     lblHeading = addLabel(QStringLiteral("lblHeading"), QString(), 1080, 120, 5715, 915);
     lblHeading->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
-    addLabel(QStringLiteral("lblValTitle0"), QStringLiteral("231::Value:"), 1080, 960);
-    addLabel(QStringLiteral("lblValTitle1"), QStringLiteral("150::Limit"), 3135, 960);
+    QLabel* titles[2] = {addLabel(QStringLiteral("lblValTitle0"), QStringLiteral("231::Value:"), 1080, 960),
+        addLabel(QStringLiteral("lblValTitle1"), QStringLiteral("150::Limit"), 3135, 960)};
     txtValue = addValueBox(QStringLiteral("txtValue"), 1080, 1200, 1410, 450);
     txtLimit = addValueBox(QStringLiteral("txtLimit"), 3135, 1200, 1410, 450);
     lblDiff = addSignLabel(QStringLiteral("lblDiff"), QStringLiteral(">"), 2490, 1170);
     // Wide enough for a unit with its AC/DC suffix ("µA AC+DC") on one line.
     lblUnit = addLabel(QStringLiteral("lblUnit"), QString(), 4635, 1380, 1800, 300);
+    for (QWidget* w : {static_cast<QWidget*>(titles[0]), static_cast<QWidget*>(titles[1]), static_cast<QWidget*>(txtValue),
+             static_cast<QWidget*>(txtLimit), static_cast<QWidget*>(lblDiff), static_cast<QWidget*>(lblUnit)})
+        w->hide();
+    lblWhere = addLabel(QStringLiteral("lblWhere"), QString(), 1080, 960, 5715, 270);
+    lblWhere->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
+    lblVerdict = addLabel(QStringLiteral("lblVerdict"), QString(), 1080, 1230, 5715, 600);
+    lblVerdict->setFont(CRunFont::font(QStringLiteral("Verdana"), 9.75, true));
+    lblVerdict->setWordWrap(true);
+    lblVerdict->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     addLabel(QStringLiteral("lblHlpTxt"), QStringLiteral("20222::What do you want to do:"), 1080, 1920);
 
     const char* options[3] = {"20223::&Save test result and continue Auto Sequence", "20225::&Discard test result and continue Auto Sequence",
@@ -97,6 +110,26 @@ void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::P
     com::skip([&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });
     com::skip([&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
     com::skip([&] { lblUnit->setText(meas->Unit()); });
+    com::skip([&] {
+        const QString where = WhereText(meas);
+        lblWhere->setText(where);
+        lblWhere->setVisible(!where.isEmpty());
+    });
+    com::skip([&] {
+        // The reading with its unit ("OL" alone), the limit with the unit without the AC/DC mark
+        // of the reading.
+        const QString unit = meas->Unit().trimmed();
+        const QString value = txtValue->text() == QLatin1String("OL") ? txtValue->text() : txtValue->text() + QLatin1Char(' ') + unit;
+        static const QRegularExpression kind(QStringLiteral("\\s+(AC\\+DC|AC|DC)$"));
+        const QString limit = txtLimit->text() + QLatin1Char(' ') + QString(unit).remove(kind);
+        if (txtLimit->text().isEmpty()) lblVerdict->setText(host::tr(QStringLiteral("231::Value:")) + QLatin1Char(' ') + value);
+        else if (lblDiff->text() == QLatin1String("<"))
+            lblVerdict->setText(
+                host::tr(QStringLiteral("20229::%%1 exceeds the limit of %%2 (%%3)"), {value, limit, meas->FailedStandard()}));
+        else
+            lblVerdict->setText(
+                host::tr(QStringLiteral("20218::%%1 is below the limit of %%2 (%%3)"), {value, limit, meas->FailedStandard()}));
+    });
     miCountdown = CountdownSeconds;
     com::skip([&] { setCountdownText(); });
     if (buttons) optSelection[1]->setEnabled(buttons->EnableSkip);
@@ -124,6 +157,32 @@ QString FHaltOnFail::FindLimitText(const com::Ptr<ILimitData>& limits, const com
         }
     });
     return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString FHaltOnFail::WhereText(const com::Ptr<CMeasurement>& meas)
+{
+    const QString key = meas->key();
+    if (!key.startsWith(QLatin1String("::"))) return {};
+    const qsizetype end = key.indexOf(QLatin1String("::"), 2);
+    if (end < 0) return {};
+    // The module part: a module ID, a group's and its member's ("4$7"), or a class row ("C",
+    // "BF_TOT") whose reading names its parts itself.
+    const QString part = key.mid(2, end - 2);
+    const QString description = meas->description().trimmed();
+    const bool lead = key.contains(QLatin1Char('#'));
+    QString module;
+    bool ok = false;
+    const int32_t id = part.section(QLatin1Char('$'), -1).toInt(&ok);
+    if (ok && id > 0)
+        com::skip([&] {
+            if (const auto window = MGlobalTestGuide::GetTestGuide())
+                if (const com::Ptr<CModuleSetup> setup = window->ModuleSetupData())
+                    if (const com::Ptr<CModule> m = setup->Item(0, id)) module = m->code();
+        });
+    if (module.isEmpty() && !lead) module = description;
+    if (module.isEmpty()) return {};
+    if (!lead) return host::tr(QStringLiteral("20228::Applied part %%1"), {module});
+    return host::tr(QStringLiteral("20227::Applied part %%1, lead %%2"), {module, description});
 }
 
 bool FHaltOnFail::countdownRunning() const { return tmrAutoCont->isActive(); }

@@ -1,10 +1,14 @@
 #pragma once
 
-// A safety test failed while its group halts on failures: the reading and the violated limit, and
-// what to do: save the result and continue (0, optionally for every later failure of the run),
-// discard it and continue (1), repeat the test (2), or stop the test (3). Without an answer the
-// dialog continues by itself after 90 seconds (on the platform's time scale); any click on the
-// choices stops that countdown. The close box saves and continues.
+// A safety test failed while its group halts on failures: the applied part and lead it failed on,
+// the reading against the violated limit in words ("110.0 µA exceeds the limit of 100.0 µA (IEC
+// 62353:2014)"), and what to do: save the result and continue (0, optionally for every later
+// failure of the run), discard it and continue (1), repeat the test (2), or stop the test (3).
+// Without an answer the dialog continues by itself after 90 seconds (on the platform's time
+// scale); any click on the choices stops that countdown. The close box saves and continues.
+//
+// The value and limit boxes with the sign between them are filled as before but not shown: the
+// sentence says what they said, without a sign to read the wrong way round.
 
 #include "FRunDialog.h"
 #include "platform/Com.h"
@@ -41,6 +45,10 @@ public:
     bool countdownRunning() const;
 
     QLabel* lblHeading = nullptr;
+    // The applied part and lead of the reading; hidden for a test without applied parts.
+    QLabel* lblWhere = nullptr;
+    // The reading against its limit, in words.
+    QLabel* lblVerdict = nullptr;
     QLineEdit* txtValue = nullptr;
     QLineEdit* txtLimit = nullptr;
     QLabel* lblDiff = nullptr;
@@ -61,6 +69,9 @@ private:
     // below it, "<" and the upper limit for one above it; in the measurement's format, with a
     // point for a decimal comma.
     QString FindLimitText(const com::Ptr<ILimitData>& limits, const com::Ptr<CMeasurement>& meas);
+    // "Applied part ECG, lead LA --> RA,LL": the module of the measurement's key in the test
+    // guide's working setup (else the reading's own description), and the lead of a lead reading.
+    static QString WhereText(const com::Ptr<CMeasurement>& meas);
     void StopAutoContinue();
     void tick();
     void setCountdownText();

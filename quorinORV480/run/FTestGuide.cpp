@@ -25,6 +25,7 @@
 #include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/run/MRunPictures.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
 #include "hostapi/Host.h"
@@ -101,7 +102,6 @@ FTestGuide::FTestGuide()
     setObjectName(QStringLiteral("FTestGuide"));
     setModal(true);
     setWindowIcon(QIcon(QStringLiteral(":/quorinORV480/icons/ORV480(32X32).png")));
-    resize(platform::WinCalls::twipsToPixelsX(8910), platform::WinCalls::twipsToPixelsY(5625));
 
     xcpContents = com::createObject<ITgContentPane>(CLSID_XTgContentPane);
     xtbToolbar = com::createObject<ITgToolbar>(CLSID_XTgToolbar);
@@ -119,6 +119,13 @@ FTestGuide::FTestGuide()
     xmsModSetup->setVisible(false);
     xtbToolbar->setEvents(this);
     xcpContents->setEvents(this);
+    // The applied-part picture is never cut: the result list gives way first.
+    xplLeads->setMinimumSize(xplLeads->size());
+    resize(defaultSize());
+    // A right click on the list offers the standards whose limits it shows.
+    connect(xrvResult, &XResultView::MouseDown, this, [this](int button, int, float, float) {
+        if (button == 2) skip([&] { xtbToolbar->ShowContextMenu(); });
+    });
 
     // Form_Load
     xplLeads->Initialize(nullptr);
@@ -216,7 +223,7 @@ void FTestGuide::AddModuleSetupPane()
         Ptr<IPaneItem> item = com::createObject<IPaneItem>(CLSID_CPaneItem);
         item->setPaneFlags(255);
         item->setBackColor(int32_t(platform::WinCalls::toOleColor(platform::WinCalls::translateColor(uint32_t(kButtonFace)))));
-        const QPixmap picture(QStringLiteral(":/QuorinORV480/TG:MODSETUP.png"));
+        const QPixmap picture = MRunPictures::LoadResPicture(QStringLiteral("TG:MODSETUP"));
         item->setPicture(picture);
         item->setSmallPicture(picture);
         item->setCaption(host::tr(QStringLiteral("20306::Module Setup")));
@@ -494,6 +501,21 @@ void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
     skip([&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
     skip([&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
     skip([&] { xplLeads->Initialize(mcmsWork); });
+}
+
+// As large as the design and at least wide enough for every column of the result list beside the
+// whole applied-part picture, and high enough for the picture above the toolbar.
+QSize FTestGuide::defaultSize() const
+{
+    using platform::WinCalls;
+    // The content pane's title, tab bar, margins and the splitter's handle, measured on the
+    // offscreen platform with its fonts and style, with room to spare.
+    constexpr int kPaneFrameWidth = 24, kPaneFrameHeight = 72;
+    int barHeight = 0;
+    skip([&] { barHeight = WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
+    const int width = xrvResult->preferredWidth() + xplLeads->minimumWidth() + kPaneFrameWidth;
+    const int height = xplLeads->minimumHeight() + kPaneFrameHeight + barHeight;
+    return {std::max(WinCalls::twipsToPixelsX(8910), width), std::max(WinCalls::twipsToPixelsY(5625), height)};
 }
 
 void FTestGuide::layoutPanes()

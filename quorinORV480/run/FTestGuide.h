@@ -114,6 +114,7 @@ private:
     void QueryAbort();
     void Calibrate();
     void layoutPanes();
+    QSize defaultSize() const;
     void setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty);
     void setButtonEnabled(int32_t id, bool enabled);
     void setButtonValue(int32_t id, bool pressed);

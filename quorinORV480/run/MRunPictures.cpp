@@ -13,6 +13,7 @@ QPixmap LoadResPicture(const QString& name)
         {QStringLiteral("RUN:JACKPANEL"), QStringLiteral(":/quorinORV480/run/JackPanel.png")},
         {QStringLiteral("RUN:LEADSTRIP"), QStringLiteral(":/quorinORV480/run/LeadStrip.png")},
         {QStringLiteral("RUN:CALIBRATE"), QStringLiteral(":/quorinORV480/run/CalibrateLead.png")},
+        {QStringLiteral("TG:MODSETUP"), QStringLiteral(":/quorinORV480/run/ModuleSetup.png")},
     };
     const auto it = files.constFind(name);
     return it == files.constEnd() ? QPixmap() : QPixmap(it.value());

@@ -44,7 +44,8 @@ XPatLeadInfo::XPatLeadInfo(QWidget* parent)
     lblConn->setWordWrap(true);
     lblConn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblConn->setAttribute(Qt::WA_TranslucentBackground);
-    CTwips::place(lblConn, 60, 240, 1710, 975);
+    // Down to the top of the jack panel, so that the hint is never cut short.
+    CTwips::place(lblConn, 60, 240, 1710, ImageTop - 240);
 
     for (int i = 0; i < 10; ++i) {
         auto* label = new QLabel(this);
@@ -88,7 +89,7 @@ void XPatLeadInfo::Initialize(const com::Ptr<CModuleSetup>& moduleSetup)
     lblTitle->setText(host::tr(QStringLiteral("20310::To Applied Parts")));
     lblConn->setText(host::tr(QStringLiteral("20331::No applied parts connected.")));
     if (moduleSetup && moduleSetup->Count() > 0) {
-        lblConn->setText(host::tr(QStringLiteral("20332::Connect patient leads to the ORV480's applied parts as displayed above, and "
+        lblConn->setText(host::tr(QStringLiteral("20332::Connect patient leads to the ORV480's applied parts as displayed below, and "
                                                  "press 'play' to start the test.")));
         addModules(moduleSetup, 1);
     }

@@ -3,6 +3,8 @@
 //   LeadStrip.png (386 x 34)  the ten lead posts in a row, each with its two electrode names below
 //   ProgCheck.png, ProgRunning.png, ProgFailed.png (16 x 16)  the step icons of the calibration
 //   CalibrateLead.png (64 x 48)  a test lead plugged into the nulling post
+//   ModuleSetup.png (32 x 34, 24-bit)  the test guide's "Module Setup" pane: three applied parts
+//                                      in their colours over a row of lead posts, with a cable
 // Build and run (the PNGs are committed; run again only to change them):
 //   g++ -std=c++20 -fPIC DrawRunBitmaps.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
 //   QT_QPA_PLATFORM=offscreen /tmp/draw quorinORV480/resources/run
@@ -175,6 +177,34 @@ QImage calibrateLead()
     return img;
 }
 
+// Three modules over the lead posts, in the colours the applied-part pictures give them, on the
+// button face the pane's tab shows it on.
+QImage moduleSetup()
+{
+    QImage img = canvas(32, 34, QColor(240, 240, 240));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The cable of the first module, coming down from the top.
+    p.setPen(QPen(QColor(60, 60, 60), 2, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath cable;
+    cable.moveTo(5, 1);
+    cable.cubicTo(4, 8, 9, 10, 9, 16);
+    p.drawPath(cable);
+    // The post rail with five posts.
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.setBrush(QColor(236, 238, 242));
+    p.drawRoundedRect(QRectF(0.5, 19.5, 31, 13), 3, 3);
+    const QColor colours[3] = {QColor(255, 224, 192), QColor(204, 204, 204), QColor(192, 255, 192)};
+    const QRectF blocks[3] = {QRectF(1.5, 16.5, 13, 17), QRectF(15.5, 16.5, 7, 17), QRectF(23.5, 16.5, 7, 17)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.setBrush(colours[i]);
+        p.drawRoundedRect(blocks[i], 2.5, 2.5);
+    }
+    for (const double x : {5.0, 11.0, 19.0, 27.0}) jack(p, QPointF(x, 26), 2.6, QColor(235, 200, 40));
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,10 +212,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(dir);
-    const bool ok = jackPanel().save(dir + QStringLiteral("/JackPanel.png")) && leadStrip().save(dir + QStringLiteral("/LeadStrip.png")) &&
-                    progCheck().save(dir + QStringLiteral("/ProgCheck.png")) &&
-                    progRunning().save(dir + QStringLiteral("/ProgRunning.png")) &&
-                    progFailed().save(dir + QStringLiteral("/ProgFailed.png")) &&
-                    calibrateLead().save(dir + QStringLiteral("/CalibrateLead.png"));
+    const bool ok = jackPanel().save(dir + QStringLiteral("/JackPanel.png")) && leadStrip().save(dir + QStringLiteral("/LeadStrip.png"))
+        && progCheck().save(dir + QStringLiteral("/ProgCheck.png")) && progRunning().save(dir + QStringLiteral("/ProgRunning.png"))
+        && progFailed().save(dir + QStringLiteral("/ProgFailed.png")) && calibrateLead().save(dir + QStringLiteral("/CalibrateLead.png"))
+        && moduleSetup().save(dir + QStringLiteral("/ModuleSetup.png"));
     return ok ? 0 : 1;
 }

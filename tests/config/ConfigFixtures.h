@@ -72,6 +72,7 @@ public:
     int32_t testId = 0;
     int32_t id = 1;
     bool single = false;  // answers as a CTestSingle
+    bool group = false; // answers as a test group (IAutoTest.IsGroup)
     bool requireModules = false;
     bool hasTotalLimits = false;
     QString unit = QStringLiteral("mA");
@@ -123,7 +124,7 @@ public:
     QVariant GetMeasurementList() override { return {}; }
 
     // IAutoTest
-    bool IsGroup() override { return false; }
+    bool IsGroup() override { return group; }
     int32_t ChildCount() override { return 0; }
     Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
     bool RequireModules() override

@@ -135,6 +135,9 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
     QApplication::processEvents();
 
     ASSERT_EQ(view->RowCount(), 6);
+    // The keys are the plug-in's: the person sees captions, the key only in a caption's tool tip.
+    EXPECT_TRUE(w->table()->isColumnHidden(LimitViewWidget::ColKey));
+    EXPECT_EQ(w->table()->item(0, LimitViewWidget::ColCaption)->toolTip(), QStringLiteral("::B_AC"));
     EXPECT_EQ(view->RowKey(1), QStringLiteral("::B_AC"));
     EXPECT_EQ(view->RowCaption(1), QStringLiteral("Body (AC)"));
     EXPECT_EQ(view->RowKey(6), QStringLiteral("::CF_ACTOT"));

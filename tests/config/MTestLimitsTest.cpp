@@ -229,6 +229,7 @@ TEST_F(LimitKeysEdges, Group900OnTheSingleValuePathFollowsItsGroupOptions)
     auto config = com::make<CConfigTestGroup>();
     config->Test()->MeasType = 2;
     auto group = TestElement::make(900, config);
+    group->group = true;
     const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
     MTestLimits::AddStandardLimitItems(s, group, group);
     EXPECT_EQ(keysOf(s), QStringList({"::ST_DC"}));
@@ -236,6 +237,15 @@ TEST_F(LimitKeysEdges, Group900OnTheSingleValuePathFollowsItsGroupOptions)
     MTestLimits::SetupLimitView(view, group, group);
     EXPECT_EQ(view->RowCount(), 1);
     EXPECT_EQ(view->RowKey(1), QStringLiteral("::ST_DC"));
+    // A group's row limits the value assigned to the group: it is no single test.
+    EXPECT_EQ(view->RowCaption(1), QStringLiteral("Test group value DC"));
+    for (const auto& [measType, caption] : {std::pair {0, "Test group value"}, std::pair {1, "Test group value AC"}}) {
+        config->Test()->MeasType = measType;
+        const Ptr<ILimitView> other = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
+        MTestLimits::SetupLimitView(other, group, group);
+        ASSERT_EQ(other->RowCount(), 1);
+        EXPECT_EQ(other->RowCaption(1), QString::fromLatin1(caption));
+    }
 }
 
 TEST_F(LimitKeysEdges, NomenclatureOtherThanZeroOrOneDiffersOnlyInTheBodyFloatKeys)

@@ -66,6 +66,9 @@ TEST(ShippedCatalogue, LoadsEveryFamilyWithUniqueIdsInTheirHundreds)
         EXPECT_EQ(e->ID(), id);
         EXPECT_EQ(e->PlugInID(), QStringLiteral("ORV480"));
         EXPECT_FALSE(e->Info()->Name().isEmpty()) << id;
+        // One spelling of each abbreviation in the names shown: "ECG", as in the test types.
+        for (const QString& text : {e->Info()->Name(), e->Info()->TestType()})
+            EXPECT_FALSE(text.contains(QStringLiteral("Ecg"))) << id << " " << text.toStdString();
         const Ptr<IAutoTest> test = e.as<IAutoTest>();
         if (const Ptr<ITestElement> parent = e->Parent(); parent && parent->PlugInID() == QLatin1String("ORV480")) {
             EXPECT_EQ(parent->TestID() / 100, id / 100) << id << " under " << parent->TestID();

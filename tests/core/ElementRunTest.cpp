@@ -281,9 +281,10 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         const Ptr<ITestElement> g = group({1830, 1010});
         perform(g, c.answers);
         EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
-        // The prompt names the reading and the limit it broke, in reading order.
+        // The prompt says the reading against the limit it broke, in words.
         ASSERT_FALSE(promptTexts.isEmpty());
-        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("Value:\nLimit\n145.0\n<\n100.0\nµA AC+DC"))) << promptTexts.first().toStdString();
+        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("\n145.0 µA AC+DC exceeds the limit of 100.0 µA (IEC 62353:2014)\n")))
+            << promptTexts.first().toStdString();
         promptTexts.clear();
         EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
         EXPECT_EQ(guide.window()->stopped, c.stopped);

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -55,6 +57,21 @@ TEST_F(EcgDialog, OpensWithTheStoredValuesAndBringsAnOutOfRangeDurationIn)
         d->Unload();
     }
     EXPECT_EQ(changes(), 0);
+}
+
+// The three headings are written alike, as the settings trees write "Test Guide Settings".
+TEST_F(EcgDialog, HeadingsAreWrittenInOneCase)
+{
+    auto d = open();
+    QStringList headings;
+    for (const char* name : {"lblWaveform", "frmDuration", "lblTestGuideSettiings"}) {
+        QWidget* w = d->docker()->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        if (auto* label = qobject_cast<QLabel*>(w)) headings << label->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w)) headings << box->title();
+    }
+    EXPECT_EQ(headings, (QStringList {"ECG Waveform", "Duration", "Test Guide Settings"}));
+    d->Unload();
 }
 
 TEST_F(EcgDialog, AnUnknownWaveformSelectsNothingAndChangesNothing)

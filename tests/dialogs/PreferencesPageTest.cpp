@@ -155,6 +155,21 @@ TEST_F(PreferencesPage, TabsSwitchBetweenThePages)
     EXPECT_FALSE(dialog->Locked()) << "the page is always editable";
 }
 
+// The page names this plug-in and the standard as they are named everywhere else, and its help
+// texts are whole in their labels.
+TEST_F(PreferencesPage, TextsNameThePlugInAndTheStandardRightAndFit)
+{
+    open();
+    page->tabStrip()->setCurrentIndex(1);
+    auto* help = page->tabPage(1)->findChild<QLabel*>(QStringLiteral("lblHelpTxt"));
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->text().contains(QStringLiteral("ORV480 Plug-In"))) << help->text().toStdString();
+    EXPECT_FALSE(help->text().contains(QStringLiteral("ORV410")));
+    EXPECT_TRUE(page->nomenclatureOption(0)->HelpText().contains(QStringLiteral("IEC 60601-1 ")))
+        << page->nomenclatureOption(0)->HelpText().toStdString();
+    EXPECT_LE(help->heightForWidth(help->width()), help->height()) << "the help text is cut";
+}
+
 TEST_F(PreferencesPage, Pictures)
 {
     for (int nomenclature : {0, 1}) {

@@ -4,6 +4,9 @@
 #include "quorinORV480/dialogs/FConfigResistance.h"
 #include "quorinORV480/dialogs/SettingsTree.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -68,6 +71,28 @@ TEST_F(ResistanceDialog, ShowsTheRowsOfEachTest)
         auto d = open(c.testId);
         EXPECT_EQ(shown(*d), QString::fromLatin1(c.rows)) << c.testId;
         d->Unload();
+    }
+}
+
+// The dialog is headed with what it configures, not as the general test group's, and shows every
+// caption of its tree whole.
+TEST_F(ResistanceDialog, HeadingNamesTheResistanceTestAndCaptionsAreWhole)
+{
+    for (const int32_t testId : {400, 700, 800}) {
+        SCOPED_TRACE(testId);
+        auto d = open(testId);
+        auto* heading = d->docker()->findChild<QLabel*>(QStringLiteral("lblTitle"));
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(heading->text(), QStringLiteral("Resistance Test Settings"));
+        SettingsTree* tree = d->tree();
+        for (int r = 0; r < FConfigResistance::RowCount; ++r) {
+            if (!tree->shown(r)) continue;
+            QTreeWidgetItem* item = tree->row(r);
+            const QRect line = tree->visualItemRect(item);
+            const int needed = line.left() + tree->iconSize().width() + 8 + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+            EXPECT_LE(needed, tree->header()->sectionSize(0)) << item->text(0).toStdString();
+        }
+        grab(d->docker(), QStringLiteral("resistance-%1").arg(testId));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/WinCalls.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -515,6 +516,52 @@ TEST_F(TestGroupDialog, TheDropDownLeavesWhenItsRowIsScrolledAway)
     const QRect cell = d->tree()->numberCell(13);
     const QPoint cellInPanel = d->tree()->viewport()->mapTo(d->docker(), cell.topLeft());
     EXPECT_LE(std::abs(d->dropDownBox()->y() - cellInPanel.y()), 2) << "the box lies over the row's number cell";
+}
+
+// As the host opens the dialog (docked, then sized to its pane), the drop-down lies on the polarity
+// row's number cell, to the pixel: it was 12 pixels left of it.
+TEST_F(TestGroupDialog, TheDropDownOpensOnItsCell)
+{
+    auto group = root(100);
+    auto d = open(group);
+    ASSERT_TRUE(d->dropDownBox()->isVisible());
+    const QRect cell = d->tree()->numberCell(13);
+    const QPoint cellInPanel = d->tree()->viewport()->mapTo(d->docker(), cell.topLeft());
+    EXPECT_LE(std::abs(d->dropDownBox()->x() - cellInPanel.x()), 2);
+    EXPECT_LE(std::abs(d->dropDownBox()->geometry().right() - (cellInPanel.x() + cell.width() - 1)), 2);
+    // The number column itself ends at the tree's right edge, whatever the header did before.
+    EXPECT_EQ(d->tree()->header()->sectionViewportPosition(1) + d->tree()->header()->sectionSize(1), d->tree()->viewport()->width());
+    grab(d->docker(), QStringLiteral("test-group-100"));
+}
+
+// Each configuration dialog is headed with what it configures, and its settings tree shows every
+// shown caption whole, however long: the tree grows and the panels beside it move along.
+TEST_F(TestGroupDialog, HeadingsNameTheGroupAndCaptionsAreWhole)
+{
+    for (const int32_t testId : {100, 1000, 1300}) {
+        SCOPED_TRACE(testId);
+        auto group = root(testId);
+        auto d = open(group);
+        EXPECT_EQ(
+            d->title(0)->text(), testId == 100 ? QStringLiteral("General Test Group Settings") : QStringLiteral("Test Group Settings"));
+        SettingsTree* tree = d->tree();
+        const int available = tree->header()->sectionSize(0);
+        for (int r = 0; r < FConfigTestGroup::RowCount; ++r) {
+            QTreeWidgetItem* item = tree->row(r);
+            if (!d->rowShown(r) || (item->parent() && item->parent()->isHidden())) continue;
+            const QRect line = tree->visualItemRect(item);
+            const int needed = line.left() + tree->iconSize().width() + 8 + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0));
+            EXPECT_LE(needed, available) << item->text(0).toStdString();
+        }
+        // Nothing beside the tree lies over it.
+        const QRect content = d->tree()->geometry();
+        for (QWidget* beside : {d->patientLeadPanel(), static_cast<QWidget*>(d->filterEditor())}) {
+            if (beside->isVisible()) {
+                EXPECT_GE(beside->x(), content.right()) << beside->objectName().toStdString();
+            }
+        }
+        grab(d->docker(), QStringLiteral("test-group-%1").arg(testId));
+    }
 }
 
 TEST_F(TestGroupDialog, OverrideAndFilterEditsReachTheConfigurationAndSendChangeOnce)

@@ -302,12 +302,13 @@ TEST_F(ModuleSetupEditorTest, SelectingRedrawsTheLeadPictureAndTheNameLabels)
     ASSERT_TRUE(label->isVisible());
     EXPECT_EQ(label->lblModuleName->text(), "ECG cable");
 
+    // Names longer than their block's posts allow are shown whole where the picture has room.
     setup->Item(1)->setCode(QStringLiteral("Pressure probe"));
     driver->select(QStringLiteral("B"));   // 1 lead shown before, 2 now
-    EXPECT_EQ(label->lblModuleName->text(), "Pressure p");
+    EXPECT_EQ(label->lblModuleName->text(), "Pressure probe");
     setup->Item(1)->setCode(QStringLiteral("Temperature"));
     driver->select(QStringLiteral("C"));   // the same count as B
-    EXPECT_EQ(label->lblModuleName->text(), "Temperatur");
+    EXPECT_EQ(label->lblModuleName->text(), "Temperature");
     EXPECT_EQ(callBack->changes(), 0);
 }
 

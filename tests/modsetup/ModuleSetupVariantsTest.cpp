@@ -265,9 +265,9 @@ TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
     const Ptr<XModuleSetup> editor = com::make<XModuleSetup>();
     editor->Initialize(Ptr<IConfigData>(s));
     EditorDriver driver(editor.get());
+    // Laid out at another size than the one it was drawn at (as the dialog host does when it
+    // opens the editor): the labels and lines follow the picture.
     driver.show(9000, 6000);
-    // The labels stay where the last redraw put them; a selection draws them for this size.
-    driver.select(QStringLiteral("SpO"));
 
     const QRect info = twips::rect(editor->infoEditor()->Widget());
     const int pt = info.top() + info.height();
@@ -280,7 +280,8 @@ TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
     EXPECT_EQ(int(line1->Top()), pt + 50);
     int32_t top = 0, width = 0, left = 0, colour = 0;
     editor->leadPicture()->DataToDraw(top, width, left, 1, colour);
-    EXPECT_EQ(int(line1->Left()), twips::rect(editor->control(QStringLiteral("shpModInfo"))).left() + left + width / 2);
+    // Down to the middle of its block: the picture's left plus the block's middle.
+    EXPECT_EQ(int(line1->Left()), twips::rect(editor->leadPicture()).left() + left + width / 2);
     EXPECT_EQ(int(line1->Height()), top - 50);
     EXPECT_EQ(line1->lineColor(), colour);
     // Block 2's name fits; block 3 is the fourth entry (the third has no lead), in the upper row
@@ -345,11 +346,18 @@ void expectPostNamesClear(XModuleSetup* editor, const QString& shot)
             EXPECT_FALSE(caption->geometry().intersects(band)) << shot.toStdString() << ": caption of block " << i;
         }
     }
+    QList<QRect> labels;
     for (int k = 1; k <= 10; ++k) {
         XModuleName* label = editor->nameLabel(k);
         if (!label->isVisible()) continue;
         const QRect placedAt(picture->mapFrom(label->parentWidget(), label->geometry().topLeft()), label->size());
         EXPECT_FALSE(placedAt.intersects(band)) << shot.toStdString() << ": name label " << k;
+        // Names shown longer than their posts allow still keep clear of each other and of the
+        // picture's right edge.
+        EXPECT_LE(placedAt.right(), picture->width()) << shot.toStdString() << ": name label " << k;
+        for (const QRect& other : std::as_const(labels))
+            EXPECT_FALSE(placedAt.intersects(other)) << shot.toStdString() << ": name label " << k;
+        labels << placedAt;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "quorinORV480/core/PlugInErrors.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +237,52 @@ TEST_F(MultiAnswers, RepeatInAGroupReplacesEveryMembersRowsOfThatLead)
 
 // Stop ends the test's call without storing or judging; the rest of the walk measures nothing, and
 // the next run, asked to start the walk afresh, files every reading where it belongs.
+// A five-lead ECG cable in patient leakage: one question per failed measurement, naming the applied
+// part and, where each lead is a reading of its own, the lead; with the worst of the leads kept
+// (worst case), a second failing lead of the same cable is no second question.
+TEST_F(MultiAnswers, OneQuestionPerFailedMeasurementNamingAppliedPartAndLead)
+{
+    struct Case {
+        const char* name;
+        bool allLeads;
+        std::function<bool(int)> fails; // by the reading's number: 1 is the SpO2 probe, 2 to 6 the ECG leads
+        QStringList prompts; // where and what, as the dialog says them
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"all leads, the third lead fails", true, [](int n) { return n == 4; },
+            {"Applied part M1, lead LA | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"},
+            {"::2::BF=1", "::1::_", "::1::CF#1=2", "::1::CF#2=3", "::1::CF#3=50", "::1::CF#4=5", "::1::CF#5=6"}},
+        {"worst case, one lead fails", false, [](int n) { return n == 3; },
+            {"Applied part M1 | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
+        {"worst case, every lead fails", false, [](int n) { return n >= 2; },
+            {"Applied part M1 | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectStandard(QStringLiteral("IEC 60601-1:2005"));
+        Options o = opts(c.allLeads, 0);
+        o.haltOnFailure = true;
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF5 BF1")), o));
+        recorder->reply = [&c](int n) { return c.fails(n) ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
+        QStringList prompts;
+        platform::ScopedOperatorHook hook([&](const platform::Prompt& p) -> std::optional<int> {
+            auto* form = qobject_cast<FHaltOnFail*>(p.window);
+            if (!form) return std::nullopt;
+            prompts << form->lblWhere->text() + QStringLiteral(" | ") + form->lblVerdict->text();
+            EXPECT_FALSE(form->lblDiff->isVisible()) << "no sign to read the wrong way round";
+            EXPECT_LE(form->lblVerdict->heightForWidth(form->lblVerdict->width()), form->lblVerdict->height()) << "the sentence is whole";
+            form->show();
+            EXPECT_TRUE(testsupport::keepPicture(form, QStringLiteral("FHaltOnFail-%1").arg(c.allLeads ? "lead" : "module")));
+            return int(FHaltOnFail::ResultContinue);
+        });
+        sequence();
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_EQ(rows(recorder->result()), c.rows);
+        EXPECT_EQ(recorder->result()->Status(), 2);
+    }
+}
+
 TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
 {
     ASSERT_NO_FATAL_FAILURE(prepareFailing());

@@ -320,6 +320,22 @@ TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
     other->Load(withSetup, {});
     ASSERT_TRUE(other->ModuleSetup());
     EXPECT_EQ(other->ModuleSetup()->Count(), 1);
+
+    // The result of a test without applied parts (protective earth) leaves the device's setup
+    // parked for the next result that loads; a setup stored with it still loads.
+    plugIn->pending = parked;
+    const Ptr<CResultData> earth = com::make<CResultData>();
+    earth->setTakesDeviceSetup(false);
+    earth->Load(parse(plain), {});
+    EXPECT_FALSE(earth->ModuleSetup());
+    EXPECT_EQ(plugIn->pending, parked);
+    earth->Load(withSetup, {});
+    ASSERT_TRUE(earth->ModuleSetup());
+    EXPECT_EQ(earth->ModuleSetup()->Count(), 1);
+    EXPECT_EQ(plugIn->pending, parked);
+    result->Load(parse(plain), {});
+    ASSERT_TRUE(result->ModuleSetup()) << "the next result takes it";
+    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
 }
 
 } // namespace

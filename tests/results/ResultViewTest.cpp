@@ -13,7 +13,9 @@
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"
 
+#include <QBrush>
 #include <QDir>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -422,6 +424,70 @@ TEST_F(ResultView, HighlightFindsEarthedRowsInAnyLanguage)
     EXPECT_EQ(view.model()->row(selected[0].row()).key, QStringLiteral("::11@1 (E)"));
     plugin::ReleaseHostGlobals();
     host::releaseGlobals();
+}
+
+// What each row says of its reading: failed rows red, passed rows black, readings no limit judged
+// amber and italic, each with its verdict in the last column; the own row of a multi test whose
+// readings stand below it says the verdict of the whole result, in the same colours.
+TEST_F(ResultView, RowsSayTheVerdictInColourAndWords)
+{
+    struct Case {
+        const char* name;
+        int32_t readingStatus; // of the ECG reading; the SpO2 reading passed
+        int32_t readingColor;
+        const char* readingVerdict;
+    };
+    const Case cases[] = {
+        {"failed", 2, XResultView::Red, "Fail"},
+        {"passed", 1, XResultView::Black, "Pass"},
+        {"not judged", 0, XResultView::Amber, "Not judged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.Clear();
+        result->Clear();
+        makeTest(1320);
+        view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
+        add(QStringLiteral("::1::BF_AC"), 1.0, 1);
+        add(QStringLiteral("::2::CF_AC"), 12.0, c.readingStatus);
+        // The rows below show the readings of a result that is passed or failed.
+        result->setStatus(c.readingStatus == 2 ? 2 : 1);
+        view.AddResult(test.query<ITestElement>());
+        EXPECT_EQ(color(QStringLiteral("::11@2")), c.readingColor);
+        EXPECT_EQ(cell(QStringLiteral("::11@2"), ResultListModel::VER), QString::fromLatin1(c.readingVerdict));
+        EXPECT_EQ(color(QStringLiteral("::11@1")), XResultView::Black);
+        EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Pass"));
+        // Not judged also in type: italic, in every column of the row.
+        const int r = view.model()->find(QStringLiteral("::11@2"));
+        for (int column = 0; column < view.model()->columnCount(); ++column) {
+            const QModelIndex index = view.model()->index(r, column);
+            EXPECT_EQ(index.data(Qt::FontRole).value<QFont>().italic(), c.readingStatus == 0) << column;
+            EXPECT_EQ(index.data(Qt::ForegroundRole).value<QBrush>().color(),
+                QColor(c.readingColor & 0xFF, (c.readingColor >> 8) & 0xFF, (c.readingColor >> 16) & 0xFF))
+                << column;
+        }
+    }
+    // The multi test's own row, by the status of its result: red like a failed row below it.
+    const struct {
+        int32_t status;
+        int32_t color;
+        const char* verdict;
+    } own[] = {{2, XResultView::Red, "Fail"}, {1, XResultView::Black, "Pass"}, {0, XResultView::Amber, "Not judged"}};
+    for (const auto& o : own) {
+        SCOPED_TRACE(o.verdict);
+        result->setStatus(o.status);
+        view.AddResult(test.query<ITestElement>());
+        EXPECT_EQ(color(QStringLiteral("::11")), o.color);
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VER), QString::fromLatin1(o.verdict));
+    }
+    // A row blanked for want of a reading says no verdict and is black again; so does the own row
+    // of a result with nothing measured.
+    result->Clear();
+    view.AddResult(test.query<ITestElement>());
+    EXPECT_EQ(color(QStringLiteral("::11@2")), XResultView::Black);
+    EXPECT_EQ(cell(QStringLiteral("::11@2"), ResultListModel::VER), QString());
+    EXPECT_EQ(color(QStringLiteral("::11")), XResultView::Black);
+    EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VER), QString());
 }
 
 TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)

@@ -77,7 +77,8 @@ protected:
     QStringList messages;
 };
 
-const QString kMoveLead = QStringLiteral("Disconnect the lead from the PE reference point and reconnect to the DUT enclosure at desired points.");
+// One name for the one jack: the nulling post of the first step.
+const QString kMoveLead = QStringLiteral("Disconnect the lead from the nulling post and reconnect to the DUT enclosure at desired points.");
 
 TEST_F(CalibrateTest, ReadyStateOffersCalibrateAndSkip)
 {

@@ -124,26 +124,29 @@ TEST_F(MeasurementDialogsTest, FailedTestShowsTheViolatedLimit)
         double value;
         QString limitText;
         QString sign;
+        const char* sentence; // what the dialog says in words
     };
     // Patient leakage readings (format "##0.0"); IEC fails them.
     const Case cases[] = {
-        {"below the lower limit", {{kIec, "::ST", {}, 1.0f}}, 0.5, "1.0", ">"},
-        {"above the upper limit", {{kIec, "::ST", 2.0f, {}}}, 5, "2.0", "<"},
-        {"below both", {{kIec, "::ST", 2.0f, 1.0f}}, 0.5, "1.0", ">"},
-        {"above both", {{kIec, "::ST", 2.0f, 1.0f}}, 3, "2.0", "<"},
-        {"within both: empty, the sign as it was", {{kIec, "::ST", 2.0f, 1.0f}}, 1.5, "", ">"},
-        {"the other standard is not read", {{kAami, "::ST", 2.0f, {}}}, 5, "", ">"},
-        {"the key must match exactly", {{kIec, "::ST_AC", 2.0f, {}}}, 5, "", ">"},
+        {"below the lower limit", {{kIec, "::ST", {}, 1.0f}}, 0.5, "1.0", ">", "0.5 µA AC is below the limit of 1.0 µA (IEC 60601)"},
+        {"above the upper limit", {{kIec, "::ST", 2.0f, {}}}, 5, "2.0", "<", "5.0 µA AC exceeds the limit of 2.0 µA (IEC 60601)"},
+        {"below both", {{kIec, "::ST", 2.0f, 1.0f}}, 0.5, "1.0", ">", "0.5 µA AC is below the limit of 1.0 µA (IEC 60601)"},
+        {"above both", {{kIec, "::ST", 2.0f, 1.0f}}, 3, "2.0", "<", "3.0 µA AC exceeds the limit of 2.0 µA (IEC 60601)"},
+        {"within both: empty, the sign as it was", {{kIec, "::ST", 2.0f, 1.0f}}, 1.5, "", ">", "Value: 1.5 µA AC"},
+        {"the other standard is not read", {{kAami, "::ST", 2.0f, {}}}, 5, "", ">", "Value: 5.0 µA AC"},
+        {"the key must match exactly", {{kIec, "::ST_AC", 2.0f, {}}}, 5, "", ">", "Value: 5.0 µA AC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto element = runfix::element(c.limits, {kIec});
-        const auto meas = runfix::reading(element, QStringLiteral("::ST"), c.value, 10);
+        const auto meas = runfix::reading(element, QStringLiteral("::ST"), c.value, 10, {}, QStringLiteral("µA AC"));
         FHaltOnFail form;
         form.Initialize(element, meas, nullptr);
         EXPECT_EQ(form.txtLimit->text(), c.limitText);
         EXPECT_EQ(form.lblDiff->text(), c.sign);
         EXPECT_EQ(form.txtValue->text(), QString::number(c.value, 'f', 1));
+        EXPECT_EQ(form.lblVerdict->text(), QString::fromUtf8(c.sentence));
+        EXPECT_TRUE(form.lblWhere->isHidden()) << "a test without applied parts names none";
     }
 }
 

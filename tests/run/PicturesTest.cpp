@@ -161,8 +161,13 @@ TEST_F(PicturesTest, LeadInfoPutsEachNameBesideTheMiddlePost)
             EXPECT_EQ(!picture.lblLead[size_t(i)]->isHidden(), shown[size_t(i)]) << "label " << i;
             EXPECT_EQ(picture.lineVisible(i), shown[size_t(i)]) << "line " << i;
         }
-        EXPECT_EQ(picture.lblConn->text(), QStringLiteral("Connect patient leads to the ORV480's applied parts as displayed above, and "
-                                                          "press 'play' to start the test."));
+        // The jack panel stands below the hint, and the hint is whole: its wrapped lines fit the
+        // label, which ends above the panel.
+        EXPECT_EQ(picture.lblConn->text(),
+            QStringLiteral("Connect patient leads to the ORV480's applied parts as displayed below, and "
+                           "press 'play' to start the test."));
+        EXPECT_LE(picture.lblConn->heightForWidth(picture.lblConn->width()), picture.lblConn->height());
+        EXPECT_LE(picture.lblConn->geometry().bottom(), CTwips::y(XPatLeadInfo::imageRect().top()));
     }
 }
 

@@ -94,7 +94,7 @@ TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
     EXPECT_EQ(commands.count(QStringLiteral("ecg")), 1) << commands.join(' ').toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     const auto ecgLine
-        = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("Ecg simulation")); });
+        = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("ECG simulation")); });
     ASSERT_NE(ecgLine, lines.end()) << log;
     EXPECT_FALSE(ecgLine->contains(QLatin1String("PASS"))) << ecgLine->toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("\nPASSED"))) << log;

@@ -11,6 +11,7 @@
 #include "host/data/CTestSetup.h"
 #include "host/services/HostLibrary.h"
 #include "hostapi/Host.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITgStatus.h"
@@ -31,8 +32,18 @@
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/run/FTestGuide.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
+#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/results/ResultListDelegate.h"
+#include "quorinORV480/results/ResultListModel.h"
+#include "quorinORV480/results/XResultView.h"
 
 #include <QAction>
+#include <QTest>
+#include <QTableView>
+#include <QTableWidget>
+#include <QMenu>
+#include <QLabel>
+#include <QHeaderView>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +59,9 @@ const QString kCatalogue = QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catal
 
 class TestGuideRun : public ::testing::Test {
 protected:
+    // The catalogue the plug-in and the host program read.
+    QString catalogue = kCatalogue;
+
     void SetUp() override
     {
         hostobjects::load();
@@ -60,9 +74,9 @@ protected:
         qputenv("QUORIN_LOG_DIR", dir.path().toLocal8Bit());
         locator = com::make<CMlcService>();
         locator->SetPort(QStringLiteral("ORV480"), QString(), kPort);
-        platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"), kCatalogue);
+        platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"), catalogue);
         program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
-        program.writeRegistry(kCatalogue);
+        program.writeRegistry(catalogue);
         plugIn = com::make<CPlugInORV480>();
         plugIn->Initialize();
         doc = std::make_unique<CSequenceDocument>([this](const QString&) { return plugIn.query<IPlugIn>(); });
@@ -413,6 +427,206 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
         }
         EXPECT_EQ(doc->deviceData(QStringLiteral("ORV480")).query<CModuleSetup>()->Count(), 1) << "the device's own setup is not edited";
         doc->clear();
+    }
+}
+
+// The window as a technician first sees it, on the shipped catalogue: a patient monitor whose ECG
+// cable leaks above the CF limit in the direct applied-part leakage test.
+class TestGuideWindow : public TestGuideRun {
+protected:
+    TestGuideWindow() { catalogue = QStringLiteral(QUORIN_CATALOGUE); }
+
+    QString monitorDocument()
+    {
+        const QString modules = dir.file(QStringLiteral("monitor.xml"));
+        EXPECT_TRUE(testsupport::writeText(modules,
+            QStringLiteral(
+                "<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                "<Module ID=\"1\" Class=\"3\" Leads=\"5\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
+                "<Module ID=\"2\" Class=\"2\" Leads=\"1\" FirstLead=\"6\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
+                "<Module ID=\"3\" Class=\"2\" Leads=\"1\" FirstLead=\"7\"><Field Name=\"Type\" Key=\"True\">Temperature "
+                "probe</Field></Module>"
+                "</ModuleSetup></PlugInData>")));
+        const QString seq = dir.file(QStringLiteral("monitor-seq.xml"));
+        const testsupport::HostRun made = program.run(
+            {"new", seq, "--test", "100", "--test", "400", "--test", "1900", "--standard", "IEC 62353:2014", "--modules", modules});
+        EXPECT_EQ(made.code, 0) << made.err.toStdString();
+        seqedit::setFlag(seq, QStringLiteral("HaltOnFail"), false);
+        return seq;
+    }
+
+    // Pixels of the list's viewport in one cell that are clearly red, and that are dark (text).
+    static std::pair<int, int> inks(QTableView* list, int row, int column)
+    {
+        const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell = list->visualRect(list->model()->index(row, column)) & shot.rect();
+        int red = 0, dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = QColor::fromRgb(shot.pixel(x, y));
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++dark;
+            }
+        return {red, dark};
+    }
+};
+
+// At its default size the window shows every column of the result list and the whole applied-part
+// picture; the columns stretch with the window; names elide in the middle; a failed reading and
+// the multi test over it are red; the verdict box shows; a right click offers the standards.
+TEST_F(TestGuideWindow, DefaultSizeShowsEveryColumnAndTheWholePicture)
+{
+    sim.setReading(20, QStringLiteral("60 uA")); // CF allows 50 µA, BF 5000 µA
+    doc->load(monitorDocument());
+    struct Seen {
+        bool seen = false;
+        QSize size;
+        QStringList cutColumns;
+        QRect picture, window;
+    } before;
+    QString problems;
+    onGuide = [&](FTestGuide* guide) {
+        if (before.seen) {
+            afterRun(guide);
+            return;
+        }
+        before.seen = true;
+        before.size = guide->size();
+        QTableView* list = guide->resultView()->list();
+        const QHeaderView* header = list->horizontalHeader();
+        ASSERT_EQ(header->count(), 6);
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = list->model()->headerData(c, Qt::Horizontal).toString();
+            const bool whole = !header->isSectionHidden(c) && header->sectionViewportPosition(c) >= 0
+                && header->sectionViewportPosition(c) + header->sectionSize(c) <= list->viewport()->width()
+                && header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(caption);
+            if (!whole) before.cutColumns << caption;
+        }
+        auto* picture = guide->findChild<XPatLeadInfo*>(QStringLiteral("xplLeads"));
+        before.picture = QRect(picture->mapTo(guide, QPoint(0, 0)), picture->size());
+        before.window = guide->rect();
+        QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+        guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-default-size.png"));
+
+        button(guide, 202)->click();
+        guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-default-size-after.png"));
+        auto* verdictBox = guide->findChild<QLabel*>(QStringLiteral("tgResult"));
+        EXPECT_TRUE(verdictBox->isVisible());
+        EXPECT_TRUE(guide->rect().contains(QRect(verdictBox->mapTo(guide, QPoint(0, 0)), verdictBox->size())));
+
+        // The ECG's reading failed, and so did the test over it; the SpO2 probe's passed.
+        const ResultListModel* model = guide->resultView()->model();
+        const QString test = QStringLiteral("::%1").arg(element(1910)->ID());
+        const int own = model->find(test), ecg = model->find(test + QStringLiteral("@1")), spo2 = model->find(test + QStringLiteral("@2"));
+        ASSERT_GE(own, 0);
+        ASSERT_GE(ecg, 0);
+        ASSERT_GE(spo2, 0);
+        list->scrollTo(model->index(own, 0), QAbstractItemView::PositionAtTop);
+        const auto [ecgRed, ecgDark] = inks(list, ecg, ResultListModel::VAL + 1);
+        const auto [ownRed, ownDark] = inks(list, own, ResultListModel::VER + 1);
+        const auto [spo2Red, spo2Dark] = inks(list, spo2, ResultListModel::VAL + 1);
+        EXPECT_GT(ecgRed, 20) << "the failed reading is red";
+        EXPECT_EQ(ecgDark, 0);
+        EXPECT_GT(ownRed, 10) << "the multi test over it is red too";
+        EXPECT_EQ(spo2Red, 0) << "a passed reading is black";
+        EXPECT_GT(spo2Dark, 20);
+        EXPECT_EQ(model->row(own).cells[ResultListModel::VER], QStringLiteral("Fail"));
+        guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-failed-rows.png"));
+
+        // Wider: the Test and Module columns take the room, the others keep theirs.
+        const int testWidth = header->sectionSize(0), valueWidth = header->sectionSize(2);
+        guide->resize(before.size.width() + 200, before.size.height());
+        EXPECT_GT(header->sectionSize(0), testWidth + 100);
+        EXPECT_EQ(header->sectionSize(2), valueWidth);
+        EXPECT_NEAR(header->length(), list->viewport()->width(), 2) << "the columns fill the list";
+        // Narrower: names that begin and end alike are cut in their middle and stay apart.
+        guide->resize(before.size.width() - 250, before.size.height());
+        const int room = header->sectionSize(0) - 12;
+        const QString normal = model->row(model->find(QStringLiteral("::%1").arg(element(1910)->ID()))).text;
+        const QString reversed = model->row(model->find(QStringLiteral("::%1").arg(element(1920)->ID()))).text;
+        ASSERT_GT(list->fontMetrics().horizontalAdvance(reversed), room) << "the window is narrow enough to cut the name";
+        const QString shownNormal = ResultListDelegate::fitted(normal, list->fontMetrics(), room);
+        const QString shownReversed = ResultListDelegate::fitted(reversed, list->fontMetrics(), room);
+        EXPECT_NE(shownNormal, shownReversed);
+        // Indented as before; the name's start and end kept.
+        EXPECT_TRUE(shownReversed.startsWith(QStringLiteral("   N"))) << shownReversed.toStdString();
+        EXPECT_EQ(shownReversed.right(2), reversed.right(2)) << shownReversed.toStdString();
+        EXPECT_TRUE(dynamic_cast<ResultListDelegate*>(list->itemDelegate())) << "the list draws its names so";
+        guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-narrow.png"));
+        guide->resize(before.size);
+
+        // A right click on the list: the standards to show the limits of.
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(model->index(ecg, 0)).center());
+        auto* menu = guide->findChild<QMenu*>(QStringLiteral("tgContextMenu"));
+        ASSERT_TRUE(menu);
+        QStringList offered;
+        for (QAction* a : menu->actions()) offered << a->text();
+        EXPECT_EQ(offered, QStringList {QStringLiteral("IEC 62353:2014")});
+        menu->close();
+        afterRun(guide);
+    };
+    perform();
+    ASSERT_TRUE(before.seen);
+    EXPECT_TRUE(before.cutColumns.isEmpty()) << before.cutColumns.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(before.window.contains(before.picture)) << "the picture lies in the window";
+    const QRect design = CTwips::rect(0, 0, 3795, 3585);
+    EXPECT_GE(before.picture.width(), design.width()) << "the picture is whole";
+    EXPECT_GE(before.picture.height(), design.height());
+}
+
+// The results of that run, saved and opened again as the host opens a result's dialog: a multi
+// test shows its readings with their verdicts; the protective-earth result shows its reading and
+// no module setup (the device's applied parts are not its).
+TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
+{
+    sim.setReading(20, QStringLiteral("60 uA"));
+    doc->load(monitorDocument());
+    perform();
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    doc->save(saved, true);
+    doc->clear();
+    doc->load(saved);
+
+    struct Case {
+        int32_t testId;
+        std::optional<bool> setupShown; // the test in the middle takes the device's parked setup
+        QStringList readings; // description=value|verdict
+    };
+    const Case cases[] = {
+        {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
+        {1910, std::nullopt, {"SpO2 probe=60.0 µA AC+DC|Pass", "Temperature probe=60.0 µA AC+DC|Pass", "ECG=60.0 µA AC+DC|Fail"}},
+        {100, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.testId);
+        const Ptr<IResultData> result = element(c.testId)->Result();
+        ASSERT_TRUE(result);
+        const Ptr<IDialog> dialog = result->CreateDialog();
+        ASSERT_TRUE(dialog);
+        QWidget window;
+        window.resize(600, 540);
+        dialog->Dock(&window);
+        dialog->Move(0, 0, 9000, 8100);
+        dialog->Show({});
+        window.show();
+        // Docked: the result's view lies in the host's window.
+        QWidget* form = &window;
+        auto* frame = form->findChild<QWidget*>(QStringLiteral("picModuleSetup"));
+        ASSERT_TRUE(frame);
+        if (c.setupShown) {
+            EXPECT_EQ(frame->isVisibleTo(form), *c.setupShown);
+        }
+        auto* table = form->findChild<QTableWidget*>(QStringLiteral("tblReadings"));
+        ASSERT_TRUE(table);
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, 0)->text() + QLatin1Char('=') + table->item(r, 1)->text() + QLatin1Char('|')
+                    + table->item(r, 2)->text();
+        EXPECT_EQ(shown, c.readings);
+        EXPECT_EQ(table->isVisibleTo(form), !c.readings.isEmpty());
+        QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
+        window.grab().save(QStringLiteral(QUORIN_GRAB_DIR "/result-%1.png").arg(c.testId));
+        dialog->Unload();
     }
 }
 

@@ -10,9 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTest>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,32 @@ TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
     EXPECT_TRUE(bar->Button(900)->Visible()) << "a button of the window's own belongs to no group";
     EXPECT_FALSE(bar->Button(101)->Visible());
     EXPECT_FALSE(bar->Button(4711));
+}
+
+// Each command has a picture of its own, and only Abort shows a cross: Disconnect was a second
+// cross beside it.
+TEST_F(TgToolbarTest, EveryButtonHasAnIconOfItsOwn)
+{
+    const auto pixels = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    };
+    QHash<QByteArray, int32_t> seen;
+    for (const int32_t id : {101, 102, 103, 201, 202, 203, 301, 302, 401, 1001}) {
+        auto* tool = bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
+        ASSERT_TRUE(tool) << id;
+        const QByteArray key = pixels(tool->icon());
+        ASSERT_FALSE(key.isEmpty()) << id;
+        EXPECT_FALSE(seen.contains(key)) << "button " << id << " looks like button " << seen.value(key);
+        seen.insert(key, id);
+    }
+    QList<QByteArray> crosses;
+    for (const QStyle::StandardPixmap p : {QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton, QStyle::SP_TitleBarCloseButton,
+             QStyle::SP_BrowserStop, QStyle::SP_DialogDiscardButton, QStyle::SP_MessageBoxCritical})
+        crosses << pixels(QApplication::style()->standardIcon(p));
+    auto* disconnect = bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton1001"));
+    EXPECT_FALSE(crosses.contains(pixels(disconnect->icon())));
+    EXPECT_TRUE(crosses.contains(pixels(bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton101"))->icon())));
 }
 
 TEST_F(TgToolbarTest, AddAndConfigureRefuseWrongIds)
