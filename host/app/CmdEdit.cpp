@@ -5,6 +5,7 @@
 
 #include "host/data/CHostTestContainer.h"
 #include "host/data/CSequenceDocument.h"
+#include "host/data/SequenceReport.h"
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class Part { None, Configuration, Limits, Modules, Result };
+enum class Part { None, Configuration, Limits, Modules, Result, Device };
 
 Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
 {
@@ -71,25 +72,81 @@ Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlEle
     return top;
 }
 
+// --device: shows the device under test of a sequence document, and with KEY=VALUE changes those
+// fields (an empty VALUE clears one) and saves the document, its results kept.
+int editDevice(const QString& file, const QStringList& changes, QTextStream& out, QTextStream& err)
+{
+    QStringList keys;
+    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
+    QList<std::pair<const DeviceRecord::Field*, QString>> edits;
+    for (const QString& change : changes) {
+        const qsizetype eq = change.indexOf(QLatin1Char('='));
+        const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(change.left(eq).trimmed()) : nullptr;
+        if (!field) {
+            err << "quorin-host: --device takes KEY=VALUE with KEY one of " << keys.join(QStringLiteral(", ")) << ", not \"" << change
+                << "\"\n";
+            return 2;
+        }
+        edits << std::make_pair(field, change.mid(eq + 1).trimmed());
+    }
+    CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
+    struct Release {
+        CSequenceDocument& sequence;
+        ~Release()
+        {
+            com::skip([&] { sequence.clear(); });
+            com::skip([] { hostplugins::release(); });
+        }
+    } release {sequence};
+    try {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        sequence.load(path);
+        DeviceRecord device = sequence.device();
+        for (const auto& [field, value] : edits) device.values.insert(field->attribute, value);
+        out << "device of " << file << ":\n";
+        for (const DeviceRecord::Field& f : DeviceRecord::fields()) {
+            const QString value = device.value(f.attribute);
+            out << "  " << f.key.leftJustified(14) << (value.isEmpty() ? SequenceReport::NotRecorded : value) << "\n";
+        }
+        if (edits.isEmpty()) return 0;
+        sequence.setDevice(device);
+        sequence.save(path, true);
+        out << "saved " << file << "\n";
+        return 0;
+    } catch (const com::Error& e) {
+        err << "quorin-host: " << e.description() << " (" << e.numberText() << ")\n";
+        return 1;
+    }
+}
+
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString file;
     std::optional<int32_t> id;
     Part part = Part::None;
     bool autoAnswer = false;
+    QStringList deviceChanges;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--element") && i + 1 < args.size()) {
+        if (a == QLatin1String("--device")) {
+            if (part != Part::None && part != Part::Device) {
+                err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
+                return 2;
+            }
+            part = Part::Device;
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")) && args[i + 1].contains(QLatin1Char('=')))
+                deviceChanges << args[++i];
+        } else if (a == QLatin1String("--element") && i + 1 < args.size()) {
             bool ok = false;
             id = args[++i].toInt(&ok);
             if (!ok) {
                 err << "quorin-host: --element takes the element's ID, a number\n";
                 return 2;
             }
-        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules") ||
-                   a == QLatin1String("--result")) {
+        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules")
+            || a == QLatin1String("--result")) {
             if (part != Part::None) {
-                err << "quorin-host: choose one of --configuration, --limits, --modules and --result\n";
+                err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
                 return 2;
             }
             part = a == QLatin1String("--configuration") ? Part::Configuration
@@ -105,6 +162,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "quorin-host: unknown option '" << a << "'\n";
             return 2;
         }
+    }
+    if (part == Part::Device) {
+        if (file.isEmpty() || id || autoAnswer) {
+            err << "quorin-host: usage: quorin-host edit FILE --device [KEY=VALUE ...]\n";
+            return 2;
+        }
+        return editDevice(file, deviceChanges, out, err);
     }
     if (file.isEmpty() || !id || part == Part::None) {
         err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";
@@ -192,8 +256,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
 const HostCommandRegistrar cmd({
     QStringLiteral("edit"),
-    QStringLiteral("edit the configuration, limits, module setup or result of an element of a sequence document or element file"),
-    QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result) [--answer auto]\n\n"
+    QStringLiteral("edit the configuration, limits, module setup or result of an element, or the device under test"),
+    QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result) [--answer auto]\n"
+                   "       quorin-host edit FILE --device [KEY=VALUE ...]\n\n"
                    "Reads a sequence document (as quorin-host new writes it) or a saved test element (a\n"
                    "<TestElement> file, with its children), has the plug-in make the elements, and opens the\n"
                    "chosen dialog of the element with that ID in a window:\n"
@@ -204,7 +269,11 @@ const HostCommandRegistrar cmd({
                    "                    read-only\n"
                    "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                    "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
-                   "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n"),
+                   "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n\n"
+                   "--device prints the device under test that a sequence document names (the head of its\n"
+                   "report); each KEY=VALUE (KEY one of name, manufacturer, model, serial, asset, location,\n"
+                   "class, type) changes a field, an empty VALUE clears it, and the document is saved with\n"
+                   "its results.\n"),
     run,
 });
 

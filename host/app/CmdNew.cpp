@@ -48,6 +48,21 @@ TestChoice parseTest(const QString& text)
     return choice;
 }
 
+// --device KEY=VALUE: a field of the device under test (DeviceRecord.h).
+void addDeviceField(DeviceRecord& device, const QString& text)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    QStringList keys;
+    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
+    const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
+    if (!field)
+        throw Usage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
+    const QString value = text.mid(eq + 1).trimmed();
+    if (value.isEmpty()) throw Usage {QStringLiteral("--device %1= needs a value").arg(field->key)};
+    if (device.values.contains(field->attribute)) throw Usage {QStringLiteral("--device %1 is given twice").arg(field->key)};
+    device.values.insert(field->attribute, value);
+}
+
 // Keeps only the named children of a group, in the catalogue's order.
 void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 {
@@ -114,6 +129,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     QString file, modules;
     QList<TestChoice> tests;
     QStringList standards;
+    DeviceRecord device;
     try {
         for (int i = 0; i < args.size(); ++i) {
             const QString& a = args[i];
@@ -124,6 +140,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             if (a == QLatin1String("--test")) tests << parseTest(value());
             else if (a == QLatin1String("--standard")) standards << value();
             else if (a == QLatin1String("--modules")) modules = value();
+            else if (a == QLatin1String("--device")) addDeviceField(device, value());
             else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
             else if (file.isEmpty()) file = a;
             else throw Usage{QStringLiteral("one FILE only")};
@@ -178,6 +195,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
         }
+        doc.setDevice(device);
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
         return 0;
@@ -194,14 +212,17 @@ const HostCommandRegistrar registrar({
     QStringLiteral("new"),
     QStringLiteral("writes a sequence document from catalogue test IDs"),
     QStringLiteral(
-        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n\n"
+        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
+        "                       [--device KEY=VALUE ...]\n\n"
         "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
         "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
         "first names that group explicitly.\n\n"
         "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
         "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
         "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
-        "                         holding <ModuleSetup>); without it the device has none\n\n"
+        "                         holding <ModuleSetup>); without it the device has none\n"
+        "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
+        "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
         "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
         "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
         "is written then.\n"),

@@ -4,8 +4,8 @@
 #include "OutputFiles.h"
 
 #include "host/data/CSequenceDocument.h"
+#include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
-#include "hostapi/ITestElement.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ int writeReport(const QStringList& args, QTextStream& out, QTextStream& err)
         try {
             doc.load(file);
             const Ptr<CReport> report = com::make<CReport>();
-            report->setTitle(QStringLiteral("Electrical safety test"));
-            for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
+            SequenceReport::print(doc, *report);
             if (!html.isEmpty()) {
                 report->saveHtml(html);
                 out << "report: " << html << "\n";
@@ -67,10 +66,12 @@ const HostCommandRegistrar reportCmd({
     QStringLiteral("Usage: quorin-host report FILE [--pdf OUT.pdf] [--html OUT.html]\n\n"
                    "Loads a sequence document as run --save wrote it (the elements with their results),\n"
                    "has every element print itself into the host's report and writes it as PDF, HTML or\n"
-                   "both. Exit status 0 with the report written; 1 when the document or a result in it\n"
-                   "cannot be loaded (the host's error text and number are printed) or the file cannot\n"
-                   "be written; 2 for wrong arguments, among them an output that names the document itself\n"
-                   "or the other output (nothing is written then).\n"),
+                   "both, with the same head as run --report: the overall verdict, the run's start and end,\n"
+                   "the standards, the device, the analyzer, the operator and the software (\"not recorded\"\n"
+                   "where the document does not say). Exit status 0 with the report written; 1 when the\n"
+                   "document or a result in it cannot be loaded (the host's error text and number are\n"
+                   "printed) or the file cannot be written; 2 for wrong arguments, among them an output\n"
+                   "that names the document itself or the other output (nothing is written then).\n"),
     writeReport,
 });
 

@@ -13,12 +13,15 @@
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
 #include "host/data/CTestSetup.h"
+#include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IMeasurement.h"
+#include "hostapi/IMtiData.h"
+#include "hostapi/IMtiDataList.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
@@ -29,12 +32,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,10 +53,72 @@ struct Usage {
 };
 
 struct Request {
-    QString file, device, wireless, save, report;
+    QString file, device, wireless, save, report, operatorName;
     QStringList standards;
     bool autoAnswer = false;
 };
+
+// --- The record of the run: who ran it, when, with which analyzer and software ---------------
+
+// The person testing: --operator NAME, else the login name.
+QString operatorOption(const QString& name)
+{
+    if (name.trimmed().isEmpty()) throw Usage {QStringLiteral("--operator needs a name")};
+    return name.trimmed();
+}
+
+QString loginName()
+{
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    for (const char* variable : {"LOGNAME", "USER"})
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty()) return name;
+    return QString();
+}
+
+// The host program and the plug-ins of the document's elements, with their versions.
+QString softwareText(const CSequenceDocument& doc)
+{
+    QStringList parts {QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
+    QStringList seen;
+    for (const Ptr<ITestElement>& e : doc.elements()) {
+        const QString id = e->PlugInID();
+        if (seen.contains(id)) continue;
+        seen << id;
+        com::skip([&] {
+            const Ptr<IPlugIn> plugIn = hostplugins::plugIn(id);
+            parts << QStringLiteral("%1 %2").arg(plugIn->Name(), plugIn->Version());
+        });
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// What the run leaves beside its results: saved with the document and printed at the head of
+// its report.
+void recordRun(CSequenceDocument& doc, const Ptr<CTestSetup>& setup, const QString& operatorName, const QDateTime& started,
+    int32_t lastState, const QString& error)
+{
+    RunRecord run;
+    run.operatorName = operatorName;
+    run.started = started;
+    run.ended = QDateTime::currentDateTime();
+    run.state = lastState;
+    run.error = error;
+    run.software = softwareText(doc);
+    com::skip([&] {
+        for (const Ptr<IMtiData>& mti : setup->MtiList()->NewEnum())
+            if (mti)
+                run.instruments << RunRecord::Instrument {mti->ID(), mti->PlugInID(), mti->MtiType(), mti->SerialNo(), mti->FWVersion()};
+    });
+    doc.setRunRecord(run);
+}
+
+// The PDF report; returns its page count.
+int writeReport(CSequenceDocument& doc, const QString& path)
+{
+    const Ptr<CReport> report = com::make<CReport>();
+    SequenceReport::print(doc, *report);
+    return report->savePdf(path);
+}
 
 Request parse(const QStringList& args)
 {
@@ -68,6 +136,7 @@ Request parse(const QStringList& args)
         else if (a == QLatin1String("--answer")) answer = value();
         else if (a == QLatin1String("--save")) r.save = value();
         else if (a == QLatin1String("--report")) r.report = value();
+        else if (a == QLatin1String("--operator")) r.operatorName = operatorOption(value());
         else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
         else if (r.file.isEmpty()) r.file = a;
         else throw Usage{QStringLiteral("one FILE only")};
@@ -76,6 +145,7 @@ Request parse(const QStringList& args)
     if (r.device.isEmpty() == r.wireless.isEmpty()) throw Usage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
     if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw Usage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
     r.autoAnswer = answer == QLatin1String("auto");
+    if (r.operatorName.isEmpty()) r.operatorName = loginName();
     if (!r.wireless.isEmpty() && !QRegularExpression(QStringLiteral("^[^:\\s]+:\\d{1,5}$")).match(r.wireless).hasMatch())
         throw Usage{QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -449,6 +519,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     // saved and reported, and a signal during the saving does not cut it short.
     const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
+    const QDateTime started = QDateTime::currentDateTime();
+    QString runError;
     bool ended = false;
     int32_t lastState = 0;
     try {
@@ -467,8 +539,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
+        runError = e.description();
         ended = true;
     }
+    recordRun(doc, setup, r.operatorName, started, lastState, runError);
 
     RunVerdict verdict;
     verdict.allPassed = !ended && !doc.elements().isEmpty();
@@ -501,10 +575,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (!r.report.isEmpty()) {
         try {
-            Ptr<CReport> report = com::make<CReport>();
-            report->setTitle(QStringLiteral("Electrical safety test"));
-            for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
-            const int pages = report->savePdf(r.report);
+            const int pages = writeReport(doc, r.report);
             out << "report: " << r.report << " (" << pages << (pages == 1 ? " page" : " pages") << ")\n";
         } catch (const com::Error& e) {
             err << "quorin-host run: the report was not written: " << e.description() << "\n";
@@ -523,7 +594,7 @@ const HostCommandRegistrar registrar({
     QStringLiteral("performs a sequence document in the test guide against the analyzer"),
     QStringLiteral(
         "Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
-        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf]\n\n"
+        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
         "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
         "analyzer, and at the end the document with its results is saved (however the run ended)\n"
         "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
@@ -547,7 +618,10 @@ const HostCommandRegistrar registrar({
         "                        the results\n"
         "  --answer ask          (default) the person does it; needs a display\n"
         "  --save FILE           where to save the document with its results (default: FILE itself)\n"
-        "  --report FILE.pdf     write the report as PDF\n\n"
+        "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
+        "                        the standards, the device, the analyzer, the operator and the software\n"
+        "                        at its head, a verdict on every test and reading, a signature line\n"
+        "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
         "Ctrl+C or SIGTERM stops the run as its Stop button does (the reading in progress ends, the\n"
         "analyzer goes back to local operation); the results are saved and the report written.\n\n"
         "Exit status 0 only for PASSED; 1 for FAILED, STOPPED or INCOMPLETE; 3 for NOT JUDGED; 2 for\n"

@@ -106,6 +106,7 @@ void CSequenceDocument::save(const QString& path, bool withResults)
     doc->setDocumentElement(root);
     Ptr<IXmlElement> standards = root->AppendChild(doc->CreateElement(QStringLiteral("Standards")));
     m_standards->Save(doc, standards);
+    m_device.save(doc, root);
     for (auto it = m_deviceData.cbegin(); it != m_deviceData.cend(); ++it) {
         Ptr<IConfigData> config = it.value().query<IConfigData>();
         if (!config) continue;
@@ -117,6 +118,7 @@ void CSequenceDocument::save(const QString& path, bool withResults)
     const int32_t option = withResults ? HOST_SAVE_RESULTS : HOST_SAVE_DEFINITION;
     for (const Ptr<ITestElement>& e : std::as_const(m_elements))
         if (Ptr<IXmlElement> saved = e->Save(doc, option)) elements->AppendChild(saved);
+    if (withResults) m_run.save(doc, root);
     doc.as<IXmlFile>()->Save(path);
 }
 
@@ -133,6 +135,8 @@ void CSequenceDocument::load(const QString& path)
     // Everything is read into new objects first, so a refused document changes nothing.
     Ptr<IStandards> standards = com::make<CStandards>();
     if (Ptr<IXmlElement> s = root->SelectElement(QStringLiteral("Standards"))) standards->Load(s);
+    const DeviceRecord device = DeviceRecord::load(root->SelectElement(QStringLiteral("Device")));
+    const RunRecord run = RunRecord::load(root->SelectElement(QStringLiteral("TestRun")), kSequenceDocumentSource);
 
     QHash<QString, HostObject> deviceData;
     QList<Ptr<ITestElement>> loaded;
@@ -180,6 +184,8 @@ void CSequenceDocument::load(const QString& path)
     m_elements = loaded;
     m_standards = standards;
     m_deviceData = deviceData;
+    m_device = device;
+    m_run = run;
 }
 
 void CSequenceDocument::clear()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DeviceRecord.h"
 #include "HostDataExport.h"
+#include "RunRecord.h"
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
@@ -17,8 +19,11 @@ class CTestSetup;
 //
 //   <QuorinSequence Version="1">
 //     <Standards> <Standard Source="ORV480" Name="IEC 62353:2014" Type="1"/> ... </Standards>
+//     <Device Name="..." .../>   the device under test (DeviceRecord.h), when named
 //     <DeviceData PlugIn="ORV480"> the device data's own saved element </DeviceData>
 //     <Elements> each top-level element's saved element, in order </Elements>
+//     <TestRun ...> operator, times, software and instruments of the run (RunRecord.h); saved
+//               with the results only </TestRun>
 //   </QuorinSequence>
 //
 // Loading makes every element through its plug-in (CreateTest with the TestID of the saved
@@ -46,6 +51,13 @@ public:
     HostObject deviceData(const QString& plugInId);
     void setDeviceData(const QString& plugInId, const HostObject& data);
 
+    // The device under test, as the document names it.
+    const DeviceRecord& device() const { return m_device; }
+    void setDevice(const DeviceRecord& device) { m_device = device; }
+    // What the last run recorded beside its results (empty when nothing was).
+    const RunRecord& runRecord() const { return m_run; }
+    void setRunRecord(const RunRecord& run) { m_run = run; }
+
     // A run object for the document: everything selected, the standards and the device data.
     Ptr<CTestSetup> newRunObject();
 
@@ -64,4 +76,6 @@ private:
     QList<Ptr<ITestElement>> m_elements;
     Ptr<IStandards> m_standards;
     QHash<QString, HostObject> m_deviceData;
+    DeviceRecord m_device;
+    RunRecord m_run;
 };

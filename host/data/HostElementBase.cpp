@@ -3,12 +3,14 @@
 #include "CElementFilter.h"
 #include "CElementInfo.h"
 #include "XmlHelpers.h"
+#include "host/services/IReportOutline.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IReport.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
@@ -268,12 +270,42 @@ template <class I>
 void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
     if (!report) return;
-    printTitle(report);
+    // The host's own writer hears whose heading and result it prints, to print their verdicts.
+    const Ptr<IReportOutline> outline = report.template query<IReportOutline>();
+    struct Element {
+        Ptr<IReportOutline> outline;
+        ~Element()
+        {
+            if (outline) com::skip([&] { outline->EndElement(); });
+        }
+    } element;
+    if (outline) {
+        outline->BeginElement(
+            m_info ? m_info->Name() : QString(), m_info ? m_info->Description() : QString(), m_result, childrenAreTests());
+        element.outline = outline;
+    } else {
+        printTitle(report);
+    }
     if (const Ptr<IConfigData> config = m_configuration.template query<IConfigData>()) config->PrintReport(report, option);
     // The limit data only notes the standards to print; the result's rows use them.
     if (m_limits) m_limits->PrintReport(report.template query<com::IUnknown>(), option);
-    if (m_result) m_result->PrintReport(report, option);
+    if (m_result) {
+        if (outline) outline->BeginResult();
+        m_result->PrintReport(report, option);
+        if (outline) outline->EndResult(m_result);
+    }
     printChildren(report, option);
+}
+
+template <class I> bool HostElementBase<I>::childrenAreTests()
+{
+    const Ptr<ITestContainer> container = asElement().template query<ITestContainer>();
+    if (!container) return false;
+    const QList<Ptr<ITestElement>> children = container->NewEnum();
+    if (children.isEmpty()) return false;
+    for (const Ptr<ITestElement>& child : children)
+        if (child && child.template query<ITestContainer>()) return false;
+    return true;
 }
 
 template <class I>

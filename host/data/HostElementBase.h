@@ -41,6 +41,11 @@
 // Configuration, Limits, Children and Result are written only when there is something in them.
 // Any failure while saving raises HOST_E_SAVE (the inner error's text in the description).
 //
+// PrintReport prints the element's heading (its name and description), its configuration, its
+// limit data (which notes the standards to print), its result, then its children. A writer that
+// is also IReportOutline (the host's own) hears whose heading and result it prints, to print
+// their verdicts: a writer that is not gets the heading as a table of name and description.
+//
 // Load reads such an element into the base. The configuration and limit data are loaded by their
 // own Load into the objects the owner already stored (that is how the plug-in supplies them); the
 // result through the owner's Load (which makes the result object and hands the element back to
@@ -161,6 +166,8 @@ private:
     Ptr<IXmlElement> saveElement(const Ptr<IXmlDocument>& document, int32_t option);
     void loadTestElement(const Ptr<IXmlElement>& element, const HostObject& context);
     void printTitle(const Ptr<IReport>& report);
+    // Whether the element has children and none of them is a container.
+    bool childrenAreTests();
 
     QString m_plugInId;
     int32_t m_testId = 0;

@@ -3,16 +3,68 @@
 #include "FileAccess.h"
 #include "ReportMarkup.h"
 #include "ReportRenderer.h"
+#include "ReportVerdicts.h"
 #include "hostapi/Host.h"
+#include "hostapi/IMeasurement.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/IResultOutcome.h"
 #include "platform/WinCalls.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // Indent levels and spacing are kept within a page.
 constexpr int32_t MaxIndentLevel = 20;
 constexpr int32_t MaxSpace = report::BodyHeight / 2;
+
+// A heading: the element's name, its description and its verdict.
+constexpr int32_t kHeadingNameWidth = 3600;
+// Wide enough for the longest word of a verdict ("INCOMPLETE") in a heading's bold 12 points.
+constexpr int32_t kHeadingVerdictWidth = 2000;
+// Space above the headings of the top two levels.
+constexpr int32_t kHeadingSpace = 120;
+
+using report::Verdict;
+
+// Where a reading stands among the device's modules: the module ID, or the group's and the
+// member's; nothing for a reading of no module (a single test, a class or a total).
+std::optional<std::pair<int, int>> moduleOrder(const QString& key)
+{
+    if (!key.startsWith(QLatin1String("::"))) return std::nullopt;
+    const qsizetype end = key.indexOf(QLatin1String("::"), 2);
+    const QString part = key.mid(2, end < 0 ? -1 : end - 2);
+    bool ok = false, memberOk = true;
+    int group = 0, member = 0;
+    const qsizetype dollar = part.indexOf(QLatin1Char('$'));
+    if (dollar >= 0) {
+        group = part.left(dollar).toInt(&ok);
+        member = part.mid(dollar + 1).toInt(&memberOk);
+    } else {
+        group = part.toInt(&ok);
+    }
+    if (!ok || !memberOk) return std::nullopt;
+    return std::make_pair(group, member);
+}
+
+QString cellPlainText(const report::Row& row, int column)
+{
+    return column < row.size() ? ReportMarkup::plainText(row.at(column)) : QString();
+}
+
+QString outcomeNote(int32_t outcome, const QString& text)
+{
+    QString what;
+    switch (outcome) {
+    case resoutcome::Stopped: what = QStringLiteral("Stopped by the operator"); break;
+    case resoutcome::AnalyzerError: what = QStringLiteral("Analyzer error"); break;
+    case resoutcome::NoReading: what = QStringLiteral("No reading was taken"); break;
+    case resoutcome::Incomplete: what = QStringLiteral("Incomplete"); break;
+    default: return QString();
+    }
+    return text.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + text;
+}
 } // namespace
 
 CReport::CReport() : m_font(com::make<CReportFont>())
@@ -66,6 +118,12 @@ report::Block CReport::newBlock(report::Block::Kind kind) const
     b.spaceBefore = m_spaceBefore;
     b.spaceAfter = m_spaceAfter;
     b.keepTogether = m_keepTogether;
+    if (!m_open.isEmpty()) {
+        b.unit = m_open.last().unit;
+        // What an element prints before its readings (its configuration, module tables) stays
+        // with its heading.
+        b.keepWithNext = !m_open.last().marked;
+    }
     return b;
 }
 
@@ -122,6 +180,210 @@ void CReport::PrintText(const QString& text)
     report::Block b = newBlock(report::Block::Kind::Text);
     b.text = text;
     m_document.blocks << b;
+}
+
+void CReport::BeginElement(const QString& name, const QString& description, const Ptr<IResultData>& result, bool childrenAreTests)
+{
+    const int level = int(m_open.size());
+    report::Block h;
+    h.kind = report::Block::Kind::Table;
+    h.role = report::Block::Role::Heading;
+    h.level = level;
+    h.unit = ++m_units;
+    h.family = m_open.isEmpty() ? 0 : m_open.last().childFamily;
+    h.keepWithNext = true;
+    h.font = styleFont(0);
+    h.font.size = level == 0 ? 12 : level == 1 ? 11 : 10;
+    h.spaceBefore = level < 2 ? kHeadingSpace : 0;
+    h.columns = {report::Column {report::Align::Left, false, false, kHeadingNameWidth},
+        report::Column {report::Align::Left, false, false, report::BodyWidth - kHeadingNameWidth - kHeadingVerdictWidth},
+        report::Column {report::Align::Centre, false, false, kHeadingVerdictWidth}};
+    h.verdictColumn = 2;
+    h.rows = {report::Row {report::Cell {report::Run {name, true, true}}, report::Cell {report::Run {description}}, report::Cell {}}};
+    h.marks = {report::RowMark {}};
+    m_document.blocks << h;
+
+    OpenElement e;
+    e.heading = int(m_document.blocks.size()) - 1;
+    e.unit = h.unit;
+    e.childFamily = childrenAreTests ? ++m_families : 0;
+    e.result = result;
+    m_open << e;
+
+    // A test whose own result says where the run stopped or the analyzer failed.
+    QString text;
+    com::skip([&] {
+        const int32_t outcome = ReportVerdicts::outcomeOf(result, &text);
+        if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
+        else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
+    });
+}
+
+void CReport::EndElement()
+{
+    if (m_open.isEmpty()) return;
+    const OpenElement e = m_open.takeLast();
+    Verdict v = Verdict::None;
+    int32_t status = 0;
+    com::skip([&] {
+        v = ReportVerdicts::ofResult(e.result);
+        if (e.result) status = e.result->Status();
+    });
+    // A group that did not complete says what its tests say; tests that all passed in a group
+    // that did not complete leave it incomplete. A test without a result did not run.
+    if (status == 0 && !e.children.isEmpty() && (v == Verdict::NotPerformed || v == Verdict::None || v == Verdict::Incomplete)) {
+        v = ReportVerdicts::combine(e.children);
+        if (e.result && (v == Verdict::Pass || v == Verdict::NotApplicable)) v = Verdict::Incomplete;
+    } else if (!e.result && e.children.isEmpty()) {
+        v = Verdict::NotPerformed;
+    }
+    report::Block& h = m_document.blocks[e.heading];
+    h.verdict = v;
+    h.marks = {report::RowMark {report::RowMark::Kind::Reading, v, v == Verdict::Fail}};
+    if (!h.rows.isEmpty() && h.rows[0].size() > 2) h.rows[0][2] = report::Cell {report::Run {report::verdictWord(v)}};
+    if (!m_open.isEmpty()) m_open.last().children << v;
+    else m_topVerdicts << v;
+}
+
+void CReport::BeginResult()
+{
+    if (!m_open.isEmpty()) m_open.last().resultFrom = int(m_document.blocks.size());
+}
+
+void CReport::EndResult(const Ptr<IResultData>& result)
+{
+    if (m_open.isEmpty() || !result) return;
+    OpenElement& e = m_open.last();
+    const int from = e.resultFrom < 0 ? int(m_document.blocks.size()) : e.resultFrom;
+    // The result's readings are its last table whose rows are its measurements.
+    for (int i = int(m_document.blocks.size()) - 1; i >= from; --i) {
+        report::Block& b = m_document.blocks[i];
+        if (b.kind != report::Block::Kind::Table || b.role != report::Block::Role::Plain) continue;
+        bool marked = false;
+        com::skip([&] { marked = markReadings(b, result); });
+        if (marked) break;
+    }
+    e.marked = true;
+    QString comment, outcomeText;
+    int32_t outcome = resoutcome::Complete;
+    com::skip([&] { comment = result->Comment(); });
+    com::skip([&] { outcome = ReportVerdicts::outcomeOf(result, &outcomeText); });
+    if (!comment.trimmed().isEmpty()) printNote(QStringLiteral("Comment: ") + comment);
+    const QString note = outcomeNote(outcome, outcomeText);
+    if (!note.isEmpty()) printNote(note);
+}
+
+void CReport::printNote(const QString& text)
+{
+    report::Block b = newBlock(report::Block::Kind::Text);
+    b.role = report::Block::Role::Note;
+    b.font = styleFont(7);
+    b.font.italic = true;
+    b.indent = report::IndentStep * 2;
+    b.spaceBefore = 0;
+    b.spaceAfter = 40;
+    b.keepTogether = false;
+    b.text = text;
+    m_document.blocks << b;
+}
+
+// Matches the table's rows to the result's measurements (a row names its measurement in its
+// second cell; a row with an empty one continues the row above, for a further standard), then
+// adds the verdict column, writes "OL" for an over-range value and puts the readings in the order
+// of the modules. False, and nothing changed, when the rows are not the measurements.
+bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result) const
+{
+    const int32_t count = result->MeasurementCount();
+    if (table.rows.isEmpty() || count <= 0) return false;
+    QList<Ptr<IMeasurement>> measurements;
+    QStringList names;
+    for (int32_t i = 1; i <= count; ++i) {
+        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
+        measurements << m;
+        names << (m ? m->Description().trimmed() : QString());
+    }
+    struct Reading {
+        int measurement;
+        QList<int> rows;
+    };
+    QList<Reading> readings;
+    int next = 0;
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QString name = cellPlainText(table.rows[r], 1).trimmed();
+        if (name.isEmpty()) {
+            if (readings.isEmpty()) return false;
+            readings.last().rows << r;
+            continue;
+        }
+        // Measurements that printed no row (a report of failures only) are passed over.
+        int found = -1;
+        for (int j = next; j < names.size() && found < 0; ++j)
+            if (names[j] == name) found = j;
+        if (found < 0) return false;
+        readings << Reading {found, {r}};
+        next = found + 1;
+    }
+
+    // Readings of modules in module order, in the places the module readings had.
+    QList<int> places;
+    QList<std::pair<std::pair<int, int>, int>> keyed;
+    for (int i = 0; i < readings.size(); ++i) {
+        const Ptr<IMeasurement>& m = measurements[readings[i].measurement];
+        if (const auto order = m ? moduleOrder(m->Key()) : std::nullopt) {
+            places << i;
+            keyed << std::make_pair(*order, i);
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Reading> ordered = readings;
+    for (int k = 0; k < places.size(); ++k) ordered[places[k]] = readings[keyed[k].second];
+
+    // The verdict column: the format's last column when no cell uses it, else a new one.
+    int used = 0;
+    for (const report::Row& row : table.header) used = std::max(used, int(row.size()));
+    for (const report::Row& row : table.rows) used = std::max(used, int(row.size()));
+    const int column = used < table.columns.size() ? int(table.columns.size()) - 1 : used;
+    while (table.columns.size() <= column) table.columns << report::Column {};
+    table.columns[column] = report::Column {report::Align::Centre, false, false, VerdictWidth};
+    if (!table.header.isEmpty()) {
+        report::Row& header = table.header.first();
+        while (header.size() <= column) header << report::Cell {};
+        header[column] = report::Cell {report::Run {QStringLiteral("Verdict"), true, true}};
+    }
+
+    QList<report::Row> rows;
+    QList<report::RowMark> marks;
+    for (const Reading& reading : std::as_const(ordered)) {
+        const Ptr<IMeasurement>& m = measurements[reading.measurement];
+        const report::RowMark mark = ReportVerdicts::ofMeasurement(m);
+        for (int k = 0; k < reading.rows.size(); ++k) {
+            report::Row row = table.rows[reading.rows[k]];
+            while (row.size() <= column) row << report::Cell {};
+            if (k == 0) {
+                // The plug-in stores an over-range reading as a number beyond any limit.
+                if (mark.verdict == Verdict::OverRange && row.size() > 2) row[2] = report::Cell {report::Run {QStringLiteral("OL")}};
+                row[column] = report::Cell {report::Run {report::verdictWord(mark.verdict)}};
+                marks << mark;
+            } else {
+                marks << report::RowMark {};
+            }
+            rows << row;
+        }
+    }
+    table.rows = rows;
+    table.marks = marks;
+    table.verdictColumn = column;
+    table.role = report::Block::Role::Readings;
+    table.keepWithNext = false;
+    return true;
+}
+
+report::Verdict CReport::elementsVerdict() const { return ReportVerdicts::combine(m_topVerdicts); }
+
+void CReport::insertBlocks(int at, const QList<report::Block>& blocks)
+{
+    at = std::clamp(at, 0, int(m_document.blocks.size()));
+    for (int i = 0; i < blocks.size(); ++i) m_document.blocks.insert(at + i, blocks[i]);
 }
 
 QString CReport::toHtml() const

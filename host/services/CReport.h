@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CReportFont.h"
+#include "IReportOutline.h"
 #include "ReportModel.h"
 #include "hostapi/IReport.h"
 #include "platform/PlatformExport.h"
@@ -16,7 +17,15 @@ inline constexpr com::Guid CLSID_CReport = com::guid("{6F1C2D3A-8B4E-4C5F-9A7D-2
 //   bold, 7 and 10 table text 9 pt, any other 10 pt; every style in Arial.
 // Indent levels are 284 twips (half a centimetre) each. Spacing, indent and keep-together stay
 // until they are set again. Table markup and layout: ReportMarkup.h and ReportRenderer.h.
-class PLATFORM_EXPORT CReport : public com::Object<IReport> {
+//
+// As IReportOutline it hears from the host's element bases whose heading and result it prints
+// (the plug-ins' own printing is unchanged): each heading gets its element's verdict, the result's
+// table of readings a verdict column ("Verdict": PASS, FAIL, NOT JUDGED, OVER RANGE, NOT
+// MEASURED), an over-range value reads "OL" in place of the number the plug-in stores, the rows
+// of a result's readings follow the order of the modules (module ID, then member ID; rows of no
+// module keep their places), and the result's comment and what became of its run are printed
+// under it. A table whose rows do not match the result's measurements in order is left as it is.
+class PLATFORM_EXPORT CReport : public com::Object<IReport, IReportOutline> {
 public:
     static inline const QString Source = QStringLiteral("Quorin.Report");
 
@@ -42,11 +51,30 @@ public:
     int32_t DetailLevel() override { return m_detailLevel; }
     int32_t Options() override { return m_options; }
 
+    void BeginElement(const QString& name, const QString& description, const Ptr<IResultData>& result, bool childrenAreTests) override;
+    void EndElement() override;
+    void BeginResult() override;
+    void EndResult(const Ptr<IResultData>& result) override;
+
     // The host program's side.
     void setDetailLevel(int32_t level) { m_detailLevel = level; }
     void setOptions(int32_t options) { m_options = options; }
     void setTitle(const QString& title) { m_document.title = title; }
     const report::Document& document() const { return m_document; }
+    // The verdict of the elements printed at the top level, together.
+    report::Verdict elementsVerdict() const;
+    // A test whose own result says that the run stopped there or that the analyzer failed.
+    struct RunEvent {
+        report::Verdict verdict = report::Verdict::None;
+        QString test;
+        QString text;
+    };
+    // In the order printed.
+    const QList<RunEvent>& runEvents() const { return m_events; }
+    // The run's verdict on every page's foot.
+    void setOverall(report::Verdict verdict) { m_document.overall = verdict; }
+    // Blocks made elsewhere (the head of the report), before the block at `at`.
+    void insertBlocks(int at, const QList<report::Block>& blocks);
     QString toHtml() const;
     QByteArray toPdf(int* pages = nullptr) const;
     // Both write atomically and raise the file errors (52 to 76) on failure.
@@ -56,8 +84,24 @@ public:
 
     static report::FontSpec styleFont(int32_t style);
 
+    // The width of the verdict column added to a result's table, in twips.
+    static constexpr int32_t VerdictWidth = 1500;
+
 private:
+    // An element between BeginElement and EndElement.
+    struct OpenElement {
+        int heading = 0; // its heading block
+        int unit = 0;
+        int childFamily = 0; // the family of its children's headings, 0 when they are not gathered
+        Ptr<IResultData> result;
+        int resultFrom = -1; // the first block its result printed
+        bool marked = false; // its readings are marked: what follows is no longer kept with its heading
+        QList<report::Verdict> children;
+    };
+
     report::Block newBlock(report::Block::Kind kind) const;
+    void printNote(const QString& text);
+    bool markReadings(report::Block& table, const Ptr<IResultData>& result) const;
 
     report::Document m_document;
     Ptr<CReportFont> m_font;
@@ -68,4 +112,9 @@ private:
     bool m_keepTogether = false;
     int32_t m_detailLevel = 3;
     int32_t m_options = 2;
+    QList<OpenElement> m_open;
+    QList<report::Verdict> m_topVerdicts;
+    QList<RunEvent> m_events;
+    int m_units = 0;
+    int m_families = 0;
 };

@@ -1,13 +1,16 @@
 #include "ReportRenderer.h"
 
+#include "ReportMarkup.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextTable>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,22 +23,41 @@ namespace {
 
 // Layout units: pixels at 96 per inch, 15 twips each.
 constexpr double TwipsPerPixel = 15.0;
-double px(int twips) { return twips / TwipsPerPixel; }
+double px(double twips) { return twips / TwipsPerPixel; }
 
 constexpr double CellPaddingPx = 2.0;
-constexpr double FrameWidthPx = 0.75;  // a thin line, half a point
+constexpr double FrameWidthPx = 0.75; // a thin line, half a point
+constexpr double kVerdictFrameWidthPx = 1.5;
 constexpr double FooterHeightPx = 24.0;
 
-QTextCharFormat charFormat(const FontSpec& font, bool bold, const Run* run = nullptr)
+// Inks of the verdicts; the words and their weight and frame carry them in black and white too.
+const QColor kPassInk(0x1b, 0x5e, 0x20);
+const QColor kFailInk(0xb0, 0x00, 0x00);
+const QColor kCautionInk(0x8a, 0x4b, 0x00);
+const QColor kHeadingRowShade(0xeb, 0xeb, 0xeb);
+
+QTextCharFormat charFormat(const FontSpec& font, bool bold)
 {
     QTextCharFormat f;
     f.setFontFamilies({font.name});
     f.setFontPointSize(font.size);
-    const bool b = font.bold || bold || (run && run->bold);
-    f.setFontWeight(b ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(font.italic || (run && run->italic));
-    f.setFontUnderline(font.underline || (run && run->underline));
+    f.setFontWeight(font.bold || bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(font.italic);
+    f.setFontUnderline(font.underline);
+    f.setFontStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+QFont fontOf(const FontSpec& spec, bool bold)
+{
+    QFont font(spec.name);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold || bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    // No ligatures: "fi" drawn as one glyph reads as another character to search and copy.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 Qt::Alignment alignmentOf(Align a)
@@ -45,6 +67,21 @@ Qt::Alignment alignmentOf(Align a)
     case Align::Centre: return Qt::AlignHCenter;
     default: return Qt::AlignLeft;
     }
+}
+
+// How a verdict cell stands out: a failure bold and framed, anything but a pass bold.
+struct Emphasis {
+    bool bold = false;
+    bool framed = false;
+    std::optional<QColor> ink;
+};
+
+Emphasis emphasisOf(const RowMark& mark)
+{
+    if (mark.verdict == Verdict::None) return {};
+    if (mark.failed || mark.verdict == Verdict::Fail) return {true, true, kFailInk};
+    if (mark.verdict == Verdict::Pass) return {false, false, kPassInk};
+    return {true, false, kCautionInk};
 }
 
 // Column widths in twips with the unset ones sharing what is left of the available width.
@@ -100,115 +137,282 @@ QList<Column> effectiveColumns(const Block& b)
     return columns;
 }
 
-// Each block is laid out in a document of its own, as wide as the page body and without pages;
-// the pages are made here, so that breaks fall only between table rows and between lines.
+RowMark markOf(const Block& b, int bodyRow) { return bodyRow >= 0 && bodyRow < b.marks.size() ? b.marks.at(bodyRow) : RowMark {}; }
+
+// The last column a row's cell at `column` covers: a heading row's first cell reaches up to the
+// verdict, a note's across the row.
+int spanEnd(const RowMark& mark, int column, int verdictColumn, int columns)
+{
+    if (column != 0) return column;
+    if (mark.kind == RowMark::Kind::Note) return columns - 1;
+    if (mark.kind == RowMark::Kind::Heading) return verdictColumn > 0 ? verdictColumn - 1 : columns - 1;
+    return column;
+}
+
+// --- Families ---------------------------------------------------------------------------------
+
+bool sameColumns(const QList<Column>& a, const QList<Column>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].align != b[i].align || a[i].bold != b[i].bold || a[i].framed != b[i].framed || a[i].width != b[i].width) return false;
+    return true;
+}
+
+QStringList plainCells(const QList<Row>& rows)
+{
+    QStringList texts;
+    for (const Row& row : rows) {
+        for (const Cell& cell : row)
+            for (const Run& run : cell) texts << run.text;
+        texts << QStringLiteral("\n");
+    }
+    return texts;
+}
+
+bool sameTable(const Block& a, const Block& b)
+{
+    return sameColumns(a.columns, b.columns) && a.verdictColumn == b.verdictColumn && a.font.size == b.font.size
+        && a.font.name == b.font.name && plainCells(a.header) == plainCells(b.header);
+}
+
+// A heading with the blocks printed for it, up to the next heading.
+struct Unit {
+    int first = 0;
+    int end = 0;
+    int readings = -1;
+    bool gatherable = true; // nothing but its readings table and notes
+};
+
+Unit unitAt(const QList<Block>& blocks, int heading)
+{
+    Unit u {heading, heading + 1};
+    const int number = blocks[heading].unit;
+    while (u.end < blocks.size() && blocks[u.end].unit == number && blocks[u.end].role != Block::Role::Heading) {
+        const Block& b = blocks[u.end];
+        if (b.role == Block::Role::Readings && u.readings < 0) u.readings = u.end;
+        else if (b.role != Block::Role::Note) u.gatherable = false;
+        ++u.end;
+    }
+    return u;
+}
+
+// The family's tests in one table, in the form of its first readings table.
+Block gather(const QList<Block>& blocks, const QList<Unit>& units, int reference)
+{
+    Block t = blocks[reference];
+    t.rows.clear();
+    t.marks.clear();
+    t.unit = 0;
+    t.spaceBefore = std::max(t.spaceBefore, blocks[units.first().first].spaceBefore);
+    const int columns = std::max(int(t.columns.size()), t.verdictColumn + 1);
+    for (const Unit& u : units) {
+        const Block& heading = blocks[u.first];
+        Row row(columns);
+        const Row source = heading.rows.value(0);
+        Cell name;
+        for (Run run : source.value(0)) {
+            run.bold = true;
+            name << run;
+        }
+        const QString description = ReportMarkup::plainText(source.value(1));
+        if (!description.isEmpty()) name << Run {QStringLiteral("   ") + description};
+        row[0] = name;
+        if (t.verdictColumn > 0) row[t.verdictColumn] = Cell {Run {verdictWord(heading.verdict)}};
+        t.rows << row;
+        t.marks << RowMark {RowMark::Kind::Heading, heading.verdict, heading.verdict == Verdict::Fail};
+        for (int i = u.first + 1; i < u.end; ++i) {
+            const Block& b = blocks[i];
+            if (b.role == Block::Role::Readings) {
+                for (qsizetype r = 0; r < b.rows.size(); ++r) {
+                    t.rows << b.rows[r];
+                    t.marks << markOf(b, int(r));
+                }
+            } else if (b.role == Block::Role::Note) {
+                t.rows << Row {Cell {Run {b.text, false, true}}};
+                t.marks << RowMark {RowMark::Kind::Note};
+            }
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+Document ReportRenderer::compose(const Document& model)
+{
+    Document out = model;
+    out.blocks.clear();
+    const QList<Block>& blocks = model.blocks;
+    for (int i = 0; i < blocks.size();) {
+        const Block& b = blocks[i];
+        if (b.role != Block::Role::Heading || b.family == 0) {
+            out.blocks << b;
+            ++i;
+            continue;
+        }
+        QList<Unit> units;
+        int reference = -1;
+        int next = i;
+        while (next < blocks.size() && blocks[next].role == Block::Role::Heading && blocks[next].family == b.family) {
+            const Unit u = unitAt(blocks, next);
+            if (!u.gatherable) break;
+            if (u.readings >= 0) {
+                if (reference >= 0 && !sameTable(blocks[reference], blocks[u.readings])) break;
+                if (reference < 0) reference = u.readings;
+            }
+            units << u;
+            next = u.end;
+        }
+        if (reference < 0) {
+            out.blocks << b;
+            ++i;
+            continue;
+        }
+        out.blocks << gather(blocks, units, reference);
+        i = next;
+    }
+    return out;
+}
+
+namespace {
+
+// --- Layout -----------------------------------------------------------------------------------
+
+// One cell of a laid-out table, in the block's coordinates.
+struct LaidCell {
+    QRectF rect;
+    std::unique_ptr<QTextLayout> text;
+    QPointF origin;
+    QBrush background;
+    double frame = 0;
+    double inset = 0;
+};
+
+// Each block is laid out on its own, as wide as the page body and without pages (a paragraph in
+// a document of its own, a table cell by cell); the pages are made here, so that breaks fall
+// only between table rows and between lines.
 struct LaidOut {
     std::unique_ptr<QTextDocument> doc;
+    std::vector<LaidCell> cells;
     double height = 0;
     QList<double> cuts;       // where the block may be cut, ascending, within (0, height)
     double headerTop = 0;     // the header rows, drawn again above each continuation
     double headerBottom = 0;  // equal to headerTop when no header is to be repeated
     bool keepTogether = false;
+    bool keepWithNext = false;
+    int headingLevel = -1; // -1: not a heading
 };
 
-QRectF textRect(QTextDocument& doc, int from, int to)
+// Lays the cell's runs out in a column `width` wide and returns the text's height. A cell that
+// begins with blanks (the names of readings under their test) hangs its wrapped lines under its
+// first word.
+double layOutCellText(QTextLayout& layout, const Cell& cell, const QFont& base, Qt::Alignment align, double width, const Emphasis& emphasis)
 {
-    QRectF rect;
-    for (QTextBlock blk = doc.findBlock(from); blk.isValid() && blk.position() <= to; blk = blk.next())
-        rect |= doc.documentLayout()->blockBoundingRect(blk);
-    return rect;
-}
-
-QRectF rowRect(QTextDocument& doc, QTextTable* table, int row)
-{
-    QRectF rect;
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(row, c);
-        rect |= textRect(doc, cell.firstPosition(), cell.lastPosition());
+    QString text;
+    QList<QTextLayout::FormatRange> ranges;
+    for (const Run& run : cell) {
+        QTextCharFormat f;
+        if (run.bold || emphasis.bold) f.setFontWeight(QFont::Bold);
+        if (run.italic) f.setFontItalic(true);
+        if (run.underline) f.setFontUnderline(true);
+        if (emphasis.ink) f.setForeground(*emphasis.ink);
+        if (!run.text.isEmpty() && f.propertyCount() > 0) ranges << QTextLayout::FormatRange {int(text.size()), int(run.text.size()), f};
+        text += run.text;
     }
-    return rect;
+    layout.setText(text);
+    layout.setFont(base);
+    layout.setFormats(ranges);
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(base);
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text.at(blanks) == QLatin1Char(' ')) ++blanks;
+    const double hang = blanks ? std::min(metrics.horizontalAdvance(QString(blanks, QLatin1Char(' '))), width / 2) : 0.0;
+    double y = 0;
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        const double indent = lines == 0 ? 0.0 : hang;
+        line.setLineWidth(std::max(1.0, width - indent));
+        line.setPosition(QPointF(indent, y));
+        y += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return lines ? y : metrics.height();
 }
 
 void layOutTable(LaidOut& out, const Block& b)
 {
     const QList<Column> columns = effectiveColumns(b);
-    const int rowCount = int(b.header.size() + b.rows.size());
-    if (columns.isEmpty() || rowCount == 0) return;
-    QTextDocument& doc = *out.doc;
-    QTextCursor cursor(&doc);
-    const TableGeometry g = geometry(b, columns);
-    const QList<double>& twips = g.columns;
-    const double total = g.total;
-
-    QTextTableFormat tf;
-    tf.setLeftMargin(px(g.offset));
-    tf.setTopMargin(px(b.spaceBefore));
-    tf.setBottomMargin(px(b.spaceAfter));
-    tf.setCellSpacing(0);
-    tf.setCellPadding(CellPaddingPx);
-    tf.setBorderCollapse(true);
-    tf.setBorder(b.border > 0 ? b.border * 96.0 / 72.0 : 0);
-    tf.setBorderStyle(b.border > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
-    tf.setBorderBrush(Qt::black);
-    tf.setWidth(QTextLength(QTextLength::FixedLength, px(int(g.width))));
-    QList<QTextLength> constraints;
-    for (double w : twips) constraints << QTextLength(QTextLength::PercentageLength, 100.0 * w / total);
-    tf.setColumnWidthConstraints(constraints);
-    tf.setAlignment(Qt::AlignLeft);
-
-    // The empty blocks before and after the table add no height.
-    QTextBlockFormat spacer;
-    spacer.setLineHeight(0, QTextBlockFormat::FixedHeight);
-    QTextCharFormat tiny;
-    tiny.setFontPointSize(1);
-    cursor.setBlockFormat(spacer);
-    cursor.setBlockCharFormat(tiny);
-
-    QTextTable* table = cursor.insertTable(rowCount, int(columns.size()), tf);
-    for (int r = 0; r < rowCount; ++r) {
-        const bool isHeader = r < b.header.size();
-        const Row& row = isHeader ? b.header.at(r) : b.rows.at(r - b.header.size());
-        for (int c = 0; c < columns.size(); ++c) {
-            QTextTableCell cell = table->cellAt(r, c);
-            QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            if (isHeader && b.headerColor) cf.setBackground(*b.headerColor);
-            cf.setVerticalAlignment(QTextCharFormat::AlignTop);
-            if (columns.at(c).framed) {
-                cf.setBorder(std::max(FrameWidthPx, b.border * 96.0 / 72.0));
-                cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                cf.setBorderBrush(Qt::black);
-            }
-            cell.setFormat(cf);
-            QTextCursor cc = cell.firstCursorPosition();
-            QTextBlockFormat bf;
-            bf.setAlignment(alignmentOf(columns.at(c).align));
-            cc.setBlockFormat(bf);
-            const bool bold = columns.at(c).bold || isHeader;
-            cc.setCharFormat(charFormat(b.font, bold));
-            if (c < row.size())
-                for (const Run& run : row.at(c)) cc.insertText(run.text, charFormat(b.font, bold, &run));
-        }
-    }
-    cursor.movePosition(QTextCursor::End);
-    cursor.setBlockFormat(spacer);
-    cursor.setBlockCharFormat(tiny);
-
-    const QRectF frame = doc.documentLayout()->frameBoundingRect(table);
-    out.height = std::max(doc.size().height(), frame.bottom() + px(b.spaceAfter));
-    // Row boundaries lie midway between the text of neighbouring rows (padding and borders are
-    // the same on both sides).
-    QList<QRectF> rows;
-    for (int r = 0; r < rowCount; ++r) rows << rowRect(doc, table, r);
-    auto boundary = [&](int r) { return (rows.at(r - 1).bottom() + rows.at(r).top()) / 2.0; };
     const int headerRows = int(b.header.size());
-    out.headerTop = frame.top();
-    out.headerBottom = headerRows > 0 && headerRows < rowCount && !(b.options & 1) ? boundary(headerRows) : frame.top();
-    // No cut between the header and the first row: a header alone at the foot of a page is no use.
-    for (int r = std::max(1, headerRows + 1); r < rowCount; ++r) out.cuts << boundary(r);
+    const int rowCount = int(headerRows + b.rows.size());
+    if (columns.isEmpty() || rowCount == 0) return;
+    const TableGeometry g = geometry(b, columns);
+    QList<double> x {px(g.offset)};
+    for (double w : g.columns) x << x.last() + px(w * g.width / g.total);
+
+    const double grid = b.border > 0 ? b.border * 96.0 / 72.0 : 0.0;
+    const double columnFrame = std::max(FrameWidthPx, grid);
+    const QFont plainFont = fontOf(b.font, false);
+    const QFont boldFont = fontOf(b.font, true);
+    const double emptyHeight = QFontMetricsF(plainFont).height();
+    const int ncols = int(columns.size());
+
+    QList<double> rowTops;
+    double y = px(b.spaceBefore);
+    out.headerTop = y;
+    for (int r = 0; r < rowCount; ++r) {
+        const bool isHeader = r < headerRows;
+        const Row& row = isHeader ? b.header.at(r) : b.rows.at(r - headerRows);
+        const RowMark mark = isHeader ? RowMark {} : markOf(b, r - headerRows);
+        const size_t firstCell = out.cells.size();
+        double rowHeight = emptyHeight + 2 * CellPaddingPx + grid;
+        for (int c = 0; c < ncols;) {
+            const int last = isHeader ? c : spanEnd(mark, c, b.verdictColumn, ncols);
+            LaidCell cell;
+            cell.rect = QRectF(x[c], y, x[last + 1] - x[c], 0);
+            const Emphasis emphasis = !isHeader && c == b.verdictColumn ? emphasisOf(mark) : Emphasis {};
+            const bool bold = isHeader || columns.at(c).bold || mark.kind == RowMark::Kind::Heading;
+            const double inner = cell.rect.width() - 2 * CellPaddingPx - grid;
+            if (c < row.size() && !row.at(c).isEmpty()) {
+                cell.text = std::make_unique<QTextLayout>();
+                const double h = layOutCellText(
+                    *cell.text, row.at(c), bold ? boldFont : plainFont, alignmentOf(columns.at(c).align), std::max(1.0, inner), emphasis);
+                rowHeight = std::max(rowHeight, h + 2 * CellPaddingPx + grid);
+            }
+            cell.origin = QPointF(cell.rect.left() + CellPaddingPx + grid / 2, y + CellPaddingPx + grid / 2);
+            if (isHeader && b.headerColor) cell.background = QBrush(*b.headerColor);
+            else if (mark.kind == RowMark::Kind::Heading) cell.background = QBrush(kHeadingRowShade);
+            if (emphasis.framed) {
+                cell.frame = kVerdictFrameWidthPx;
+                cell.inset = kVerdictFrameWidthPx;
+            } else if (columns.at(c).framed || grid > 0) {
+                cell.frame = columnFrame;
+            }
+            out.cells.push_back(std::move(cell));
+            c = last + 1;
+        }
+        for (size_t i = firstCell; i < out.cells.size(); ++i) out.cells[i].rect.setHeight(rowHeight);
+        rowTops << y;
+        y += rowHeight;
+    }
+    rowTops << y;
+    out.height = y + px(b.spaceAfter);
+    out.headerBottom = headerRows > 0 && headerRows < rowCount && !(b.options & 1) ? rowTops.at(headerRows) : out.headerTop;
+    // No cut between the header and the first row (a header alone at the foot of a page is no
+    // use), nor after a test's heading row.
+    for (int r = std::max(1, headerRows + 1); r < rowCount; ++r)
+        if (markOf(b, r - 1 - headerRows).kind != RowMark::Kind::Heading) out.cuts << rowTops.at(r);
 }
 
 void layOutText(LaidOut& out, const Block& b)
 {
+    out.doc = std::make_unique<QTextDocument>();
+    out.doc->setDocumentMargin(0);
+    out.doc->setTextWidth(px(BodyWidth));
     QTextDocument& doc = *out.doc;
     QTextCursor cursor(&doc);
     QTextBlockFormat bf;
@@ -237,14 +441,11 @@ void layOutText(LaidOut& out, const Block& b)
 LaidOut layOut(const Block& b)
 {
     LaidOut out;
-    out.doc = std::make_unique<QTextDocument>();
-    out.doc->setDocumentMargin(0);
-    out.doc->setTextWidth(px(BodyWidth));
     out.keepTogether = b.keepTogether;
-    if (b.kind == Block::Kind::Text)
-        layOutText(out, b);
-    else
-        layOutTable(out, b);
+    out.keepWithNext = b.keepWithNext;
+    if (b.role == Block::Role::Heading) out.headingLevel = b.level;
+    if (b.kind == Block::Kind::Text) layOutText(out, b);
+    else layOutTable(out, b);
     return out;
 }
 
@@ -258,6 +459,31 @@ struct Piece {
     bool withHeader;
 };
 
+// The height a block needs on the page where it starts: all of it when it is kept together and
+// fits on a page, else its part up to its first cut.
+double firstPiece(const LaidOut& b, double pageHeight)
+{
+    if (b.keepTogether && b.height <= pageHeight) return b.height;
+    return b.cuts.isEmpty() ? b.height : b.cuts.first();
+}
+
+// What has to stand on one page with a block kept with the next: the block, the blocks kept with
+// it in turn, and the start of the first one that is not. A heading of the same or a higher
+// level ends the chain (a test's heading needs no more than the start of the next test).
+double leadHeight(const std::vector<LaidOut>& blocks, size_t from, double pageHeight)
+{
+    const int level = blocks[from].headingLevel;
+    double need = 0;
+    for (size_t i = from; i < blocks.size(); ++i) {
+        const LaidOut& b = blocks[i];
+        if (b.height <= 0) continue;
+        const bool sibling = i > from && level >= 0 && b.headingLevel >= 0 && b.headingLevel <= level;
+        if (!b.keepWithNext || sibling) return need + firstPiece(b, pageHeight);
+        need += b.height;
+    }
+    return need;
+}
+
 QList<QList<Piece>> paginate(const std::vector<LaidOut>& blocks, double pageHeight)
 {
     QList<QList<Piece>> pages(1);
@@ -266,8 +492,13 @@ QList<QList<Piece>> paginate(const std::vector<LaidOut>& blocks, double pageHeig
         pages.append(QList<Piece>());
         y = 0;
     };
-    for (const LaidOut& b : blocks) {
+    for (size_t index = 0; index < blocks.size(); ++index) {
+        const LaidOut& b = blocks[index];
         if (b.height <= 0) continue;
+        if (b.keepWithNext && y > 0) {
+            const double need = leadHeight(blocks, index, pageHeight);
+            if (y + need > pageHeight + 0.01 && need <= pageHeight) newPage();
+        }
         if (b.keepTogether && y > 0 && y + b.height > pageHeight && b.height <= pageHeight) newPage();
         double from = 0;
         bool continuation = false;
@@ -307,10 +538,54 @@ void drawBand(QPainter& painter, const LaidOut& block, double from, double to, d
     painter.save();
     painter.translate(0, y - from);
     painter.setClipRect(band);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = band;
-    block.doc->documentLayout()->draw(&painter, context);
+    if (block.doc) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = band;
+        block.doc->documentLayout()->draw(&painter, context);
+    }
+    // Only the rows of the band: a neighbour drawn into the margin would leave its text in the
+    // file, clipped but still there for search and copy.
+    for (const LaidCell& cell : block.cells) {
+        if (cell.rect.bottom() <= from + 0.01 || cell.rect.top() >= to - 0.01) continue;
+        if (cell.background.style() != Qt::NoBrush) painter.fillRect(cell.rect, cell.background);
+        if (cell.text) {
+            painter.setPen(Qt::black);
+            cell.text->draw(&painter, cell.origin);
+        }
+        if (cell.frame > 0) {
+            const double inset = cell.inset;
+            painter.setPen(QPen(Qt::black, cell.frame));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell.rect.adjusted(inset, inset, -inset, -inset));
+        }
+    }
     painter.restore();
+}
+
+// The foot of a page: the title on the left, the run's verdict framed in the middle, the page
+// number on the right.
+void drawFooter(QPainter& painter, const Document& model, double top, int page, int count)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11); // 8 points in layout pixels
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(font);
+    painter.setPen(Qt::darkGray);
+    const QRectF footer(0, top + 6, px(BodyWidth), FooterHeightPx - 6);
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(page).arg(count));
+    if (!model.title.isEmpty()) painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, model.title);
+    if (model.overall == Verdict::None) return;
+    font.setBold(true);
+    painter.setFont(font);
+    const QString text = QStringLiteral("Overall verdict: %1").arg(runVerdictWord(model.overall));
+    const QFontMetricsF metrics(font);
+    QRectF box(0, 0, metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+    box.moveCenter(QPointF(footer.center().x(), footer.bottom() - box.height() / 2));
+    const QColor ink = model.overall == Verdict::Pass ? kPassInk : model.overall == Verdict::Fail ? kFailInk : kCautionInk;
+    painter.setPen(QPen(ink, model.overall == Verdict::Fail ? kVerdictFrameWidthPx : FrameWidthPx));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 Document withTitle(const Document& input)
@@ -331,7 +606,7 @@ Document withTitle(const Document& input)
 
 QList<QList<int>> ReportRenderer::blocksByPage(const Document& input)
 {
-    const Document model = withTitle(input);
+    const Document model = withTitle(compose(input));
     std::vector<LaidOut> blocks;
     blocks.reserve(size_t(model.blocks.size()));
     for (const Block& b : model.blocks) blocks.push_back(layOut(b));
@@ -350,7 +625,7 @@ QList<QList<int>> ReportRenderer::blocksByPage(const Document& input)
 
 QByteArray ReportRenderer::toPdf(const Document& input, int* pages)
 {
-    const Document model = withTitle(input);
+    const Document model = withTitle(compose(input));
     std::vector<LaidOut> blocks;
     blocks.reserve(size_t(model.blocks.size()));
     for (const Block& b : model.blocks) blocks.push_back(layOut(b));
@@ -373,8 +648,6 @@ QByteArray ReportRenderer::toPdf(const Document& input, int* pages)
         // The layout is in 96-per-inch pixels; the writer draws at its own resolution.
         const double scale = pdf.resolution() / 96.0;
         painter.scale(scale, scale);
-        QFont footerFont(QStringLiteral("Arial"));
-        footerFont.setPixelSize(11);  // 8 points in layout pixels
         const int count = int(laidPages.size());
         for (int p = 0; p < count; ++p) {
             if (p > 0) pdf.newPage();
@@ -383,11 +656,7 @@ QByteArray ReportRenderer::toPdf(const Document& input, int* pages)
                 if (piece.withHeader) drawBand(painter, b, b.headerTop, b.headerBottom, piece.y - (b.headerBottom - b.headerTop));
                 drawBand(painter, b, piece.from, piece.to, piece.y);
             }
-            painter.setFont(footerFont);
-            painter.setPen(Qt::darkGray);
-            const QRectF footer(0, pageHeight + 6, px(BodyWidth), FooterHeightPx - 6);
-            painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(p + 1).arg(count));
-            if (!model.title.isEmpty()) painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, model.title);
+            drawFooter(painter, model, pageHeight, p + 1, count);
         }
     }
     return bytes;
@@ -422,8 +691,9 @@ QString pt(int twips) { return QString::number(twips / 20.0) + QStringLiteral("p
 
 } // namespace
 
-QString ReportRenderer::toHtml(const Document& model)
+QString ReportRenderer::toHtml(const Document& input)
 {
+    const Document model = compose(input);
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n").arg(htmlEscape(model.title));
     h += QStringLiteral("<style>\n"
@@ -433,10 +703,17 @@ QString ReportRenderer::toHtml(const Document& model)
                         "td, th { padding: 1.5pt; vertical-align: top; white-space: pre-wrap; font-weight: normal; }\n"
                         "th, td.bold { font-weight: bold; }\n"
                         "td.framed, th.framed { border: 0.5pt solid #000; }\n"
+                        "tr.heading td { font-weight: bold; background: %3; }\n"
+                        "tr.note td { font-style: italic; }\n"
+                        "td.pass { color: %4; }\n"
+                        "td.caution { color: %5; font-weight: bold; }\n"
+                        "td.fail { color: %6; font-weight: bold; outline: 1.5px solid #000; outline-offset: -2px; }\n"
+                        "p.overall { font-weight: bold; border: 1px solid #000; display: inline-block; padding: 2pt 6pt; }\n"
                         ".keep { page-break-inside: avoid; break-inside: avoid; }\n"
                         "</style>\n</head>\n<body>\n")
-             .arg(pt(BodyWidth), pt(Margin));
-    if (!model.title.isEmpty()) h += QStringLiteral("<h1 style=\"font-family:Arial,sans-serif;font-size:16pt\">%1</h1>\n").arg(htmlEscape(model.title));
+             .arg(pt(BodyWidth), pt(Margin), kHeadingRowShade.name(), kPassInk.name(), kCautionInk.name(), kFailInk.name());
+    if (!model.title.isEmpty())
+        h += QStringLiteral("<h1 style=\"font-family:Arial,sans-serif;font-size:16pt\">%1</h1>\n").arg(htmlEscape(model.title));
     for (const Block& b : model.blocks) {
         const QString keep = b.keepTogether ? QStringLiteral(" class=\"keep\"") : QString();
         if (b.kind == Block::Kind::Text) {
@@ -456,21 +733,42 @@ QString ReportRenderer::toHtml(const Document& model)
         for (double w : twips) h += QStringLiteral("<col style=\"width:%1%\">").arg(QString::number(100.0 * w / total, 'f', 2));
         h += QStringLiteral("</colgroup>\n");
         auto rowsHtml = [&](const QList<Row>& rows, bool header) {
-            for (const Row& row : rows) {
-                h += header && b.headerColor ? QStringLiteral("<tr style=\"background:%1\">").arg(b.headerColor->name()) : QStringLiteral("<tr>");
-                for (int c = 0; c < columns.size(); ++c) {
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const Row& row = rows[r];
+                const RowMark mark = header ? RowMark {} : markOf(b, int(r));
+                QString rowClass;
+                if (mark.kind == RowMark::Kind::Heading) rowClass = QStringLiteral(" class=\"heading\"");
+                else if (mark.kind == RowMark::Kind::Note) rowClass = QStringLiteral(" class=\"note\"");
+                h += header && b.headerColor ? QStringLiteral("<tr style=\"background:%1\">").arg(b.headerColor->name())
+                                             : QStringLiteral("<tr%1>").arg(rowClass);
+                for (int c = 0; c < columns.size();) {
+                    const int last = header ? c : spanEnd(mark, c, b.verdictColumn, int(columns.size()));
                     const Column& col = columns.at(c);
                     QStringList classes;
                     if (col.bold) classes << QStringLiteral("bold");
                     if (col.framed) classes << QStringLiteral("framed");
+                    if (!header && c == b.verdictColumn && mark.verdict != Verdict::None) {
+                        const Emphasis e = emphasisOf(mark);
+                        classes << (e.framed ? QStringLiteral("fail") : e.bold ? QStringLiteral("caution") : QStringLiteral("pass"));
+                    }
                     const char* align = col.align == Align::Right ? "right" : col.align == Align::Centre ? "center" : "left";
                     QString content;
                     if (c < row.size())
-                        for (const Run& r : row.at(c)) content += runHtml(r);
+                        for (const Run& run : row.at(c)) content += runHtml(run);
+                    // Wrapped lines of a name that begins with blanks stand under its first word.
+                    QString hang;
+                    const QString plain = c < row.size() ? ReportMarkup::plainText(row.at(c)) : QString();
+                    qsizetype blanks = 0;
+                    while (blanks < plain.size() && plain.at(blanks) == QLatin1Char(' ')) ++blanks;
+                    if (blanks > 0)
+                        hang = QStringLiteral("padding-left:%1em;text-indent:-%1em;").arg(QString::number(0.3 * double(blanks), 'f', 1));
+                    const QString span = last > c ? QStringLiteral(" colspan=\"%1\"").arg(last - c + 1) : QString();
                     const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
-                    h += QStringLiteral("<%1%2 style=\"text-align:%3;%4\">%5</%1>")
-                             .arg(tag, classes.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' '))),
-                                  QLatin1String(align), grid, content);
+                    h += QStringLiteral("<%1%2%3 style=\"text-align:%4;%5%6\">%7</%1>")
+                             .arg(tag, span,
+                                 classes.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' '))),
+                                 QLatin1String(align), grid, hang, content);
+                    c = last + 1;
                 }
                 h += QStringLiteral("</tr>\n");
             }
@@ -484,6 +782,8 @@ QString ReportRenderer::toHtml(const Document& model)
         rowsHtml(b.rows, false);
         h += QStringLiteral("</tbody>\n</table>\n");
     }
+    if (model.overall != Verdict::None)
+        h += QStringLiteral("<p class=\"overall\">Overall verdict: %1</p>\n").arg(runVerdictWord(model.overall));
     h += QStringLiteral("</body>\n</html>\n");
     return h;
 }

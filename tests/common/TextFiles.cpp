@@ -1,6 +1,7 @@
 #include "TextFiles.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace testsupport {
 
@@ -17,6 +18,18 @@ bool writeText(const QString& file, const QString& text)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     const QByteArray bytes = text.toUtf8();
     return f.write(bytes) == bytes.size();
+}
+
+QStringList pdfPages(const QString& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitStatus() != QProcess::NormalExit || pdftotext.exitCode() != 0) return {};
+    // Pages end in a form feed.
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
 }
 
 } // namespace testsupport

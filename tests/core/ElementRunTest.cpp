@@ -9,6 +9,7 @@
 #include "SimulatedAnalyzer.h"
 
 #include "host/data/CSequenceDocument.h"
+#include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
@@ -543,12 +544,14 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
         for (const Ptr<IStandard>& s : run->Standards()->NewEnum()) doc.standards()->Add(s);
         doc.save(saved, true);
         const Ptr<CReport> report = com::make<CReport>();
-        report->setTitle(QStringLiteral("Electrical safety test"));
-        for (const Ptr<ITestElement>& e : doc.elements()) e->PrintReport(report, {});
+        SequenceReport::print(doc, *report);
         expected = report->toHtml();
     }
-    for (const char* text : {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", "99999", "Direct equipment leakage, class II"})
+    // The overflowing leakage reads "OL", never the number the plug-in stores for it.
+    for (const char* text :
+        {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", ">OL<", "Direct equipment leakage, class II"})
         EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(expected.contains(QStringLiteral("99999")));
 
     // The host program in a process of its own, on a registry that has never seen the plug-in.
     const testsupport::HostProgram program(dir);

@@ -1,5 +1,6 @@
 #include "HostServicesTest.h"
 
+#include "TextFiles.h"
 #include "host/services/CReport.h"
 #include "host/services/ReportMarkup.h"
 #include "host/services/ReportRenderer.h"
@@ -258,6 +259,224 @@ TEST_F(ReportTest, CreatableByProgId)
 {
     Ptr<IReport> r = com::createObject<IReport>(QStringLiteral("Quorin.Report"));
     EXPECT_EQ(r->Translate(host::plugInId(), QStringLiteral("310::Configuration")), QStringLiteral("Configuration"));
+}
+
+// ---- headings, verdicts and families ----
+
+using report::Block;
+using report::Cell;
+using report::Row;
+using report::RowMark;
+using report::Run;
+using report::Verdict;
+
+Block textBlock(const QString& text)
+{
+    Block b;
+    b.text = text;
+    return b;
+}
+
+// A heading as the writer makes it: name, description, verdict.
+Block heading(const QString& name, Verdict verdict, int unit, int family, int level = 1)
+{
+    Block b;
+    b.kind = Block::Kind::Table;
+    b.role = Block::Role::Heading;
+    b.columns = ReportMarkup::parseFormat(QStringLiteral("<3600|<4000|^2000;"), QStringLiteral("t"));
+    b.rows = {Row {Cell {Run {name}}, Cell {Run {QStringLiteral("about ") + name}}, Cell {Run {report::verdictWord(verdict)}}}};
+    b.verdictColumn = 2;
+    b.marks = {RowMark {RowMark::Kind::Reading, verdict, verdict == Verdict::Fail}};
+    b.unit = unit;
+    b.family = family;
+    b.level = level;
+    b.verdict = verdict;
+    b.keepWithNext = true;
+    return b;
+}
+
+// A result's table of readings with its verdict column: one row per reading text.
+Block readings(int unit, const QStringList& names, const QString& format = QStringLiteral("<560|<2240|>+1000|^1500;"))
+{
+    Block b;
+    b.kind = Block::Kind::Table;
+    b.role = Block::Role::Readings;
+    b.columns = ReportMarkup::parseFormat(format, QStringLiteral("t"));
+    b.header = ReportMarkup::parseRows(QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Verdict};"));
+    for (const QString& n : names) {
+        b.rows << ReportMarkup::parseRows(QStringLiteral("|      %1|1.0|PASS;").arg(n)).first();
+        b.marks << RowMark {RowMark::Kind::Reading, Verdict::Pass};
+    }
+    b.verdictColumn = 3;
+    b.unit = unit;
+    return b;
+}
+
+Block note(int unit, const QString& text)
+{
+    Block b = textBlock(text);
+    b.role = Block::Role::Note;
+    b.unit = unit;
+    return b;
+}
+
+QStringList firstCells(const Block& b)
+{
+    QStringList out;
+    for (const Row& r : b.rows) out << ReportMarkup::plainText(r.value(0)) + QLatin1Char('|') + ReportMarkup::plainText(r.value(1));
+    return out;
+}
+
+// The tests of a family share one table (a heading row each, then their readings and notes); a
+// test with more than its readings printed for it, a table of another form and another family
+// start afresh.
+TEST_F(ReportTest, TheTestsOfAFamilyShareOneTable)
+{
+    report::Document doc;
+    doc.blocks = {heading(QStringLiteral("Group"), Verdict::Fail, 1, 0, 0), heading(QStringLiteral("A"), Verdict::Pass, 2, 7),
+        readings(2, {QStringLiteral("a1"), QStringLiteral("a2")}), note(2, QStringLiteral("Comment: lead re-seated")),
+        heading(QStringLiteral("B"), Verdict::NotPerformed, 3, 7), heading(QStringLiteral("C"), Verdict::Fail, 4, 7),
+        readings(4, {QStringLiteral("c1")}), heading(QStringLiteral("D"), Verdict::Pass, 5, 7), textBlock(QStringLiteral("a module table")),
+        readings(5, {QStringLiteral("d1")}), heading(QStringLiteral("E"), Verdict::Pass, 6, 7),
+        readings(6, {QStringLiteral("e1")}, QStringLiteral("<560|<3000|>+1000|^1500;")), heading(QStringLiteral("F"), Verdict::Pass, 7, 8),
+        readings(7, {QStringLiteral("f1")})};
+    doc.blocks[8].unit = 5;
+    const report::Document composed = ReportRenderer::compose(doc);
+    ASSERT_EQ(composed.blocks.size(), 7);
+    EXPECT_EQ(composed.blocks[0].role, Block::Role::Heading);
+
+    const Block& family = composed.blocks[1];
+    EXPECT_EQ(family.role, Block::Role::Readings);
+    EXPECT_EQ(family.header.size(), 1) << "one header for the family";
+    EXPECT_EQ(firstCells(family),
+        (QStringList {"A   about A|", "|      a1", "|      a2", "Comment: lead re-seated|", "B   about B|", "C   about C|", "|      c1"}));
+    QList<RowMark::Kind> kinds;
+    for (const RowMark& m : family.marks) kinds << m.kind;
+    EXPECT_EQ(kinds,
+        (QList<RowMark::Kind> {RowMark::Kind::Heading, RowMark::Kind::Reading, RowMark::Kind::Reading, RowMark::Kind::Note,
+            RowMark::Kind::Heading, RowMark::Kind::Heading, RowMark::Kind::Reading}));
+    EXPECT_EQ(ReportMarkup::plainText(family.rows[5].value(3)), QStringLiteral("FAIL")) << "a heading row carries its test's verdict";
+    EXPECT_TRUE(family.marks[5].failed);
+    EXPECT_EQ(family.marks[4].verdict, Verdict::NotPerformed);
+
+    // D printed a table of its own besides its readings: its blocks stay as they are.
+    EXPECT_EQ(composed.blocks[2].role, Block::Role::Heading);
+    EXPECT_EQ(composed.blocks[3].text, QStringLiteral("a module table"));
+    EXPECT_EQ(composed.blocks[4].role, Block::Role::Readings);
+    // E's table has another form; F is of another family: each a table of its own.
+    EXPECT_EQ(firstCells(composed.blocks[5]), (QStringList {"E   about E|", "|      e1"}));
+    EXPECT_EQ(firstCells(composed.blocks[6]), (QStringList {"F   about F|", "|      f1"}));
+
+    // In HTML the heading row's name spans the columns before the verdict, a note the whole row.
+    const QString html = ReportRenderer::toHtml(doc);
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"heading\"><td colspan=\"3\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"note\"><td colspan=\"4\"")));
+    EXPECT_EQ(html.count(QStringLiteral("<thead>")), 4);
+}
+
+// A heading starts a new page rather than end one without the start of what follows it.
+TEST_F(ReportTest, AHeadingIsNeverLeftAloneAtThePageFoot)
+{
+    int moved = 0;
+    for (int lines = 40; lines < 60; ++lines) {
+        report::Document doc;
+        for (int i = 0; i < lines; ++i) doc.blocks << textBlock(QStringLiteral("Line %1").arg(i));
+        doc.blocks << heading(QStringLiteral("Insulation"), Verdict::Pass, 1, 0)
+                   << readings(1, {QStringLiteral("r1"), QStringLiteral("r2")});
+        doc.blocks.last().keepTogether = false;
+        const QList<QList<int>> pages = ReportRenderer::blocksByPage(doc);
+        for (const QList<int>& page : pages)
+            if (page.contains(lines)) {
+                EXPECT_TRUE(page.contains(lines + 1)) << lines << " lines before: the heading is alone at a page's foot";
+                if (page.first() == lines) ++moved;
+            }
+    }
+    EXPECT_GT(moved, 0) << "some of the cases put the heading at a page's foot";
+}
+
+// Within a table, no page ends with a test's heading row: it goes on with the reading after it.
+TEST_F(ReportTest, NoPageEndsWithAHeadingRow)
+{
+    testsupport::TempDir dir;
+    int checkedBreaks = 0;
+    for (int lines = 0; lines < 6; ++lines) {
+        report::Document doc;
+        for (int i = 0; i < lines; ++i) doc.blocks << textBlock(QStringLiteral("Line %1").arg(i));
+        Block table = readings(0, {});
+        for (int t = 1; t <= 70; ++t) {
+            table.rows << Row {
+                Cell {report::Run {QStringLiteral("Test %1").arg(t)}}, Cell {}, Cell {}, Cell {report::Run {QStringLiteral("PASS")}}};
+            table.marks << RowMark {RowMark::Kind::Heading, Verdict::Pass};
+            table.rows << ReportMarkup::parseRows(QStringLiteral("|      reading %1|2.0|PASS;").arg(t)).first();
+            table.marks << RowMark {RowMark::Kind::Reading, Verdict::Pass};
+        }
+        doc.blocks << table;
+        const QString pdf = dir.file(QStringLiteral("rows-%1.pdf").arg(lines));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ReportRenderer::toPdf(doc));
+        out.close();
+        const QStringList pages = testsupport::pdfPages(pdf);
+        ASSERT_GE(pages.size(), 2);
+        for (qsizetype p = 0; p + 1 < pages.size(); ++p) {
+            QString last;
+            for (const QString& line : pages[p].split(QLatin1Char('\n')))
+                if (line.contains(QLatin1String("Test ")) || line.contains(QLatin1String("reading "))) last = line;
+            EXPECT_TRUE(last.contains(QLatin1String("reading ")))
+                << lines << " lines before, page " << p + 1 << " ends with: " << last.toStdString();
+            ++checkedBreaks;
+        }
+    }
+    EXPECT_GE(checkedBreaks, 6);
+}
+
+// The run's verdict stands on every page's foot, framed, in words; a document without one has
+// none. Verdict cells print their words.
+TEST_F(ReportTest, OverallVerdictOnEveryPageAndVerdictWordsInTheText)
+{
+    testsupport::TempDir dir;
+    for (const Verdict overall : {Verdict::Fail, Verdict::Stopped, Verdict::None}) {
+        Ptr<CReport> report = com::make<CReport>();
+        report->setTitle(QStringLiteral("Electrical safety test"));
+        printSample(report, 120);
+        report->setOverall(overall);
+        const QString path = dir.file(QStringLiteral("overall.pdf"));
+        const int count = report->savePdf(path);
+        const QStringList pages = testsupport::pdfPages(path);
+        ASSERT_EQ(pages.size(), count);
+        ASSERT_GE(count, 3);
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (overall == Verdict::None) EXPECT_FALSE(pages[p].contains(QLatin1String("Overall verdict"))) << p;
+            else
+                EXPECT_TRUE(pages[p].contains(QStringLiteral("Overall verdict: ") + report::runVerdictWord(overall)))
+                    << p << pages[p].toStdString();
+        }
+    }
+    EXPECT_EQ(report::runVerdictWord(Verdict::Fail), QStringLiteral("FAILED"));
+    EXPECT_EQ(report::runVerdictWord(Verdict::AnalyzerError), QStringLiteral("INCOMPLETE"));
+
+    // The words of a readings table.
+    report::Document doc;
+    Block table = readings(0, {});
+    const QList<std::pair<Verdict, bool>> verdicts {{Verdict::Pass, false}, {Verdict::Fail, true}, {Verdict::NotJudged, false},
+        {Verdict::OverRange, true}, {Verdict::NotMeasured, false}};
+    for (const auto& [v, failed] : verdicts) {
+        table.rows << Row {Cell {}, Cell {report::Run {QStringLiteral("reading")}}, Cell {}, Cell {report::Run {report::verdictWord(v)}}};
+        table.marks << RowMark {RowMark::Kind::Reading, v, failed};
+    }
+    doc.blocks << table;
+    const QString path = dir.file(QStringLiteral("words.pdf"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(ReportRenderer::toPdf(doc));
+    out.close();
+    const QString text = testsupport::pdfPages(path).join(QLatin1Char('\f'));
+    for (const char* word : {"PASS", "FAIL", "NOT JUDGED", "OVER", "RANGE", "NOT", "MEASURED"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+    const QString html = ReportRenderer::toHtml(doc);
+    EXPECT_EQ(html.count(QStringLiteral("class=\"fail\"")), 2) << "a failed reading's verdict is framed, over range too when it failed";
+    EXPECT_EQ(html.count(QStringLiteral("class=\"caution\"")), 2);
+    EXPECT_EQ(html.count(QStringLiteral("class=\"pass\"")), 1);
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+#include "SequenceReport.h"
+
+#include "CSequenceDocument.h"
+#include "host/services/CReport.h"
+#include "host/services/ReportVerdicts.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+
+using report::Block;
+using report::Cell;
+using report::Column;
+using report::Row;
+using report::Run;
+using report::Verdict;
+
+const QString SequenceReport::Title = QStringLiteral("Electrical safety test");
+const QString SequenceReport::NotRecorded = QStringLiteral("not recorded");
+
+namespace {
+
+// The run states a run leaves when the operator ends it early.
+constexpr int32_t kRunAborted = 2;
+constexpr int32_t kRunStopped = 5;
+constexpr int kHeadLabelWidth = 2800;
+
+Block tableBlock(double size, const QList<Column>& columns)
+{
+    Block b;
+    b.kind = Block::Kind::Table;
+    b.font.size = size;
+    b.columns = columns;
+    return b;
+}
+
+QString orNotRecorded(const QString& text) { return text.trimmed().isEmpty() ? SequenceReport::NotRecorded : text; }
+
+QString timeText(const QDateTime& time)
+{
+    if (!time.isValid()) return SequenceReport::NotRecorded;
+    return QStringLiteral("%1 (%2)").arg(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), time.timeZoneAbbreviation());
+}
+
+Row headRow(const QString& label, const QString& value) { return Row {Cell {Run {label}}, Cell {Run {value}}}; }
+
+bool analyzerFailed(const CReport& report)
+{
+    for (const CReport::RunEvent& e : report.runEvents())
+        if (e.verdict == Verdict::AnalyzerError) return true;
+    return false;
+}
+
+// A run left stopped whose analyzer failed, or that ended with an error, was stopped by that; the
+// operator's stop is only how the window was left.
+bool stoppedByOperator(const RunRecord& run, const CReport& report)
+{
+    return (run.state == kRunStopped || run.state == kRunAborted) && run.error.isEmpty() && !analyzerFailed(report);
+}
+
+// How the run ended when it did not complete, said where it happened.
+QStringList runEnd(const RunRecord& run, const CReport& report)
+{
+    QStringList lines;
+    bool stopNamed = false;
+    for (const CReport::RunEvent& e : report.runEvents()) {
+        if (e.verdict == Verdict::Stopped && !stopNamed) {
+            lines << QStringLiteral("Run stopped by the operator at %1%2.")
+                         .arg(e.test, e.text.isEmpty() ? QString() : QStringLiteral(": ") + e.text);
+            stopNamed = true;
+        } else if (e.verdict == Verdict::AnalyzerError) {
+            lines << QStringLiteral("Analyzer error at %1: %2.").arg(e.test, e.text.isEmpty() ? QStringLiteral("no text") : e.text);
+        }
+    }
+    if (!stopNamed && stoppedByOperator(run, report))
+        lines.prepend(
+            run.state == kRunAborted ? QStringLiteral("Run aborted by the operator.") : QStringLiteral("Run stopped by the operator."));
+    if (!run.error.isEmpty()) lines << QStringLiteral("The run ended with an error: %1").arg(run.error);
+    return lines;
+}
+
+Verdict overallVerdict(const RunRecord& run, const CReport& report)
+{
+    QList<Verdict> verdicts {report.elementsVerdict()};
+    if (stoppedByOperator(run, report)) verdicts << Verdict::Stopped;
+    if (!run.error.isEmpty()) verdicts << Verdict::Incomplete;
+    return ReportVerdicts::combine(verdicts);
+}
+
+QList<Block> head(CSequenceDocument& document, const CReport& report, Verdict overall)
+{
+    QList<Block> blocks;
+    const RunRecord& run = document.runRecord();
+
+    Block verdict
+        = tableBlock(14, {Column {report::Align::Left, true, false, kHeadLabelWidth}, Column {report::Align::Centre, true, true, 3400}});
+    verdict.rows = {Row {Cell {Run {QStringLiteral("Overall verdict")}}, Cell {Run {report::runVerdictWord(overall)}}}};
+    verdict.verdictColumn = 1;
+    verdict.marks = {report::RowMark {report::RowMark::Kind::Reading, overall, overall == Verdict::Fail}};
+    verdict.spaceAfter = 120;
+    blocks << verdict;
+
+    const QStringList end = runEnd(run, report);
+    if (!end.isEmpty()) {
+        Block b;
+        b.font.size = 11;
+        b.font.bold = true;
+        b.spaceAfter = 120;
+        b.text = end.join(QLatin1Char('\n'));
+        blocks << b;
+    }
+
+    Block table = tableBlock(10,
+        {Column {report::Align::Left, true, false, kHeadLabelWidth},
+            Column {report::Align::Left, false, false, report::BodyWidth - kHeadLabelWidth}});
+    table.rows << headRow(QStringLiteral("Test started"), timeText(run.started));
+    table.rows << headRow(QStringLiteral("Test ended"), timeText(run.ended));
+    QStringList standards;
+    for (const Ptr<IStandard>& s : document.standards()->NewEnum()) standards << s->Name();
+    table.rows << headRow(
+        QStringLiteral("Judged by"), standards.isEmpty() ? QStringLiteral("no standard") : standards.join(QStringLiteral(", ")));
+    for (const DeviceRecord::Field& f : DeviceRecord::fields())
+        table.rows << headRow(f.label, orNotRecorded(document.device().value(f.attribute)));
+    if (run.instruments.isEmpty()) table.rows << headRow(QStringLiteral("Analyzer"), SequenceReport::NotRecorded);
+    for (const RunRecord::Instrument& i : run.instruments) {
+        const QString label = run.instruments.size() == 1 ? QStringLiteral("Analyzer") : QStringLiteral("Analyzer %1").arg(i.id);
+        table.rows << headRow(label,
+            QStringLiteral("%1, serial number %2, firmware %3")
+                .arg(orNotRecorded(i.type), orNotRecorded(i.serialNo), orNotRecorded(i.firmware)));
+    }
+    table.rows << headRow(QStringLiteral("Operator"), orNotRecorded(run.operatorName));
+    table.rows << headRow(QStringLiteral("Software"), orNotRecorded(run.software));
+    table.keepTogether = true;
+    table.spaceAfter = 240;
+    blocks << table;
+    return blocks;
+}
+
+Block signature()
+{
+    Block b = tableBlock(10,
+        {Column {report::Align::Left, true, false, 1300}, Column {report::Align::Left, false, false, 3000},
+            Column {report::Align::Left, true, false, 700}, Column {report::Align::Left, false, false, 1800},
+            Column {report::Align::Left, true, false, 1200}, Column {report::Align::Left, false, false, 1638}});
+    auto line = [](int length) { return Cell {Run {QString(length, QLatin1Char('_'))}}; };
+    b.rows = {Row {Cell {Run {QStringLiteral("Tested by")}}, line(24), Cell {Run {QStringLiteral("Date")}}, line(14),
+        Cell {Run {QStringLiteral("Signature")}}, line(12)}};
+    b.spaceBefore = 480;
+    b.keepTogether = true;
+    return b;
+}
+
+} // namespace
+
+void SequenceReport::print(CSequenceDocument& document, CReport& report)
+{
+    report.setTitle(Title);
+    const int first = int(report.document().blocks.size());
+    for (const Ptr<ITestElement>& e : document.elements()) e->PrintReport(Ptr<IReport>(&report), {});
+    const Verdict overall = overallVerdict(document.runRecord(), report);
+    report.insertBlocks(first, head(document, report, overall));
+    report.insertBlocks(int(report.document().blocks.size()), {signature()});
+    report.setOverall(overall);
+}

@@ -1,0 +1,187 @@
+// The report of a run, as a technician files it: quorin-host new with the device under test, run
+// with the operator against the analyzer simulator, the PDF read back as text (pdftotext); the
+// same head from the saved document with quorin-host report, "not recorded" for an older
+// document, and the device changed with quorin-host edit.
+
+#include "HostProgram.h"
+#include "TestSupport.h"
+#include "TextFiles.h"
+#include "orvsim/Simulator.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::HostRun;
+
+class ReportCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        // The protective earth above the 0.3 Ω of IEC 62353, the insulation beyond the analyzer's
+        // range, the leakage within its limits.
+        sim.setReading(2, QStringLiteral("0.45 Ohm"));
+        sim.setReading(3, QStringLiteral("!21"));
+        sim.setReading(19, QStringLiteral("45 uA"));
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
+        program.writeRegistry(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
+    }
+    void TearDown() override { sim.stop(); }
+
+    HostRun host(const QStringList& args) { return program.run(args); }
+
+    QString newSequence(const QStringList& device)
+    {
+        const QString file = dir.file(QStringLiteral("seq.xml"));
+        QStringList args {
+            "new", file, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--test", "1800", "--standard", "IEC 62353:2014"};
+        for (const QString& d : device) args << QStringLiteral("--device") << d;
+        const HostRun r = host(args);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return file;
+    }
+
+    // The report's pages as text, each page's whitespace folded to single blanks.
+    static QStringList pages(const QString& pdf)
+    {
+        QStringList out;
+        for (const QString& page : testsupport::pdfPages(pdf)) out << page.simplified();
+        return out;
+    }
+
+    testsupport::ScopedTimeScale scale {0.02};
+    testsupport::TempDir dir;
+    testsupport::HostProgram program {dir};
+    orvsim::Simulator sim;
+};
+
+// The report names the device, the analyzer, the operator, the standards, the software and the
+// run's times at its head, gives every reading and test its verdict, prints an over-range reading
+// as OL, and carries the overall verdict on every page; report prints the same head from the
+// saved document.
+TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdicts)
+{
+    const QString seq = newSequence({"name=Patient monitor", "manufacturer=Medica", "model=PM-300", "serial=SN-4711", "asset=A-0815",
+        "location=Ward 3", "class=I", "type=CF"});
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    const QString pdf = dir.file(QStringLiteral("report.pdf"));
+    const HostRun r
+        = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", pdf, "--operator", "Jane Tester"});
+    EXPECT_EQ(r.code, 1) << "a reading failed\n" << r.out.toStdString() << r.err.toStdString();
+
+    const QStringList text = pages(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext reads the report";
+    const QString first = text.first();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Electrical safety test Overall verdict FAILED"))) << first.toStdString();
+    for (const char* line : {"Judged by IEC 62353:2014", "Device Patient monitor", "Manufacturer Medica", "Model PM-300",
+             "Serial number SN-4711", "Asset number A-0815", "Location Ward 3", "Protection class I", "Type CF",
+             "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester"})
+        EXPECT_TRUE(first.contains(QLatin1String(line))) << line << "\n" << first.toStdString();
+    EXPECT_TRUE(first.contains(
+        QRegularExpression(QStringLiteral("Software quorin-host \\d+\\.\\d+\\.\\d+, ORV480 Safety Analyzer \\d+\\.\\d+\\.\\d+ "))))
+        << first.toStdString();
+    static const QRegularExpression times(QStringLiteral("Test started (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\(.+\\) "
+                                                         "Test ended (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)"));
+    const auto m = times.match(first);
+    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+    EXPECT_LE(m.captured(1), m.captured(2));
+
+    const QString all = text.join(QLatin1Char(' '));
+    EXPECT_TRUE(all.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("General test group FAIL Protective earth resistance FAIL"))) << all.toStdString();
+    // The name and the verdict of the over-range reading wrap within their columns.
+    EXPECT_TRUE(all.contains(QStringLiteral("Insulation mains to PE PASS Insulation mains OL MΩ 2 IEC 62353:2014 OVER to PE RANGE")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("99999")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Direct equipment leakage, class I PASS Direct equipment 45.0 µA 500 IEC 62353:2014 PASS")))
+        << all.toStdString();
+    for (const QString& page : text) EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: FAILED"))) << page.toStdString();
+    EXPECT_TRUE(text.last().contains(QStringLiteral("Tested by ____"))) << text.last().toStdString();
+
+    // The saved document keeps the record; report prints the same head from it.
+    const QString again = dir.file(QStringLiteral("again.pdf"));
+    HostRun rr = host({"report", saved, "--pdf", again});
+    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
+    const auto head = [](const QString& page) { return page.left(page.indexOf(QStringLiteral("General test group"))); };
+    EXPECT_EQ(head(pages(again).value(0)), head(first));
+
+    // edit shows the device and changes it; the results stay.
+    rr = host({"edit", saved, "--device", "location=ICU 2", "--device", "asset="});
+    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
+    EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("location +ICU 2\\n")))) << rr.out.toStdString();
+    EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("asset +not recorded\\n")))) << rr.out.toStdString();
+    rr = host({"edit", saved, "--device"});
+    EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("name +Patient monitor\\n")))) << rr.out.toStdString();
+    EXPECT_FALSE(rr.out.contains(QStringLiteral("\nsaved "))) << "showing changes nothing";
+    ASSERT_EQ(host({"report", saved, "--pdf", again}).code, 0);
+    const QString edited = pages(again).join(QLatin1Char(' '));
+    EXPECT_TRUE(edited.contains(QStringLiteral("Location ICU 2 "))) << edited.toStdString();
+    EXPECT_TRUE(edited.contains(QStringLiteral("Asset number not recorded"))) << edited.toStdString();
+    EXPECT_TRUE(edited.contains(QStringLiteral("Operator Jane Tester"))) << "the run's record stays";
+    EXPECT_TRUE(edited.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << "the results stay";
+
+    // A document saved before the device and the run were recorded: its lines say so.
+    QString older = testsupport::readText(saved);
+    older.remove(QRegularExpression(QStringLiteral("<Device [^>]*/>")));
+    older.remove(QRegularExpression(QStringLiteral("<TestRun.*</TestRun>"), QRegularExpression::DotMatchesEverythingOption));
+    ASSERT_FALSE(older.contains(QStringLiteral("TestRun")));
+    const QString olderFile = dir.file(QStringLiteral("older.xml"));
+    ASSERT_TRUE(testsupport::writeText(olderFile, older));
+    rr = host({"report", olderFile, "--pdf", again});
+    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
+    const QString olderText = pages(again).value(0);
+    for (const char* line : {"Overall verdict FAILED", "Test started not recorded", "Test ended not recorded", "Device not recorded",
+             "Serial number not recorded", "Analyzer not recorded", "Operator not recorded", "Software not recorded"})
+        EXPECT_TRUE(olderText.contains(QLatin1String(line))) << line << "\n" << olderText.toStdString();
+}
+
+// The operator is the login name unless named; a name, a device field or a device key that is
+// not one is refused before anything runs or is written.
+TEST_F(ReportCommand, OperatorAndDeviceArguments)
+{
+    const QString seq = newSequence({});
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    const passwd* pw = getpwuid(geteuid());
+    ASSERT_TRUE(pw);
+    EXPECT_TRUE(testsupport::readText(saved).contains(QStringLiteral("Operator=\"%1\"").arg(QString::fromLocal8Bit(pw->pw_name))));
+
+    const QStringList cases[] = {
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--operator", "  "},
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "colour=red"},
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name="},
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name=a", "--device", "Name=b"},
+        {"edit", seq, "--device", "colour=red"},
+        {"edit", seq, "--device", "--element", "400"},
+    };
+    const QString before = testsupport::readText(seq);
+    for (const QStringList& args : cases) {
+        const HostRun bad = host(args);
+        EXPECT_EQ(bad.code, 2) << args.join(' ').toStdString() << "\n" << bad.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.xml"))));
+    EXPECT_EQ(testsupport::readText(seq), before);
+}
+
+// A reading that no selected standard has a limit for is taken but not judged: its row, its
+// test and the run say NOT JUDGED, never PASS.
+TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
+{
+    sim.setReading(3, QStringLiteral("550 MOhm"));
+    const QString seq = dir.file(QStringLiteral("unjudged.xml"));
+    ASSERT_EQ(host({"new", seq, "--test", "1000:1010", "--standard", "IEC 60601-1:2005"}).code, 0);
+    const QString pdf = dir.file(QStringLiteral("unjudged.pdf"));
+    host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", pdf});
+    const QString all = pages(pdf).join(QLatin1Char(' '));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Electrical safety test Overall verdict NOT JUDGED"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ NOT JUDGED"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
+}
+
+} // namespace
