@@ -96,8 +96,29 @@ TEST_F(HostMeasure, WirelessPathGivesTheSameReading)
     EXPECT_EQ(sim.commands().first(), QStringLiteral("IDENT"));
 }
 
+// The program takes the time-out floor of the test that starts it. The wireless path tries a
+// command once, so a reply later than its scaled time-out is lost unless the floor holds it.
+TEST_F(HostMeasure, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    QString error;
+    const int port = sim.listenTcp(0, &error);
+    ASSERT_GT(port, 0) << error.toStdString();
+    sim.addFault(QStringLiteral("delay=10000@stat")); // 500 ms real; the status waits 200 ms real
+    const QStringList args {"--wireless", QStringLiteral("127.0.0.1:%1").arg(port), "--code", "9", "--yes"};
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        const MeasureRun r = measure(args);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("35 uA AC+DC (completed)"))) << r.out.toStdString();
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    const MeasureRun r = measure(args);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+}
+
 TEST_F(HostMeasure, WithoutAnAnalyzerItFailsClearly)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     MeasureRun r = measure({"--port", m_dir.file(QStringLiteral("no-such-tty")), "--code", "3", "--yes"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Can not open port"))) << r.err.toStdString();

@@ -158,6 +158,7 @@ TEST_F(CalibrateTest, AReadingThatIsNotCompletedFailsAndMayBeRetried)
 
 TEST_F(CalibrateTest, AnInstrumentFailureIsShownOnceAndReturnsToReady)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence@zero"));
     FCalibrate& f = run([&](FCalibrate* d) {
         d->cmdCalibrate->click();
@@ -197,7 +198,7 @@ TEST_F(CalibrateTest, CancelDuringTheZeroingReturnsToReadyWithoutAMessage)
             d->cmdCalibrate->click();
             barAtReturn = d->pbrProgress->value();
             // The bar runs back one step a second.
-            platform::Timing::waitUntil([d] { return d->pbrProgress->value() == 0; }, 20000);
+            platform::Timing::waitUntil([d] { return d->pbrProgress->value() == 0; }, platform::Timing::timeOutMs(20000));
             d->cmdContinue->click();
         });
         EXPECT_TRUE(shownAfterCancel);

@@ -180,6 +180,7 @@ TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
 // sent to a port that has gone.
 TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     struct Case {
         const char* fault;
         bool portGone;

@@ -203,6 +203,7 @@ class VtiChannelTimeOutTest : public VtiChannelTest, public ::testing::WithParam
 // A silent analyzer: the tolerant exchange gives up after the command's own time-out.
 TEST_P(VtiChannelTimeOutTest, WaitsTheCommandsTimeOut)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     const TimeOutRow& row = GetParam();
     sim.addFault(QStringLiteral("silence"));
     open();
@@ -226,6 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence@stat1"));
     open();
     const auto e = raisedBy([&] { tx(QStringLiteral("stat1")); });
@@ -242,6 +244,7 @@ TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 
 TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     testsupport::ScopedTimeScale slower(0.1);
     sim.addFault(QStringLiteral("delay=300@stat1#1"));
     sim.addFault(QStringLiteral("delay=3000@stat1#2"));
@@ -253,6 +256,22 @@ TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
     EXPECT_EQ(late->number(), errVTI_NoReply);
     ch.Wait(3500);   // the late reply arrives; the next exchange discards it
     EXPECT_EQ(tx(QStringLiteral("stat2")), QStringLiteral("0000"));     // 10 s is the limit
+}
+
+// The time-out floor keeps a loaded machine from losing replies at a small time scale: a reply
+// later than the scaled time-out but within the floor is still the reply.
+TEST_F(VtiChannelTest, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    sim.addFault(QStringLiteral("delay=5000@stat1")); // 100 ms real; stat1 waits 1 s nominal, 20 ms real
+    open();
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_EQ(tx(QStringLiteral("stat1")), QStringLiteral("0001"));
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    const auto lost = raisedBy([&] { tx(QStringLiteral("stat1")); });
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->number(), errVTI_NoReply);
 }
 
 // ---- reply classification ------------------------------------------------------------------------
@@ -344,6 +363,7 @@ TEST_F(VtiChannelTest, AnalyzerTextIsTranslatedAndFilledIntoTheOrvErrorText)
 
 TEST_F(VtiChannelTest, SilentAnalyzerGetsTheCommandThreeTimesThenNoReply)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     open();
     const qint64 t0 = now();
@@ -396,6 +416,7 @@ TEST_F(VtiChannelTest, ZeroClearsTheAbortFlagAndEndsQuietlyAfterErrorReplies)
 
 TEST_F(VtiChannelTest, ARetryThatGetsAnAnswerEndsTheTries)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("error=21@1"));
     sim.addFault(QStringLiteral("silence@3"));
     open();
@@ -562,6 +583,7 @@ TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHa
 
 TEST_F(VtiChannelTest, AStreamThatStopsRaisesNoReply)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.setStreamStopAfter(3);
     open();
     tx(QStringLiteral("pat"));
@@ -618,6 +640,7 @@ class VtiChannelBrokenLineTest : public VtiChannelTest, public ::testing::WithPa
 
 TEST_P(VtiChannelBrokenLineTest, EndsInTheErrorAndTheChannelGoesOn)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     const BrokenLineRow& row = GetParam();
     ASSERT_TRUE(sim.addFault(QString::fromLatin1(row.fault)));
     open();
@@ -722,6 +745,7 @@ TEST_F(VtiChannelTest, SendsADebugLineForEveryCommandAndReply)
 
 TEST_F(VtiChannelTest, ALongReplyWaitSleepsInsteadOfSpinning)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     testsupport::ScopedTimeScale slower(0.05);   // 10 s of reply wait in half a second
     sim.addFault(QStringLiteral("silence"));
     open();

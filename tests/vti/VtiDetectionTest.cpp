@@ -90,6 +90,7 @@ TEST_F(VtiDetectionTest, LeavesATestMenuWithExit)
 
 TEST_F(VtiDetectionTest, NoMenuStatusIsNotIdentified)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     // A silent or garbled "stat1" reads as nothing, like a silent or garbled "stat".
     for (const char* fault : {"silence@stat1", "reply=zz\\r\\n@stat1", "reply=\\r\\n@stat1"}) {
         SCOPED_TRACE(fault);
@@ -126,8 +127,21 @@ TEST_F(VtiDetectionTest, AnotherModelIsNotAnOrv480)
     expectPortReleased();
 }
 
+TEST_F(VtiDetectionTest, AnIdentityLaterThanTheScaledTimeOutButWithinTheFloorIdentifies)
+{
+    sim.addFault(QStringLiteral("delay=6000@ident")); // 300 ms real; the identity waits 1.5 s nominal, 75 ms real
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_EQ(query->QueryMTI(kPort).found, 2);
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    expectEmpty(query->QueryMTI(kPort));
+    expectPortReleased();
+}
+
 TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     const qint64 t0 = platform::Timing::nowMs();
     expectEmpty(query->QueryMTI(kPort));
@@ -190,6 +204,7 @@ class VtiDetectionBadReplyTest : public VtiDetectionTest, public ::testing::With
 
 TEST_P(VtiDetectionBadReplyTest, GivesTheEmptyRecordAndReleasesThePort)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     ASSERT_TRUE(sim.addFault(QString::fromLatin1(GetParam().fault)));
     expectEmpty(query->QueryMTI(kPort));
     EXPECT_EQ(sim.commands(), GetParam().sent);

@@ -30,7 +30,7 @@ protected:
         }
         // "local" goes out without waiting for an answer: give the analyzer a moment to read it.
         const QStringList three{"local", "local", "local"};
-        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         const QStringList c = commands();
         EXPECT_EQ(c.mid(c.size() - 3), three) << c.join(' ').toStdString();
         // The port was closed with the session: it opens again for the next start.
@@ -55,6 +55,7 @@ TEST_F(SessionFaultTest, AnotherModelFailsTheStart)
 
 TEST_F(SessionFaultTest, SilentAnalyzerFailsTheStart)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."));
 }

@@ -329,7 +329,7 @@ TEST_F(SessionTest, AnOlderFirmwareFailsTheStartAndLeavesTheAnalyzerLocal)
         EXPECT_EQ(messageBoxes()[0].text,
                   QStringLiteral(" This version of the Plug-In requires ORV480 FW v1.17 or newer. Please contact Kelvra Zazorurudu for the latest version."));
         const QStringList three{"local", "local", "local"};
-        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         EXPECT_EQ(commands().mid(commands().size() - 3), three);
     }
     // The port was closed: a good analyzer starts on it again.

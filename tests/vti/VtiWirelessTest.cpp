@@ -108,6 +108,7 @@ TEST_F(WirelessTest, AbortOverTheAirEndsTheTestAsAborted)
 
 TEST_F(WirelessTest, ConnectorErrorsAreNotShown)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     startWireless();
     sim.addFault(QStringLiteral("silence@eqcurr"));
     const auto e = run(safetyTest(etcEquipCurr, epcNC));
@@ -192,8 +193,23 @@ TEST_F(WirelessTest, NoAnalyzerOnTheAirLeavesTheSessionClosedWithoutError)
     EXPECT_TRUE(problem.contains(QStringLiteral("loopback")));
 }
 
+TEST_F(WirelessTest, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    sim.addFault(QStringLiteral("delay=10000@stat")); // 500 ms real; the status waits 200 ms real at least
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_FALSE(raised([&] { vti->InitRemote(0); }));
+        EXPECT_EQ(vti->State(), evsIdle);
+        vti->EndRemote(&owner);
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    EXPECT_TRUE(raised([&] { vti->InitRemote(0); }));
+    EXPECT_EQ(vti->State(), evsClosed);
+}
+
 TEST_F(WirelessTest, SilentAnalyzerOnTheAirIsNotFound)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     EXPECT_FALSE(raised([&] { vti->InitRemote(0); }));
     EXPECT_EQ(vti->State(), evsClosed);
