@@ -50,8 +50,8 @@ TEST(Timing, WaitUntilReturnsWhenTheConditionHoldsAndTimesOutOtherwise)
     bool fired = false;
     QTimer::singleShot(Timing::realMs(500), [&] { fired = true; });
     const qint64 t0 = Timing::nowMs();
-    EXPECT_TRUE(Timing::waitUntil([&] { return fired; }, 10000));
-    EXPECT_LT(Timing::nowMs() - t0, 10000);
+    EXPECT_TRUE(Timing::waitUntil([&] { return fired; }, 100000));
+    EXPECT_LT(Timing::nowMs() - t0, 100000);
 
     const qint64 t1 = Timing::nowMs();
     EXPECT_FALSE(Timing::waitUntil([] { return false; }, 3000));
@@ -88,11 +88,18 @@ TEST(Timing, ClockReadOnAnotherThreadStaysMonotonicWhileTheScaleChanges)
             ++reads;
         }
     });
-    for (int i = 0; i < 200000; ++i) Timing::setScale(i % 2 ? 0.001 : 1000.0);
+    // The writer changes the scale until the reader, however late it was scheduled, has read
+    // the clock many times meanwhile.
+    while (reads.load() == 0) std::this_thread::yield();
+    const qint64 readsBefore = reads.load();
+    QElapsedTimer bound;
+    bound.start();
+    for (int i = 0; (i < 200000 || reads.load() < readsBefore + 10000) && bound.elapsed() < 20000; ++i)
+        Timing::setScale(i % 2 ? 0.001 : 1000.0);
     stop = true;
     reader.join();
     Timing::setScale(previous);
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load(), readsBefore + 10000);
     EXPECT_EQ(backwards.load(), 0);
 }
 

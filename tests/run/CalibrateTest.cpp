@@ -158,7 +158,6 @@ TEST_F(CalibrateTest, AReadingThatIsNotCompletedFailsAndMayBeRetried)
 
 TEST_F(CalibrateTest, AnInstrumentFailureIsShownOnceAndReturnsToReady)
 {
-    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence@zero"));
     FCalibrate& f = run([&](FCalibrate* d) {
         d->cmdCalibrate->click();

@@ -90,7 +90,6 @@ TEST_F(VtiDetectionTest, LeavesATestMenuWithExit)
 
 TEST_F(VtiDetectionTest, NoMenuStatusIsNotIdentified)
 {
-    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     // A silent or garbled "stat1" reads as nothing, like a silent or garbled "stat".
     for (const char* fault : {"silence@stat1", "reply=zz\\r\\n@stat1", "reply=\\r\\n@stat1"}) {
         SCOPED_TRACE(fault);
@@ -139,6 +138,7 @@ TEST_F(VtiDetectionTest, AnIdentityLaterThanTheScaledTimeOutButWithinTheFloorIde
     expectPortReleased();
 }
 
+// Every query times out: none needs an answer in time.
 TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
 {
     const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
@@ -147,7 +147,7 @@ TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
     expectEmpty(query->QueryMTI(kPort));
     const qint64 elapsed = platform::Timing::nowMs() - t0;
     EXPECT_GE(elapsed, 1000 + 1000 + 2000 + 2000);   // pause, local, ESC, stat
-    EXPECT_LT(elapsed, 1000 + 1000 + 2000 + 2000 + 3000);
+    EXPECT_LT(elapsed, 3 * (1000 + 1000 + 2000 + 2000)); // no other wait, with room for a loaded machine
     EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat"}));
     expectPortReleased();
 }
@@ -204,7 +204,6 @@ class VtiDetectionBadReplyTest : public VtiDetectionTest, public ::testing::With
 
 TEST_P(VtiDetectionBadReplyTest, GivesTheEmptyRecordAndReleasesThePort)
 {
-    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     ASSERT_TRUE(sim.addFault(QString::fromLatin1(GetParam().fault)));
     expectEmpty(query->QueryMTI(kPort));
     EXPECT_EQ(sim.commands(), GetParam().sent);

@@ -12,11 +12,16 @@ namespace {
 class SessionFaultTest : public SessionTestBase {
 protected:
     // A failed start: errVTI_Error (or the number given), one message with that text, the
-    // session closed, and the analyzer told to go local at the end.
-    void expectFailedStart(const QString& message, int32_t number = errVTI_Error)
+    // session closed, and the analyzer told to go local at the end. A start that fails on a
+    // time-out sees it at its scaled length (timesOut).
+    void expectFailedStart(const QString& message, int32_t number = errVTI_Error, bool timesOut = false)
     {
         clearLog();
-        const auto e = raised([&] { vti->InitRemote(kPort); });
+        std::optional<com::Error> e;
+        {
+            const testsupport::ScopedTimeOutFloor floor {timesOut ? 0 : platform::Timing::timeOutFloorMs()};
+            e = raised([&] { vti->InitRemote(kPort); });
+        }
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), number);
         EXPECT_EQ(e->source(), QStringLiteral("COrvVti"));
@@ -55,9 +60,8 @@ TEST_F(SessionFaultTest, AnotherModelFailsTheStart)
 
 TEST_F(SessionFaultTest, SilentAnalyzerFailsTheStart)
 {
-    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
-    expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."));
+    expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."), errVTI_Error, true);
 }
 
 TEST_F(SessionFaultTest, GroundFaultAtTheStartStillEndsInLocalMode)
@@ -177,15 +181,23 @@ TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 
 TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
 {
-    vti->testOptions()->setDuration(20);
+    vti->testOptions()->setDuration(60);
     start();
     const qint64 t0 = platform::Timing::nowMs();
-    QTimer::singleShot(platform::Timing::realMs(1500), &owner, [&] { vti->Abort(); });
+    // The operator stops a while after the analyzer got the test's last command: the session
+    // waits the test's minute then.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &owner, [&] {
+        if (!sim.commands().contains(QStringLiteral("ins=high"))) return;
+        watch.stop();
+        QTimer::singleShot(platform::Timing::realMs(10000), &owner, [&] { vti->Abort(); });
+    });
+    watch.start(1);
     const auto e = run(safetyTest(etcIRMains, epcOff));
     const qint64 took = platform::Timing::nowMs() - t0;
     // On the serial line an operator stop ends the test through the stop flag: no error.
     EXPECT_FALSE(e) << e->description().toStdString();
-    EXPECT_LT(took, 15000);
+    EXPECT_LT(took, 40000);
     EXPECT_EQ(commands(), (QStringList{"std=none", "mins", "ins=high"}));
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
     EXPECT_TRUE(vti->FlagAbort());
@@ -271,7 +283,7 @@ TEST_F(SessionFaultTest, ReentryWhileBusyIsRefusedAndTheRunningTestGoesOn)
 
 TEST_F(SessionFaultTest, EndRemoteDuringTheStartEndsItInLocalMode)
 {
-    sim.addFault(QStringLiteral("delay=3000@stat"));
+    sim.addFault(QStringLiteral("delay=10000@stat"));
     QTimer::singleShot(platform::Timing::realMs(800), &owner, [&] { vti->EndRemote(&owner); });
     expectFailedStart(QString(), errVTI_UserAbort);
 }

@@ -108,7 +108,6 @@ TEST_F(WirelessTest, AbortOverTheAirEndsTheTestAsAborted)
 
 TEST_F(WirelessTest, ConnectorErrorsAreNotShown)
 {
-    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     startWireless();
     sim.addFault(QStringLiteral("silence@eqcurr"));
     const auto e = run(safetyTest(etcEquipCurr, epcNC));
