@@ -170,6 +170,9 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
 TEST_F(SessionTest, AStreamOverRangeFromItsFirstLineIsAReadingOverRange)
 {
     sim.setReading(etcPatLeak, QStringLiteral("!21"));
+    // Lines far apart: a "!21" already on its way when ESC goes out would be ESC's answer, and
+    // ESC would be sent again.
+    sim.setStreamInterval(5000);
     start();
     const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
     ASSERT_FALSE(e) << e->description().toStdString();
