@@ -169,6 +169,9 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 {
     sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
+    // Lines far apart: a "!37" of the running stream on its way when "mread" goes out again would
+    // be its answer, and "mread" would be sent once more.
+    sim.setStreamInterval(5000);
     start();
     const auto e = run(safetyTest(etcPPVolt, epcOff));
     ASSERT_TRUE(e);

@@ -193,6 +193,9 @@ TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
 {
     // The first stream ends over range; after Continue the reading is repeated and succeeds.
     sim.setReading(etcPPRes, "0.2 Ohm|!32");
+    // Lines far apart: a "!32" on its way when ESC goes out would be ESC's answer, and ESC would
+    // be sent again.
+    sim.setStreamInterval(5000);
     int noResistance = 0;
     answer = [&](const Prompt& p) -> std::optional<int> {
         if (p.kind == QLatin1String("FStopOnPC")) {
