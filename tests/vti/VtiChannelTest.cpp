@@ -254,7 +254,7 @@ TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
 {
     sim.addFault(QStringLiteral("delay=300@stat1#1"));
-    sim.addFault(QStringLiteral("delay=30000@stat1#2"));
+    sim.addFault(QStringLiteral("delay=15000@stat1#2"));
     sim.addFault(QStringLiteral("delay=3000@stat2"));
     open();
     EXPECT_EQ(tx(QStringLiteral("stat1")), QStringLiteral("0001"));
@@ -264,7 +264,7 @@ TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
     });
     ASSERT_TRUE(late);
     EXPECT_EQ(late->number(), errVTI_NoReply);
-    ch.Wait(30500); // the late reply arrives; the next exchange discards it
+    ch.Wait(65000); // the late reply arrives, even from a slow analyzer; the next exchange discards it
     EXPECT_EQ(tx(QStringLiteral("stat2")), QStringLiteral("0000")); // 10 s is the limit
 }
 

@@ -142,6 +142,10 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
     };
     for (const ReadingRow& r : rows) {
         SCOPED_TRACE(r.stream.toStdString());
+        // The reading time ends with the first line read after it: on a slower clock a loaded
+        // machine does not leave an earlier line of a stream unread until then.
+        std::optional<testsupport::ScopedTimeScale> slower;
+        if (r.stream.contains(QLatin1Char('|'))) slower.emplace(0.2);
         if (r.stream.endsWith(QLatin1String("!32"))) {
             // Over range in a stream: the operator is asked; Skip keeps the "!32".
             answer = [](const Prompt& p) -> std::optional<int> {

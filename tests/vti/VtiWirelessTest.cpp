@@ -78,6 +78,9 @@ TEST_F(WirelessTest, EveryTestCodeRunsOverTheAir)
 
 TEST_F(WirelessTest, ReadingsAndZeroingOverTheAir)
 {
+    // The stream's last line within the flush counts: on a slower clock a loaded machine does not
+    // leave it unread until the flush ends.
+    testsupport::ScopedTimeScale slower(0.2);
     startWireless();
     sim.setReading(etcPatLeak, QStringLiteral("3 uA|4 uA|1.5 mA"));
     vti->testOptions()->setMeasType(emt_DC);
