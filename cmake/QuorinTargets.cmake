@@ -50,8 +50,15 @@ function(quorin_add_test name)
     set(_resources cpu:2)
     set(_cost 1)
   endif()
+  # A shard runs a few seconds; the limit only ends a hung one. The sanitizers compute several
+  # times slower.
+  if(QUORIN_SANITIZE)
+    set(_timeout 900)
+  else()
+    set(_timeout 300)
+  endif()
   if(QUORIN_TEST_PER_CASE)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_timeout} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                          RESOURCE_GROUPS ${_resources} COST ${_cost} LABELS ${name})
     return()
   endif()
@@ -62,7 +69,7 @@ function(quorin_add_test name)
     math(EXPR _index "${_i} - 1")
     set(_test ${name}.${_i}of${T_SHARDS})
     add_test(NAME ${_test} COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${_test}.xml)
-    set_tests_properties(${_test} PROPERTIES TIMEOUT 300 LABELS ${name} RESOURCE_GROUPS ${_resources} COST ${_cost}
+    set_tests_properties(${_test} PROPERTIES TIMEOUT ${_timeout} LABELS ${name} RESOURCE_GROUPS ${_resources} COST ${_cost}
                          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${_index}")
   endforeach()
 endfunction()

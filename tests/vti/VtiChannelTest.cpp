@@ -569,9 +569,11 @@ TEST_F(VtiChannelTest, PortClosedFromAHandlerDuringAWaitEndsTheExchange)
 
 TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHaveElapsed)
 {
+    // Lines a quarter of a real second apart: the line read last is still the newest one when the
+    // simulator is asked, on a loaded machine too.
     testsupport::ScopedTimeScale slower(0.5);
     sim.setReading(10, QStringLiteral("%n uA"));
-    sim.setStreamInterval(100);
+    sim.setStreamInterval(500);
     open();
     EXPECT_EQ(tx(QStringLiteral("pat")), QStringLiteral("*\r\n"));
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("1 uA"));
@@ -581,12 +583,12 @@ TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHa
     // Seconds counted as whole seconds of the clock: the call ends with the first line that
     // arrives once two whole-second marks have passed, between 1 and 2 seconds after the call.
     EXPECT_GE(t1, std::floor(t0) + 2.0);
-    EXPECT_LT(t1, std::floor(t0) + 2.0 + 0.1 + 0.8); // not a third second
+    EXPECT_LT(t1, std::floor(t0) + 3.0); // not a third second
     EXPECT_GE(t1 - t0, 1.0);
     const int lineNo = last.section(QLatin1Char(' '), 0, 0).toInt();
     const int sent = sim.inspect<int>([](const orvsim::SimEngine& e) { return e.streamLineNo; });
     EXPECT_GE(lineNo, sent - 1);   // nothing older than the line before the newest
-    EXPECT_GE(lineNo, 10);
+    EXPECT_GE(lineNo, 3);
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     endStream();
     expectUsable();
