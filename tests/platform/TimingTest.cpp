@@ -155,7 +155,7 @@ TEST(Timing, ATimeOutUnderTheFloorLastsTheFloorInRealTime)
     QElapsedTimer real;
     real.start();
     EXPECT_FALSE(Timing::waitUntil([] { return false; }, Timing::timeOutMs(1000))); // 1 ms scaled
-    EXPECT_GE(real.elapsed(), 300);
+    EXPECT_GE(real.nsecsElapsed(), 299'000'000); // to the millisecond both clocks count in
 }
 
 TEST(Timing, TheFloorIsRestoredAfterItsScope)
