@@ -20,26 +20,58 @@ function(quorin_test_pch target sources)
   endif()
 endfunction()
 
-# A GoogleTest binary with our shared test main (offscreen platform, QApplication).
-# Tests are scheduled by the resources of test-resources.json in the build folder (the test presets
-# name it): two "cpu" slots per core, of which a test takes two. TIMING marks tests that measure
-# waits against a real analyzer simulator: they spend nearly all their time waiting, so they take
-# one cpu slot (half a core) and the "analyzer" slot. There is one analyzer slot: with three,
-# a session test's exact command log lost a reply now and then on a loaded machine.
-# They start first: on a fresh checkout ctest has no times of earlier runs to order by, and they
-# are the longest chain of the run.
+# A GoogleTest binary with our shared test main (offscreen platform, QApplication), registered
+# with ctest as SHARDS processes (default 1) that each run their share of the program's tests
+# (GoogleTest's own sharding: every SHARDS-th test). Starting a test process costs 0.1 to 0.25 s
+# of processor time, 0.5 to 1 s under the sanitizers: a process per test cost more than most
+# tests. A shard is named PROGRAM.IofN and labelled PROGRAM, and writes the results of each of its
+# tests to test-results/PROGRAM.IofN.xml in the build folder; its output names a failed test.
+# New tests in a program and new programs need no other registration. Give a program more shards
+# when its tests together run longer than a few seconds.
+#
+# Tests are scheduled by the resources of test-resources.json in the build folder (the test
+# presets name it): two "cpu" slots per core, of which a shard takes two. TIMING marks programs
+# whose tests wait on the analyzer simulator more than they compute: their shards take one slot
+# (half a core) and start first, as the longest ones.
+#
+# -DQUORIN_TEST_PER_CASE=ON registers every test case on its own instead (one process per test,
+# ctest -R SUITE.NAME works), as a developer may want while working on one test.
+option(QUORIN_TEST_PER_CASE "Register each test case with ctest as a process of its own instead of shards" OFF)
+
 function(quorin_add_test name)
-  cmake_parse_arguments(T "TIMING" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TIMING" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quorin_testmain ${T_LIBS} GTest::gtest)
   quorin_test_pch(${name} "${T_SOURCES}")
-  set(_props TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_TIMING)
-    list(APPEND _props RESOURCE_GROUPS "cpu:1,analyzer:1" COST 10)
+    set(_resources cpu:1)
+    set(_cost 10)
   else()
-    list(APPEND _props RESOURCE_GROUPS cpu:2)
+    set(_resources cpu:2)
+    set(_cost 1)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  # A shard runs a few seconds; the limit only ends a hung one. The sanitizers compute several
+  # times slower.
+  if(QUORIN_SANITIZE)
+    set(_timeout 900)
+  else()
+    set(_timeout 300)
+  endif()
+  if(QUORIN_TEST_PER_CASE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${_timeout} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         RESOURCE_GROUPS ${_resources} COST ${_cost} LABELS ${name})
+    return()
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  foreach(_i RANGE 1 ${T_SHARDS})
+    math(EXPR _index "${_i} - 1")
+    set(_test ${name}.${_i}of${T_SHARDS})
+    add_test(NAME ${_test} COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${_test}.xml)
+    set_tests_properties(${_test} PROPERTIES TIMEOUT ${_timeout} LABELS ${name} RESOURCE_GROUPS ${_resources} COST ${_cost}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${_index}")
+  endforeach()
 endfunction()
 
 # The resources the tests are scheduled by (see quorin_add_test).
@@ -52,8 +84,7 @@ function(quorin_write_test_resources)
   math(EXPR _slots "2 * ${_cores}")
   file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
        "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
-       "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ],\n"
-       "               \"analyzer\": [ { \"id\": \"simulators\", \"slots\": 1 } ] } ] }\n")
+       "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ] } ] }\n")
 endfunction()
 
 # Turns on moc for a target whose sources come from a glob. A class added to an existing build

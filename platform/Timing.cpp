@@ -8,8 +8,10 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace platform {
@@ -27,6 +29,19 @@ std::atomic<double>& scaleRef()
 {
     static std::atomic<double> s{initialScale()};
     return s;
+}
+
+int initialTimeOutFloor()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUORIN_TIMEOUT_FLOOR_MS", &ok);
+    return ok && ms > 0 ? ms : 0;
+}
+
+std::atomic<int>& timeOutFloorRef()
+{
+    static std::atomic<int> f {initialTimeOutFloor()};
+    return f;
 }
 
 // The virtual clock: virtual time at the last change of scale plus real time since, at the scale
@@ -76,6 +91,20 @@ int Timing::realMs(qint64 virtualMs)
     const double r = std::ceil(double(virtualMs) * scale());
     return r < 1 ? 1 : (r > 2147483647.0 ? 2147483647 : int(r));
 }
+
+qint64 Timing::timeOutMs(qint64 virtualMs)
+{
+    const int floor = timeOutFloorRef().load();
+    if (virtualMs <= 0 || floor <= 0) return virtualMs;
+    // The nominal length that realMs() turns into the floor, rounded up so it is never shorter.
+    const double atFloor = std::ceil(double(floor) / scale());
+    const double limit = double(std::numeric_limits<qint64>::max() / 2);
+    return std::max(virtualMs, atFloor > limit ? qint64(limit) : qint64(atFloor));
+}
+
+int Timing::timeOutFloorMs() { return timeOutFloorRef().load(); }
+
+void Timing::setTimeOutFloorMs(int realMs) { timeOutFloorRef().store(realMs > 0 ? realMs : 0); }
 
 qint64 Timing::nowMs()
 {

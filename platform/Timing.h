@@ -18,6 +18,15 @@ public:
 
     // Real milliseconds for a nominal duration (at least 1 for a positive duration).
     static int realMs(qint64 virtualMs);
+
+    // A wait for an answer (a reply, a connection) ends with a time-out that the scale shrinks
+    // like every other duration; at a small scale a busy machine could then make a late answer
+    // look lost. timeOutMs() gives the nominal time-out stretched so that it lasts at least the
+    // floor in real milliseconds. Pacing waits (pauses, delays, operator timers) never take it.
+    // The floor is 0 (none) unless QUORIN_TIMEOUT_FLOOR_MS or setTimeOutFloorMs() sets one.
+    static qint64 timeOutMs(qint64 virtualMs);
+    static int timeOutFloorMs();
+    static void setTimeOutFloorMs(int realMs);
     // Monotonic virtual milliseconds since the process started.
     static qint64 nowMs();
     // Seconds since midnight with fractions (the language's Timer); follows the virtual clock.

@@ -9,6 +9,7 @@
 #include "platform/Trace.h"
 #include "platform/Vb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,12 @@ const QString kSerialTransportAck = QStringLiteral("*\r\n");
 
 // Whole seconds of the (virtual) clock, the way the reading time of a stream is counted.
 qint64 wholeSeconds() { return qint64(std::floor(platform::Timing::timer())); }
+
+// A reply time-out in nominal ms, never shorter in real time than the time-out floor.
+int32_t serialTimeOut(int32_t nominalMs)
+{
+    return int32_t(std::min<qint64>(platform::Timing::timeOutMs(nominalMs), std::numeric_limits<int32_t>::max()));
+}
 
 } // namespace
 
@@ -120,7 +127,7 @@ QString SerialTransport::Transmit(const QString& sTxData, const QString& sAck, b
     try {
         m_state = StateBusy;
         resetFlags();
-        const int32_t timeOut = ReplyTimeOut(sTxData);
+        const int32_t timeOut = serialTimeOut(ReplyTimeOut(sTxData));
         platform::Trace::line(QStringLiteral("Send Data    ::") + sTxData);
         bool drained = true;
         if (!sTxData.isEmpty()) {
@@ -227,7 +234,7 @@ SerialTransport::Reply SerialTransport::query(const QString& text, const QString
     c->setInBufferCount(0);
     c->setOutput(text);
     if (ending.isEmpty()) return {};
-    return readUntil(ending, timeOutMs);
+    return readUntil(ending, serialTimeOut(timeOutMs));
 }
 
 QString SerialTransport::incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong)
@@ -248,10 +255,12 @@ QString SerialTransport::incompleteReply(const QString& sAck, bool fCheck, const
 
 QString SerialTransport::ReceiveOneFromMany(int16_t iTime)
 {
+    // The longest gap between two lines of a stream before it counts as silence.
+    const int32_t gapMs = serialTimeOut(10000);
     const qint64 start = wholeSeconds();
     QString line;
     for (;;) {
-        line = Receive(kSerialTransportCrLf, 10000, false, false);
+        line = Receive(kSerialTransportCrLf, gapMs, false, false);
         platform::Trace::line(QStringLiteral("Recieve Data ::") + line);
         if (m_abort) break;
         qint64 elapsed = wholeSeconds() - start;

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/setup.sh "$preset"
-# One test per core, or two that mostly wait on the simulator (the presets' resource file holds the
-# counts; see quorin_add_test).
+# One shard of a test program per core, or two of a program that mostly waits on the simulator
+# (the presets' resource file holds the counts; see quorin_add_test).
 ctest --preset "$preset" -j "$(( 2 * $(nproc) ))"

@@ -21,12 +21,13 @@ constexpr qint64 kConnectMs = 3000;
 // A flush outside a stream only gives the line a moment to deliver what is on its way.
 constexpr qint64 kQuietMs = 50;
 
-// A reply wait in virtual ms: the time-out's units, but never under 200 real ms.
+// A reply wait in virtual ms: the time-out's units, but never under 200 real ms, nor under the
+// time-out floor.
 qint64 replyWindow(int32_t units)
 {
     const double scale = platform::Timing::scale();
     const qint64 floorVirtual = scale > 0 ? qint64(std::ceil(200.0 / scale)) : 200;
-    return std::max<qint64>(qint64(units) * kUnitMs, floorVirtual);
+    return platform::Timing::timeOutMs(std::max<qint64>(qint64(units) * kUnitMs, floorVirtual));
 }
 
 QString printable(const QByteArray& bytes)

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "TextFiles.h"
+#include "platform/Timing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,7 +34,11 @@ void HostProgram::writeRegistry(const QString& catalogue) const
 
 void HostProgram::start(QProcess& process, const QStringList& args) const
 {
-    process.setProcessEnvironment(m_env);
+    QProcessEnvironment env = m_env;
+    // The program waits for replies with this process's time-out floor, unless the test set one.
+    const QString floor = QStringLiteral("QUORIN_TIMEOUT_FLOOR_MS");
+    if (!env.contains(floor)) env.insert(floor, QString::number(platform::Timing::timeOutFloorMs()));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUORIN_HOST_EXE), args);
 }
 

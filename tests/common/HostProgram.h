@@ -3,7 +3,8 @@
 // The host program run as a person runs it: quorin-host in a process of its own, on the offscreen
 // platform, with a registry file and a log folder of the test's own. None of the QUORIN_ settings
 // of the environment the tests were started from reach it (the user's registry, ports, wireless
-// address, language, time scale); a test sets what its run needs.
+// address, language, time scale); a test sets what its run needs. The time-out floor is this
+// process's own at the start, unless the test sets QUORIN_TIMEOUT_FLOOR_MS.
 
 #include <QByteArray>
 #include <QProcessEnvironment>

@@ -40,6 +40,7 @@ void initProcess()
     platform::Registry::setFilePath(registry);
     // An installed plug-in has its settings key: its registration makes it.
     platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480"));
+    if (!qEnvironmentVariableIsSet("QUORIN_TIMEOUT_FLOOR_MS")) platform::Timing::setTimeOutFloorMs(kTestTimeOutFloorMs);
 }
 
 QString dataDir()
@@ -60,6 +61,13 @@ ScopedTimeScale::~ScopedTimeScale()
 {
     platform::Timing::setScale(m_previous);
 }
+
+ScopedTimeOutFloor::ScopedTimeOutFloor(int realMs) : m_previous(platform::Timing::timeOutFloorMs())
+{
+    platform::Timing::setTimeOutFloorMs(realMs);
+}
+
+ScopedTimeOutFloor::~ScopedTimeOutFloor() { platform::Timing::setTimeOutFloorMs(m_previous); }
 
 ScopedClassOverride::ScopedClassOverride(const com::Guid& clsid, com::Unknown replacement)
     : m_clsid(clsid), m_progId(com::ClassRegistry::progIdFromClsid(clsid))

@@ -23,7 +23,8 @@ inline std::optional<com::Error> raised(const std::function<void()>& f)
     return std::nullopt;
 }
 
-// Per process: a temporary registry file, so no test touches the user's settings.
+// Per process: a temporary registry file, so no test touches the user's settings, and the
+// time-out floor (kTestTimeOutFloorMs unless QUORIN_TIMEOUT_FLOOR_MS gives another).
 void initProcess();
 
 // The folder of test data shipped with the sources (tests/data).
@@ -52,6 +53,24 @@ public:
 
 private:
     double m_previous;
+};
+
+// The floor under reply time-outs that the test main sets: at a small time scale a reply on a
+// loaded machine may come many scaled time-outs late, but never this late.
+constexpr int kTestTimeOutFloorMs = 2000;
+
+// Sets the time-out floor for the lifetime of the object. A test that expects a time-out to fire
+// (a silent analyzer, a reply delayed past its time-out) sets it to 0 for itself: it then sees
+// the time-out at its scaled length.
+class ScopedTimeOutFloor {
+public:
+    explicit ScopedTimeOutFloor(int realMs);
+    ~ScopedTimeOutFloor();
+    ScopedTimeOutFloor(const ScopedTimeOutFloor&) = delete;
+    ScopedTimeOutFloor& operator=(const ScopedTimeOutFloor&) = delete;
+
+private:
+    int m_previous;
 };
 
 // Puts an object in place of a class for the lifetime of the helper: creating the class gives that

@@ -32,26 +32,48 @@ protected:
     orvsim::Simulator sim;
 };
 
-TEST_F(HostMeasure, PrintsTheReadingOfEveryTestCode)
+// The reading each test code gives with the simulator's defaults.
+const char* const kMeasureReadings[] = {
+    "230.4 V (completed)",
+    "0.105 Ohm AC+DC (completed)",
+    "550 MOhm AC+DC (completed)",
+    "550 MOhm AC+DC (completed)",
+    "550 MOhm AC+DC (completed)",
+    "550 MOhm AC+DC (completed)",
+    "550 MOhm AC+DC (completed)",
+    "120 uA AC+DC (completed)",
+    "35 uA AC+DC (completed)",
+    "12.5 uA AC+DC (completed)",
+    "8 uA AC+DC (completed)",
+    "15 uA AC+DC (completed)",
+    "0.8 V (completed)",
+    "0.12 Ohm AC+DC (completed)",
+    "25 uA AC+DC (completed)",
+    "1.2 A AC+DC (completed)",
+    "180 uA AC+DC (completed)",
+    "95 uA AC+DC (completed)",
+    "110 uA AC+DC (completed)",
+    "14 uA AC+DC (completed)",
+    "30 uA AC+DC (completed)",
+    "18 uA AC+DC (completed)",
+    "0.5 (completed)",
+    "waveform given out, no reading (completed)",
+};
+
+class HostMeasureCode : public HostMeasure, public ::testing::WithParamInterface<int> { };
+
+TEST_P(HostMeasureCode, PrintsTheReadingOfTheTestCode)
 {
-    const char* readings[] = {
-        "230.4 V (completed)", "0.105 Ohm AC+DC (completed)", "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)",
-        "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)", "550 MOhm AC+DC (completed)", "120 uA AC+DC (completed)",
-        "35 uA AC+DC (completed)", "12.5 uA AC+DC (completed)", "8 uA AC+DC (completed)", "15 uA AC+DC (completed)",
-        "0.8 V (completed)", "0.12 Ohm AC+DC (completed)", "25 uA AC+DC (completed)", "1.2 A AC+DC (completed)",
-        "180 uA AC+DC (completed)", "95 uA AC+DC (completed)", "110 uA AC+DC (completed)", "14 uA AC+DC (completed)",
-        "30 uA AC+DC (completed)", "18 uA AC+DC (completed)", "0.5 (completed)", "waveform given out, no reading (completed)",
-    };
-    for (int code = 1; code <= 24; ++code) {
-        SCOPED_TRACE(code);
-        const MeasureRun r = measure({"--port", sim.slavePath(), "--code", QString::number(code), "--yes"});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("analyzer: ORV 480, serial number 480123456, firmware 1.20"))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("test code %1, power configuration ").arg(code) ));
-        EXPECT_TRUE(r.out.contains(QString::fromLatin1(readings[code - 1]) + QLatin1Char('\n'))) << r.out.toStdString();
-        EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
-    }
+    const int code = GetParam();
+    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", QString::number(code), "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("analyzer: ORV 480, serial number 480123456, firmware 1.20"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("test code %1, power configuration ").arg(code)));
+    EXPECT_TRUE(r.out.contains(QString::fromLatin1(kMeasureReadings[code - 1]) + QLatin1Char('\n'))) << r.out.toStdString();
+    EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, HostMeasureCode, ::testing::Range(1, 25));
 
 TEST_F(HostMeasure, OptionsStandardAndLeadsReachTheAnalyzer)
 {
@@ -96,8 +118,29 @@ TEST_F(HostMeasure, WirelessPathGivesTheSameReading)
     EXPECT_EQ(sim.commands().first(), QStringLiteral("IDENT"));
 }
 
+// The program takes the time-out floor of the test that starts it. The wireless path tries a
+// command once, so a reply later than its scaled time-out is lost unless the floor holds it.
+TEST_F(HostMeasure, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    QString error;
+    const int port = sim.listenTcp(0, &error);
+    ASSERT_GT(port, 0) << error.toStdString();
+    sim.addFault(QStringLiteral("delay=10000@stat")); // 500 ms real; the status waits 200 ms real
+    const QStringList args {"--wireless", QStringLiteral("127.0.0.1:%1").arg(port), "--code", "9", "--yes"};
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        const MeasureRun r = measure(args);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("35 uA AC+DC (completed)"))) << r.out.toStdString();
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    const MeasureRun r = measure(args);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString();
+}
+
 TEST_F(HostMeasure, WithoutAnAnalyzerItFailsClearly)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     MeasureRun r = measure({"--port", m_dir.file(QStringLiteral("no-such-tty")), "--code", "3", "--yes"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Can not open port"))) << r.err.toStdString();

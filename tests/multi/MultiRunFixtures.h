@@ -593,8 +593,9 @@ protected:
         testSetup->Standards()->Add(s);
     }
 
-    // Short enough for a table of runs, long enough for the reply time-outs on a loaded machine.
-    testsupport::ScopedTimeScale fast{0.05};
+    // The walk's pauses in a fraction of a second; the reply time-outs keep the floor the test main
+    // gives them, so a loaded machine does not lose a reply.
+    testsupport::ScopedTimeScale fast {0.002};
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
     Ptr<CMlcService> locator;

@@ -7,7 +7,10 @@
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -137,33 +140,56 @@ struct TableCase {
     Options options;
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
-
-class MultiWalkTable : public MultiWalk, public ::testing::WithParamInterface<TableCase> {};
-
 // The device setups every case runs over: single modules and groups of each class, one to ten
 // leads.
 const char* const kSetups[] = {"CF1",        "CF3",         "BF10",      "B2",          "B2 BF3 CF2",       "B1 B2 CF3", "CF2 CF3 BF1",
                                "BF4 CF6",    "CF5 B1 BF2",  "CF9 BF1",   "BF2x3",       "CF3x2 BF1",        "B2x2 CF1 CF2",
                                "B1 BF2 CF2x2 CF3"};
 
+// One case over one device setup.
+struct WalkCase {
+    TableCase table;
+    const char* parts;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.table.name << " on " << c.parts; }
+
+class MultiWalkTable : public MultiWalk, public ::testing::WithParamInterface<WalkCase> { };
+
 TEST_P(MultiWalkTable, ReadingsLandOnTheirModulesLeadsAndClasses)
 {
-    const TableCase& c = GetParam();
-    for (const char* parts : kSetups) {
-        bool beyondB = false;
-        bool multiLead = false;
-        for (const Ptr<CModule>& m : makeSetup(QString::fromLatin1(parts), c.options.aami)->NewEnum()) {
-            beyondB = beyondB || m->Class() != QLatin1String("B");
-            multiLead = multiLead || m->Leads() >= 2;
+    const WalkCase& c = GetParam();
+    checkRun(QString::fromLatin1(c.parts), c.table.groupId, c.table.testId, c.table.options);
+}
+
+// Every case over every setup it has something to measure on: tests that leave class B out have
+// nothing to measure on a class-B device; the patient auxiliary current needs a module with two
+// leads or more.
+std::vector<WalkCase> walkCases(const std::vector<TableCase>& table)
+{
+    std::vector<WalkCase> out;
+    for (const TableCase& c : table) {
+        for (const char* parts : kSetups) {
+            bool beyondB = false;
+            bool multiLead = false;
+            for (const Ptr<CModule>& m : makeSetup(QString::fromLatin1(parts), c.options.aami)->NewEnum()) {
+                beyondB = beyondB || m->Class() != QLatin1String("B");
+                multiLead = multiLead || m->Leads() >= 2;
+            }
+            if (!beyondB && !inRange(c.testId, 1301, 1399) && !inRange(c.testId, 1501, 1599)) continue;
+            if (!multiLead && inRange(c.testId, 1501, 1599)) continue;
+            out.push_back({c, parts});
         }
-        // Tests that leave class B out have nothing to measure on a class-B device; the patient
-        // auxiliary current needs a module with two leads or more.
-        if (!beyondB && !inRange(c.testId, 1301, 1399) && !inRange(c.testId, 1501, 1599)) continue;
-        if (!multiLead && inRange(c.testId, 1501, 1599)) continue;
-        checkRun(QString::fromLatin1(parts), c.groupId, c.testId, c.options);
-        if (HasFatalFailure()) return;
     }
+    return out;
+}
+
+// A test name from the case and its setup ("B2 BF3 CF2" gives "B2_BF3_CF2").
+std::string walkCaseName(const WalkCase& c)
+{
+    std::string parts = c.parts;
+    std::replace(parts.begin(), parts.end(), ' ', '_');
+    return std::string(c.table.name) + "__" + parts;
 }
 
 Options opt(bool allLeads, int32_t appliedParts, bool total = false, bool std353 = false, bool aami = false)
@@ -177,31 +203,33 @@ Options opt(bool allLeads, int32_t appliedParts, bool total = false, bool std353
     return o;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walks, MultiWalkTable,
-    ::testing::Values(TableCase{"PatientLeakage_AllLeads_Floating", 1300, 1310, opt(true, 0)},
-                      TableCase{"PatientLeakage_AllLeads_Earthed", 1300, 1330, opt(true, 1)},
-                      TableCase{"PatientLeakage_AllLeads_BothWays", 1300, 1310, opt(true, 2)},
-                      TableCase{"PatientLeakage_AllLeads_BothWays_AAMI", 1300, 1350, opt(true, 2, false, false, true)},
-                      TableCase{"PatientLeakage_PerModule_BothWays", 1300, 1320, opt(false, 2)},
-                      TableCase{"PatientLeakage_Total_BothWays", 1300, 1310, opt(false, 2, true)},
-                      TableCase{"PatientLeakage_Total_Floating", 1300, 1340, opt(true, 0, true)},
-                      TableCase{"MainsOnAppliedPart_AllLeads_Floating", 1400, 1410, opt(true, 0)},
-                      TableCase{"MainsOnAppliedPart_AllLeads_BothWays", 1400, 1420, opt(true, 2)},
-                      TableCase{"MainsOnAppliedPart_PerModule_Floating", 1400, 1410, opt(false, 0)},
-                      TableCase{"MainsOnAppliedPart_Total_BothWays", 1400, 1410, opt(false, 2, true)},
-                      TableCase{"AuxiliaryCurrent_AllLeads_Floating", 1500, 1510, opt(true, 0)},
-                      TableCase{"AuxiliaryCurrent_AllLeads_BothWays", 1500, 1520, opt(true, 2)},
-                      TableCase{"AuxiliaryCurrent_Worst_Earthed", 1500, 1510, opt(false, 1)},
-                      TableCase{"AlternativeAppliedPart_AllLeads_Floating", 900, 910, opt(true, 0)},
-                      TableCase{"AlternativeAppliedPart_EachLead_Floating", 900, 910, opt(false, 0)},
-                      TableCase{"AlternativeAppliedPart_AllLeads_AAMI", 900, 910, opt(true, 0, false, false, true)},
-                      TableCase{"AlternativeAppliedPart_PerModule_62353", 900, 910, opt(false, 0, false, true)},
-                      TableCase{"DirectAppliedPart_AllLeads_Floating", 1900, 1910, opt(true, 0)},
-                      TableCase{"DirectAppliedPart_PerModule_62353", 1900, 1920, opt(false, 0, false, true)},
-                      TableCase{"DirectAppliedPart_PerModule_62353_1910", 1900, 1910, opt(false, 0, false, true)},
-                      TableCase{"AuxiliaryCurrent_AllLeads_Earthed_AAMI", 1500, 1530, opt(true, 1, false, false, true)},
-                      TableCase{"DirectAppliedPart_EachLead_Floating", 1900, 1920, opt(false, 0)}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+const std::vector<TableCase> kWalkTable = {
+    {"PatientLeakage_AllLeads_Floating", 1300, 1310, opt(true, 0)},
+    {"PatientLeakage_AllLeads_Earthed", 1300, 1330, opt(true, 1)},
+    {"PatientLeakage_AllLeads_BothWays", 1300, 1310, opt(true, 2)},
+    {"PatientLeakage_AllLeads_BothWays_AAMI", 1300, 1350, opt(true, 2, false, false, true)},
+    {"PatientLeakage_PerModule_BothWays", 1300, 1320, opt(false, 2)},
+    {"PatientLeakage_Total_BothWays", 1300, 1310, opt(false, 2, true)},
+    {"PatientLeakage_Total_Floating", 1300, 1340, opt(true, 0, true)},
+    {"MainsOnAppliedPart_AllLeads_Floating", 1400, 1410, opt(true, 0)},
+    {"MainsOnAppliedPart_AllLeads_BothWays", 1400, 1420, opt(true, 2)},
+    {"MainsOnAppliedPart_PerModule_Floating", 1400, 1410, opt(false, 0)},
+    {"MainsOnAppliedPart_Total_BothWays", 1400, 1410, opt(false, 2, true)},
+    {"AuxiliaryCurrent_AllLeads_Floating", 1500, 1510, opt(true, 0)},
+    {"AuxiliaryCurrent_AllLeads_BothWays", 1500, 1520, opt(true, 2)},
+    {"AuxiliaryCurrent_Worst_Earthed", 1500, 1510, opt(false, 1)},
+    {"AlternativeAppliedPart_AllLeads_Floating", 900, 910, opt(true, 0)},
+    {"AlternativeAppliedPart_EachLead_Floating", 900, 910, opt(false, 0)},
+    {"AlternativeAppliedPart_AllLeads_AAMI", 900, 910, opt(true, 0, false, false, true)},
+    {"AlternativeAppliedPart_PerModule_62353", 900, 910, opt(false, 0, false, true)},
+    {"DirectAppliedPart_AllLeads_Floating", 1900, 1910, opt(true, 0)},
+    {"DirectAppliedPart_PerModule_62353", 1900, 1920, opt(false, 0, false, true)},
+    {"DirectAppliedPart_PerModule_62353_1910", 1900, 1910, opt(false, 0, false, true)},
+    {"AuxiliaryCurrent_AllLeads_Earthed_AAMI", 1500, 1530, opt(true, 1, false, false, true)},
+    {"DirectAppliedPart_EachLead_Floating", 1900, 1920, opt(false, 0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Walks, MultiWalkTable, ::testing::ValuesIn(walkCases(kWalkTable)),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return walkCaseName(info.param); });
 
 } // namespace

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <atomic>
 #include <thread>
 
 namespace {
@@ -48,8 +50,8 @@ TEST(Timing, WaitUntilReturnsWhenTheConditionHoldsAndTimesOutOtherwise)
     bool fired = false;
     QTimer::singleShot(Timing::realMs(500), [&] { fired = true; });
     const qint64 t0 = Timing::nowMs();
-    EXPECT_TRUE(Timing::waitUntil([&] { return fired; }, 10000));
-    EXPECT_LT(Timing::nowMs() - t0, 10000);
+    EXPECT_TRUE(Timing::waitUntil([&] { return fired; }, 100000));
+    EXPECT_LT(Timing::nowMs() - t0, 100000);
 
     const qint64 t1 = Timing::nowMs();
     EXPECT_FALSE(Timing::waitUntil([] { return false; }, 3000));
@@ -86,11 +88,18 @@ TEST(Timing, ClockReadOnAnotherThreadStaysMonotonicWhileTheScaleChanges)
             ++reads;
         }
     });
-    for (int i = 0; i < 200000; ++i) Timing::setScale(i % 2 ? 0.001 : 1000.0);
+    // The writer changes the scale until the reader, however late it was scheduled, has read
+    // the clock many times meanwhile.
+    while (reads.load() == 0) std::this_thread::yield();
+    const qint64 readsBefore = reads.load();
+    QElapsedTimer bound;
+    bound.start();
+    for (int i = 0; (i < 200000 || reads.load() < readsBefore + 10000) && bound.elapsed() < 20000; ++i)
+        Timing::setScale(i % 2 ? 0.001 : 1000.0);
     stop = true;
     reader.join();
     Timing::setScale(previous);
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load(), readsBefore + 10000);
     EXPECT_EQ(backwards.load(), 0);
 }
 
@@ -103,6 +112,62 @@ TEST(Timing, TimerFollowsTheVirtualClock)
     if (d < 0) d += 86400;   // passed midnight
     EXPECT_GE(d, 3.0);
     EXPECT_LT(d, 60.0);
+}
+
+// Reply time-outs get a floor in real milliseconds; nothing else does.
+struct TimeOutFloorRow {
+    const char* name;
+    double scale;
+    int floorMs;
+    qint64 nominalMs;
+    qint64 expectedMs; // nominal ms of the stretched time-out
+};
+
+class TimingTimeOutFloorTest : public ::testing::TestWithParam<TimeOutFloorRow> { };
+
+TEST_P(TimingTimeOutFloorTest, StretchesOnlyTimeOutsShorterThanTheFloor)
+{
+    const TimeOutFloorRow& row = GetParam();
+    testsupport::ScopedTimeScale scale(row.scale);
+    testsupport::ScopedTimeOutFloor floor(row.floorMs);
+    EXPECT_EQ(Timing::timeOutFloorMs(), row.floorMs);
+    const qint64 stretched = Timing::timeOutMs(row.nominalMs);
+    EXPECT_EQ(stretched, row.expectedMs);
+    if (row.nominalMs > 0) {
+        EXPECT_GE(Timing::realMs(stretched), row.floorMs);
+    }
+    // Pacing waits keep their scaled length.
+    EXPECT_EQ(Timing::realMs(row.nominalMs), row.nominalMs > 0 ? std::max<int>(1, int(std::ceil(row.nominalMs * row.scale))) : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TimingTimeOutFloorTest,
+    ::testing::Values(TimeOutFloorRow {"no_floor", 0.02, 0, 1000, 1000},
+        TimeOutFloorRow {"scaled_below_the_floor", 0.02, 2000, 1000, 100000},
+        TimeOutFloorRow {"scaled_above_the_floor", 0.5, 2000, 10000, 10000}, TimeOutFloorRow {"exactly_the_floor", 0.2, 2000, 10000, 10000},
+        TimeOutFloorRow {"nominal_scale", 1.0, 2000, 1000, 2000}, TimeOutFloorRow {"uneven_scale_rounds_up", 0.003, 2000, 1000, 666667},
+        TimeOutFloorRow {"no_wait_stays_none", 0.02, 2000, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Timing, ATimeOutUnderTheFloorLastsTheFloorInRealTime)
+{
+    testsupport::ScopedTimeScale scale(0.001);
+    testsupport::ScopedTimeOutFloor floor(300);
+    QElapsedTimer real;
+    real.start();
+    EXPECT_FALSE(Timing::waitUntil([] { return false; }, Timing::timeOutMs(1000))); // 1 ms scaled
+    EXPECT_GE(real.nsecsElapsed(), 299'000'000); // to the millisecond both clocks count in
+}
+
+TEST(Timing, TheFloorIsRestoredAfterItsScope)
+{
+    const int before = Timing::timeOutFloorMs();
+    {
+        testsupport::ScopedTimeOutFloor none(0);
+        EXPECT_EQ(Timing::timeOutFloorMs(), 0);
+        testsupport::ScopedTimeOutFloor negative(-5);
+        EXPECT_EQ(Timing::timeOutFloorMs(), 0);
+    }
+    EXPECT_EQ(Timing::timeOutFloorMs(), before);
 }
 
 } // namespace

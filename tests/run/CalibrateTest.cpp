@@ -198,7 +198,7 @@ TEST_F(CalibrateTest, CancelDuringTheZeroingReturnsToReadyWithoutAMessage)
             d->cmdCalibrate->click();
             barAtReturn = d->pbrProgress->value();
             // The bar runs back one step a second.
-            platform::Timing::waitUntil([d] { return d->pbrProgress->value() == 0; }, 20000);
+            platform::Timing::waitUntil([d] { return d->pbrProgress->value() == 0; }, platform::Timing::timeOutMs(20000));
             d->cmdContinue->click();
         });
         EXPECT_TRUE(shownAfterCancel);

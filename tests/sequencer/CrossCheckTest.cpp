@@ -22,7 +22,10 @@
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480vti/COrvVti.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -253,57 +256,73 @@ Family familyOf(int32_t testId)
     return Direct;
 }
 
-class CrossCheckTable : public CrossCheck, public ::testing::WithParamInterface<int32_t> {};
+// A test of the catalogue over one device.
+class CrossCheckTable : public CrossCheck, public ::testing::WithParamInterface<std::tuple<int32_t, size_t>> { };
 
 TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
 {
-    const int32_t testId = GetParam();
+    const auto [testId, device] = GetParam();
+    const Device& d = kDevices.at(device);
     openSession(ets601);
     QStringList mismatches;
-    for (const Device& d : kDevices) {
-        for (const auto& [ch, families, refused, refusal] : kChoices) {
-            if (!(families & familyOf(testId))) continue;
-            MGlobalVTI::GetVti()->testOptions()->setTestStandard(ch.options.standard);
-            QStringList faults;
-            Outcome o;
-            sim.clearLog();
-            try {
-                o = run(testId, d, ch.options);
-                if (refused & familyOf(testId)) faults << QStringLiteral("not refused");
-            } catch (const com::Error& e) {
-                if (!(refused & familyOf(testId)) || int32_t(e.number()) != refusal)
-                    faults << QStringLiteral("error %1 %2").arg(e.number(), 0, 16).arg(e.description());
-                if (!readings().isEmpty()) faults << QStringLiteral("measured before the refusal");
-                if (const Ptr<IResultData> result = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1)->Result())
-                    if (const Ptr<CResultData> data = result.query<CResultData>(); data && data->Count() > 0)
-                        faults << QStringLiteral("stored before the refusal");
-            }
-            if (o.stopped) faults << QStringLiteral("stopped");
-            if (!o.applicable && !o.keys.isEmpty()) faults << QStringLiteral("not applicable");
-            // An insulation test that the device's classes leave nothing to measure says so.
-            if (familyOf(testId) == Insulation && !o.applicable && o.status != 3) faults << QStringLiteral("status %1").arg(o.status);
-            if (o.applicable && o.keys.size() != o.steps) faults << QStringLiteral("steps %1").arg(o.steps);
-            // A complete result whose readings all pass.
-            if (o.applicable && o.keys.size() == o.steps && o.status != 1) faults << QStringLiteral("status %1").arg(o.status);
-            // Every row names a module of the device, or a class.
-            for (const QString& key : o.keys) {
-                const QString module = key.section(QStringLiteral("::"), 1, 1).section(QLatin1Char('$'), -1);
-                bool isNumber = false;
-                const int32_t id = module.toInt(&isNumber);
-                if (isNumber && !window->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
-            }
-            if (!faults.isEmpty())
-                mismatches << QStringLiteral("%1 / %2: %3; %4 rows: %5")
-                                  .arg(QString::fromLatin1(d.name), QString::fromLatin1(ch.name), faults.join(QStringLiteral(", ")))
-                                  .arg(o.keys.size())
-                                  .arg(o.keys.join(QLatin1Char(' ')));
+    for (const auto& [ch, families, refused, refusal] : kChoices) {
+        if (!(families & familyOf(testId))) continue;
+        MGlobalVTI::GetVti()->testOptions()->setTestStandard(ch.options.standard);
+        QStringList faults;
+        Outcome o;
+        sim.clearLog();
+        try {
+            o = run(testId, d, ch.options);
+            if (refused & familyOf(testId)) faults << QStringLiteral("not refused");
+        } catch (const com::Error& e) {
+            if (!(refused & familyOf(testId)) || int32_t(e.number()) != refusal)
+                faults << QStringLiteral("error %1 %2").arg(e.number(), 0, 16).arg(e.description());
+            if (!readings().isEmpty()) faults << QStringLiteral("measured before the refusal");
+            if (const Ptr<IResultData> result = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1)->Result())
+                if (const Ptr<CResultData> data = result.query<CResultData>(); data && data->Count() > 0)
+                    faults << QStringLiteral("stored before the refusal");
         }
+        if (o.stopped) faults << QStringLiteral("stopped");
+        if (!o.applicable && !o.keys.isEmpty()) faults << QStringLiteral("not applicable");
+        // An insulation test that the device's classes leave nothing to measure says so.
+        if (familyOf(testId) == Insulation && !o.applicable && o.status != 3) faults << QStringLiteral("status %1").arg(o.status);
+        if (o.applicable && o.keys.size() != o.steps) faults << QStringLiteral("steps %1").arg(o.steps);
+        // A complete result whose readings all pass.
+        if (o.applicable && o.keys.size() == o.steps && o.status != 1) faults << QStringLiteral("status %1").arg(o.status);
+        // Every row names a module of the device, or a class.
+        for (const QString& key : o.keys) {
+            const QString module = key.section(QStringLiteral("::"), 1, 1).section(QLatin1Char('$'), -1);
+            bool isNumber = false;
+            const int32_t id = module.toInt(&isNumber);
+            if (isNumber && !window->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
+        }
+        if (!faults.isEmpty())
+            mismatches << QStringLiteral("%1 / %2: %3; %4 rows: %5")
+                              .arg(QString::fromLatin1(d.name), QString::fromLatin1(ch.name), faults.join(QStringLiteral(", ")))
+                              .arg(o.keys.size())
+                              .arg(o.keys.join(QLatin1Char(' ')));
     }
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tests, CrossCheckTable, ::testing::Values(1310, 1340, 1410, 1510, 910, 1910, 1920, 1020, 1030),
-                         [](const auto& info) { return std::to_string(info.param); });
+// "1310_BF_group_of_3_x_2": the test ID and the device's name in letters and digits.
+std::string crossCheckName(const ::testing::TestParamInfo<CrossCheckTable::ParamType>& info)
+{
+    std::string name = std::to_string(std::get<0>(info.param)) + "_";
+    bool gap = false;
+    for (const char c : std::string(kDevices.at(std::get<1>(info.param)).name)) {
+        const bool word = std::isalnum(static_cast<unsigned char>(c));
+        if (word && gap) name += '_';
+        if (word) name += c;
+        gap = !word;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tests, CrossCheckTable,
+    ::testing::Combine(
+        ::testing::Values(1310, 1340, 1410, 1510, 910, 1910, 1920, 1020, 1030), ::testing::Range(size_t(0), kDevices.size())),
+    crossCheckName);
 
 // Total leakage measures each class's leads together, also where the group 100 asks for all
 // leads: one reading per class and pass, not one per lead.

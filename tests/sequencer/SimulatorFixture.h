@@ -76,7 +76,8 @@ protected:
         return p.window ? 1 : platform::Operator::defaultAnswer(p.style);
     }};
     Ptr<CMlcService> locator;
-    testsupport::ScopedTimeScale fast{0.02};
+    // The walk's pauses in a fraction of a second; the reply time-outs keep their floor.
+    testsupport::ScopedTimeScale fast {0.002};
 };
 
 } // namespace seqfix

@@ -184,56 +184,56 @@ TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
 // The analyzer falling silent, or its port vanishing, at the differential leakage: the run ends
 // with the instrument library's message, not as passed, and the saved document keeps what was
 // measured before. An analyzer that still answers is given back to local operation; nothing is
-// sent to a port that has gone.
-TEST_F(RunCommand, AnalyzerLostMidRunKeepsWhatWasMeasured)
+// sent to a port that has gone. (The silent analyzer's exchanges wait out the time-out floor: the
+// replies before them get it too.)
+struct LostCase {
+    const char* name;
+    const char* fault;
+    bool portGone;
+};
+
+class RunCommandLost : public RunCommand, public ::testing::WithParamInterface<LostCase> { };
+
+TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
 {
-    struct Case {
-        const char* fault;
-        bool portGone;
-    };
-    for (const Case& c : {Case{"silence@diff", false}, Case{"drop@diff", true}}) {
-        SCOPED_TRACE(c.fault);
-        sim.clearFaults();
-        if (!sim.running()) {
-            QString error;
-            ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        }
-        sim.clearLog();
-        QString error;
-        ASSERT_TRUE(sim.addFault(QString::fromLatin1(c.fault), &error)) << error.toStdString();
-        const QString seq = newSequence();
-        setRunOptions(seq, false, false);
-        const QString saved = dir.file(QStringLiteral("lost.xml"));
-        QFile::remove(saved);
-        const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
-        EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
-        for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
-                                 "Insulation mains to non-earthed parts ::ST 550 MΩ"})
-            EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
-        EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
-        // The test that ended in the analyzer's error says so, in the output and the document.
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("INCOMPLETE: Differential leakage, reversed mains: analyzer error")))
-            << r.out.toStdString();
-        const QString doc = testsupport::readText(saved);
-        ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";
-        EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
-        EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
-        EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the analyzer error is saved with the test";
-        const QStringList commands = sim.commands();
-        const int diff = commands.indexOf(QStringLiteral("diff"));
-        ASSERT_GE(diff, 0);
-        if (c.portGone) {
-            EXPECT_EQ(commands.mid(diff + 1).size(), 0) << commands.mid(diff).join(' ').toStdString();
-        } else {
-            EXPECT_EQ(commands.mid(diff).count(QStringLiteral("local")), 1) << commands.mid(diff).join(' ').toStdString();
-            EXPECT_EQ(commands.last(), QStringLiteral("local"));
-        }
-        sim.stop();
+    const LostCase& c = GetParam();
+    QString error;
+    ASSERT_TRUE(sim.addFault(QString::fromLatin1(c.fault), &error)) << error.toStdString();
+    const QString seq = newSequence();
+    setRunOptions(seq, false, false);
+    const QString saved = dir.file(QStringLiteral("lost.xml"));
+    QFile::remove(saved);
+    const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
+    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
+             "Insulation mains to non-earthed parts ::ST 550 MΩ"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
+    // The test that ended in the analyzer's error says so, in the output and the document.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("INCOMPLETE: Differential leakage, reversed mains: analyzer error")))
+        << r.out.toStdString();
+    const QString doc = testsupport::readText(saved);
+    ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";
+    EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
+    EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
+    EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the analyzer error is saved with the test";
+    const QStringList commands = sim.commands();
+    const int diff = commands.indexOf(QStringLiteral("diff"));
+    ASSERT_GE(diff, 0);
+    if (c.portGone) {
+        EXPECT_EQ(commands.mid(diff + 1).size(), 0) << commands.mid(diff).join(' ').toStdString();
+    } else {
+        EXPECT_EQ(commands.mid(diff).count(QStringLiteral("local")), 1) << commands.mid(diff).join(' ').toStdString();
+        EXPECT_EQ(commands.last(), QStringLiteral("local"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, RunCommandLost,
+    ::testing::Values(LostCase {"silent", "silence@diff", false}, LostCase {"port_gone", "drop@diff", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunCommand, WrongArgumentsExitTwo)
 {

@@ -200,21 +200,29 @@ struct TimeOutRow {
 
 class VtiChannelTimeOutTest : public VtiChannelTest, public ::testing::WithParamInterface<TimeOutRow> {};
 
-// A silent analyzer: the tolerant exchange gives up after the command's own time-out.
+// A silent analyzer: the tolerant exchange gives up after the command's own time-out. Measured on
+// a clock slow enough that a second and ten seconds differ by most of a real second.
 TEST_P(VtiChannelTimeOutTest, WaitsTheCommandsTimeOut)
 {
+    testsupport::ScopedTimeScale slower(0.1);
     const TimeOutRow& row = GetParam();
     sim.addFault(QStringLiteral("silence"));
     open();
     EXPECT_EQ(CChannel::ReplyTimeOut(row.command), row.timeOut);
-    const qint64 t0 = now();
-    EXPECT_EQ(tx(row.command, false, true), QString());
-    const qint64 elapsed = now() - t0;
+    qint64 elapsed = 0;
+    {
+        const testsupport::ScopedTimeOutFloor noFloor {0};
+        const qint64 t0 = now();
+        EXPECT_EQ(tx(row.command, false, true), QString());
+        elapsed = now() - t0;
+    }
     EXPECT_GE(elapsed, row.timeOut);
-    EXPECT_LT(elapsed, row.timeOut + 3000);
+    EXPECT_LT(elapsed, row.timeOut + 5000);
     EXPECT_TRUE(ch.TimeOut());
     EXPECT_FALSE(ch.TransmitReceiveFlag());
-    EXPECT_EQ(sim.received(), row.sent);   // CR LF added once, never twice
+    // CR LF added once, never twice (the analyzer may read it after the wait has ended).
+    platform::Timing::waitUntil([&] { return sim.received() == row.sent; }, platform::Timing::timeOutMs(1000));
+    EXPECT_EQ(sim.received(), row.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,7 +236,10 @@ TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 {
     sim.addFault(QStringLiteral("silence@stat1"));
     open();
-    const auto e = raisedBy([&] { tx(QStringLiteral("stat1")); });
+    const auto e = raisedBy([&] {
+        const testsupport::ScopedTimeOutFloor noFloor {0};
+        tx(QStringLiteral("stat1"));
+    });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_NoReply);
     EXPECT_EQ(e->source(), QStringLiteral("CChannel"));
@@ -242,17 +253,35 @@ TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 
 TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
 {
-    testsupport::ScopedTimeScale slower(0.1);
     sim.addFault(QStringLiteral("delay=300@stat1#1"));
-    sim.addFault(QStringLiteral("delay=3000@stat1#2"));
+    sim.addFault(QStringLiteral("delay=15000@stat1#2"));
     sim.addFault(QStringLiteral("delay=3000@stat2"));
     open();
     EXPECT_EQ(tx(QStringLiteral("stat1")), QStringLiteral("0001"));
-    const auto late = raisedBy([&] { tx(QStringLiteral("stat1")); });   // 1 s is the limit
+    const auto late = raisedBy([&] {
+        const testsupport::ScopedTimeOutFloor noFloor {0};
+        tx(QStringLiteral("stat1")); // 1 s is the limit
+    });
     ASSERT_TRUE(late);
     EXPECT_EQ(late->number(), errVTI_NoReply);
-    ch.Wait(3500);   // the late reply arrives; the next exchange discards it
-    EXPECT_EQ(tx(QStringLiteral("stat2")), QStringLiteral("0000"));     // 10 s is the limit
+    ch.Wait(65000); // the late reply arrives, even from a slow analyzer; the next exchange discards it
+    EXPECT_EQ(tx(QStringLiteral("stat2")), QStringLiteral("0000")); // 10 s is the limit
+}
+
+// The time-out floor keeps a loaded machine from losing replies at a small time scale: a reply
+// later than the scaled time-out but within the floor is still the reply.
+TEST_F(VtiChannelTest, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    sim.addFault(QStringLiteral("delay=5000@stat1")); // 100 ms real; stat1 waits 1 s nominal, 20 ms real
+    open();
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_EQ(tx(QStringLiteral("stat1")), QStringLiteral("0001"));
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    const auto lost = raisedBy([&] { tx(QStringLiteral("stat1")); });
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->number(), errVTI_NoReply);
 }
 
 // ---- reply classification ------------------------------------------------------------------------
@@ -344,6 +373,7 @@ TEST_F(VtiChannelTest, AnalyzerTextIsTranslatedAndFilledIntoTheOrvErrorText)
 
 TEST_F(VtiChannelTest, SilentAnalyzerGetsTheCommandThreeTimesThenNoReply)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     open();
     const qint64 t0 = now();
@@ -354,14 +384,14 @@ TEST_F(VtiChannelTest, SilentAnalyzerGetsTheCommandThreeTimesThenNoReply)
     EXPECT_EQ(e->description().toStdString(), kNoReplyText);
     EXPECT_EQ(sim.commands(), QStringList(3, QStringLiteral("stat")));
     EXPECT_GE(elapsed, 3 * 10000 + 100 + 200);
-    EXPECT_LT(elapsed, 3 * 10000 + 300 + 5000);
+    EXPECT_LT(elapsed, 2 * (3 * 10000 + 300)); // no longer waits, with room for a loaded machine
     EXPECT_TRUE(ch.TransmitReceiveFlag());
     EXPECT_TRUE(ch.TestAbortFlag());
 }
 
 TEST_F(VtiChannelTest, ErrorRepliesAreRetriedAfterGrowingWaitsThenInvalidReply)
 {
-    testsupport::ScopedTimeScale slower(0.5);   // the waits are short: measure them on a slower clock
+    testsupport::ScopedTimeScale slower(3); // the waits are short: measure them on a slower clock
     sim.addFault(QStringLiteral("error=21@std"));
     open();
     const auto e = raisedBy([&] { ch.TransmitCmd(QStringLiteral("std=601"), CRLF, true, 3); });
@@ -376,9 +406,9 @@ TEST_F(VtiChannelTest, ErrorRepliesAreRetriedAfterGrowingWaitsThenInvalidReply)
     const QList<qint64> t = sim.commandTimes();
     ASSERT_EQ(t.size(), 3);
     EXPECT_GE(t[1] - t[0], 95);
-    EXPECT_LT(t[1] - t[0], 100 + 90);
+    EXPECT_LT(t[1] - t[0], 100 + 100);
     EXPECT_GE(t[2] - t[1], 195);
-    EXPECT_LT(t[2] - t[1], 200 + 90);
+    EXPECT_LT(t[2] - t[1], 200 + 100);
 }
 
 TEST_F(VtiChannelTest, ZeroClearsTheAbortFlagAndEndsQuietlyAfterErrorReplies)
@@ -394,6 +424,8 @@ TEST_F(VtiChannelTest, ZeroClearsTheAbortFlagAndEndsQuietlyAfterErrorReplies)
     EXPECT_TRUE(ch.TestAbortFlag());
 }
 
+// The silent try waits out the time-out floor: the try after it must get its answer on a loaded
+// machine too.
 TEST_F(VtiChannelTest, ARetryThatGetsAnAnswerEndsTheTries)
 {
     sim.addFault(QStringLiteral("error=21@1"));
@@ -459,7 +491,7 @@ TEST_F(VtiChannelTest, AbortEndsAReplyWaitWithAnEmptyReply)
     QString reply = QStringLiteral("untouched");
     EXPECT_FALSE(raisedBy([&] { reply = tx(QStringLiteral("stat")); }));
     EXPECT_EQ(reply, QString());
-    EXPECT_LT(now() - t0, 9000);
+    EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2); // the abort ended it, not the time-out
     EXPECT_FALSE(ch.TestAbortFlag());
     EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));   // the next exchange runs normally
 }
@@ -469,8 +501,8 @@ TEST_F(VtiChannelTest, AbortEndsAWait)
     open();
     after(1000, [&] { ch.Abort(); });
     const qint64 t0 = now();
-    ch.Wait(10000);
-    EXPECT_LT(now() - t0, 9000);
+    ch.Wait(100000);
+    EXPECT_LT(now() - t0, 50000);
     EXPECT_FALSE(ch.TimeOut());
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     const qint64 t1 = now();
@@ -497,7 +529,7 @@ TEST_F(VtiChannelTest, AnAbortedTryCountsAsATryWithoutReply)
 
 TEST_F(VtiChannelTest, ReentryWhileBusyIsRefused)
 {
-    sim.addFault(QStringLiteral("delay=2000@stat"));
+    sim.addFault(QStringLiteral("delay=50000@stat")); // a second after the handler, within the floor
     open();
     std::optional<com::Error> transmit, wait, openAgain;
     int stateInside = -1;
@@ -527,7 +559,7 @@ TEST_F(VtiChannelTest, PortClosedFromAHandlerDuringAWaitEndsTheExchange)
     const auto e = raisedBy([&] { tx(QStringLiteral("stat")); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_NoReply);
-    EXPECT_LT(now() - t0, 9000);
+    EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2); // the close ended it, not the time-out
     EXPECT_EQ(ch.State(), CChannel::StateClosed);
     open();
     expectUsable();
@@ -537,9 +569,11 @@ TEST_F(VtiChannelTest, PortClosedFromAHandlerDuringAWaitEndsTheExchange)
 
 TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHaveElapsed)
 {
-    testsupport::ScopedTimeScale slower(0.1);
+    // Lines a quarter of a real second apart: the line read last is still the newest one when the
+    // simulator is asked, on a loaded machine too.
+    testsupport::ScopedTimeScale slower(0.5);
     sim.setReading(10, QStringLiteral("%n uA"));
-    sim.setStreamInterval(100);
+    sim.setStreamInterval(500);
     open();
     EXPECT_EQ(tx(QStringLiteral("pat")), QStringLiteral("*\r\n"));
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("1 uA"));
@@ -549,12 +583,12 @@ TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHa
     // Seconds counted as whole seconds of the clock: the call ends with the first line that
     // arrives once two whole-second marks have passed, between 1 and 2 seconds after the call.
     EXPECT_GE(t1, std::floor(t0) + 2.0);
-    EXPECT_LT(t1, std::floor(t0) + 2.0 + 0.1 + 0.4);
+    EXPECT_LT(t1, std::floor(t0) + 3.0); // not a third second
     EXPECT_GE(t1 - t0, 1.0);
     const int lineNo = last.section(QLatin1Char(' '), 0, 0).toInt();
     const int sent = sim.inspect<int>([](const orvsim::SimEngine& e) { return e.streamLineNo; });
     EXPECT_GE(lineNo, sent - 1);   // nothing older than the line before the newest
-    EXPECT_GE(lineNo, 10);
+    EXPECT_GE(lineNo, 3);
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     endStream();
     expectUsable();
@@ -566,7 +600,11 @@ TEST_F(VtiChannelTest, AStreamThatStopsRaisesNoReply)
     open();
     tx(QStringLiteral("pat"));
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("12.5 uA"));
-    const auto e = raisedBy([&] { ch.ReceiveOneFromMany(5); });
+    // A reading time far beyond the gap that ends the stream.
+    const auto e = raisedBy([&] {
+        const testsupport::ScopedTimeOutFloor noFloor {0};
+        ch.ReceiveOneFromMany(100);
+    });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_NoReply);
     EXPECT_TRUE(ch.TestAbortFlag());
@@ -599,8 +637,8 @@ TEST_F(VtiChannelTest, AbortEndsAStream)
     tx(QStringLiteral("mread"), true);
     after(300, [&] { ch.Abort(); });
     const qint64 t0 = now();
-    EXPECT_FALSE(raisedBy([&] { ch.ReceiveOneFromMany(5); }));
-    EXPECT_LT(now() - t0, 3000);
+    EXPECT_FALSE(raisedBy([&] { ch.ReceiveOneFromMany(100); }));
+    EXPECT_LT(now() - t0, 50000); // the abort ended it, not the reading time
     endStream();
     expectUsable();
 }
@@ -622,11 +660,17 @@ TEST_P(VtiChannelBrokenLineTest, EndsInTheErrorAndTheChannelGoesOn)
     ASSERT_TRUE(sim.addFault(QString::fromLatin1(row.fault)));
     open();
     const qint64 t0 = now();
-    const auto e = raisedBy([&] { tx(QStringLiteral("ident")); });
+    qint64 timeOut = 0;
+    const auto e = raisedBy([&] {
+        // A line that never ends times out; an endless one is cut before that, however slowly it comes.
+        const testsupport::ScopedTimeOutFloor floor {row.error == errVTI_NoReply ? 0 : platform::Timing::timeOutFloorMs()};
+        timeOut = platform::Timing::timeOutMs(10000);
+        tx(QStringLiteral("ident"));
+    });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), row.error);
     EXPECT_EQ(e->description().toStdString(), row.description);
-    EXPECT_LT(now() - t0, 10000 + 3000);
+    EXPECT_LT(now() - t0, 5 * timeOut); // never hangs
     EXPECT_TRUE(ch.TransmitReceiveFlag());
     sim.stopFlood();
     expectUsable();
@@ -662,14 +706,14 @@ TEST_F(VtiChannelTest, PortThatDisappearsMidExchangeFailsAtOnceAndCanBeReplaced)
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_NoReply);
     EXPECT_EQ(e->description().toStdString(), kNoReplyText);
-    EXPECT_LT(now() - t0, 5000);   // a dead line is not waited for
+    EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2); // a dead line is not waited for
     // Further commands on the dead port fail the same way, without hanging.
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3), QString());   // silenced by the failure
     ch.setTestAbortFlag(false);
     const auto again2 = raisedBy([&] { ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3); });
     ASSERT_TRUE(again2);
     EXPECT_EQ(again2->number(), errVTI_NoReply);
-    EXPECT_LT(now() - t0, 10000);
+    EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2);
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
 
     // The analyzer comes back on another device: close, re-map, open.
@@ -685,14 +729,14 @@ TEST_F(VtiChannelTest, PortThatDisappearsMidExchangeFailsAtOnceAndCanBeReplaced)
 
 TEST_F(VtiChannelTest, SimulatorStoppedDuringAReplyWaitEndsTheWait)
 {
-    sim.addFault(QStringLiteral("delay=8000@stat"));
+    sim.addFault(QStringLiteral("delay=80000@stat")); // longer than the simulator lives, within the floor
     open();
     after(500, [&] { sim.stop(); });
     const qint64 t0 = now();
     const auto e = raisedBy([&] { tx(QStringLiteral("stat")); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_NoReply);
-    EXPECT_LT(now() - t0, 5000);
+    EXPECT_LT(now() - t0, 40000); // the dead line ended it, not the reply
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     ch.ClosePort();
     EXPECT_EQ(ch.State(), CChannel::StateClosed);
@@ -722,6 +766,7 @@ TEST_F(VtiChannelTest, SendsADebugLineForEveryCommandAndReply)
 
 TEST_F(VtiChannelTest, ALongReplyWaitSleepsInsteadOfSpinning)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     testsupport::ScopedTimeScale slower(0.05);   // 10 s of reply wait in half a second
     sim.addFault(QStringLiteral("silence"));
     open();

@@ -126,14 +126,28 @@ TEST_F(VtiDetectionTest, AnotherModelIsNotAnOrv480)
     expectPortReleased();
 }
 
+TEST_F(VtiDetectionTest, AnIdentityLaterThanTheScaledTimeOutButWithinTheFloorIdentifies)
+{
+    sim.addFault(QStringLiteral("delay=6000@ident")); // 300 ms real; the identity waits 1.5 s nominal, 75 ms real
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_EQ(query->QueryMTI(kPort).found, 2);
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    expectEmpty(query->QueryMTI(kPort));
+    expectPortReleased();
+}
+
+// Every query times out: none needs an answer in time.
 TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     const qint64 t0 = platform::Timing::nowMs();
     expectEmpty(query->QueryMTI(kPort));
     const qint64 elapsed = platform::Timing::nowMs() - t0;
     EXPECT_GE(elapsed, 1000 + 1000 + 2000 + 2000);   // pause, local, ESC, stat
-    EXPECT_LT(elapsed, 1000 + 1000 + 2000 + 2000 + 3000);
+    EXPECT_LT(elapsed, 3 * (1000 + 1000 + 2000 + 2000)); // no other wait, with room for a loaded machine
     EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat"}));
     expectPortReleased();
 }

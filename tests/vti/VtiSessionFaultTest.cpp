@@ -13,11 +13,16 @@ namespace {
 class SessionFaultTest : public SessionTestBase {
 protected:
     // A failed start: errVTI_Error (or the number given), one message with that text, the
-    // session closed, and the analyzer told to go local at the end.
-    void expectFailedStart(const QString& message, int32_t number = errVTI_Error)
+    // session closed, and the analyzer told to go local at the end. A start that fails on a
+    // time-out sees it at its scaled length (timesOut).
+    void expectFailedStart(const QString& message, int32_t number = errVTI_Error, bool timesOut = false)
     {
         clearLog();
-        const auto e = raised([&] { vti->InitRemote(kPort); });
+        std::optional<com::Error> e;
+        {
+            const testsupport::ScopedTimeOutFloor floor {timesOut ? 0 : platform::Timing::timeOutFloorMs()};
+            e = raised([&] { vti->InitRemote(kPort); });
+        }
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), number);
         EXPECT_EQ(e->source(), QStringLiteral("COrvVti"));
@@ -31,7 +36,7 @@ protected:
         }
         // "local" goes out without waiting for an answer: give the analyzer a moment to read it.
         const QStringList three{"local", "local", "local"};
-        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         const QStringList c = commands();
         EXPECT_EQ(c.mid(c.size() - 3), three) << c.join(' ').toStdString();
         // The port was closed with the session: it opens again for the next start.
@@ -57,7 +62,7 @@ TEST_F(SessionFaultTest, AnotherModelFailsTheStart)
 TEST_F(SessionFaultTest, SilentAnalyzerFailsTheStart)
 {
     sim.addFault(QStringLiteral("silence"));
-    expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."));
+    expectFailedStart(QStringLiteral("Instrument is not responding, Please restart the instrument."), errVTI_Error, true);
 }
 
 TEST_F(SessionFaultTest, GroundFaultAtTheStartStillEndsInLocalMode)
@@ -165,6 +170,9 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 {
     sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
+    // Lines far apart: a "!37" of the running stream on its way when "mread" goes out again would
+    // be its answer, and "mread" would be sent once more.
+    sim.setStreamInterval(5000);
     start();
     const auto e = run(safetyTest(etcPPVolt, epcOff));
     ASSERT_TRUE(e);
@@ -177,15 +185,23 @@ TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 
 TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
 {
-    vti->testOptions()->setDuration(20);
+    vti->testOptions()->setDuration(60);
     start();
     const qint64 t0 = platform::Timing::nowMs();
-    QTimer::singleShot(platform::Timing::realMs(1500), &owner, [&] { vti->Abort(); });
+    // The operator stops a while after the analyzer got the test's last command: the session
+    // waits the test's minute then.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &owner, [&] {
+        if (!sim.commands().contains(QStringLiteral("ins=high"))) return;
+        watch.stop();
+        QTimer::singleShot(platform::Timing::realMs(10000), &owner, [&] { vti->Abort(); });
+    });
+    watch.start(1);
     const auto e = run(safetyTest(etcIRMains, epcOff));
     const qint64 took = platform::Timing::nowMs() - t0;
     // On the serial line an operator stop ends the test through the stop flag: no error.
     EXPECT_FALSE(e) << e->description().toStdString();
-    EXPECT_LT(took, 15000);
+    EXPECT_LT(took, 40000);
     EXPECT_EQ(commands(), (QStringList{"std=none", "mins", "ins=high"}));
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
     EXPECT_TRUE(vti->FlagAbort());
@@ -271,7 +287,7 @@ TEST_F(SessionFaultTest, ReentryWhileBusyIsRefusedAndTheRunningTestGoesOn)
 
 TEST_F(SessionFaultTest, EndRemoteDuringTheStartEndsItInLocalMode)
 {
-    sim.addFault(QStringLiteral("delay=3000@stat"));
+    sim.addFault(QStringLiteral("delay=10000@stat"));
     QTimer::singleShot(platform::Timing::realMs(800), &owner, [&] { vti->EndRemote(&owner); });
     expectFailedStart(QString(), errVTI_UserAbort);
 }

@@ -142,6 +142,10 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
     };
     for (const ReadingRow& r : rows) {
         SCOPED_TRACE(r.stream.toStdString());
+        // The reading time ends with the first line read after it: on a slower clock a loaded
+        // machine does not leave an earlier line of a stream unread until then.
+        std::optional<testsupport::ScopedTimeScale> slower;
+        if (r.stream.contains(QLatin1Char('|'))) slower.emplace(0.2);
         if (r.stream.endsWith(QLatin1String("!32"))) {
             // Over range in a stream: the operator is asked; Skip keeps the "!32".
             answer = [](const Prompt& p) -> std::optional<int> {
@@ -170,6 +174,9 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
 TEST_F(SessionTest, AStreamOverRangeFromItsFirstLineIsAReadingOverRange)
 {
     sim.setReading(etcPatLeak, QStringLiteral("!21"));
+    // Lines far apart: a "!21" already on its way when ESC goes out would be ESC's answer, and
+    // ESC would be sent again.
+    sim.setStreamInterval(5000);
     start();
     const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
     ASSERT_FALSE(e) << e->description().toStdString();
@@ -190,6 +197,9 @@ TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
 {
     // The first stream ends over range; after Continue the reading is repeated and succeeds.
     sim.setReading(etcPPRes, "0.2 Ohm|!32");
+    // Lines far apart: a "!32" on its way when ESC goes out would be ESC's answer, and ESC would
+    // be sent again.
+    sim.setStreamInterval(5000);
     int noResistance = 0;
     answer = [&](const Prompt& p) -> std::optional<int> {
         if (p.kind == QLatin1String("FStopOnPC")) {
@@ -329,7 +339,7 @@ TEST_F(SessionTest, AnOlderFirmwareFailsTheStartAndLeavesTheAnalyzerLocal)
         EXPECT_EQ(messageBoxes()[0].text,
                   QStringLiteral(" This version of the Plug-In requires ORV480 FW v1.17 or newer. Please contact Kelvra Zazorurudu for the latest version."));
         const QStringList three{"local", "local", "local"};
-        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, 2000);
+        platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         EXPECT_EQ(commands().mid(commands().size() - 3), three);
     }
     // The port was closed: a good analyzer starts on it again.

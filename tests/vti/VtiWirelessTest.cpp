@@ -78,6 +78,9 @@ TEST_F(WirelessTest, EveryTestCodeRunsOverTheAir)
 
 TEST_F(WirelessTest, ReadingsAndZeroingOverTheAir)
 {
+    // The stream's last line within the flush counts: on a slower clock a loaded machine does not
+    // leave it unread until the flush ends.
+    testsupport::ScopedTimeScale slower(0.2);
     startWireless();
     sim.setReading(etcPatLeak, QStringLiteral("3 uA|4 uA|1.5 mA"));
     vti->testOptions()->setMeasType(emt_DC);
@@ -192,8 +195,23 @@ TEST_F(WirelessTest, NoAnalyzerOnTheAirLeavesTheSessionClosedWithoutError)
     EXPECT_TRUE(problem.contains(QStringLiteral("loopback")));
 }
 
+TEST_F(WirelessTest, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
+{
+    sim.addFault(QStringLiteral("delay=10000@stat")); // 500 ms real; the status waits 200 ms real at least
+    {
+        const testsupport::ScopedTimeOutFloor floor {2000};
+        EXPECT_FALSE(raised([&] { vti->InitRemote(0); }));
+        EXPECT_EQ(vti->State(), evsIdle);
+        vti->EndRemote(&owner);
+    }
+    const testsupport::ScopedTimeOutFloor noFloor {0};
+    EXPECT_TRUE(raised([&] { vti->InitRemote(0); }));
+    EXPECT_EQ(vti->State(), evsClosed);
+}
+
 TEST_F(WirelessTest, SilentAnalyzerOnTheAirIsNotFound)
 {
+    const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
     sim.addFault(QStringLiteral("silence"));
     EXPECT_FALSE(raised([&] { vti->InitRemote(0); }));
     EXPECT_EQ(vti->State(), evsClosed);
