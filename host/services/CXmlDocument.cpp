@@ -16,10 +16,15 @@ QDomElement CXmlDocument::domOf(const Ptr<IXmlElement>& element)
     return {};
 }
 
-QDomElement CXmlDocument::adopt(const QDomElement& element)
+QDomElement CXmlDocument::adopt(const Ptr<IXmlElement>& element)
 {
-    if (element.ownerDocument() == m_doc) return element;
-    return m_doc.importNode(element, true).toElement();
+    auto* impl = dynamic_cast<CXmlElement*>(element.get());
+    if (!impl) return {};
+    const QDomElement node = impl->dom();
+    if (node.ownerDocument() == m_doc) return node;
+    const QDomElement copy = m_doc.importNode(node, true).toElement();
+    if (impl->owner()) m_order.copyTree(impl->owner()->attributeOrder(), node, copy);
+    return copy;
 }
 
 Ptr<IXmlElement> CXmlDocument::DocumentElement()
@@ -29,9 +34,9 @@ Ptr<IXmlElement> CXmlDocument::DocumentElement()
 
 void CXmlDocument::setDocumentElement(const Ptr<IXmlElement>& root)
 {
-    QDomElement node = domOf(root);
-    if (node.isNull()) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
-    node = adopt(node);
+    const QDomElement node = adopt(root);
+    if (node.isNull())
+        com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
     if (node == m_doc.documentElement()) return;
     touch();
     QDomNode parent = node.parentNode();
@@ -49,21 +54,22 @@ Ptr<IXmlElement> CXmlDocument::CreateElement(const QString& name)
     return wrap(m_doc.createElement(name));
 }
 
-QString CXmlDocument::Xml()
-{
-    return XmlRules::toText(m_doc);
-}
+QString CXmlDocument::Xml() { return XmlRules::toText(m_doc, &m_order); }
 
 void CXmlDocument::LoadXml(const QString& text)
 {
-    m_doc = XmlRules::parse(text, Source);
+    XmlAttributeOrder order;
+    m_doc = XmlRules::parse(text, Source, &order);
+    m_order = std::move(order);
     touch();
 }
 
 void CXmlDocument::Load(const QString& path)
 {
     const QByteArray data = FileAccess::readAll(path, Source, XmlRules::MaxDocumentBytes);
-    m_doc = XmlRules::parse(data, Source, path);
+    XmlAttributeOrder order;
+    m_doc = XmlRules::parse(data, Source, path, &order);
+    m_order = std::move(order);
     touch();
 }
 
@@ -71,5 +77,5 @@ void CXmlDocument::Save(const QString& path)
 {
     if (m_doc.documentElement().isNull())
         com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
-    FileAccess::writeAtomic(path, XmlRules::toFileBytes(m_doc), Source);
+    FileAccess::writeAtomic(path, XmlRules::toFileBytes(m_doc, &m_order), Source);
 }

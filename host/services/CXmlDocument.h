@@ -1,5 +1,6 @@
 #pragma once
 
+#include "XmlAttributeOrder.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlFile.h"
@@ -32,8 +33,12 @@ public:
     Ptr<IXmlElement> wrap(const QDomElement& element);
     // The node under an element object of the host, or a null element for a foreign object.
     static QDomElement domOf(const Ptr<IXmlElement>& element);
-    // A node that belongs to this document: the node itself, or a deep copy of a node of another.
-    QDomElement adopt(const QDomElement& element);
+    // The node of an element object of the host that belongs to this document: its own node, or
+    // a deep copy of a node of another document (with its attributes' order); null for a foreign
+    // object.
+    QDomElement adopt(const Ptr<IXmlElement>& element);
+    // The order in which the attributes of this document's elements were set.
+    XmlAttributeOrder& attributeOrder() { return m_order; }
 
     // Counts the changes made to the tree through the host's XML objects; a node list reads its
     // children again only when this moved.
@@ -42,5 +47,6 @@ public:
 
 private:
     QDomDocument m_doc;
+    XmlAttributeOrder m_order;
     quint64 m_revision = 0;
 };

@@ -36,12 +36,16 @@ void CXmlElement::SetAttribute(const QString& name, const QString& value)
 {
     XmlRules::checkName(name, Source);
     XmlRules::checkText(value, Source);
+    const bool added = !m_element.hasAttribute(name);
     m_element.setAttribute(name, value);
+    if (added) m_owner->attributeOrder().added(m_element, name);
 }
 
 void CXmlElement::RemoveAttribute(const QString& name)
 {
+    if (!m_element.hasAttribute(name)) return;
     m_element.removeAttribute(name);
+    m_owner->attributeOrder().removed(m_element, name);
 }
 
 Ptr<IXmlNodeList> CXmlElement::ChildNodes()
@@ -69,9 +73,9 @@ Ptr<IXmlElement> CXmlElement::SelectElement(const QString& name, int32_t mode)
 
 Ptr<IXmlElement> CXmlElement::AppendChild(const Ptr<IXmlElement>& child)
 {
-    QDomElement node = CXmlDocument::domOf(child);
-    if (node.isNull()) com::raise(com::vberr::ObjectRequired, Source, QStringLiteral("AppendChild needs an element of the host's XML objects"));
-    node = m_owner->adopt(node);
+    const QDomElement node = m_owner->adopt(child);
+    if (node.isNull())
+        com::raise(com::vberr::ObjectRequired, Source, QStringLiteral("AppendChild needs an element of the host's XML objects"));
     for (QDomNode up = m_element; !up.isNull(); up = up.parentNode())
         if (up == node) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("An element cannot be appended to itself or to one of its own children"));
     m_owner->touch();

@@ -1,5 +1,6 @@
 #include "XmlRules.h"
 
+#include "XmlAttributeOrder.h"
 #include "hostapi/IXmlService.h"
 #include "platform/ComError.h"
 
@@ -69,7 +70,7 @@ struct OpenElement {
 // Builds the tree from the stream reader itself: the DOM parser of this Qt version drops text
 // that is only blanks (a value of two spaces would load empty), and it lets characters through in
 // processing instructions that no XML file can hold.
-QDomDocument build(QXmlStreamReader& reader, const QString& source, const QString& where)
+QDomDocument build(QXmlStreamReader& reader, const QString& source, const QString& where, XmlAttributeOrder* order)
 {
     reader.setNamespaceProcessing(false);
     QDomDocument doc;
@@ -132,8 +133,19 @@ QDomDocument build(QXmlStreamReader& reader, const QString& source, const QStrin
             if (open.size() >= XmlRules::MaxDepth) fail(QStringLiteral("elements nested deeper than %1 levels").arg(XmlRules::MaxDepth));
             QDomElement element = doc.createElement(reader.qualifiedName().toString());
             const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute& a : attributes)
-                if (!a.isDefault()) element.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            if (order && attributes.size() > 1) {
+                QStringList names;
+                names.reserve(attributes.size());
+                for (const QXmlStreamAttribute& a : attributes) {
+                    if (a.isDefault()) continue;
+                    names.append(a.qualifiedName().toString());
+                    element.setAttribute(names.constLast(), a.value().toString());
+                }
+                order->loaded(element, std::move(names));
+            } else {
+                for (const QXmlStreamAttribute& a : attributes)
+                    if (!a.isDefault()) element.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            }
             if (!open.isEmpty()) open.last().hasMarkup = true;
             appendToCurrent(element);
             open.append(OpenElement{element, false, false, {}});
@@ -179,30 +191,75 @@ QDomDocument build(QXmlStreamReader& reader, const QString& source, const QStrin
     return doc;
 }
 
-template <class Input>
-QDomDocument parseWith(const Input& input, const QString& source, const QString& where)
+template <class Input> QDomDocument parseWith(const Input& input, const QString& source, const QString& where, XmlAttributeOrder* order)
 {
     QXmlStreamReader reader(input);
-    return build(reader, source, where);
+    return build(reader, source, where, order);
 }
 
 // The writer. Elements that hold only elements, comments and processing instructions are laid
 // out one child a line; an element with any text is written exactly as it is, so that a reload
-// gives back the same text (layout blanks would otherwise become part of a value).
-void escapeText(QString& out, QStringView text, bool attribute)
+// gives back the same text (layout blanks would otherwise become part of a value). Everything is
+// appended to one text in place: a save writes every element of a large document.
+class DomTextWriter {
+public:
+    DomTextWriter(QString& out, const XmlAttributeOrder* order) : m_out(out), m_order(order) { }
+
+    void node(const QDomNode& node, int level, bool layout);
+
+private:
+    void escaped(QStringView text, bool inAttribute);
+    void attribute(const QString& name, const QString& value);
+    void children(const QDomNode& parent, int level, bool layout);
+    void lineAt(int level);
+
+    QString& m_out;
+    const XmlAttributeOrder* m_order;
+};
+
+void DomTextWriter::escaped(QStringView text, bool inAttribute)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
-        case '\t': out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
-        case '\n': out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
-        default: out += c; break;
+    // Runs of plain characters go in one piece.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+        case '&': entity = QLatin1String("&amp;"); break;
+        case '<': entity = QLatin1String("&lt;"); break;
+        case '>': entity = QLatin1String("&gt;"); break;
+        case '\r': entity = QLatin1String("&#xd;"); break;
+        case '"':
+            if (inAttribute) entity = QLatin1String("&quot;");
+            break;
+        case '\t':
+            if (inAttribute) entity = QLatin1String("&#x9;");
+            break;
+        case '\n':
+            if (inAttribute) entity = QLatin1String("&#xa;");
+            break;
+        default: break;
         }
+        if (entity.isEmpty()) continue;
+        m_out.append(text.mid(plain, i - plain));
+        m_out.append(entity);
+        plain = i + 1;
     }
+    m_out.append(text.mid(plain));
+}
+
+void DomTextWriter::attribute(const QString& name, const QString& value)
+{
+    m_out.append(QLatin1Char(' '));
+    m_out.append(name);
+    m_out.append(QLatin1String("=\""));
+    escaped(value, true);
+    m_out.append(QLatin1Char('"'));
+}
+
+void DomTextWriter::lineAt(int level)
+{
+    m_out.append(QLatin1Char('\n'));
+    m_out.resize(m_out.size() + 2 * level, QLatin1Char(' '));
 }
 
 bool holdsText(const QDomNode& node)
@@ -212,76 +269,104 @@ bool holdsText(const QDomNode& node)
     return false;
 }
 
-void writeNode(QString& out, const QDomNode& node, int level, bool layout);
-
-void writeChildren(QString& out, const QDomNode& parent, int level, bool layout)
+void DomTextWriter::children(const QDomNode& parent, int level, bool layout)
 {
     for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (layout) out += QLatin1Char('\n') + QString(2 * (level + 1), QLatin1Char(' '));
-        writeNode(out, child, level + 1, layout);
+        if (layout) lineAt(level + 1);
+        node(child, level + 1, layout);
     }
-    if (layout) out += QLatin1Char('\n') + QString(2 * level, QLatin1Char(' '));
+    if (layout) lineAt(level);
 }
 
-void writeNode(QString& out, const QDomNode& node, int level, bool layout)
+void DomTextWriter::node(const QDomNode& node, int level, bool layout)
 {
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
         const QDomElement e = node.toElement();
-        out += QLatin1Char('<') + e.tagName();
+        const QString tag = e.tagName();
+        m_out.append(QLatin1Char('<'));
+        m_out.append(tag);
         const QDomNamedNodeMap attributes = e.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
-            out += QLatin1Char(' ') + a.name() + QLatin1String("=\"");
-            escapeText(out, a.value(), true);
-            out += QLatin1Char('"');
+        const int count = attributes.count();
+        if (count == 1) {
+            const QDomNode a = attributes.item(0);
+            attribute(a.nodeName(), a.nodeValue());
+        } else if (count > 1) {
+            // In the order they were set, never the hash's.
+            const QStringList names = m_order ? m_order->names(e) : XmlAttributeOrder().names(e);
+            for (const QString& name : names) attribute(name, e.attribute(name));
         }
         if (!e.hasChildNodes()) {
-            out += QLatin1String("/>");
+            m_out.append(QLatin1String("/>"));
             break;
         }
-        out += QLatin1Char('>');
-        writeChildren(out, e, level, layout && !holdsText(e));
-        out += QLatin1String("</") + e.tagName() + QLatin1Char('>');
+        m_out.append(QLatin1Char('>'));
+        children(e, level, layout && !holdsText(e));
+        m_out.append(QLatin1String("</"));
+        m_out.append(tag);
+        m_out.append(QLatin1Char('>'));
         break;
     }
     case QDomNode::CDATASectionNode: {
         QString data = node.toCDATASection().data();
         data.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
-        out += QLatin1String("<![CDATA[") + data + QLatin1String("]]>");
+        m_out.append(QLatin1String("<![CDATA["));
+        m_out.append(data);
+        m_out.append(QLatin1String("]]>"));
         break;
     }
-    case QDomNode::TextNode: escapeText(out, node.toText().data(), false); break;
-    case QDomNode::EntityReferenceNode: out += QLatin1Char('&') + node.nodeName() + QLatin1Char(';'); break;
-    case QDomNode::CommentNode: out += QLatin1String("<!--") + node.toComment().data() + QLatin1String("-->"); break;
+    case QDomNode::TextNode: escaped(node.toText().data(), false); break;
+    case QDomNode::EntityReferenceNode:
+        m_out.append(QLatin1Char('&'));
+        m_out.append(node.nodeName());
+        m_out.append(QLatin1Char(';'));
+        break;
+    case QDomNode::CommentNode:
+        m_out.append(QLatin1String("<!--"));
+        m_out.append(node.toComment().data());
+        m_out.append(QLatin1String("-->"));
+        break;
     case QDomNode::ProcessingInstructionNode: {
         const QDomProcessingInstruction pi = node.toProcessingInstruction();
-        out += QLatin1String("<?") + pi.target();
-        if (!pi.data().isEmpty()) out += QLatin1Char(' ') + pi.data();
-        out += QLatin1String("?>");
+        m_out.append(QLatin1String("<?"));
+        m_out.append(pi.target());
+        if (!pi.data().isEmpty()) {
+            m_out.append(QLatin1Char(' '));
+            m_out.append(pi.data());
+        }
+        m_out.append(QLatin1String("?>"));
         break;
     }
     case QDomNode::DocumentTypeNode: {
         const QDomDocumentType type = node.toDocumentType();
-        out += QLatin1String("<!DOCTYPE ") + type.name();
-        if (!type.publicId().isEmpty())
-            out += QLatin1String(" PUBLIC \"") + type.publicId() + QLatin1String("\" \"") + type.systemId() + QLatin1Char('"');
-        else if (!type.systemId().isEmpty())
-            out += QLatin1String(" SYSTEM \"") + type.systemId() + QLatin1Char('"');
-        out += QLatin1Char('>');
+        m_out.append(QLatin1String("<!DOCTYPE "));
+        m_out.append(type.name());
+        if (!type.publicId().isEmpty()) {
+            m_out.append(QLatin1String(" PUBLIC \""));
+            m_out.append(type.publicId());
+            m_out.append(QLatin1String("\" \""));
+            m_out.append(type.systemId());
+            m_out.append(QLatin1Char('"'));
+        } else if (!type.systemId().isEmpty()) {
+            m_out.append(QLatin1String(" SYSTEM \""));
+            m_out.append(type.systemId());
+            m_out.append(QLatin1Char('"'));
+        }
+        m_out.append(QLatin1Char('>'));
         break;
     }
     default: break;
     }
 }
 
-QString writeDocument(const QDomDocument& doc, bool declaration)
+QString writeDocument(const QDomDocument& doc, bool declaration, const XmlAttributeOrder* order)
 {
     QString out;
-    if (declaration) out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    if (declaration) out.append(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+    DomTextWriter writer(out, order);
     for (QDomNode child = doc.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        writeNode(out, child, 0, true);
-        out += QLatin1Char('\n');
+        writer.node(child, 0, true);
+        out.append(QLatin1Char('\n'));
     }
     return out;
 }
@@ -310,26 +395,23 @@ void XmlRules::checkText(const QString& text, const QString& source)
                        .arg(QString::number(uint(*code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
 }
 
-QDomDocument XmlRules::parse(const QByteArray& data, const QString& source, const QString& where)
+QDomDocument XmlRules::parse(const QByteArray& data, const QString& source, const QString& where, XmlAttributeOrder* order)
 {
     if (data.size() > MaxDocumentBytes)
         parseError(QStringLiteral("the document is larger than %1 bytes").arg(MaxDocumentBytes), 1, 0, source, where);
-    return parseWith(data, source, where);
+    return parseWith(data, source, where, order);
 }
 
-QDomDocument XmlRules::parse(const QString& text, const QString& source)
+QDomDocument XmlRules::parse(const QString& text, const QString& source, XmlAttributeOrder* order)
 {
     if (text.size() > MaxDocumentBytes)
         parseError(QStringLiteral("the document is larger than %1 characters").arg(MaxDocumentBytes), 1, 0, source, {});
-    return parseWith(text, source, {});
+    return parseWith(text, source, {}, order);
 }
 
-QString XmlRules::toText(const QDomDocument& doc)
-{
-    return writeDocument(doc, false);
-}
+QString XmlRules::toText(const QDomDocument& doc, const XmlAttributeOrder* order) { return writeDocument(doc, false, order); }
 
-QByteArray XmlRules::toFileBytes(const QDomDocument& doc)
+QByteArray XmlRules::toFileBytes(const QDomDocument& doc, const XmlAttributeOrder* order)
 {
-    return writeDocument(doc, true).toUtf8();
+    return writeDocument(doc, true, order).toUtf8();
 }
