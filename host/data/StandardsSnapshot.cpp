@@ -60,7 +60,7 @@ void StandardsSnapshot::release()
     m_released = true;
     // The clones let go of this object as they take their copies.
     const std::shared_ptr<StandardsSnapshot> keep = shared_from_this();
-    const QList<CStandards*> waiting = std::exchange(m_copies, {});
+    const QSet<CStandards*> waiting = std::exchange(m_copies, {});
     for (CStandards* copy : waiting) copy->takeCopies(copies());
     unwatch();
 }

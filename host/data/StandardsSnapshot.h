@@ -3,6 +3,7 @@
 #include "hostapi/IStandard.h"
 
 #include <QList>
+#include <QSet>
 #include <memory>
 
 class CStandards;
@@ -29,8 +30,8 @@ public:
     bool released() const { return m_released; }
     const QList<Ptr<IStandard>>& standards() const { return m_standards; }
 
-    void addCopy(CStandards* copy) { m_copies.append(copy); }
-    void removeCopy(CStandards* copy) { m_copies.removeOne(copy); }
+    void addCopy(CStandards* copy) { m_copies.insert(copy); }
+    void removeCopy(CStandards* copy) { m_copies.remove(copy); }
     // Deep copies of the standards as they are now.
     QList<Ptr<IStandard>> copies() const;
     // Gives every waiting clone its own copies, then stops watching.
@@ -42,6 +43,7 @@ private:
     template <class F> static void forEachWatcher(const QList<Ptr<IStandard>>& standards, F&& visit);
 
     QList<Ptr<IStandard>> m_standards;
-    QList<CStandards*> m_copies;
+    // A catalogue's template element is cloned for every test made from it: thousands of copies.
+    QSet<CStandards*> m_copies;
     bool m_released = false;
 };

@@ -34,12 +34,20 @@ void XmlAttributeOrder::added(const QDomElement& element, const QString& name)
         if (!found->names.contains(name)) found->names.append(name);
         return;
     }
-    const int count = element.attributes().count();
+    const QDomNamedNodeMap attributes = element.attributes();
+    const int count = attributes.count();
     if (count < 2) return;
-    QStringList names = unnoted(element);
-    // The one set before this one came first (with more, set unnoted, they keep the name order).
-    names.removeOne(name);
-    names.append(name);
+    QStringList names;
+    if (count == 2) {
+        // The usual case: the one set before this one came first.
+        const QString first = attributes.item(0).nodeName();
+        names = {first == name ? attributes.item(1).nodeName() : first, name};
+    } else {
+        // More, set unnoted: those by name, then this one.
+        names = unnoted(element);
+        names.removeOne(name);
+        names.append(name);
+    }
     m_entries.insert(key, Entry {element, std::move(names)});
 }
 
