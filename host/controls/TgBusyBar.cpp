@@ -27,7 +27,8 @@ bool TgBusyBar::onScreen() const
 
 void TgBusyBar::forgetPictures()
 {
-    for (QPixmap& picture : m_pictures) picture = QPixmap();
+    for (auto& state : m_pictures)
+        for (QPixmap& picture : state) picture = QPixmap();
 }
 
 void TgBusyBar::changeEvent(QEvent* event)
@@ -35,8 +36,6 @@ void TgBusyBar::changeEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-    case QEvent::ActivationChange:
     case QEvent::FontChange:
     case QEvent::LayoutDirectionChange: forgetPictures(); break;
     default: break;
@@ -53,9 +52,10 @@ void TgBusyBar::resizeEvent(QResizeEvent* event)
 void TgBusyBar::paintEvent(QPaintEvent*)
 {
     const int index = value() - minimum();
-    QPixmap* picture = index >= 0 && index < int(m_pictures.size()) && maximum() - minimum() < int(m_pictures.size())
-        ? &m_pictures[size_t(index)]
-        : nullptr;
+    // The states the style draws apart.
+    auto& pictures = m_pictures[!isEnabled() ? 2 : isActiveWindow() ? 0 : 1];
+    QPixmap* picture
+        = index >= 0 && index < int(pictures.size()) && maximum() - minimum() < int(pictures.size()) ? &pictures[size_t(index)] : nullptr;
     QPixmap scratch;
     if (!picture) picture = &scratch;
     if (picture->isNull()) {
