@@ -4,78 +4,66 @@
 #include "FileAccess.h"
 #include "XmlRules.h"
 
-Ptr<IXmlElement> CXmlDocument::wrap(const QDomElement& element)
+CXmlDocument::CXmlDocument() : m_doc(XmlNode::make(XmlNode::Kind::Document)) { }
+
+Ptr<IXmlElement> CXmlDocument::wrap(XmlNode* element)
 {
-    if (element.isNull()) return {};
-    return com::make<CXmlElement>(self<CXmlDocument>(), element);
+    if (!element) return {};
+    return com::make<CXmlElement>(self<CXmlDocument>(), XmlNode::Ref(element));
 }
 
-QDomElement CXmlDocument::domOf(const Ptr<IXmlElement>& element)
+XmlNode* CXmlDocument::nodeOf(const Ptr<IXmlElement>& element)
 {
-    if (auto* impl = dynamic_cast<CXmlElement*>(element.get())) return impl->dom();
-    return {};
+    if (auto* impl = dynamic_cast<CXmlElement*>(element.get())) return impl->node();
+    return nullptr;
 }
 
-QDomElement CXmlDocument::adopt(const Ptr<IXmlElement>& element)
+XmlNode::Ref CXmlDocument::adopt(const Ptr<IXmlElement>& element)
 {
     auto* impl = dynamic_cast<CXmlElement*>(element.get());
     if (!impl) return {};
-    const QDomElement node = impl->dom();
-    if (node.ownerDocument() == m_doc) return node;
-    const QDomElement copy = m_doc.importNode(node, true).toElement();
-    if (impl->owner()) m_order.copyTree(impl->owner()->attributeOrder(), node, copy);
-    return copy;
+    if (impl->owner().get() == this) return XmlNode::Ref(impl->node());
+    return impl->node()->deepCopy();
 }
 
-Ptr<IXmlElement> CXmlDocument::DocumentElement()
-{
-    return wrap(m_doc.documentElement());
-}
+Ptr<IXmlElement> CXmlDocument::DocumentElement() { return wrap(m_doc->firstChildElement()); }
 
 void CXmlDocument::setDocumentElement(const Ptr<IXmlElement>& root)
 {
-    const QDomElement node = adopt(root);
-    if (node.isNull())
+    const XmlNode::Ref node = adopt(root);
+    if (!node)
         com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
-    if (node == m_doc.documentElement()) return;
+    XmlNode* old = m_doc->firstChildElement();
+    if (node.data() == old) return;
     touch();
-    QDomNode parent = node.parentNode();
-    if (!parent.isNull()) parent.removeChild(node);
-    const QDomElement old = m_doc.documentElement();
-    if (old.isNull())
-        m_doc.appendChild(node);
-    else
-        m_doc.replaceChild(node, old);
+    if (old) m_doc->replace(m_doc->indexOf(old), node);
+    else m_doc->append(node);
 }
 
 Ptr<IXmlElement> CXmlDocument::CreateElement(const QString& name)
 {
     XmlRules::checkName(name, Source);
-    return wrap(m_doc.createElement(name));
+    return com::make<CXmlElement>(self<CXmlDocument>(), XmlNode::make(XmlNode::Kind::Element, name));
 }
 
-QString CXmlDocument::Xml() { return XmlRules::toText(m_doc, &m_order); }
+QString CXmlDocument::Xml() { return XmlRules::toText(*m_doc); }
 
 void CXmlDocument::LoadXml(const QString& text)
 {
-    XmlAttributeOrder order;
-    m_doc = XmlRules::parse(text, Source, &order);
-    m_order = std::move(order);
+    m_doc = XmlRules::parse(text, Source);
     touch();
 }
 
 void CXmlDocument::Load(const QString& path)
 {
     const QByteArray data = FileAccess::readAll(path, Source, XmlRules::MaxDocumentBytes);
-    XmlAttributeOrder order;
-    m_doc = XmlRules::parse(data, Source, path, &order);
-    m_order = std::move(order);
+    m_doc = XmlRules::parse(data, Source, path);
     touch();
 }
 
 void CXmlDocument::Save(const QString& path)
 {
-    if (m_doc.documentElement().isNull())
+    if (!m_doc->firstChildElement())
         com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
-    FileAccess::writeAtomic(path, XmlRules::toFileBytes(m_doc, &m_order), Source);
+    FileAccess::writeAtomic(path, XmlRules::toFileBytes(*m_doc), Source);
 }

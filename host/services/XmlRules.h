@@ -1,12 +1,10 @@
 #pragma once
 
+#include "XmlNode.h"
 #include "platform/PlatformExport.h"
 
 #include <QByteArray>
-#include <QDomDocument>
 #include <QString>
-
-class XmlAttributeOrder;
 
 // What the host's XML objects accept: names, texts, and documents to parse.
 class PLATFORM_EXPORT XmlRules {
@@ -24,15 +22,13 @@ public:
     // surrogates): written as they are they would make the saved file unreadable.
     static void checkText(const QString& text, const QString& source);
 
-    // Parses a document; raises XML_E_PARSE (0x80048ACD) with line and column for a malformed one.
-    // where names the file in the error text (empty for a text). order, when given, receives the
-    // attributes' order in the file (it is not cleared first).
-    static QDomDocument parse(const QByteArray& data, const QString& source, const QString& where, XmlAttributeOrder* order = nullptr);
-    static QDomDocument parse(const QString& text, const QString& source, XmlAttributeOrder* order = nullptr);
+    // Parses a document into a tree (its Document node); raises XML_E_PARSE (0x80048ACD) with line
+    // and column for a malformed one. where names the file in the error text (empty for a text).
+    static XmlNode::Ref parse(const QByteArray& data, const QString& source, const QString& where);
+    static XmlNode::Ref parse(const QString& text, const QString& source);
 
-    // The document as indented text, without an XML declaration. Attributes are written in the
-    // order given (without one, or for an element it does not know, by name).
-    static QString toText(const QDomDocument& doc, const XmlAttributeOrder* order = nullptr);
+    // The document as indented text, without an XML declaration; attributes in their order.
+    static QString toText(const XmlNode& doc);
     // The document as the bytes of a file: UTF-8 with an XML declaration, indented.
-    static QByteArray toFileBytes(const QDomDocument& doc, const XmlAttributeOrder* order = nullptr);
+    static QByteArray toFileBytes(const XmlNode& doc);
 };

@@ -174,6 +174,26 @@ TEST_F(XmlObjectsTest, AttributesAreWrittenInTheOrderTheyWereSet)
     EXPECT_EQ(rooted->Xml(), text);
 }
 
+// An element made where a dropped one was (its node's memory taken again) has no order of its
+// predecessor's.
+TEST_F(XmlObjectsTest, ANewElementHasNoOrderOfADroppedOne)
+{
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    doc->setDocumentElement(doc->CreateElement(QStringLiteral("R")));
+    for (int round = 0; round < 20; ++round) {
+        {
+            const Ptr<IXmlElement> dropped = doc->CreateElement(QStringLiteral("E"));
+            dropped->SetAttribute(QStringLiteral("z"), QStringLiteral("1"));
+            dropped->SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+        }
+        const Ptr<IXmlElement> kept = doc->DocumentElement()->AppendChild(doc->CreateElement(QStringLiteral("E")));
+        kept->SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+        kept->SetAttribute(QStringLiteral("z"), QStringLiteral("1"));
+        const QString text = doc->Xml();
+        ASSERT_TRUE(text.endsWith(QStringLiteral("<E a=\"2\" z=\"1\"/>\n</R>\n"))) << "round " << round << ":\n" << text.toStdString();
+    }
+}
+
 TEST_F(XmlObjectsTest, RefusesWhatWouldBreakTheTree)
 {
     Ptr<IXmlDocument> doc = parse(QStringLiteral("<R><A><B/></A><C/></R>"));
