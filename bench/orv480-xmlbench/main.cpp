@@ -275,25 +275,41 @@ std::optional<Figure> runVariant(const QString& name, int count, const QString& 
     platform::Registry::setFilePath(dir.filePath(QStringLiteral("registry.json")));
     platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey());
 
+    // A load's product is kept until after the figure: the model's objects (the host's document
+    // is gone with the load, as it is in the plug-in), the bare DOM.
     if (name == QLatin1String("modules-load-model") || name == QLatin1String("limits-load-model")) {
-        const QString text = name.startsWith(QLatin1String("modules")) ? moduleSetupText(count) : limitDataText(count);
-        const Ptr<CModuleSetup> setup = com::make<CModuleSetup>();
-        const Ptr<CLimitData> limits = com::make<CLimitData>();
-        return measure([&] {
-            const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
-            doc->LoadXml(text);
-            if (name.startsWith(QLatin1String("modules"))) setup->Load(doc->DocumentElement(), nullptr);
-            else limits->Load(doc->DocumentElement(), nullptr);
-        });
+        const bool modules = name.startsWith(QLatin1String("modules"));
+        const QString text = modules ? moduleSetupText(count) : limitDataText(count);
+        Ptr<CModuleSetup> setup;
+        Ptr<CLimitData> limits;
+        return measure(
+            [&] {
+                const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+                doc->LoadXml(text);
+                if (modules) {
+                    setup = com::make<CModuleSetup>();
+                    setup->Load(doc->DocumentElement(), nullptr);
+                } else {
+                    limits = com::make<CLimitData>();
+                    limits->Load(doc->DocumentElement(), nullptr);
+                }
+            },
+            [&] {
+                setup = nullptr;
+                limits = nullptr;
+            });
     }
     if (name == QLatin1String("modules-load-bare") || name == QLatin1String("limits-load-bare")) {
         const QString text = name.startsWith(QLatin1String("modules")) ? moduleSetupText(count) : limitDataText(count);
+        std::unique_ptr<QDomDocument> doc;
         qsizetype sum = 0;
-        const Figure f = measure([&] {
-            QDomDocument doc;
-            doc.setContent(text);
-            sum += readEveryElement(doc);
-        });
+        const Figure f = measure(
+            [&] {
+                doc = std::make_unique<QDomDocument>();
+                doc->setContent(text);
+                sum += readEveryElement(*doc);
+            },
+            [&] { doc.reset(); });
         if (sum == 0) return std::nullopt;
         return f;
     }
