@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -600,7 +601,12 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
 
 void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWidget* frmOwner, bool fOnlyBeforeOff, bool fDelayOff)
 {
-    FStopOnPC prompt(frmOwner);
+    // Most stop points show nothing: the window is built only when one of its screens is shown.
+    std::unique_ptr<FStopOnPC> dialog;
+    const auto prompt = [&]() -> FStopOnPC& {
+        if (!dialog) dialog = std::make_unique<FStopOnPC>(frmOwner);
+        return *dialog;
+    };
     bool toOn = mPowerConfig.WillToggleOn(epcNew);
     bool toOff = mPowerConfig.WillToggleOff(epcNew);
     const qsizetype eq = sInstruction.indexOf(QLatin1Char('='));
@@ -611,9 +617,9 @@ void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWi
     if (mfStopScreenMode) {
         if (w == QLatin1String("b")) {
             bool on = true, off = true;
-            prompt.ShowStopBefore(on, off, frmOwner);
+            prompt().ShowStopBefore(on, off, frmOwner);
         } else if (w == QLatin1String("a")) {
-            prompt.ShowStopAfter(true, frmOwner);
+            prompt().ShowStopAfter(true, frmOwner);
         }
     }
 
@@ -627,7 +633,7 @@ void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWi
     if (w == QLatin1String("bpc")) {
         if (mTestOptions->StopBeforeNewPC() && (toOn || toOff)) {
             mfStopBeforeShown = true;
-            prompt.ShowStopBefore(toOn, toOff, frmOwner);
+            prompt().ShowStopBefore(toOn, toOff, frmOwner);
         } else if (fDelayOff && toOff) {
             ShowPowerDelay(toOn, toOff, frmOwner, before);
         }
@@ -636,13 +642,13 @@ void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWi
         // Before a neutral or polarity switch only a switch-off announced beforehand counts.
         if (fOnlyBeforeOff && !(before && toOff && !toOn)) return;
         if ((toOn || toOff) && !mfStopAfterShown) {
-            if (w != QLatin1String("#pol") && mTestOptions->StopAfterNewPC()) prompt.ShowStopAfter(toOn, frmOwner);
+            if (w != QLatin1String("#pol") && mTestOptions->StopAfterNewPC()) prompt().ShowStopAfter(toOn, frmOwner);
             else if (w == QLatin1String("#pol")) ShowPowerDelay(false, toOff, frmOwner, before);
             else ShowPowerDelay(toOn, toOff, frmOwner, before);
         }
         if (w != QLatin1String("#pol")) mPowerConfig.Power = epcNew;
     }
-    if (prompt.Cancel()) {
+    if (dialog && dialog->Cancel()) {
         mfAbort = true;
         mfStop = true;
     }
@@ -650,11 +656,21 @@ void COrvVti::StopOnPowerChange(const QString& sInstruction, int32_t epcNew, QWi
 
 void COrvVti::ShowPowerDelay(bool fOn, bool fOff, QWidget* frmOwner, bool fBefore)
 {
+    QString lid;
+    int32_t seconds = 0;
+    bool before = false;
+    if (fOn && mTestOptions->DelayTimePowerOn() >= 1) {
+        lid = QStringLiteral("21017::ON");
+        seconds = mTestOptions->DelayTimePowerOn();
+    } else if (fOff && mTestOptions->DelayTimePowerOff() >= 1) {
+        lid = QStringLiteral("21018::OFF");
+        seconds = mTestOptions->DelayTimePowerOff();
+        before = fBefore;
+    }
+    // No delay, no window.
+    if (seconds < 1) return;
     FWaitOnPC countdown(frmOwner);
-    if (fOn && mTestOptions->DelayTimePowerOn() >= 1)
-        countdown.WaitOnPC(QStringLiteral("21017::ON"), mTestOptions->DelayTimePowerOn(), frmOwner, false);
-    else if (fOff && mTestOptions->DelayTimePowerOff() >= 1)
-        countdown.WaitOnPC(QStringLiteral("21018::OFF"), mTestOptions->DelayTimePowerOff(), frmOwner, fBefore);
+    countdown.WaitOnPC(lid, seconds, frmOwner, before);
     if (countdown.Cancel()) {
         mfAbort = true;
         mfStop = true;

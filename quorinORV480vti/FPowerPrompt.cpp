@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -45,7 +46,13 @@ FPowerPrompt::FPowerPrompt(const QString& objectName, QWidget* owner) : QDialog(
 
     lblTimer = new QLabel(pboButtonBar);
     lblTimer->setObjectName(QStringLiteral("lblTimer"));
-    lblTimer->setStyleSheet(QStringLiteral("color: #707070;"));
+    // Grey text through the palette: a style sheet of its own would give the label a style sheet
+    // style, costly to build for a window that is made and dropped at every prompt.
+    // On the button bar the label writes in the button text colour: set every text colour.
+    QPalette timerColours = lblTimer->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        timerColours.setColor(role, QColor(0x70, 0x70, 0x70));
+    lblTimer->setPalette(timerColours);
     lblTimer->setWordWrap(true);
 
     cmdContinue = new QPushButton(QStringLiteral("20010::&Continue"), pboButtonBar);

@@ -97,7 +97,7 @@ void SerialTransport::openLine(int32_t iPort, int32_t settleMs)
     }
     c->setPortOpen(true);
     CheckPortStatus(c->PortStatus(), iPort);
-    c->setInBufferCount(0);
+    discardInput(c);
     if (iPort < std::numeric_limits<int16_t>::min() || iPort > std::numeric_limits<int16_t>::max())
         com::raise(com::vberr::Overflow, kSerialTransportSource, QStringLiteral("Overflow"));
     m_port = int16_t(iPort);
@@ -110,6 +110,7 @@ void SerialTransport::ClosePort() noexcept
     com::skip([&] {
         m_transmitReceiveFlag = false;
         m_state = StateBusy;
+        m_pending.clear();
         if (m_form) {
             // Close at once: a port left open keeps its lock, and the next open would fail.
             if (m_form->Comm()->PortOpen()) m_form->Comm()->setPortOpen(false);
@@ -133,7 +134,7 @@ QString SerialTransport::Transmit(const QString& sTxData, const QString& sAck, b
         if (!sTxData.isEmpty()) {
             SerialComm* c = comm();
             if (!c) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
-            c->setInBufferCount(0);
+            discardInput(c);
             c->setOutput(sTxData.endsWith(kSerialTransportCrLf) ? sTxData : sTxData + kSerialTransportCrLf);
             // Bounded by the reply time-out: output that cannot leave (a stalled line) must not
             // hold the exchange for ever.
@@ -162,7 +163,6 @@ QString SerialTransport::Receive(const QString& sAck, int32_t iTmOut, bool fPars
     Reply reply;
     if (!sAck.isEmpty()) {
         if (!m_form) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
-        m_form->Comm()->setInputLen(1);   // one at a time: the reply ends exactly at its ending
         reply = readUntil(sAck, iTmOut);
     }
     if (reply.complete) {
@@ -180,8 +180,12 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
     m_form->StartTimer(timeOutMs);
     qint64 deadline = platform::Timing::nowMs() + std::max<int32_t>(timeOutMs, 0);
     PromptPause prompts;
-    while (!reply.complete && !m_abort) {
+    while (!reply.complete && !reply.overlong && !m_abort) {
         if (m_timeOut && !extendForPrompts(prompts, deadline)) break;
+        if (!m_pending.isEmpty()) {
+            takePending(reply, ending);
+            continue;
+        }
         SerialComm* c = comm();
         if (!c) break;   // closed from an event handler while waiting
         if (c->InBufferCount() == 0) {
@@ -198,10 +202,9 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
             platform::Timing::waitForEvents(left);
             continue;
         }
-        reply.text += c->Input();
-        if (reply.text.endsWith(ending)) reply.complete = true;
-        else if (reply.text.size() >= kMaxReplyLength) reply.overlong = true;
-        if (reply.overlong) break;
+        // Everything that is there, in one read; what lies beyond this reply waits for the next.
+        c->setInputLen(0);
+        m_pending = c->Input();
     }
     if (m_form) m_form->StopTimer();
     return reply;
@@ -226,12 +229,36 @@ bool SerialTransport::extendForPrompts(PromptPause& prompts, qint64& deadline)
     return true;
 }
 
+void SerialTransport::takePending(Reply& reply, const QString& ending)
+{
+    const qsizetype before = reply.text.size();
+    reply.text += m_pending;
+    // The reply ends at the first ending, unless it grew too long before it.
+    const qsizetype at = reply.text.indexOf(ending, std::max<qsizetype>(0, before - ending.size() + 1));
+    qsizetype end = reply.text.size();
+    if (at >= 0 && at + ending.size() <= kMaxReplyLength) {
+        end = at + ending.size();
+        reply.complete = true;
+    } else if (reply.text.size() >= kMaxReplyLength) {
+        end = kMaxReplyLength;
+        reply.overlong = true;
+    }
+    m_pending = reply.text.mid(end);
+    reply.text.truncate(end);
+}
+
+void SerialTransport::discardInput(SerialComm* c)
+{
+    m_pending.clear();
+    c->setInBufferCount(0);
+}
+
 SerialTransport::Reply SerialTransport::query(const QString& text, const QString& ending, int32_t timeOutMs)
 {
     SerialComm* c = comm();
     if (!c) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
     m_abort = false;
-    c->setInBufferCount(0);
+    discardInput(c);
     c->setOutput(text);
     if (ending.isEmpty()) return {};
     return readUntil(ending, serialTimeOut(timeOutMs));

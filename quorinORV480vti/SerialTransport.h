@@ -98,6 +98,8 @@ private:
     // Opens the line for the analyzer; settleMs > 0 waits that long between set-up and open.
     void openLine(int32_t iPort, int32_t settleMs);
     // Reads until the text ends with the ending, the time-out passes, the line breaks or an abort.
+    // Reads take all the characters waiting; those beyond the reply's ending stay in m_pending,
+    // where the next read finds them as it would have found them on the line.
     Reply readUntil(const QString& ending, int32_t timeOutMs);
     // The prompts a reply wait has seen open: how deep they were nested at its start and how long
     // those opened since have been open.
@@ -109,6 +111,10 @@ private:
     // After the wait's time-out: true when prompts opened during the wait have held it, and the
     // deadline and the reply timer have been moved on by the time they were open.
     bool extendForPrompts(PromptPause& prompts, qint64& deadline);
+    // Moves characters from m_pending to the reply, up to its ending or its greatest length.
+    void takePending(Reply& reply, const QString& ending);
+    // Drops what is waiting, read already or not.
+    void discardInput(SerialComm* c);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
     QString incompleteReply(const QString& sAck, bool fCheck, const QString& received, bool overlong);
     // TransmitCmd, with the error replies (`readings`) that are the result as they stand.
@@ -120,5 +126,6 @@ private:
     bool m_timeOut = false;
     bool m_transmitReceiveFlag = false;
     bool m_testAbortFlag = false;
+    QString m_pending;
     std::unique_ptr<FPort> m_form;
 };

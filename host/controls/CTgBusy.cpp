@@ -1,6 +1,8 @@
 #include "CTgBusy.h"
 
-CTgBusy::CTgBusy(QProgressBar* bar) : m_bar(bar)
+#include "TgBusyBar.h"
+
+CTgBusy::CTgBusy(TgBusyBar* bar) : m_bar(bar)
 {
     if (m_bar) {
         m_bar->setTextVisible(false);
@@ -31,5 +33,7 @@ void CTgBusy::setActive(bool active)
 
 void CTgBusy::step()
 {
-    if (m_bar) m_bar->setValue((m_bar->value() + 1) % (kSteps + 1));
+    // Nobody would see the step.
+    if (!m_bar || !m_bar->onScreen()) return;
+    m_bar->setValue((m_bar->value() + 1) % (kSteps + 1));
 }

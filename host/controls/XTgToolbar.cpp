@@ -4,6 +4,7 @@
 #include "CTgButton.h"
 #include "CTgStandardItem.h"
 #include "CTgStatus.h"
+#include "TgBusyBar.h"
 #include "TgStatusLabel.h"
 #include "TgToolbarWidget.h"
 #include "hostapi/IElementInfo.h"
@@ -84,7 +85,7 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
     middle->addWidget(m_elementName);
     outer->addLayout(middle, 1);
 
-    auto* bar = new QProgressBar;
+    auto* bar = new TgBusyBar;
     bar->setObjectName(QStringLiteral("tgBusy"));
     bar->setFixedWidth(60);
     bar->setMaximumHeight(14);

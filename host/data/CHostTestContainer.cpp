@@ -49,11 +49,37 @@ Ptr<ITestElement> CHostTestContainer::Item(int32_t index)
     return m_children[index - 1];
 }
 
-int CHostTestContainer::indexOf(const Ptr<ITestElement>& element) const
+int CHostTestContainer::indexOf(const com::IUnknown* identity) const
 {
-    for (int i = 0; i < m_children.size(); ++i)
-        if (hostdata::sameElement(m_children[i], element)) return i;
-    return -1;
+    if (!identity || !m_identitySet.contains(const_cast<com::IUnknown*>(identity))) return -1;
+    return int(m_identities.indexOf(identity));
+}
+
+void CHostTestContainer::insertChild(int position, const Ptr<ITestElement>& child, com::IUnknown* identity)
+{
+    m_children.insert(position, child);
+    m_identities.insert(position, identity);
+    m_identitySet.insert(identity);
+}
+
+Ptr<ITestElement> CHostTestContainer::takeChild(int position)
+{
+    m_identitySet.remove(m_identities.takeAt(position));
+    return m_children.takeAt(position);
+}
+
+void CHostTestContainer::setChildren(QList<Ptr<ITestElement>> children)
+{
+    m_children = std::move(children);
+    m_identities.clear();
+    m_identitySet.clear();
+    m_identities.reserve(m_children.size());
+    m_identitySet.reserve(m_children.size());
+    for (const Ptr<ITestElement>& child : std::as_const(m_children)) {
+        com::IUnknown* identity = hostdata::elementIdentity(child).get();
+        m_identities.append(identity);
+        m_identitySet.insert(identity);
+    }
 }
 
 void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode)
@@ -61,7 +87,8 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
     if (!element) com::raise(HOST_E_ADD, kTestContainerSource, QStringLiteral("No element to add"));
     if (mode != HOST_ADD_BEFORE && mode != HOST_ADD_AFTER)
         com::raise(com::vberr::InvalidProcedureCall, kTestContainerSource, QStringLiteral("Not a way to add an element: %1").arg(mode));
-    if (indexOf(element) >= 0)
+    const com::Unknown identity = hostdata::elementIdentity(element);
+    if (m_identitySet.contains(identity.get()))
         com::raise(HOST_E_ADD, kTestContainerSource, QStringLiteral("The element %1 is already in the container").arg(describe(element)));
 
     const Ptr<ITestElement> self = asElement();
@@ -72,9 +99,10 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
     QSet<com::IUnknown*> visited;
     Ptr<ITestElement> ancestor = self;
     for (int depth = 0; ancestor && depth < kHostTestContainerMaxDepth; ++depth) {
-        if (hostdata::sameElement(ancestor, element))
-            com::raise(HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 contains this container").arg(describe(element)));
         const com::Unknown id = hostdata::elementIdentity(ancestor);
+        if (id.get() == identity.get())
+            com::raise(
+                HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 contains this container").arg(describe(element)));
         if (visited.contains(id.get())) break;
         visited.insert(id.get());
         ancestor = hostdata::parentOf(ancestor);
@@ -82,21 +110,21 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
 
     int position = int(m_children.size());
     if (reference) {
-        const int at = indexOf(reference);
+        const int at = indexOf(hostdata::elementIdentity(reference).get());
         if (at < 0) com::raise(HOST_E_NOTCHILD, kTestContainerSource, QStringLiteral("The reference %1 is not in the container").arg(describe(reference)));
         position = mode == HOST_ADD_BEFORE ? at : at + 1;
     }
     element->setParent(self);
-    m_children.insert(position, element);
+    insertChild(position, element, identity.get());
 }
 
 void CHostTestContainer::Remove(const Ptr<ITestElement>& element)
 {
-    const int at = element ? indexOf(element) : -1;
+    const int at = element ? indexOf(hostdata::elementIdentity(element).get()) : -1;
     if (at < 0)
         com::raise(HOST_E_NOTCHILD, kTestContainerSource,
                    element ? QStringLiteral("The element %1 is not in the container").arg(describe(element)) : QStringLiteral("No element to remove"));
-    const Ptr<ITestElement> child = m_children.takeAt(at);
+    const Ptr<ITestElement> child = takeChild(at);
     if (hostdata::sameElement(hostdata::parentOf(child), asElement())) quietly([&] { child->setParent(nullptr); });
 }
 
@@ -217,8 +245,8 @@ CHostTestContainer::PendingChildren CHostTestContainer::readChildren(const Ptr<I
 
 void CHostTestContainer::takeChildren(PendingChildren& pending)
 {
-    const QList<Ptr<ITestElement>> old = std::exchange(m_children, pending.elements);
-    pending.elements.clear();
+    const QList<Ptr<ITestElement>> old = m_children;
+    setChildren(std::exchange(pending.elements, {}));
     const Ptr<ITestElement> self = asElement();
     for (const Ptr<ITestElement>& child : m_children) quietly([&] { child->setParent(self); });
     terminateAll(old);
@@ -232,7 +260,9 @@ void CHostTestContainer::printChildren(const Ptr<IReport>& report, const HostObj
 
 void CHostTestContainer::terminateChildren()
 {
-    terminateAll(std::exchange(m_children, {}));
+    const QList<Ptr<ITestElement>> children = m_children;
+    setChildren({});
+    terminateAll(children);
 }
 
 void CHostTestContainer::performAsElement(const Ptr<ITestSetup>& setup)

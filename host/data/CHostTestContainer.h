@@ -3,6 +3,7 @@
 #include "HostElementBase.h"
 #include "hostapi/ITestContainer.h"
 
+#include <QSet>
 #include <functional>
 
 namespace hostdata {
@@ -83,9 +84,17 @@ private:
         CHostTestContainer* m_base;
     };
 
-    int indexOf(const Ptr<ITestElement>& element) const;
+    int indexOf(const com::IUnknown* identity) const;
+    void insertChild(int position, const Ptr<ITestElement>& child, com::IUnknown* identity);
+    Ptr<ITestElement> takeChild(int position);
+    void setChildren(QList<Ptr<ITestElement>> children);
 
+    // The children, and beside each its identity (hostdata::elementIdentity, taken when it was
+    // added): a duplicate is found by hash and a position by comparing pointers, with no call
+    // into the children.
     QList<Ptr<ITestElement>> m_children;
+    QList<com::IUnknown*> m_identities;
+    QSet<com::IUnknown*> m_identitySet;
     hostdata::ElementFactory m_factory;
     ContainerStandIn m_containerStandIn{this};
 };

@@ -1,10 +1,29 @@
 #include "CLimit.h"
 
+#include "StandardsSnapshot.h"
+
 #include <cmath>
 
 CLimit::CLimit(const QString& key, const QString& caption, const QString& unit)
     : m_key(key), m_caption(caption), m_unit(unit)
 {
+}
+
+void CLimit::beforeEdit()
+{
+    if (m_snapshot) m_snapshot->release();
+}
+
+void CLimit::setCaption(const QString& caption)
+{
+    beforeEdit();
+    m_caption = caption;
+}
+
+void CLimit::setUnit(const QString& unit)
+{
+    beforeEdit();
+    m_unit = unit;
 }
 
 std::optional<float>& CLimit::slot(int32_t which)
@@ -28,10 +47,16 @@ void CLimit::SetValue(int32_t which, float value)
     std::optional<float>& v = slot(which);
     if (!std::isfinite(value))
         com::raise(com::vberr::InvalidProcedureCall, QStringLiteral("CLimit"), QStringLiteral("A limit value must be a finite number"));
+    beforeEdit();
     v = value;
 }
 
-void CLimit::ClearValue(int32_t which) { slot(which).reset(); }
+void CLimit::ClearValue(int32_t which)
+{
+    std::optional<float>& v = slot(which);
+    beforeEdit();
+    v.reset();
+}
 
 Ptr<CLimit> CLimit::copyOf(const Ptr<ILimit>& source)
 {

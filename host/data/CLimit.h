@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+class StandardsSnapshot;
+
 // One limit of a standard: a key, a caption, a unit and up to two values, the upper (which 0)
 // and the lower (which 1). Made by CLimitList.Add, which fixes the key.
 class HOSTDATA_EXPORT CLimit : public com::Object<ILimit> {
@@ -14,9 +16,9 @@ public:
 
     QString Key() override { return m_key; }
     QString Caption() override { return m_caption; }
-    void setCaption(const QString& caption) override { m_caption = caption; }
+    void setCaption(const QString& caption) override;
     QString Unit() override { return m_unit; }
-    void setUnit(const QString& unit) override { m_unit = unit; }
+    void setUnit(const QString& unit) override;
     // An absent value reads 0; which other than 0 and 1 raises 5.
     float Value(int32_t which) override;
     bool HasValue(int32_t which) override;
@@ -28,8 +30,12 @@ public:
     static Ptr<CLimit> copyOf(const Ptr<ILimit>& source);
 
 private:
+    friend class StandardsSnapshot;
     std::optional<float>& slot(int32_t which);
+    // Lets the clones that still share this limit take their copies (StandardsSnapshot.h).
+    void beforeEdit();
 
+    StandardsSnapshot* m_snapshot = nullptr;
     QString m_key;
     QString m_caption;
     QString m_unit;

@@ -1,6 +1,7 @@
 #include "CStandard.h"
 
 #include "CLimitList.h"
+#include "StandardsSnapshot.h"
 #include "hostapi/ILimit.h"
 #include "platform/Vb.h"
 
@@ -24,6 +25,8 @@ quint64 CStandard::identityChanges() { return g_identityChanges.load(); }
 
 void CStandard::Init(const QString& source, const QString& name, int32_t type)
 {
+    // The clones that still share this standard take their copies first.
+    if (m_snapshot) m_snapshot->release();
     const bool renamed = (!m_source.isEmpty() || !m_name.isEmpty()) && (m_source != source || m_name != name);
     if (renamed) ++g_identityChanges;
     m_source = source;

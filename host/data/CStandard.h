@@ -6,6 +6,8 @@
 
 #include "CLimitList.h"
 
+class StandardsSnapshot;
+
 // One safety standard: source, name, type code and its limits.
 //
 // Evaluate judges a value against the limit with the key: a value whose size is above a present
@@ -30,11 +32,15 @@ public:
     // A deep copy of any standard.
     static Ptr<CStandard> copyOf(const Ptr<IStandard>& source);
     // Counts the times an Init changed the source or name a standard already had, in the whole
-    // process: collections that find standards by identity index them again when it moved.
+    // process: collections that find standards by identity through an index make it again when
+    // it moved.
     static quint64 identityChanges();
     Ptr<CLimitList> limitList() const { return m_limits; }
 
 private:
+    friend class StandardsSnapshot;
+
+    StandardsSnapshot* m_snapshot = nullptr; // see StandardsSnapshot.h
     QString m_source;
     QString m_name;
     int32_t m_type = 0;

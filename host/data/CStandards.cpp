@@ -3,6 +3,7 @@
 #include "CLimit.h"
 #include "CLimitList.h"
 #include "CStandard.h"
+#include "StandardsSnapshot.h"
 #include "XmlHelpers.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/ILimit.h"
@@ -42,17 +43,32 @@ Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
 }
 } // namespace
 
+CStandards::CStandards() = default;
+
+CStandards::~CStandards()
+{
+    if (m_copyOf) m_copyOf->removeCopy(this);
+}
+
 void CStandards::reindex()
 {
     m_positions.clear();
+    m_indexedAt = CStandard::identityChanges();
+    if (m_standards.size() <= kLinearSearchUpTo) return;
     m_positions.reserve(m_standards.size());
     for (int i = 0; i < m_standards.size(); ++i) m_positions.insert(Identity(m_standards[i]->Source(), m_standards[i]->Name()), i);
-    m_indexedAt = CStandard::identityChanges();
 }
 
 int CStandards::indexOf(const QString& source, const QString& name)
 {
-    if (m_indexedAt != CStandard::identityChanges()) reindex();
+    if (m_standards.size() <= kLinearSearchUpTo) {
+        for (int i = 0; i < m_standards.size(); ++i) {
+            IStandard* s = m_standards[i].get();
+            if (s->Source() == source && s->Name() == name) return i;
+        }
+        return -1;
+    }
+    if (m_indexedAt != CStandard::identityChanges() || m_positions.isEmpty()) reindex();
     const int i = m_positions.value(Identity(source, name), -1);
     // A standard of another kind may have been renamed unseen: trust the index only when the
     // standard found still has that identity.
@@ -63,8 +79,40 @@ int CStandards::indexOf(const QString& source, const QString& name)
     return i;
 }
 
+void CStandards::takeCopies(QList<Ptr<IStandard>> standards)
+{
+    m_copyOf.reset();
+    m_standards = std::move(standards);
+    m_positions.clear();
+}
+
+void CStandards::ownStandards()
+{
+    if (!m_copyOf) return;
+    const std::shared_ptr<StandardsSnapshot> shared = std::exchange(m_copyOf, nullptr);
+    shared->removeCopy(this);
+    m_standards = shared->copies();
+    m_positions.clear();
+}
+
+void CStandards::changeList()
+{
+    ownStandards();
+    // The clones keep sharing the standards as they were listed; later clones list them anew.
+    m_shared.reset();
+}
+
+int32_t CStandards::Count() { return int32_t(m_copyOf ? m_copyOf->standards().size() : m_standards.size()); }
+
+QList<Ptr<IStandard>> CStandards::NewEnum()
+{
+    ownStandards();
+    return m_standards;
+}
+
 Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QString& name)
 {
+    ownStandards();
     if (index != 0) {
         if (index < 1 || index > m_standards.size()) return {};
         return m_standards[index - 1];
@@ -76,28 +124,34 @@ Ptr<IStandard> CStandards::Item(int32_t index, const QString& source, const QStr
 void CStandards::Add(const Ptr<IStandard>& standard)
 {
     if (!standard) com::raise(com::vberr::ObjectNotSet, kStandardsSource, QStringLiteral("No standard to add"));
+    changeList();
     const Identity identity(standard->Source(), standard->Name());
     const int i = indexOf(identity.first, identity.second);
     if (i >= 0) {
         m_standards.removeAt(i);
         m_standards.append(standard);
-        reindex();
+        m_positions.clear();
         return;
     }
-    m_positions.insert(identity, int(m_standards.size()));
+    if (!m_positions.isEmpty()) m_positions.insert(identity, int(m_standards.size()));
     m_standards.append(standard);
 }
 
 void CStandards::Remove(const QString& source, const QString& name)
 {
+    changeList();
     const int i = indexOf(source, name);
     if (i < 0) return;
     m_standards.removeAt(i);
-    reindex();
+    m_positions.clear();
 }
 
 void CStandards::Clear()
 {
+    // A clone that never copied its standards needs no copies to drop them.
+    if (m_copyOf) m_copyOf->removeCopy(this);
+    m_copyOf.reset();
+    m_shared.reset();
     m_standards.clear();
     m_positions.clear();
 }
@@ -105,11 +159,24 @@ void CStandards::Clear()
 Ptr<IStandards> CStandards::Clone()
 {
     Ptr<CStandards> copy = com::make<CStandards>();
-    for (const Ptr<IStandard>& standard : m_standards) copy->m_standards.append(standard->Clone());
-    copy->reindex();
     copy->m_ownerPlugInId = m_ownerPlugInId;
     copy->m_ownerTestId = m_ownerTestId;
     copy->m_ownerId = m_ownerId;
+    std::shared_ptr<StandardsSnapshot> shared = m_copyOf;
+    if (!shared) {
+        if (!m_shared || m_shared->released()) {
+            auto snapshot = std::make_shared<StandardsSnapshot>(m_standards);
+            if (!snapshot->watch()) {
+                // Standards of another kind cannot tell of their changes: copied now.
+                copy->m_standards = snapshot->copies();
+                return copy;
+            }
+            m_shared = std::move(snapshot);
+        }
+        shared = m_shared;
+    }
+    shared->addCopy(copy.get());
+    copy->m_copyOf = std::move(shared);
     return copy;
 }
 
@@ -143,15 +210,17 @@ void CStandards::Load(const Ptr<IXmlElement>& element)
         seen.insert(identity);
         loaded.append(standard);
     }
+    Clear();
     m_standards = loaded;
-    reindex();
 }
 
 void CStandards::Save(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent)
 {
     using hostdata::xml::appendElement;
     if (!parent) com::raise(HOST_E_SAVE, kStandardsSource, QStringLiteral("No element to save the standards into"));
-    for (const Ptr<IStandard>& standard : m_standards) {
+    // A clone writes the standards it shares without copying them.
+    const QList<Ptr<IStandard>> standards = m_copyOf ? m_copyOf->standards() : m_standards;
+    for (const Ptr<IStandard>& standard : standards) {
         const Ptr<IXmlElement> s = appendElement(document, parent, kStandard, kStandardsSource);
         s->SetAttribute(QStringLiteral("Source"), standard->Source());
         s->SetAttribute(QStringLiteral("Name"), standard->Name());

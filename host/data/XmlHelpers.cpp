@@ -3,6 +3,7 @@
 #include "hostapi/HostErrors.h"
 #include "hostapi/IXmlNodeList.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -78,10 +79,19 @@ float requiredFloat(const Ptr<IXmlElement>& element, const QString& name, const 
 
 QString numberText(float value)
 {
-    // The shortest text that reads back as the same Single; nine digits always do.
-    for (int digits = 6; digits < 9; ++digits) {
-        const QString text = QString::number(double(value), 'g', digits);
-        if (float(text.toDouble()) == value) return text;
+    // The shortest text of six to nine significant digits ("%g") that reads back as the same
+    // Single; nine digits always do. A save writes thousands: six digits, which most values need,
+    // are tried in a buffer. Where six read back, the two ways of rounding a tie cannot differ (a
+    // tie lies half a sixth digit away, farther than a Single's spacing), so the text is the one
+    // QString::number gives; seven and eight are left to it, whose ties round away from zero.
+    if (value == 0) return QStringLiteral("0"); // -0 too
+    char text[32];
+    const std::to_chars_result six = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    double back = 0;
+    if (std::from_chars(text, six.ptr, back).ec == std::errc() && float(back) == value) return QString::fromLatin1(text, six.ptr - text);
+    for (int digits = 7; digits < 9; ++digits) {
+        const QString longer = QString::number(double(value), 'g', digits);
+        if (float(longer.toDouble()) == value) return longer;
     }
     return QString::number(double(value), 'g', 9);
 }

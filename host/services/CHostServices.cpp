@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -17,14 +18,42 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QToolBox>
 #include <QTreeWidget>
+#include <atomic>
 
 namespace {
 
 QMutex g_mutex;
 QString g_languageFile;
+// Moves with every setLanguageFile: a language chosen in code counts at once.
+std::atomic<quint64> g_languageChoice {0};
+
+// Passes of the user-interface thread's event loop, counted only while a translation waits for
+// the next one: the language file is looked for once per pass, not once per text.
+quint64 g_pass = 0;
+QCoreApplication* g_passPostedTo = nullptr;
+
+// The current pass, or nullopt where passes are not counted (no application, another thread):
+// there every translation looks for the file.
+std::optional<quint64> eventLoopPass()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return std::nullopt;
+    if (g_passPostedTo != app) {
+        g_passPostedTo = app;
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                ++g_pass;
+                g_passPostedTo = nullptr;
+            },
+            Qt::QueuedConnection);
+    }
+    return g_pass;
+}
 std::optional<QList<Ptr<ITestElement>>>& currentSequence()
 {
     static std::optional<QList<Ptr<ITestElement>>> sequence;
@@ -47,6 +76,7 @@ void CHostServices::setLanguageFile(const QString& path)
 {
     QMutexLocker lock(&g_mutex);
     g_languageFile = path;
+    ++g_languageChoice;
 }
 
 QString CHostServices::languageFile()
@@ -63,6 +93,12 @@ QString CHostServices::languageFile()
 
 const LanguageTable& CHostServices::table()
 {
+    // Asking the registry and the file system for every text cost more than the translation.
+    const std::optional<quint64> pass = eventLoopPass();
+    const quint64 choice = g_languageChoice.load();
+    if (pass && m_checkedPass == pass && m_checkedChoice == choice) return m_table;
+    m_checkedPass = pass;
+    m_checkedChoice = choice;
     const QString path = languageFile();
     const QFileInfo info(path);
     const QDateTime modified = path.isEmpty() ? QDateTime() : info.lastModified();
@@ -125,6 +161,8 @@ void CHostServices::translateItem(const QString& plugInId, QTreeWidgetItem* item
 void CHostServices::TranslateControls(const QString& plugInId, QWidget* root)
 {
     if (!root) return;
+    // A window that loads sees the language as it is now.
+    m_checkedPass.reset();
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     // Only texts that are language id texts change: setting an unchanged text is skipped so that

@@ -5,6 +5,7 @@
 #include "platform/PlatformExport.h"
 
 #include <QDateTime>
+#include <optional>
 
 class QTreeWidgetItem;
 
@@ -12,7 +13,9 @@ class QTreeWidgetItem;
 // set by setLanguageFile, else the one named by the environment variable QUORIN_LANGUAGE, else the
 // registry value "Language file" of HKEY_LOCAL_MACHINE\Software\Kelvra\quorin\Vendrel\System;
 // without one, the language is the default (English) text of each language id text. The table is
-// read again when its file changes.
+// read again when its file changes. Which file, and whether it changed, is looked up when a window
+// loads (TranslateControls), when setLanguageFile chose another, and otherwise once per pass of the
+// event loop, not once per text.
 class PLATFORM_EXPORT CHostServices : public com::Object<IHostServices> {
 public:
     static inline const QString LanguageKey = QStringLiteral("Software\\Kelvra\\quorin\\Vendrel\\System");
@@ -46,6 +49,10 @@ private:
     void translateItem(const QString& plugInId, QTreeWidgetItem* item);
 
     LanguageTable m_table;
+    // The pass of the event loop in which the file was last looked up (see CHostServices.cpp),
+    // and the setLanguageFile choice it saw.
+    std::optional<quint64> m_checkedPass;
+    quint64 m_checkedChoice = 0;
     QString m_loadedPath;
     QDateTime m_loadedModified;
     qint64 m_loadedSize = -1;

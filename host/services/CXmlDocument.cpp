@@ -4,55 +4,49 @@
 #include "FileAccess.h"
 #include "XmlRules.h"
 
-Ptr<IXmlElement> CXmlDocument::wrap(const QDomElement& element)
+CXmlDocument::CXmlDocument() : m_doc(XmlNode::make(XmlNode::Kind::Document)) { }
+
+Ptr<IXmlElement> CXmlDocument::wrap(XmlNode* element)
 {
-    if (element.isNull()) return {};
-    return com::make<CXmlElement>(self<CXmlDocument>(), element);
+    if (!element) return {};
+    return com::make<CXmlElement>(self<CXmlDocument>(), XmlNode::Ref(element));
 }
 
-QDomElement CXmlDocument::domOf(const Ptr<IXmlElement>& element)
+XmlNode* CXmlDocument::nodeOf(const Ptr<IXmlElement>& element)
 {
-    if (auto* impl = dynamic_cast<CXmlElement*>(element.get())) return impl->dom();
-    return {};
+    if (auto* impl = dynamic_cast<CXmlElement*>(element.get())) return impl->node();
+    return nullptr;
 }
 
-QDomElement CXmlDocument::adopt(const QDomElement& element)
+XmlNode::Ref CXmlDocument::adopt(const Ptr<IXmlElement>& element)
 {
-    if (element.ownerDocument() == m_doc) return element;
-    return m_doc.importNode(element, true).toElement();
+    auto* impl = dynamic_cast<CXmlElement*>(element.get());
+    if (!impl) return {};
+    if (impl->owner().get() == this) return XmlNode::Ref(impl->node());
+    return impl->node()->deepCopy();
 }
 
-Ptr<IXmlElement> CXmlDocument::DocumentElement()
-{
-    return wrap(m_doc.documentElement());
-}
+Ptr<IXmlElement> CXmlDocument::DocumentElement() { return wrap(m_doc->firstChildElement()); }
 
 void CXmlDocument::setDocumentElement(const Ptr<IXmlElement>& root)
 {
-    QDomElement node = domOf(root);
-    if (node.isNull()) com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
-    node = adopt(node);
-    if (node == m_doc.documentElement()) return;
+    const XmlNode::Ref node = adopt(root);
+    if (!node)
+        com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The root must be an element of the host's XML objects"));
+    XmlNode* old = m_doc->firstChildElement();
+    if (node.data() == old) return;
     touch();
-    QDomNode parent = node.parentNode();
-    if (!parent.isNull()) parent.removeChild(node);
-    const QDomElement old = m_doc.documentElement();
-    if (old.isNull())
-        m_doc.appendChild(node);
-    else
-        m_doc.replaceChild(node, old);
+    if (old) m_doc->replace(m_doc->indexOf(old), node);
+    else m_doc->append(node);
 }
 
 Ptr<IXmlElement> CXmlDocument::CreateElement(const QString& name)
 {
     XmlRules::checkName(name, Source);
-    return wrap(m_doc.createElement(name));
+    return com::make<CXmlElement>(self<CXmlDocument>(), XmlNode::make(XmlNode::Kind::Element, name));
 }
 
-QString CXmlDocument::Xml()
-{
-    return XmlRules::toText(m_doc);
-}
+QString CXmlDocument::Xml() { return XmlRules::toText(*m_doc); }
 
 void CXmlDocument::LoadXml(const QString& text)
 {
@@ -69,7 +63,7 @@ void CXmlDocument::Load(const QString& path)
 
 void CXmlDocument::Save(const QString& path)
 {
-    if (m_doc.documentElement().isNull())
+    if (!m_doc->firstChildElement())
         com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
-    FileAccess::writeAtomic(path, XmlRules::toFileBytes(m_doc), Source);
+    FileAccess::writeAtomic(path, XmlRules::toFileBytes(*m_doc), Source);
 }

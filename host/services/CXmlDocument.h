@@ -1,20 +1,18 @@
 #pragma once
 
+#include "XmlNode.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlFile.h"
 #include "platform/PlatformExport.h"
 
-#include <QDomDocument>
-#include <QDomElement>
-
-// The host's XML document over a DOM document: one object answers both as document and as file.
+// The host's XML document over a tree of XmlNode: one object answers both as document and as file.
 // A failed load or parse leaves the document as it was.
 class PLATFORM_EXPORT CXmlDocument : public com::Object<IXmlDocument, IXmlFile> {
 public:
     static inline const QString Source = QStringLiteral("Quorin.XmlDocument");
 
-    CXmlDocument() = default;
+    CXmlDocument();
 
     // IXmlDocument
     Ptr<IXmlElement> DocumentElement() override;
@@ -27,13 +25,13 @@ public:
     void Load(const QString& path) override;
     void Save(const QString& path) override;
 
-    QDomDocument& dom() { return m_doc; }
-    // The element object for a node of this document (Nothing for a null node).
-    Ptr<IXmlElement> wrap(const QDomElement& element);
-    // The node under an element object of the host, or a null element for a foreign object.
-    static QDomElement domOf(const Ptr<IXmlElement>& element);
-    // A node that belongs to this document: the node itself, or a deep copy of a node of another.
-    QDomElement adopt(const QDomElement& element);
+    // The element object for a node of this document (Nothing for none).
+    Ptr<IXmlElement> wrap(XmlNode* element);
+    // The node under an element object of the host, or nullptr for a foreign object.
+    static XmlNode* nodeOf(const Ptr<IXmlElement>& element);
+    // The node of an element object of the host that belongs to this document: its own node, or
+    // a deep copy of a node of another document; nullptr for a foreign object.
+    XmlNode::Ref adopt(const Ptr<IXmlElement>& element);
 
     // Counts the changes made to the tree through the host's XML objects; a node list reads its
     // children again only when this moved.
@@ -41,6 +39,6 @@ public:
     void touch() { ++m_revision; }
 
 private:
-    QDomDocument m_doc;
+    XmlNode::Ref m_doc;
     quint64 m_revision = 0;
 };

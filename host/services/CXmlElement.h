@@ -1,9 +1,8 @@
 #pragma once
 
+#include "XmlNode.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/PlatformExport.h"
-
-#include <QDomElement>
 
 class CXmlDocument;
 
@@ -12,7 +11,7 @@ class PLATFORM_EXPORT CXmlElement : public com::Object<IXmlElement> {
 public:
     static inline const QString Source = QStringLiteral("Quorin.XmlElement");
 
-    CXmlElement(Ptr<CXmlDocument> owner, QDomElement element);
+    CXmlElement(Ptr<CXmlDocument> owner, XmlNode::Ref element);
 
     QString TagName() override;
     void setTagName(const QString& name) override;
@@ -31,10 +30,10 @@ public:
     void setText(const QString& text) override;
     Ptr<IXmlDocument> OwnerDocument() override;
 
-    const QDomElement& dom() const { return m_element; }
+    XmlNode* node() const { return m_element.data(); }
     const Ptr<CXmlDocument>& owner() const { return m_owner; }
 
 private:
     Ptr<CXmlDocument> m_owner;
-    QDomElement m_element;
+    XmlNode::Ref m_element;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "XmlNode.h"
 #include "hostapi/IXmlNodeList.h"
 
-#include <QDomElement>
 #include <QList>
 
 class CXmlDocument;
@@ -12,17 +12,19 @@ class CXmlDocument;
 // document changed, so walking the list by index costs one pass, not one pass per item.
 class CXmlNodeList : public com::Object<IXmlNodeList> {
 public:
-    CXmlNodeList(Ptr<CXmlDocument> owner, QDomElement parent);
+    CXmlNodeList(Ptr<CXmlDocument> owner, XmlNode::Ref parent);
 
     int32_t Count() override;
     Ptr<IXmlElement> Item(int32_t index) override;
 
 private:
-    const QList<QDomElement>& children();
+    const QList<XmlNode*>& children();
 
     Ptr<CXmlDocument> m_owner;
-    QDomElement m_parent;
-    QList<QDomElement> m_children;
+    XmlNode::Ref m_parent;
+    // The parent's child elements when collected; they live in its tree as long as the revision
+    // stands (a change through the host's objects moves it).
+    QList<XmlNode*> m_children;
     quint64 m_revision = 0;
     bool m_collected = false;
 };

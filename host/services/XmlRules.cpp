@@ -3,6 +3,7 @@
 #include "hostapi/IXmlService.h"
 #include "platform/ComError.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 #include <optional>
 
@@ -60,89 +61,96 @@ bool isBlank(QStringView text)
 // when the element closes; blank text that is the element's whole content, or that stands among
 // other text, is kept.
 struct OpenElement {
-    QDomElement element;
-    bool hasMarkup = false;     // child elements, comments or processing instructions
-    bool hasText = false;       // text that is not only blanks, or a CDATA section
-    QList<QDomText> blanks;
+    XmlNode* element = nullptr;
+    bool hasMarkup = false; // child elements, comments or processing instructions
+    bool hasText = false; // text that is not only blanks, or a CDATA section
+    QList<XmlNode*> blanks;
+};
+
+// Tag and attribute names come again and again: one text each, shared by every node that has it.
+class NameTable {
+public:
+    const QString& operator()(QStringView name)
+    {
+        const auto found = m_names.constFind(name);
+        if (found != m_names.cend()) return *found;
+        QString kept = name.toString();
+        const QStringView key(kept);
+        return *m_names.insert(key, std::move(kept));
+    }
+
+private:
+    // The keys look at the texts they stand for.
+    QHash<QStringView, QString> m_names;
 };
 
 // Builds the tree from the stream reader itself: the DOM parser of this Qt version drops text
 // that is only blanks (a value of two spaces would load empty), and it lets characters through in
 // processing instructions that no XML file can hold.
-QDomDocument build(QXmlStreamReader& reader, const QString& source, const QString& where)
+XmlNode::Ref build(QXmlStreamReader& reader, const QString& source, const QString& where)
 {
+    using Kind = XmlNode::Kind;
     reader.setNamespaceProcessing(false);
-    QDomDocument doc;
-    QList<QDomNode> prolog;   // comments and processing instructions before a document type
+    const XmlNode::Ref doc = XmlNode::make(Kind::Document);
+    NameTable names;
     QList<OpenElement> open;
+    bool hasRoot = false;
     const auto fail = [&](const QString& message) { parseError(message, reader.lineNumber(), reader.columnNumber(), source, where); };
-    const auto appendToCurrent = [&](const QDomNode& node) {
-        if (open.isEmpty()) {
-            doc.appendChild(node);
-            if (doc.documentElement().isNull()) prolog.append(node);
-        } else {
-            open.last().element.appendChild(node);
-        }
+    const auto appendToCurrent = [&](XmlNode::Ref node) {
+        if (!open.isEmpty()) open.last().hasMarkup = true;
+        (open.isEmpty() ? doc.data() : open.last().element)->append(std::move(node));
     };
     const auto appendText = [&](const QString& text, bool cdata) {
         if (open.isEmpty()) return;   // blanks around the root element are no content
         OpenElement& parent = open.last();
-        const QDomNode last = parent.element.lastChild();
+        const QList<XmlNode::Ref>& children = parent.element->children();
+        XmlNode* last = children.isEmpty() ? nullptr : children.constLast().data();
         if (cdata) {
-            if (last.isCDATASection()) {
-                QDomCDATASection section = last.toCDATASection();
-                section.setData(section.data() + text);
-            } else {
-                parent.element.appendChild(doc.createCDATASection(text));
-            }
+            if (last && last->kind() == Kind::CData) last->setValue(last->value() + text);
+            else parent.element->append(XmlNode::make(Kind::CData, {}, text));
             parent.hasText = true;
             return;
         }
-        if (last.isText() && !last.isCDATASection()) {
+        if (last && last->kind() == Kind::Text) {
             // One text node per run of characters, as a reload of the saved text would give.
-            QDomText node = last.toText();
-            node.setData(node.data() + text);
+            last->setValue(last->value() + text);
             if (!isBlank(text)) {
-                parent.blanks.removeAll(node);
+                parent.blanks.removeAll(last);
                 parent.hasText = true;
             }
             return;
         }
-        QDomText node = doc.createTextNode(text);
-        parent.element.appendChild(node);
-        if (isBlank(text))
-            parent.blanks.append(node);
+        XmlNode::Ref node = XmlNode::make(Kind::Text, {}, text);
+        if (isBlank(text)) parent.blanks.append(node.data());
         else
             parent.hasText = true;
+        parent.element->append(std::move(node));
     };
 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD: {
-            QDomImplementation impl;
-            QDomDocument typed(impl.createDocumentType(reader.dtdName().toString(), reader.dtdPublicId().toString(),
-                                                       reader.dtdSystemId().toString()));
-            const QDomNode type = typed.doctype();
-            for (const QDomNode& node : std::as_const(prolog)) typed.insertBefore(typed.importNode(node, true), type);
-            prolog.clear();
-            doc = typed;
+            XmlNode::Ref type = XmlNode::make(Kind::DocumentType, reader.dtdName().toString());
+            if (!reader.dtdPublicId().isEmpty()) type->setAttribute(QStringLiteral("public"), reader.dtdPublicId().toString());
+            if (!reader.dtdSystemId().isEmpty()) type->setAttribute(QStringLiteral("system"), reader.dtdSystemId().toString());
+            doc->append(std::move(type));
             break;
         }
         case QXmlStreamReader::StartElement: {
             if (open.size() >= XmlRules::MaxDepth) fail(QStringLiteral("elements nested deeper than %1 levels").arg(XmlRules::MaxDepth));
-            QDomElement element = doc.createElement(reader.qualifiedName().toString());
+            XmlNode::Ref element = XmlNode::make(Kind::Element, names(reader.qualifiedName()));
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute& a : attributes)
-                if (!a.isDefault()) element.setAttribute(a.qualifiedName().toString(), a.value().toString());
-            if (!open.isEmpty()) open.last().hasMarkup = true;
-            appendToCurrent(element);
-            open.append(OpenElement{element, false, false, {}});
+                if (!a.isDefault()) element->setAttribute(names(a.qualifiedName()), a.value().toString());
+            XmlNode* node = element.data();
+            appendToCurrent(std::move(element));
+            if (open.isEmpty()) hasRoot = true;
+            open.append(OpenElement {node, false, false, {}});
             break;
         }
         case QXmlStreamReader::EndElement: {
-            OpenElement closed = open.takeLast();
-            if (closed.hasMarkup && !closed.hasText)
-                for (QDomText& blank : closed.blanks) closed.element.removeChild(blank);
+            const OpenElement closed = open.takeLast();
+            if (closed.hasMarkup && !closed.hasText) closed.element->removeInOrder(closed.blanks);
             break;
         }
         case QXmlStreamReader::Characters:
@@ -154,8 +162,7 @@ QDomDocument build(QXmlStreamReader& reader, const QString& source, const QStrin
         case QXmlStreamReader::Comment: {
             const QString text = reader.text().toString();
             if (!isAllXmlChars(text)) fail(QStringLiteral("a comment holds a character that XML does not allow"));
-            if (!open.isEmpty()) open.last().hasMarkup = true;
-            appendToCurrent(doc.createComment(text));
+            appendToCurrent(XmlNode::make(Kind::Comment, {}, text));
             break;
         }
         case QXmlStreamReader::ProcessingInstruction: {
@@ -166,8 +173,7 @@ QDomDocument build(QXmlStreamReader& reader, const QString& source, const QStrin
             // The XML declaration is written anew on every save; keeping the parsed one would let
             // a stale encoding name contradict the bytes.
             if (target.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) break;
-            if (!open.isEmpty()) open.last().hasMarkup = true;
-            appendToCurrent(doc.createProcessingInstruction(target, data));
+            appendToCurrent(XmlNode::make(Kind::ProcessingInstruction, target, data));
             break;
         }
         default:
@@ -175,12 +181,11 @@ QDomDocument build(QXmlStreamReader& reader, const QString& source, const QStrin
         }
     }
     if (reader.hasError()) fail(reader.errorString());
-    if (doc.documentElement().isNull()) fail(QStringLiteral("the document has no root element"));
+    if (!hasRoot) fail(QStringLiteral("the document has no root element"));
     return doc;
 }
 
-template <class Input>
-QDomDocument parseWith(const Input& input, const QString& source, const QString& where)
+template <class Input> XmlNode::Ref parseWith(const Input& input, const QString& source, const QString& where)
 {
     QXmlStreamReader reader(input);
     return build(reader, source, where);
@@ -188,100 +193,153 @@ QDomDocument parseWith(const Input& input, const QString& source, const QString&
 
 // The writer. Elements that hold only elements, comments and processing instructions are laid
 // out one child a line; an element with any text is written exactly as it is, so that a reload
-// gives back the same text (layout blanks would otherwise become part of a value).
-void escapeText(QString& out, QStringView text, bool attribute)
+// gives back the same text (layout blanks would otherwise become part of a value). Everything is
+// appended to one text in place: a save writes every element of a large document.
+class DomTextWriter {
+public:
+    explicit DomTextWriter(QString& out) : m_out(out) { }
+
+    void node(const XmlNode& node, int level, bool layout);
+
+private:
+    void escaped(QStringView text, bool inAttribute);
+    void children(const XmlNode& parent, int level, bool layout);
+    void lineAt(int level);
+
+    QString& m_out;
+};
+
+void DomTextWriter::escaped(QStringView text, bool inAttribute)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '\r': out += QLatin1String("&#xd;"); break;
-        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
-        case '\t': out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
-        case '\n': out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
-        default: out += c; break;
+    // Runs of plain characters go in one piece.
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+        case '&': entity = QLatin1String("&amp;"); break;
+        case '<': entity = QLatin1String("&lt;"); break;
+        case '>': entity = QLatin1String("&gt;"); break;
+        case '\r': entity = QLatin1String("&#xd;"); break;
+        case '"':
+            if (inAttribute) entity = QLatin1String("&quot;");
+            break;
+        case '\t':
+            if (inAttribute) entity = QLatin1String("&#x9;");
+            break;
+        case '\n':
+            if (inAttribute) entity = QLatin1String("&#xa;");
+            break;
+        default: break;
         }
+        if (entity.isEmpty()) continue;
+        m_out.append(text.mid(plain, i - plain));
+        m_out.append(entity);
+        plain = i + 1;
     }
+    m_out.append(text.mid(plain));
 }
 
-bool holdsText(const QDomNode& node)
+void DomTextWriter::lineAt(int level)
 {
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (child.isText() || child.isEntityReference()) return true;
+    m_out.append(QLatin1Char('\n'));
+    m_out.resize(m_out.size() + 2 * level, QLatin1Char(' '));
+}
+
+bool holdsText(const XmlNode& node)
+{
+    for (const XmlNode::Ref& child : node.children())
+        if (child->kind() == XmlNode::Kind::Text || child->kind() == XmlNode::Kind::CData) return true;
     return false;
 }
 
-void writeNode(QString& out, const QDomNode& node, int level, bool layout);
-
-void writeChildren(QString& out, const QDomNode& parent, int level, bool layout)
+void DomTextWriter::children(const XmlNode& parent, int level, bool layout)
 {
-    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (layout) out += QLatin1Char('\n') + QString(2 * (level + 1), QLatin1Char(' '));
-        writeNode(out, child, level + 1, layout);
+    for (const XmlNode::Ref& child : parent.children()) {
+        if (layout) lineAt(level + 1);
+        node(*child, level + 1, layout);
     }
-    if (layout) out += QLatin1Char('\n') + QString(2 * level, QLatin1Char(' '));
+    if (layout) lineAt(level);
 }
 
-void writeNode(QString& out, const QDomNode& node, int level, bool layout)
+void DomTextWriter::node(const XmlNode& node, int level, bool layout)
 {
-    switch (node.nodeType()) {
-    case QDomNode::ElementNode: {
-        const QDomElement e = node.toElement();
-        out += QLatin1Char('<') + e.tagName();
-        const QDomNamedNodeMap attributes = e.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
-            out += QLatin1Char(' ') + a.name() + QLatin1String("=\"");
-            escapeText(out, a.value(), true);
-            out += QLatin1Char('"');
+    switch (node.kind()) {
+    case XmlNode::Kind::Element: {
+        m_out.append(QLatin1Char('<'));
+        m_out.append(node.name());
+        // In the order they were set.
+        for (const XmlNode::Attribute& a : node.attributes()) {
+            m_out.append(QLatin1Char(' '));
+            m_out.append(a.name);
+            m_out.append(QLatin1String("=\""));
+            escaped(a.value, true);
+            m_out.append(QLatin1Char('"'));
         }
-        if (!e.hasChildNodes()) {
-            out += QLatin1String("/>");
+        if (node.children().isEmpty()) {
+            m_out.append(QLatin1String("/>"));
             break;
         }
-        out += QLatin1Char('>');
-        writeChildren(out, e, level, layout && !holdsText(e));
-        out += QLatin1String("</") + e.tagName() + QLatin1Char('>');
+        m_out.append(QLatin1Char('>'));
+        children(node, level, layout && !holdsText(node));
+        m_out.append(QLatin1String("</"));
+        m_out.append(node.name());
+        m_out.append(QLatin1Char('>'));
         break;
     }
-    case QDomNode::CDATASectionNode: {
-        QString data = node.toCDATASection().data();
+    case XmlNode::Kind::CData: {
+        QString data = node.value();
         data.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
-        out += QLatin1String("<![CDATA[") + data + QLatin1String("]]>");
+        m_out.append(QLatin1String("<![CDATA["));
+        m_out.append(data);
+        m_out.append(QLatin1String("]]>"));
         break;
     }
-    case QDomNode::TextNode: escapeText(out, node.toText().data(), false); break;
-    case QDomNode::EntityReferenceNode: out += QLatin1Char('&') + node.nodeName() + QLatin1Char(';'); break;
-    case QDomNode::CommentNode: out += QLatin1String("<!--") + node.toComment().data() + QLatin1String("-->"); break;
-    case QDomNode::ProcessingInstructionNode: {
-        const QDomProcessingInstruction pi = node.toProcessingInstruction();
-        out += QLatin1String("<?") + pi.target();
-        if (!pi.data().isEmpty()) out += QLatin1Char(' ') + pi.data();
-        out += QLatin1String("?>");
+    case XmlNode::Kind::Text: escaped(node.value(), false); break;
+    case XmlNode::Kind::Comment:
+        m_out.append(QLatin1String("<!--"));
+        m_out.append(node.value());
+        m_out.append(QLatin1String("-->"));
+        break;
+    case XmlNode::Kind::ProcessingInstruction:
+        m_out.append(QLatin1String("<?"));
+        m_out.append(node.name());
+        if (!node.value().isEmpty()) {
+            m_out.append(QLatin1Char(' '));
+            m_out.append(node.value());
+        }
+        m_out.append(QLatin1String("?>"));
+        break;
+    case XmlNode::Kind::DocumentType: {
+        m_out.append(QLatin1String("<!DOCTYPE "));
+        m_out.append(node.name());
+        const QString publicId = node.publicId();
+        const QString systemId = node.systemId();
+        if (!publicId.isEmpty()) {
+            m_out.append(QLatin1String(" PUBLIC \""));
+            m_out.append(publicId);
+            m_out.append(QLatin1String("\" \""));
+            m_out.append(systemId);
+            m_out.append(QLatin1Char('"'));
+        } else if (!systemId.isEmpty()) {
+            m_out.append(QLatin1String(" SYSTEM \""));
+            m_out.append(systemId);
+            m_out.append(QLatin1Char('"'));
+        }
+        m_out.append(QLatin1Char('>'));
         break;
     }
-    case QDomNode::DocumentTypeNode: {
-        const QDomDocumentType type = node.toDocumentType();
-        out += QLatin1String("<!DOCTYPE ") + type.name();
-        if (!type.publicId().isEmpty())
-            out += QLatin1String(" PUBLIC \"") + type.publicId() + QLatin1String("\" \"") + type.systemId() + QLatin1Char('"');
-        else if (!type.systemId().isEmpty())
-            out += QLatin1String(" SYSTEM \"") + type.systemId() + QLatin1Char('"');
-        out += QLatin1Char('>');
-        break;
-    }
-    default: break;
+    case XmlNode::Kind::Document: break;
     }
 }
 
-QString writeDocument(const QDomDocument& doc, bool declaration)
+QString writeDocument(const XmlNode& doc, bool declaration)
 {
     QString out;
-    if (declaration) out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    for (QDomNode child = doc.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        writeNode(out, child, 0, true);
-        out += QLatin1Char('\n');
+    if (declaration) out.append(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+    DomTextWriter writer(out);
+    for (const XmlNode::Ref& child : doc.children()) {
+        writer.node(*child, 0, true);
+        out.append(QLatin1Char('\n'));
     }
     return out;
 }
@@ -310,26 +368,20 @@ void XmlRules::checkText(const QString& text, const QString& source)
                        .arg(QString::number(uint(*code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
 }
 
-QDomDocument XmlRules::parse(const QByteArray& data, const QString& source, const QString& where)
+XmlNode::Ref XmlRules::parse(const QByteArray& data, const QString& source, const QString& where)
 {
     if (data.size() > MaxDocumentBytes)
         parseError(QStringLiteral("the document is larger than %1 bytes").arg(MaxDocumentBytes), 1, 0, source, where);
     return parseWith(data, source, where);
 }
 
-QDomDocument XmlRules::parse(const QString& text, const QString& source)
+XmlNode::Ref XmlRules::parse(const QString& text, const QString& source)
 {
     if (text.size() > MaxDocumentBytes)
         parseError(QStringLiteral("the document is larger than %1 characters").arg(MaxDocumentBytes), 1, 0, source, {});
     return parseWith(text, source, {});
 }
 
-QString XmlRules::toText(const QDomDocument& doc)
-{
-    return writeDocument(doc, false);
-}
+QString XmlRules::toText(const XmlNode& doc) { return writeDocument(doc, false); }
 
-QByteArray XmlRules::toFileBytes(const QDomDocument& doc)
-{
-    return writeDocument(doc, true).toUtf8();
-}
+QByteArray XmlRules::toFileBytes(const XmlNode& doc) { return writeDocument(doc, true).toUtf8(); }

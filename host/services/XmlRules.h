@@ -1,9 +1,9 @@
 #pragma once
 
+#include "XmlNode.h"
 #include "platform/PlatformExport.h"
 
 #include <QByteArray>
-#include <QDomDocument>
 #include <QString>
 
 // What the host's XML objects accept: names, texts, and documents to parse.
@@ -22,13 +22,13 @@ public:
     // surrogates): written as they are they would make the saved file unreadable.
     static void checkText(const QString& text, const QString& source);
 
-    // Parses a document; raises XML_E_PARSE (0x80048ACD) with line and column for a malformed one.
-    // where names the file in the error text (empty for a text).
-    static QDomDocument parse(const QByteArray& data, const QString& source, const QString& where);
-    static QDomDocument parse(const QString& text, const QString& source);
+    // Parses a document into a tree (its Document node); raises XML_E_PARSE (0x80048ACD) with line
+    // and column for a malformed one. where names the file in the error text (empty for a text).
+    static XmlNode::Ref parse(const QByteArray& data, const QString& source, const QString& where);
+    static XmlNode::Ref parse(const QString& text, const QString& source);
 
-    // The document as indented text, without an XML declaration.
-    static QString toText(const QDomDocument& doc);
+    // The document as indented text, without an XML declaration; attributes in their order.
+    static QString toText(const XmlNode& doc);
     // The document as the bytes of a file: UTF-8 with an XML declaration, indented.
-    static QByteArray toFileBytes(const QDomDocument& doc);
+    static QByteArray toFileBytes(const XmlNode& doc);
 };

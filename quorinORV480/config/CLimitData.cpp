@@ -89,8 +89,9 @@ CLimitData::~CLimitData()
     setView(nullptr);
     com::skip([&] { m_owner = nullptr; });
     if (m_standards) {
-        com::skip([&] { m_standards->Clear(); });
+        // The pristine copy first: a copy still sharing the standards then copies nothing.
         com::skip([&] { m_pristine->Clear(); });
+        com::skip([&] { m_standards->Clear(); });
     }
     m_standards = nullptr;
     m_pristine = nullptr;
@@ -219,6 +220,8 @@ Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& 
         }
         if (!m_standards) m_standards = newStandards();
         m_standards->Add(standard);
+        // The former pristine copy goes first, so that the new one needs no copy of it.
+        m_pristine = nullptr;
         m_pristine = m_standards->Clone();
         if (m_view) {
             const int32_t n = m_standards->Count();

@@ -202,6 +202,27 @@ TEST_F(LimitData, StandardsFollowTheMeasurementTypeAndComeBackToThePristineValue
     EXPECT_EQ(keysOf(held(QStringLiteral("IEC 62353"))), QStringList({"::B", "::BF", "::CF"}));
 }
 
+// A loaded element's pristine copy holds what was loaded, also after the standards were edited
+// (the copy is made only then).
+TEST_F(LimitData, LoadedValuesComeBackAfterEditsAndAMeasurementTypeChange)
+{
+    fill();
+    const QString loaded = contents(limits->Standards());
+    limits->Load(parse(xmlOf(limits->Save(newDocument()))), {});
+    held(QStringLiteral("IEC 62353"))->Limits()->Item(1)->SetValue(LIMIT_UPPER, 0.2f);
+    held(QStringLiteral("IEC 60601"))->Limits()->Item(2)->ClearValue(LIMIT_UPPER);
+    EXPECT_NE(contents(limits->Standards()), loaded);
+    EXPECT_EQ(contents(limits->Pristine()), loaded);
+
+    config->Test()->MeasType = 1;
+    limits->UpdateStandardsCollection();
+    EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B_AC=-/- ::BF_AC=-/- ::CF_AC=-/-"));
+    config->Test()->MeasType = 0;
+    limits->UpdateStandardsCollection();
+    EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B=0.1/- ::BF=-/- ::CF=0.01/-"));
+    EXPECT_EQ(describe(held(QStringLiteral("IEC 60601"))), QStringLiteral("::B=-/- ::BF=0.05/- ::CF=-/-"));
+}
+
 // The merge of a current and a pristine standard for a test with the keys ::B, ::BF, ::CF.
 struct MergeCase {
     const char* name;

@@ -1,6 +1,11 @@
 #include "HostProgram.h"
 #include "TestSupport.h"
 #include "host/services/CRegistry.h"
+#include "host/services/HostLibrary.h"
+#include "hostapi/Host.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlFile.h"
+#include "hostapi/IXmlService.h"
 #include "platform/Registry.h"
 
 #include <QFile>
@@ -101,6 +106,40 @@ TEST_F(HostProgram, RegisteringThePlugInMakesItsSettingsKey)
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"), 3);
     ASSERT_EQ(host({QStringLiteral("unregister"), QStringLiteral(QUORINORV480_LIB)}).code, 0);
     EXPECT_EQ(platform::Registry::value(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"))->toInt(), 3);
+}
+
+// A document is written as the same bytes by every process, whatever the process's hash seed (the
+// DOM keeps attributes in a hash), and loading and saving it gives those bytes back.
+TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
+{
+    ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480VTI_LIB), QStringLiteral(QUORINORV480_LIB)}).code, 0);
+    QList<QByteArray> written;
+    // The fixed seed 0, then two processes with seeds of their own.
+    for (const bool fixedSeed : {true, false, false}) {
+        testsupport::HostProgram program = m_program;
+        if (fixedSeed) program.setEnv(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));
+        const QString file = m_dir.file(QStringLiteral("sequence-%1.xml").arg(written.size()));
+        const HostRun r
+            = program.run({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("400"), QStringLiteral("--test"),
+                              QStringLiteral("1000"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
+                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005")},
+                {}, 30000);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        written << f.readAll();
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[0]);
+
+    hostobjects::load();
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    doc.as<IXmlFile>()->Load(m_dir.file(QStringLiteral("sequence-0.xml")));
+    const QString again = m_dir.file(QStringLiteral("again.xml"));
+    doc.as<IXmlFile>()->Save(again);
+    QFile f(again);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written[0]);
 }
 #endif
 

@@ -183,6 +183,33 @@ TEST_F(Container, RemoveRefusesWhatIsNotAChild)
     EXPECT_TRUE(com::sameObject(t.g->Parent(), t.other));
 }
 
+// A child is known by what it hands out as itself, whether it comes as itself or as its base, and
+// the container keeps knowing it through removes and adds.
+TEST_F(Container, ChildIsTheSameAsElementOrAsBaseThroughRemoveAndAdd)
+{
+    Tree t;
+    const auto asBase = [](const Ptr<FakeElement>& e) { return e->base.query<ITestElement>(); };
+    t.root->Remove(asBase(t.a));
+    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t> {200, 102}));
+    EXPECT_FALSE(t.a->Parent());
+    t.root->Add(asBase(t.a), asBase(t.b), HOST_ADD_BEFORE);
+    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t> {200, 101, 102}));
+    for (const Ptr<ITestElement>& again : {Ptr<ITestElement>(t.a), asBase(t.a)}) {
+        try {
+            t.root->Add(again, nullptr, HOST_ADD_AFTER);
+            ADD_FAILURE() << "added twice";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), HOST_E_ADD);
+        }
+    }
+    t.root->Remove(t.a);
+    t.root->Remove(asBase(t.g));
+    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t> {102}));
+    t.root->Add(t.g, nullptr, HOST_ADD_AFTER);
+    t.root->Add(t.a, t.g, HOST_ADD_AFTER);
+    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t> {102, 200, 101}));
+}
+
 TEST_F(Container, BaseAnswersForItsOwner)
 {
     Tree t;

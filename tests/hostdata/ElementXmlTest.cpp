@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "TestSupport.h"
 #include "host/data/CHostTestContainer.h"
 #include "host/services/HostLibrary.h"
 #include "hostapi/Host.h"
@@ -221,6 +222,17 @@ TEST_F(ElementXml, ContainerLoadReplacesItsChildren)
     target->Load(parsed.root, nullptr);
     EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t>{2}));
     EXPECT_TRUE(old->terminated);
+    // The loaded child is a child like any other: not a second time, but as a reference and to remove.
+    const Ptr<ITestElement> loaded = target->Item(1);
+    const std::optional<com::Error> again = testsupport::raised([&] { target->Add(loaded, nullptr, HOST_ADD_AFTER); });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->number(), HOST_E_ADD);
+    Ptr<FakeElement> added = FakeElement::create(1330, 4);
+    target->Add(added, loaded, HOST_ADD_BEFORE);
+    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t> {4, 2}));
+    target->Remove(loaded);
+    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t> {4}));
+    loaded->Terminate();
     target->Terminate();
     saved->Terminate();
 }

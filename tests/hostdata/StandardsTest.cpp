@@ -1,13 +1,20 @@
+#include "host/data/CLimitList.h"
 #include "host/data/CStandard.h"
+#include "host/data/CStandards.h"
 #include "host/services/HostLibrary.h"
+#include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
+#include "hostapi/IXmlService.h"
 #include "platform/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -237,6 +244,179 @@ TEST_F(Standards, CloneIsDeep)
     Ptr<IStandard> single = s->Clone();
     single->Limits()->Item(2)->ClearValue(LIMIT_UPPER);
     EXPECT_TRUE(s->Limits()->Item(2)->HasValue(LIMIT_UPPER));
+}
+
+} // namespace
+
+namespace {
+
+// A short list is searched one by one, a long one through an index: both answer the same, also
+// after the list changed.
+TEST_F(Standards, ShortAndLongListsFindEveryKeyThroughChanges)
+{
+    for (int n : {3, CLimitList::kLinearSearchUpTo, CLimitList::kLinearSearchUpTo + 1, 40}) {
+        SCOPED_TRACE(n);
+        Ptr<ILimitList> list = com::createObject<ILimitList>(CLSID_CLimitList);
+        const auto key = [](int i) { return QStringLiteral("::K%1").arg(i); };
+        for (int i = 0; i < n; ++i) list->Add(key(i), {}, QStringLiteral("mA"))->SetValue(LIMIT_UPPER, float(i));
+        for (int i = 0; i < n; ++i) {
+            const Ptr<ILimit> l = list->ItemByKey(key(i));
+            ASSERT_TRUE(l) << i;
+            EXPECT_EQ(l->Value(LIMIT_UPPER), float(i));
+        }
+        EXPECT_FALSE(list->ItemByKey(QStringLiteral("::k1")));
+        // Removed: gone, and the keys behind it still found.
+        list->Remove(2);
+        EXPECT_FALSE(list->ItemByKey(key(1)));
+        EXPECT_EQ(list->ItemByKey(key(n - 1))->Value(LIMIT_UPPER), float(n - 1));
+        EXPECT_TRUE(com::sameObject(list->ItemByKey(key(n - 1)), list->Item(n - 1)));
+        // The same key again replaces in place; a new key goes to the end.
+        const Ptr<ILimit> again = list->Add(key(0), {}, QStringLiteral("uA"));
+        EXPECT_TRUE(com::sameObject(list->Item(1), again));
+        EXPECT_TRUE(com::sameObject(list->ItemByKey(key(0)), again));
+        const Ptr<ILimit> added = list->Add(QStringLiteral("::new"), {}, QStringLiteral("uA"));
+        EXPECT_EQ(list->Count(), n);
+        EXPECT_TRUE(com::sameObject(list->ItemByKey(QStringLiteral("::new")), added));
+        EXPECT_TRUE(com::sameObject(list->Item(n), added));
+        list->Clear();
+        EXPECT_FALSE(list->ItemByKey(key(0)));
+        EXPECT_FALSE(list->ItemByKey(QStringLiteral("::new")));
+    }
+}
+
+TEST_F(Standards, ShortAndLongCollectionsFindEveryStandardThroughRenames)
+{
+    for (int n : {3, CStandards::kLinearSearchUpTo, CStandards::kLinearSearchUpTo + 1, 40}) {
+        SCOPED_TRACE(n);
+        Ptr<IStandards> all = com::createObject<IStandards>(CLSID_CStandards);
+        const auto name = [](int i) { return QStringLiteral("S%1").arg(i); };
+        QList<Ptr<IStandard>> made;
+        for (int i = 0; i < n; ++i) {
+            made << newStandard(QStringLiteral("Quorin"), name(i));
+            all->Add(made.last());
+        }
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("Quorin"), name(i)), made[i])) << i;
+        // Renamed in place: found by its new identity only.
+        made[1]->Init(QStringLiteral("Quorin"), QStringLiteral("Renamed"), 1);
+        EXPECT_FALSE(all->Item(0, QStringLiteral("Quorin"), name(1)));
+        EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("Quorin"), QStringLiteral("Renamed")), made[1]));
+        // Removed and added again: at the end.
+        all->Remove(QStringLiteral("Quorin"), name(0));
+        EXPECT_FALSE(all->Item(0, QStringLiteral("Quorin"), name(0)));
+        all->Add(made[0]);
+        EXPECT_TRUE(com::sameObject(all->Item(n), made[0]));
+        EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("Quorin"), name(0)), made[0]));
+        EXPECT_TRUE(com::sameObject(all->Item(0, QStringLiteral("Quorin"), name(n - 1)), made[n - 1]));
+        EXPECT_EQ(all->Count(), n);
+    }
+}
+
+// The whole content of a collection, as text.
+QString contents(const Ptr<IStandards>& standards)
+{
+    QStringList out;
+    for (const Ptr<IStandard>& s : standards->NewEnum()) {
+        out << QStringLiteral("%1/%2/%3:").arg(s->Source(), s->Name()).arg(s->StandardType());
+        for (const Ptr<ILimit>& l : s->Limits()->NewEnum()) {
+            const auto value = [&](int32_t which) { return l->HasValue(which) ? QString::number(l->Value(which)) : QStringLiteral("-"); };
+            out << QStringLiteral(" %1 %2 %3 %4 %5").arg(l->Key(), l->Caption(), l->Unit(), value(LIMIT_UPPER), value(LIMIT_LOWER));
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// After Clone, a change of the original at any level leaves every clone as the original was: a
+// clone, a clone of that clone, a second clone, and the clone of another collection holding one
+// of the same standards.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const Ptr<IStandards>& original, const Ptr<IStandards>& other)> change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class CloneThenChange : public Standards, public ::testing::WithParamInterface<ChangeCase> { };
+
+TEST_P(CloneThenChange, ClonesKeepWhatTheOriginalHeld)
+{
+    const Ptr<IStandards> original = com::createObject<IStandards>(CLSID_CStandards);
+    const Ptr<IStandard> first = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"), 2);
+    addLimit(first, QStringLiteral("::B"), 0.1f, 0.01f);
+    addLimit(first, QStringLiteral("::CF"), 0.01f, std::nullopt);
+    original->Add(first);
+    const Ptr<IStandard> second = newStandard(QStringLiteral("User"), QStringLiteral("Own"));
+    addLimit(second, QStringLiteral("::ST"), 2.0f, std::nullopt);
+    original->Add(second);
+    const Ptr<IStandards> other = com::createObject<IStandards>(CLSID_CStandards);
+    other->Add(first);
+    const QString before = contents(original);
+    const QString otherBefore = contents(other);
+
+    const Ptr<IStandards> copy = original->Clone();
+    const Ptr<IStandards> copyOfCopy = copy->Clone();
+    const Ptr<IStandards> secondCopy = original->Clone();
+    const Ptr<IStandards> otherCopy = other->Clone();
+    EXPECT_EQ(copy->Count(), 2);
+    GetParam().change(original, other);
+    EXPECT_NE(contents(original) + contents(other), before + otherBefore) << "the change did not take";
+
+    EXPECT_EQ(contents(copy), before);
+    EXPECT_EQ(contents(copyOfCopy), before);
+    EXPECT_EQ(contents(secondCopy), before);
+    EXPECT_EQ(contents(otherCopy), otherBefore);
+    // The clones are apart from each other too.
+    copy->Item(1)->Limits()->Item(1)->SetValue(LIMIT_UPPER, 42.0f);
+    EXPECT_EQ(contents(copyOfCopy), before);
+    EXPECT_EQ(contents(secondCopy), before);
+    EXPECT_NE(contents(copy), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standards, CloneThenChange,
+    ::testing::Values(ChangeCase {"LimitValue", [](auto& o, auto&) { o->Item(1)->Limits()->Item(1)->SetValue(LIMIT_UPPER, 9.0f); }},
+        ChangeCase {"LimitValueCleared", [](auto& o, auto&) { o->Item(1)->Limits()->Item(1)->ClearValue(LIMIT_LOWER); }},
+        ChangeCase {"LimitCaption", [](auto& o, auto&) { o->Item(2)->Limits()->Item(1)->setCaption(QStringLiteral("changed")); }},
+        ChangeCase {
+            "LimitUnit", [](auto& o, auto&) { o->Item(2)->Limits()->ItemByKey(QStringLiteral("::ST"))->setUnit(QStringLiteral("V")); }},
+        ChangeCase {"LimitAdded", [](auto& o, auto&) { o->Item(2)->Limits()->Add(QStringLiteral("::X"), {}, QStringLiteral("mA")); }},
+        ChangeCase {"LimitRemoved", [](auto& o, auto&) { o->Item(1)->Limits()->Remove(2); }},
+        ChangeCase {"LimitsCleared", [](auto& o, auto&) { o->Item(1)->Limits()->Clear(); }},
+        ChangeCase {"StandardRenamed", [](auto& o, auto&) { o->Item(1)->Init(QStringLiteral("Quorin"), QStringLiteral("Renamed"), 3); }},
+        ChangeCase {"StandardAdded", [](auto& o, auto&) { o->Add(newStandard(QStringLiteral("Quorin"), QStringLiteral("Extra"))); }},
+        ChangeCase {"StandardRemoved", [](auto& o, auto&) { o->Remove(QStringLiteral("User"), QStringLiteral("Own")); }},
+        ChangeCase {"Cleared", [](auto& o, auto&) { o->Clear(); }},
+        ChangeCase {"ClearedThenItsFormerStandardChanged",
+            [](auto& o, auto& other) {
+                o->Clear();
+                other->Item(1)->Limits()->Item(2)->SetValue(LIMIT_UPPER, 7.0f);
+            }},
+        ChangeCase {
+            "ChangedThroughAnotherCollection", [](auto&, auto& other) { other->Item(1)->Limits()->Item(2)->SetValue(LIMIT_UPPER, 7.0f); }},
+        ChangeCase {"ClonedAgainThenChanged",
+            [](auto& o, auto&) {
+                o->Add(newStandard(QStringLiteral("Quorin"), QStringLiteral("Extra")));
+                const Ptr<IStandards> later = o->Clone();
+                o->Item(1)->Limits()->Item(1)->SetValue(LIMIT_UPPER, 9.0f);
+                EXPECT_EQ(later->Count(), 3);
+                EXPECT_EQ(later->Item(1)->Limits()->Item(1)->Value(LIMIT_UPPER), 0.1f);
+            }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// A clone that is saved or counted before any change writes what the original held.
+TEST_F(Standards, CloneCountsAndSavesWithoutCopying)
+{
+    const Ptr<IStandards> original = com::createObject<IStandards>(CLSID_CStandards);
+    const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"));
+    addLimit(s, QStringLiteral("::B"), 0.5f, std::nullopt);
+    original->Add(s);
+    const Ptr<IStandards> copy = original->Clone();
+    EXPECT_EQ(copy->Count(), 1);
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    const Ptr<IXmlElement> root = doc->CreateElement(QStringLiteral("ExpectedResult"));
+    doc->setDocumentElement(root);
+    copy->Save(doc, root);
+    s->Limits()->Item(1)->SetValue(LIMIT_UPPER, 9.0f);
+    EXPECT_TRUE(doc->Xml().contains(QStringLiteral("Upper=\"0.5\""))) << doc->Xml().toStdString();
+    EXPECT_EQ(copy->Item(1)->Limits()->Item(1)->Value(LIMIT_UPPER), 0.5f);
 }
 
 } // namespace

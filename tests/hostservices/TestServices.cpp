@@ -11,7 +11,9 @@
 #include "hostapi/ITestElement.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
@@ -101,6 +103,8 @@ protected:
         CHostServices::setLanguageFile({});
         HostServicesTest::TearDown();
     }
+    // The event loop's next pass: the language file is looked for again.
+    static void nextPass() { QCoreApplication::processEvents(); }
     QString writeTable(const QByteArray& content)
     {
         const QString path = dir.file(QStringLiteral("lang.txt"));
@@ -181,9 +185,11 @@ TEST_F(LanguageTest, LanguageFileComesFromEnvironmentOrRegistryAndIsReadAgainWhe
 {
     const QString path = writeTable("20514=Réglage du module\n");
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CHostServices::LanguageKey, CHostServices::LanguageValue, path);
+    nextPass();
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
 
     writeTable("20514=Configuración del módulo\n");
+    nextPass();
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Configuración del módulo"));
 
     const QString other = dir.file(QStringLiteral("env.txt"));
@@ -193,10 +199,35 @@ TEST_F(LanguageTest, LanguageFileComesFromEnvironmentOrRegistryAndIsReadAgainWhe
         f.write("20514=Moduulin asetukset\n");
     }
     qputenv("QUORIN_LANGUAGE", other.toLocal8Bit());
+    nextPass();
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Moduulin asetukset"));
     qunsetenv("QUORIN_LANGUAGE");
     platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, CHostServices::LanguageKey, CHostServices::LanguageValue);
+    nextPass();
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Module setup"));
+}
+
+// The file is looked for once per pass of the event loop, and again for every window that loads.
+TEST_F(LanguageTest, AChangedFileCountsFromTheNextPassOrTheNextWindow)
+{
+    const QString path = writeTable("20514=Réglage du module\n");
+    qputenv("QUORIN_LANGUAGE", path.toLocal8Bit());
+    nextPass();
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
+    // Another size, so that the change shows even within the file time's resolution.
+    writeTable("20514=Configuración del módulo\n");
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
+
+    QLabel window(QStringLiteral("20514::Module setup"));
+    host::languageService()->TranslateControls(QStringLiteral("ORV480"), &window);
+    EXPECT_EQ(window.text(), QStringLiteral("Configuración del módulo"));
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Configuración del módulo"));
+
+    writeTable("20514=Moduulin asetukset\n");
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Configuración del módulo"));
+    nextPass();
+    EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Moduulin asetukset"));
+    qunsetenv("QUORIN_LANGUAGE");
 }
 
 TEST_F(LanguageTest, MissingLanguageFileGivesDefaultTexts)
@@ -212,6 +243,7 @@ TEST_F(LanguageTest, APipeOrADeviceIsNoLanguageTable)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         qputenv("QUORIN_LANGUAGE", path.toLocal8Bit());
+        nextPass();
         EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Module setup")) << path.toStdString();
         auto* service = dynamic_cast<CHostServices*>(host::languageService().get());
         ASSERT_NE(service, nullptr);
@@ -225,6 +257,7 @@ TEST_F(LanguageTest, TranslationsDoNotReadTheRegistryFileAgain)
 {
     const QString path = writeTable("20514=Réglage du module\n");
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CHostServices::LanguageKey, CHostServices::LanguageValue, path);
+    nextPass();
     EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));
     const quint64 reads = platform::Registry::fileReads();
     for (int i = 0; i < 30; ++i) EXPECT_EQ(host::tr(QStringLiteral("20514::Module setup")), QStringLiteral("Réglage du module"));

@@ -131,6 +131,69 @@ TEST_F(XmlObjectsTest, AppendChildTakesElementsOfOtherDocumentsAsCopies)
     EXPECT_TRUE(b->DocumentElement()->SelectElement(QStringLiteral("Sub"), 0));
 }
 
+// Attributes are written in the order in which they were set (a loaded element's: as in its
+// text), whatever the DOM's hash makes of them: the same document gives the same text in every
+// process. Forty names make an order by chance all but impossible.
+TEST_F(XmlObjectsTest, AttributesAreWrittenInTheOrderTheyWereSet)
+{
+    QStringList names;
+    for (int i = 0; i < 40; ++i) names << QStringLiteral("%1a%2").arg(QChar(u'z' - (i * 7) % 26)).arg(i);
+    QString attributes;
+    for (const QString& name : names) attributes += QStringLiteral(" %1=\"%2\"").arg(name, name.toUpper());
+
+    // Built: in the order of the calls; a new value keeps its place, an attribute set again after
+    // its removal goes to the end.
+    const Ptr<IXmlDocument> built = host::xmlService()->NewDocument();
+    const Ptr<IXmlElement> root = built->CreateElement(QStringLiteral("R"));
+    built->setDocumentElement(root);
+    const Ptr<IXmlElement> e = root->AppendChild(built->CreateElement(QStringLiteral("E")));
+    for (const QString& name : names) e->SetAttribute(name, QStringLiteral("old"));
+    for (const QString& name : names) e->SetAttribute(name, name.toUpper());
+    EXPECT_EQ(built->Xml(), QStringLiteral("<R>\n  <E%1/>\n</R>\n").arg(attributes));
+    e->RemoveAttribute(names[3]);
+    e->RemoveAttribute(QStringLiteral("absent"));
+    e->SetAttribute(names[3], QStringLiteral("again"));
+    const QString moved = QString(attributes).remove(QStringLiteral(" %1=\"%2\"").arg(names[3], names[3].toUpper()))
+        + QStringLiteral(" %1=\"again\"").arg(names[3]);
+    EXPECT_EQ(built->Xml(), QStringLiteral("<R>\n  <E%1/>\n</R>\n").arg(moved));
+
+    // Loaded: as in the text, also on an element copied into another document; and a
+    // round trip gives the text back.
+    const QString text = QStringLiteral("<R>\n  <E%1>\n    <F b=\"1\" a=\"2\"/>\n  </E>\n</R>\n").arg(attributes);
+    const Ptr<IXmlDocument> loaded = parse(text);
+    EXPECT_EQ(loaded->Xml(), text);
+    EXPECT_EQ(parse(loaded->Xml())->Xml(), text);
+    const Ptr<IXmlDocument> other = parse(QStringLiteral("<Other/>"));
+    other->DocumentElement()
+        ->AppendChild(loaded->DocumentElement()->SelectElement(QStringLiteral("E"), 0))
+        ->SetAttribute(QStringLiteral("new"), QStringLiteral("1"));
+    EXPECT_EQ(other->Xml(), QStringLiteral("<Other>\n  <E%1 new=\"1\">\n    <F b=\"1\" a=\"2\"/>\n  </E>\n</Other>\n").arg(attributes));
+    // An element made a document's root from another document keeps its order too.
+    const Ptr<IXmlDocument> rooted = host::xmlService()->NewDocument();
+    rooted->setDocumentElement(loaded->DocumentElement());
+    EXPECT_EQ(rooted->Xml(), text);
+}
+
+// An element made where a dropped one was (its node's memory taken again) has no order of its
+// predecessor's.
+TEST_F(XmlObjectsTest, ANewElementHasNoOrderOfADroppedOne)
+{
+    const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
+    doc->setDocumentElement(doc->CreateElement(QStringLiteral("R")));
+    for (int round = 0; round < 20; ++round) {
+        {
+            const Ptr<IXmlElement> dropped = doc->CreateElement(QStringLiteral("E"));
+            dropped->SetAttribute(QStringLiteral("z"), QStringLiteral("1"));
+            dropped->SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+        }
+        const Ptr<IXmlElement> kept = doc->DocumentElement()->AppendChild(doc->CreateElement(QStringLiteral("E")));
+        kept->SetAttribute(QStringLiteral("a"), QStringLiteral("2"));
+        kept->SetAttribute(QStringLiteral("z"), QStringLiteral("1"));
+        const QString text = doc->Xml();
+        ASSERT_TRUE(text.endsWith(QStringLiteral("<E a=\"2\" z=\"1\"/>\n</R>\n"))) << "round " << round << ":\n" << text.toStdString();
+    }
+}
+
 TEST_F(XmlObjectsTest, RefusesWhatWouldBreakTheTree)
 {
     Ptr<IXmlDocument> doc = parse(QStringLiteral("<R><A><B/></A><C/></R>"));

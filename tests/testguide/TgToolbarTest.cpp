@@ -10,8 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -206,6 +209,78 @@ TEST_F(TgToolbarTest, StatusResultAndBusyShowWhatIsSet)
     bar->Busy()->setVisible(true);
     bar->Busy()->setActive(true);
     EXPECT_TRUE(bar->Busy()->Visible() && bar->Busy()->Active());
+}
+
+// Counts the paintings of each widget it watches.
+struct PaintCounter : QObject {
+    QHash<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+// The busy bar draws each value's picture once and shows it again; it looks as the style draws a
+// progress bar in its place.
+TEST_F(TgToolbarTest, BusyBarLooksAsTheStyleDrawsIt)
+{
+    QWidget* window = bar->hWnd();
+    window->resize(800, 40);
+    window->show();
+    bar->Busy()->setVisible(true);
+    auto* busy = window->findChild<QProgressBar*>(QStringLiteral("tgBusy"));
+    ASSERT_TRUE(busy);
+    QProgressBar plain(busy->parentWidget());
+    plain.setTextVisible(false);
+    plain.setRange(busy->minimum(), busy->maximum());
+    plain.setGeometry(busy->geometry());
+    for (int value = busy->minimum(); value <= busy->maximum(); ++value) {
+        // Twice: the second time from the picture kept.
+        for (int again = 0; again < 2; ++again) {
+            busy->setValue(value);
+            plain.hide();
+            busy->show();
+            const QImage drawn = window->grab(busy->geometry()).toImage();
+            busy->hide();
+            plain.setValue(value);
+            plain.show();
+            const QImage expected = window->grab(busy->geometry()).toImage();
+            EXPECT_TRUE(drawn == expected) << "value " << value;
+        }
+    }
+}
+
+// The bar steps while it is on screen, repainting itself and nothing below it; while its window
+// is hidden the steps change nothing and paint nothing.
+TEST_F(TgToolbarTest, BusyBarStepsOnlyOnScreenAndRepaintsOnlyItself)
+{
+    QWidget* window = bar->hWnd();
+    window->resize(800, 40);
+    auto* busy = window->findChild<QProgressBar*>(QStringLiteral("tgBusy"));
+    ASSERT_TRUE(busy);
+    PaintCounter counter;
+    busy->installEventFilter(&counter);
+    window->installEventFilter(&counter);
+    bar->Busy()->setVisible(true);
+    bar->Busy()->setActive(true);
+    QTest::qWait(700);
+    EXPECT_EQ(busy->value(), 0) << "stepped while its window was hidden";
+    EXPECT_EQ(counter.paints.value(busy), 0);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(100);
+    counter.paints.clear();
+    // Four steps are due; a loaded machine may lose one or two.
+    QTest::qWait(1100);
+    EXPECT_GE(busy->value(), 2);
+    EXPECT_GE(counter.paints.value(busy), 2);
+    EXPECT_LE(counter.paints.value(busy), busy->value() + 1);
+    EXPECT_EQ(counter.paints.value(window), 0) << "a step painted the toolbar below the bar";
+
+    bar->Busy()->setActive(false);
+    EXPECT_EQ(busy->value(), 0);
 }
 
 TEST_F(TgToolbarTest, HeightIsInTwipsAndSurvivesTheWindow)

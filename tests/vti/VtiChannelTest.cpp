@@ -594,6 +594,27 @@ TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHa
     expectUsable();
 }
 
+// Reads take everything that waits on the line; a reading of a few thousand characters still
+// arrives whole, and lines that came together are handed out one by one, in order, none lost.
+TEST_F(VtiChannelTest, LongStreamedReadingsArriveWholeOneByOne)
+{
+    const QString tail = QString(3000, QLatin1Char('x'));
+    sim.setReading(10, QStringLiteral("%n uA ") + tail);
+    sim.setStreamInterval(2);
+    open();
+    EXPECT_EQ(tx(QStringLiteral("pat")), QStringLiteral("*\r\n"));
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("1 uA ") + tail);
+    // Several lines pile up on the line meanwhile.
+    ch.Wait(100);
+    for (int n = 2; n <= 8; ++n) EXPECT_EQ(ch.Receive(CRLF, 1000), QStringLiteral("%1 uA ").arg(n) + tail) << n;
+    const QString last = ch.ReceiveOneFromMany(1);
+    const int lineNo = last.section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_GT(lineNo, 8);
+    EXPECT_EQ(last, QStringLiteral("%1 uA ").arg(lineNo) + tail);
+    endStream();
+    expectUsable();
+}
+
 TEST_F(VtiChannelTest, AStreamThatStopsRaisesNoReply)
 {
     sim.setStreamStopAfter(3);

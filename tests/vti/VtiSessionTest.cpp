@@ -2,7 +2,12 @@
 // code's micro sequence as the analyzer receives it, readings, and the way back to local.
 
 #include "VtiSessionSupport.h"
+#include "quorinORV480vti/FWaitOnPC.h"
 
+#include <QChildEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
 #include <cmath>
 
 using namespace vtisession;
@@ -278,6 +283,77 @@ TEST_F(SessionTest, StopScreensAndDelaysFollowTheOptions)
     // The stop before the change stands in for the one the polarity switch would show; no delay.
     EXPECT_EQ(events(), stream({"std=none", before, "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", after,
                                 "ap=RA//OPEN", "mdual=off"}));
+}
+
+// Counts the widgets made with the owner window as their parent (the prompts are).
+class ChildWidgetCounter : public QObject {
+public:
+    explicit ChildWidgetCounter(QWidget& owner) { owner.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) ++count;
+        return false;
+    }
+};
+
+// A power change whose options call for no prompt builds no window; one that shows a prompt
+// builds it.
+TEST_F(SessionTest, PromptWindowsAreBuiltOnlyToBeShown)
+{
+    auto options = vti->testOptions();
+    options->setDelayTimePowerOn(0);
+    start();
+    ChildWidgetCounter made(owner);
+    // Switches the outlet on and off again: stop points before and after each change.
+    ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(made.count, 0);
+
+    options->setStopAfterNewPC(true);
+    ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(made.count, 1);
+}
+
+// A prompt built when it is shown looks as the prompt did when every stop point built one, its
+// grey countdown line drawn from a style sheet of its own.
+TEST_F(SessionTest, PromptShownLooksAsTheEagerlyBuiltOneDid)
+{
+    QImage shown, reference;
+    answer = [&](const Prompt& p) -> std::optional<int> {
+        QImage& picture = shown.isNull() ? shown : reference;
+        picture = p.window->grab().toImage();
+        return FPowerPrompt::AnswerContinue;
+    };
+    sim.configure([](orvsim::SimEngine& e) { e.outletOn = false; });
+    start();
+    ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
+    ASSERT_TRUE(events().contains(kOnDelay2)) << events().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(shown.isNull());
+
+    FWaitOnPC eager(&owner);
+    eager.lblTimer->setPalette(QPalette());
+    eager.lblTimer->setStyleSheet(QStringLiteral("color: #707070;"));
+    eager.WaitOnPC(QStringLiteral("21017::ON"), 2, &owner);
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(shown.size(), reference.size());
+    EXPECT_TRUE(shown == reference);
+    // The countdown line is grey, not the window's black.
+    const QRect line(eager.lblTimer->mapTo(&eager, QPoint(0, 0)), eager.lblTimer->size());
+    ASSERT_TRUE(shown.rect().contains(line));
+    int grey = 0, black = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x <= line.right(); ++x) {
+            grey += shown.pixelColor(x, y) == QColor(0x70, 0x70, 0x70);
+            black += shown.pixelColor(x, y) == QColor(Qt::black);
+        }
+    }
+    EXPECT_GT(grey, 0);
+    EXPECT_EQ(black, 0);
 }
 
 TEST_F(SessionTest, PowerOffScreenBeforeMovesTheStopAroundTheTestCommand)
