@@ -39,8 +39,11 @@
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
+#include "quorinORV480vti/MError.h"
+#include "quorinORV480vti/OrvEnums.h"
 
 #include <algorithm>
+#include <optional>
 
 const QString& CTestMulti::ClassName()
 {
@@ -337,6 +340,14 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
     MModuleUtils::gGroundPass = false;
 }
 
+bool CTestMulti::isNoReply(const com::Error& e)
+{
+    // The session raises every failure as its one error number; the text tells a reply that
+    // never came from an error the analyzer answered with.
+    const QString noReply = com::valueOr(QString(), [] { return host::tr(MError::VtiErrorText(errVTI_NoReply)); });
+    return !noReply.isEmpty() && e.description() == noReply;
+}
+
 bool CTestMulti::endsTheRun(const com::Error& e)
 {
     // The analyzer failed (the session has shown why): the run ends there, as it does after a
@@ -392,12 +403,16 @@ void CTestMulti::runTest(RunCall& c)
         // How this reading ended when it brought none: the analyzer's error, a stop, no reading.
         int32_t missed = resoutcome::Complete;
         QString missedText;
+        // An analyzer that no longer answers ends the run once its reading is filed: every later
+        // lead would only wait out the same silence, with a message each.
+        std::optional<com::Error> analyzerGone;
         try {
             c.vti->RunSafetyTest(m_safetyTest, c.window->Window());
         } catch (const com::Error& e) {
             const bool stop = e.number() == plugerr::VtiUserAbort || e.number() == plugerr::Abort;
             missed = stop ? resoutcome::Stopped : resoutcome::AnalyzerError;
             missedText = stop ? MResultOutcome::StoppedBeforeReadingText() : e.description();
+            if (!stop && endsTheRun(e) && isNoReply(e)) analyzerGone = e;
         }
         c.window->setTestStopped(c.vti->FlagAbort());
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
@@ -438,7 +453,14 @@ void CTestMulti::runTest(RunCall& c)
                 noteOutcome(c, missed, missedText);
                 publish(c);
             }
+            if (analyzerGone) throw *analyzerGone;
             break;
+        }
+        if (analyzerGone) {
+            storeMeasurements(c);
+            noteOutcome(c, missed, missedText);
+            publish(c);
+            throw *analyzerGone;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
             if (m->Status() == 2 && !failedAlready(m)) {

@@ -123,6 +123,8 @@ private:
     // Whether an error that ends a RunTest call ends the whole run (it passes on) rather than
     // the call alone.
     static bool endsTheRun(const com::Error& e);
+    // The error a reply that never came raises (a silent analyzer, a port gone).
+    static bool isNoReply(const com::Error& e);
     void walk(RunCall& call, const Ptr<_COrvTestResult>& reading);
     void groupLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
                        int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);

@@ -463,8 +463,14 @@ TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
         };
         std::optional<HaltAnswers> op;
         if (c.halt >= 0) op.emplace([&c](int) { return c.halt; });
-        sequence();
-        EXPECT_EQ(recorder->calls.size(), 3u);
+        if (c.third == Silent) {
+            // A silent analyzer ends the run once the lead's reading is filed.
+            EXPECT_THROW(sequence(), com::Error);
+        } else {
+            sequence();
+        }
+        // The recorder notes a call when it returns: the silent lead's call ended the run.
+        EXPECT_EQ(recorder->calls.size(), c.third == Silent ? 2u : 3u);
         EXPECT_EQ(rows(recorder->result()), c.rows);
         EXPECT_EQ(recorder->result()->Status(), c.status);
         EXPECT_EQ(recorder->result()->Outcome(), c.outcome);

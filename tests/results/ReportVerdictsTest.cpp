@@ -222,11 +222,16 @@ TEST_F(ReportVerdicts, CommentAndHowTheRunEndedStandUnderTheTest)
         ASSERT_GE(rows.size(), 4);
         EXPECT_EQ(rows.first(), QStringLiteral("Direct leakage||") + QLatin1String(c.verdict));
         EXPECT_EQ(rows[3], QStringLiteral("text: Comment: Lead re-seated"));
-        if (c.note) EXPECT_EQ(rows.value(4), QStringLiteral("text: ") + QLatin1String(c.note));
-        else EXPECT_EQ(rows.size(), 4);
+        if (c.note) {
+            EXPECT_EQ(rows.value(4), QStringLiteral("text: ") + QLatin1String(c.note));
+        } else {
+            EXPECT_EQ(rows.size(), 4);
+        }
         const bool ended = c.outcome == resoutcome::Stopped || c.outcome == resoutcome::AnalyzerError;
         ASSERT_EQ(writer->runEvents().size(), ended ? 1 : 0);
-        if (ended) EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage"));
+        if (ended) {
+            EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage"));
+        }
         test->Terminate();
     }
 }

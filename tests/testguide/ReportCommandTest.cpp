@@ -180,7 +180,7 @@ TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
     host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", pdf});
     const QString all = pages(pdf).join(QLatin1Char(' '));
     EXPECT_TRUE(all.startsWith(QStringLiteral("Electrical safety test Overall verdict NOT JUDGED"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ NOT JUDGED"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ IEC 60601-1:2005 NOT JUDGED"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
 }
 

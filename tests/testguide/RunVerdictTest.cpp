@@ -244,8 +244,8 @@ TEST_F(RunVerdictWalk, ReadingsAfterAnAnalyzerErrorAreKeptInTheirRows)
     EXPECT_GE(printed.count(QStringLiteral("12.5")), 4) << printed.toStdString();
 }
 
-// The analyzer's port gone in the middle of the walk: nothing more is measured, every lead says
-// not measured, and the run is not passed.
+// The analyzer's port gone in the middle of the walk: the lead being measured says not measured,
+// nothing more is sent, the run ends there and is not passed.
 TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
 {
     sim.setReading(10, QStringLiteral("5 uA"));
@@ -259,7 +259,9 @@ TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
         << lastLine(r).toStdString();
     const QString doc = testsupport::readText(saved());
     EXPECT_TRUE(doc.contains(QStringLiteral("Key=\"::2::BF\""))) << "the readings taken before are kept";
-    EXPECT_GE(doc.count(QStringLiteral("Flags=\"N\"")), 5);
+    EXPECT_EQ(doc.count(QStringLiteral("Flags=\"N\"")), 1) << doc.toStdString();
+    EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the test says it ended in the analyzer's error";
+    EXPECT_EQ(r.out.count(QStringLiteral("message: ")), 1) << r.out.toStdString();
 }
 
 // An earth that stays open: the analyzer answers every reading "!32" (no resistance measurable).
