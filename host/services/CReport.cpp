@@ -362,6 +362,8 @@ bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result)
             if (k == 0) {
                 // The plug-in stores an over-range reading as a number beyond any limit.
                 if (mark.verdict == Verdict::OverRange && row.size() > 2) row[2] = report::Cell {report::Run {QStringLiteral("OL")}};
+                // The verdict column says NOT MEASURED; the value cell keeps no word to wrap.
+                if (mark.verdict == Verdict::NotMeasured && row.size() > 2) row[2] = report::Cell {report::Run {QStringLiteral("—")}};
                 row[column] = report::Cell {report::Run {report::verdictWord(mark.verdict)}};
                 marks << mark;
             } else {

@@ -220,8 +220,8 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
     if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
     QString rows;
     for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
-    // How a run that did not complete ended, after the readings it took.
-    com::skip([&] { rows += MResultOutcome::ReportRow(report, m_outcome, m_outcomeText); });
+    // How a run that did not complete ended is the host's note under the table (IResultOutcome):
+    // a row of it here would be a row with no reading and break the table's verdict column.
     return rows;
 }
 

@@ -239,7 +239,6 @@ void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
         QString rows;
         if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
         if (m_summary) rows = m_summary->GetReportRow(report);
-        com::skip([&] { rows += MResultOutcome::ReportRow(report, m_outcome, m_outcomeText); });
         MResultReport::PrintTable(report, format, header, rows);
     });
     MResultReport::EndOfTest();

@@ -35,14 +35,6 @@ QString stateId(int32_t outcome)
 bool known(int32_t outcome) { return outcome == resoutcome::Complete || rank(outcome) > 0; }
 
 // Report cells hold no cell or row separators of the table markup.
-QString cellText(QString text)
-{
-    text.replace(QLatin1Char('|'), QLatin1Char('/'));
-    text.replace(QLatin1Char(';'), QLatin1Char(','));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
-}
 } // namespace
 
 bool Outweighs(int32_t outcome, int32_t than) { return rank(outcome) > rank(than); }
@@ -75,16 +67,5 @@ QString StoppedBeforeReadingText() { return host::tr(QStringLiteral("20875::The 
 QString StoppedAtReadingText() { return host::tr(QStringLiteral("20876::The test was stopped at this reading.")); }
 QString NoReadingText() { return host::tr(QStringLiteral("20877::The analyzer gave no reading.")); }
 QString DiscardedText() { return host::tr(QStringLiteral("20878::The reading was discarded.")); }
-
-QString ReportRow(const Ptr<IReport>& report, int32_t outcome, const QString& text)
-{
-    if (outcome == resoutcome::Complete) return {};
-    QString state;
-    com::skip([&] { state = report->Translate(host::plugInId(), stateId(outcome)); });
-    if (state.isEmpty()) state = StateText(outcome);
-    QString line = state;
-    if (!text.isEmpty()) line += QStringLiteral(": ") + text;
-    return QStringLiteral("|      ") + cellText(line) + QStringLiteral("|||;");
-}
 
 } // namespace MResultOutcome

@@ -29,8 +29,4 @@ QUORIN_PLUGIN_EXPORT QString StoppedAtReadingText();
 QUORIN_PLUGIN_EXPORT QString NoReadingText();
 QUORIN_PLUGIN_EXPORT QString DiscardedText();
 
-// The report row that says how the run ended, in the result table's cells: the state, then its
-// text; empty for complete.
-QUORIN_PLUGIN_EXPORT QString ReportRow(const Ptr<IReport>& report, int32_t outcome, const QString& text);
-
 } // namespace MResultOutcome

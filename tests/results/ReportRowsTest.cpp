@@ -149,7 +149,7 @@ public:
 };
 
 // A row whose reading was not taken prints "not measured"; a result whose run did not complete
-// prints how it ended after its readings.
+// prints no row of how it ended (the host notes that under the table).
 TEST_F(ReportRows, ARowNotMeasuredAndHowTheRunEnded)
 {
     const Ptr<OptionsReport> r = com::make<OptionsReport>();
@@ -163,8 +163,7 @@ TEST_F(ReportRows, ARowNotMeasuredAndHowTheRunEnded)
     missing->InitializeNoReading(QStringLiteral("::ST2"), QStringLiteral("PE Resistance2"), 2, QStringLiteral("Ohm"));
     result->AddMeasurement(missing);
     result->NoteOutcome(resoutcome::Stopped, QStringLiteral("The test was stopped before its reading was taken."));
-    EXPECT_EQ(result->GetReportRows(r), QStringLiteral("|      PE Resistance1|0.105|Ohm;|      PE Resistance2|not measured|Ohm;"
-                                                       "|      Stopped: The test was stopped before its reading was taken.|||;"));
+    EXPECT_EQ(result->GetReportRows(r), QStringLiteral("|      PE Resistance1|0.105|Ohm;|      PE Resistance2|not measured|Ohm;"));
 }
 
 TEST_F(ReportRows, LimitsOfOneKeyGiveTheNarrowestRange)

@@ -158,7 +158,7 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
         "|Module 3|OL|uA|10||IEC 62353|OVER RANGE",
         "||||50|1|IEC 60601",
         "|Module 4|3.0|uA||||NOT JUDGED",
-        "|Module 5||uA|10||IEC 62353|NOT MEASURED",
+        "|Module 5|—|uA|10||IEC 62353|NOT MEASURED",
         "||||50|1|IEC 60601",
         "|ECG||uA",
     };

@@ -127,8 +127,8 @@ TEST_F(RunVerdict, AProtectiveEarthWithoutAReadingIsNotPassed)
     EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"3\""))) << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("Key=\"::ST1\" Flags=\"N\"")) || doc.contains(QStringLiteral("Flags=\"N\" Key=\"::ST1\"")));
     const QString printed = report();
-    EXPECT_TRUE(printed.contains(QStringLiteral("not measured"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("No reading: The analyzer gave no reading."))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("NOT MEASURED"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("No reading was taken: The analyzer gave no reading."))) << printed.toStdString();
 }
 
 // A garbled reply on the applied-part leakage is no reading: the CF ECG cable's row says not
@@ -148,7 +148,7 @@ TEST_F(RunVerdict, AGarbledAppliedPartReadingIsShownAsNotMeasured)
             << lastLine(r).toStdString();
         const QString doc = testsupport::readText(saved());
         EXPECT_GE(doc.count(QStringLiteral("Flags=\"N\"")), 2) << "each applied part, both polarities";
-        EXPECT_TRUE(report().contains(QStringLiteral("not measured")));
+        EXPECT_TRUE(report().contains(QStringLiteral("NOT MEASURED")));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -56,6 +57,16 @@ protected:
     }
     void expectUsable()
     {
+        // A command the simulator has not taken up yet would meet the cleared faults and be
+        // answered late, as the answer to the next one: let its log stand still first.
+        QElapsedTimer patience;
+        patience.start();
+        for (qsizetype seen = -1; patience.elapsed() < 3000;) {
+            const qsizetype logged = sim.commands().size();
+            if (logged == seen) break;
+            seen = logged;
+            QThread::msleep(100);
+        }
         sim.clearFaults();
         EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));
         EXPECT_EQ(ch.State(), CChannel::StateOpen);
