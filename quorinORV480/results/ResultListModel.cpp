@@ -108,10 +108,10 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         // An OLE colour: 0x00BBGGRR.
         return QBrush(QColor(r.color & 0xFF, (r.color >> 8) & 0xFF, (r.color >> 16) & 0xFF));
     case Qt::FontRole:
-        if (r.bold || r.verdict == NotJudged) {
+        if (r.bold || r.verdict == NotJudged || r.verdict == NotMeasured) {
             QFont f;
             f.setBold(r.bold);
-            f.setItalic(r.verdict == NotJudged);
+            f.setItalic(r.verdict == NotJudged || r.verdict == NotMeasured);
             return f;
         }
         return {};

@@ -20,7 +20,7 @@ public:
     // The cells after the row's own text, in column order.
     enum Cell { MOD = 0, VAL, HIL, LOL, VER, CellCount };
     // What the verdict column says: nothing, or a measurement status.
-    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2 };
+    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2, NotMeasured = 3 };
 
     struct Row {
         QString key;
@@ -40,7 +40,7 @@ public:
     static int cellOf(const QString& key); // "MOD" ... "VER", else -1
 
     void setCaptions(const QStringList& captions);
-    // The texts of the verdicts not judged, passed and failed, in this order.
+    // The texts of the verdicts not judged, passed, failed and not measured, in this order.
     void setVerdictTexts(const QStringList& texts) { m_verdictTexts = texts; }
     QString verdictText(int32_t verdict) const { return verdict >= 0 ? m_verdictTexts.value(verdict) : QString(); }
     // The row number of the key, -1 when there is none.

@@ -148,7 +148,7 @@ XResultView::XResultView(QWidget* parent)
     CreateColumns();
     m_naText = translated(QStringLiteral("20343::NA"));
     m_model->setVerdictTexts({translated(QStringLiteral("20346::Not judged")), translated(QStringLiteral("20351::Pass")),
-        translated(QStringLiteral("20352::Fail"))});
+        translated(QStringLiteral("20352::Fail")), translated(QStringLiteral("20882::Not measured"))});
 }
 
 XResultView::~XResultView() = default;
@@ -161,6 +161,8 @@ namespace {
 constexpr int kColumnWidths[6] = {3690 / 15, 1440 / 15, 1250 / 15, 1000 / 15, 1000 / 15, 1000 / 15};
 // Room beside a cell's text: the list's cell margins and a little air.
 constexpr int kCellMargin = 12;
+// ShowMeasurement's mark for a row whose reading was not taken (no measurement status).
+constexpr int32_t kNotMeasuredRow = -2;
 } // namespace
 
 void XResultView::CreateColumns()
@@ -176,7 +178,7 @@ void XResultView::CreateColumns()
     const QFontMetrics fm(widestFont());
     const QFontMetrics header = m_list->horizontalHeader()->fontMetrics();
     const QString samples[4] = {QStringLiteral("8888.888  µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"), QStringLiteral("8888.8 µA AC+DC"),
-        translated(QStringLiteral("20346::Not judged"))};
+        translated(QStringLiteral("20882::Not measured"))};
     for (int c = 0; c < 4; ++c) {
         const int text = std::max(fm.horizontalAdvance(samples[c]), header.horizontalAdvance(captions.value(c + 2)) + 8);
         m_fixedWidths[c] = std::max(kColumnWidths[c + 2], text + kCellMargin);
@@ -380,8 +382,13 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
         SetCellText(row, QStringLiteral("VAL"), value, tip);
         ShowLimitsInRow(row);
         verdict = m->status();
+        // A module's heading row (class "_") holds no reading: its leads' rows carry the verdicts.
+        if (m->limitKey().startsWith(QStringLiteral("::_"))) verdict = ResultListModel::NoVerdict;
+        // A reading not taken was never judged: its row says so rather than "not judged".
+        if (m->noReading() && !m->value().isValid() && verdict != resstatus::Failed) verdict = kNotMeasuredRow;
     });
-    showVerdict(row, verdict);
+    if (verdict == kNotMeasuredRow) m_model->setColor(row, Amber, ResultListModel::NotMeasured);
+    else showVerdict(row, verdict);
 }
 
 void XResultView::ShowLimitsInRow(int row)

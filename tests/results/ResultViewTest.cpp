@@ -490,6 +490,24 @@ TEST_F(ResultView, RowsSayTheVerdictInColourAndWords)
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VER), QString());
 }
 
+// A reading that was not taken is said as such in the verdict column, amber and italic, never
+// "not judged" or "pass".
+TEST_F(ResultView, AReadingNotTakenSaysNotMeasured)
+{
+    makeTest(1320);
+    view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
+    add(QStringLiteral("::1::BF_AC"), 1.0, 1);
+    const Ptr<CMeasurement> missing = com::make<CMeasurement>();
+    missing->InitializeNoReading(QStringLiteral("::2::CF_AC"), QStringLiteral("ECG"), 1320, QStringLiteral("uA"));
+    result->AddMeasurement(missing);
+    view.AddResult(test.query<ITestElement>());
+    EXPECT_EQ(cell(QStringLiteral("::11@2"), ResultListModel::VER), QStringLiteral("Not measured"));
+    EXPECT_EQ(color(QStringLiteral("::11@2")), XResultView::Amber);
+    const int r = view.model()->find(QStringLiteral("::11@2"));
+    EXPECT_TRUE(view.model()->index(r, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Pass"));
+}
+
 TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
 {
     test->limits = twoStandards();
