@@ -16,7 +16,7 @@
 // With --instructions, each variant runs under valgrind --tool=callgrind instead, which counts the
 // instructions of the measured run alone (the warm-up run is not counted); the counts do not
 // depend on the machine's load. quorin-host new is left out there (bench/orv480-newbench.sh
-// counts it), and so are the 100,000 entries (a quarter of an hour a variant under callgrind).
+// counts it), and so are the 100,000 entries (about five minutes a variant under callgrind).
 //
 // Usage: orv480-xmlbench [--rounds N] [--only GROUP] [--instructions]   (GROUP: modules limits catalogue document new)
 //        orv480-xmlbench --variant NAME --count N [--file PATH]   (one measurement, printed as one line)
