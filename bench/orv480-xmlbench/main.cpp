@@ -13,7 +13,12 @@
 // measured; the variants of a comparison take turns, round after round, and the medians are
 // compared. A measurement, not a test: it prints figures and judges nothing.
 //
-// Usage: orv480-xmlbench [--rounds N] [--only GROUP]      (GROUP: modules limits catalogue document new)
+// With --instructions, each variant runs under valgrind --tool=callgrind instead, which counts the
+// instructions of the measured run alone (the warm-up run is not counted); the counts do not
+// depend on the machine's load. quorin-host new is left out there (bench/orv480-newbench.sh
+// counts it), and so are the 100,000 entries (about five minutes a variant under callgrind).
+//
+// Usage: orv480-xmlbench [--rounds N] [--only GROUP] [--instructions]   (GROUP: modules limits catalogue document new)
 //        orv480-xmlbench --variant NAME --count N [--file PATH]   (one measurement, printed as one line)
 
 #include "host/data/CSequenceDocument.h"
@@ -210,7 +215,12 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-qint64 heapInUse() { return qint64(mallinfo2().uordblks); }
+// Blocks from the arenas and those malloc maps on their own (large lists and texts).
+qint64 heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
 
 // The process's resident size.
 qint64 residentBytes()
@@ -226,7 +236,12 @@ struct Figure {
     // The heap in use that the measured run left behind; the resident size the first run added
     // (memory freed in between stays with the process).
     qint64 heapBytes = 0, residentBytes = 0;
+    double instructions = 0; // callgrind's count, in --instructions
 };
+
+// The run whose figures are taken, in a function of its own so that callgrind counts it alone
+// (--toggle-collect).
+__attribute__((noinline)) void measuredRun(const std::function<void()>& run) { run(); }
 
 // Runs `run` once to warm the heap, then measures the second run. `drop` ends what a run made;
 // the heap is read before it.
@@ -243,7 +258,7 @@ Figure measure(
     QElapsedTimer wall;
     const double cpu0 = threadCpuMs();
     wall.start();
-    run();
+    measuredRun(run);
     f.cpuMs = threadCpuMs() - cpu0;
     f.wallMs = double(wall.nsecsElapsed()) / 1e6;
     f.heapBytes = heapInUse() - heap0;
@@ -445,8 +460,21 @@ double median(std::vector<double> v)
 }
 
 struct Samples {
-    std::vector<double> cpu, wall, heap, resident;
+    std::vector<double> cpu, wall, heap, resident, instructions;
 };
+
+// The instructions callgrind counted, from its output file ("totals:" or "summary:").
+double callgrindTotal(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        if (line.startsWith("totals:") || line.startsWith("summary:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -474,7 +502,8 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const int rounds = std::max(1, option(QStringLiteral("--rounds"), QStringLiteral("5")).toInt());
+    const bool instructions = args.contains(QStringLiteral("--instructions"));
+    const int rounds = std::max(1, option(QStringLiteral("--rounds"), instructions ? QStringLiteral("1") : QStringLiteral("5")).toInt());
     const QString only = option(QStringLiteral("--only"), {});
     QTemporaryDir work;
     const QString templatePath = QStringLiteral(QUORIN_SOURCE_DIR "/bench/data/iec60601-results.xml");
@@ -505,21 +534,37 @@ int main(int argc, char** argv)
     for (int tests : {100, 1000, 5000})
         comparisons.push_back({QStringLiteral("new"), QStringLiteral("new"), tests, QStringLiteral("new-model"), QStringLiteral("new-bare"),
             work.filePath(QStringLiteral("new-%1.xml").arg(tests))});
-    if (!only.isEmpty())
-        comparisons.erase(std::remove_if(comparisons.begin(), comparisons.end(), [&](const Comparison& c) { return c.group != only; }),
-            comparisons.end());
+    comparisons.erase(std::remove_if(comparisons.begin(), comparisons.end(),
+                          [&](const Comparison& c) {
+                              return (!only.isEmpty() && c.group != only)
+                                  || (instructions && (c.group == QLatin1String("new") || c.count > 10000));
+                          }),
+        comparisons.end());
 
     // One process per figure.
     const auto run = [&](const QString& variant, const Comparison& c) -> std::optional<Figure> {
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!instructions) p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList a {QStringLiteral("--variant"), variant, QStringLiteral("--count"), QString::number(c.count)};
         if (!c.file.isEmpty()) a << QStringLiteral("--file") << c.file;
-        p.start(QCoreApplication::applicationFilePath(), a);
-        if (!p.waitForFinished(1800000) || p.exitCode() != 0) return std::nullopt;
+        const QString counts = work.filePath(QStringLiteral("callgrind.out"));
+        if (instructions) {
+            QFile::remove(counts);
+            a.prepend(QCoreApplication::applicationFilePath());
+            a.prepend(QStringLiteral("--toggle-collect=*measuredRun*"));
+            a.prepend(QStringLiteral("--callgrind-out-file=") + counts);
+            a.prepend(QStringLiteral("--tool=callgrind"));
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start(QStringLiteral("valgrind"), a);
+        } else {
+            p.start(QCoreApplication::applicationFilePath(), a);
+        }
+        if (!p.waitForFinished(3600000) || p.exitCode() != 0) return std::nullopt;
         const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (f.size() < 4) return std::nullopt;
-        return Figure {f[0].toDouble(), f[1].toDouble(), f[2].toLongLong(), f[3].toLongLong()};
+        Figure figure {f[0].toDouble(), f[1].toDouble(), f[2].toLongLong(), f[3].toLongLong()};
+        if (instructions && (figure.instructions = callgrindTotal(counts)) < 0) return std::nullopt;
+        return figure;
     };
 
     std::map<QString, Samples> samples; // by comparison index and variant
@@ -541,11 +586,25 @@ int main(int argc, char** argv)
                 s.wall.push_back(f->wallMs);
                 s.heap.push_back(double(f->heapBytes));
                 s.resident.push_back(double(f->residentBytes));
+                s.instructions.push_back(f->instructions);
             }
         }
         std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
     }
 
+    if (instructions) {
+        std::printf("Instructions of the measured run (callgrind, after one warm-up run), each variant in a process of its own;\n"
+                    "medians of %d rounds. x: the model's count over the bare DOM's.\n\n",
+            rounds);
+        std::printf("%-10s %-10s %7s | %14s %14s %6s\n", "group", "what", "entries", "model Ir", "bare Ir", "x");
+        for (size_t i = 0; i < comparisons.size(); ++i) {
+            const Comparison& c = comparisons[i];
+            const double m = median(samples[key(i, c.model)].instructions), b = median(samples[key(i, c.bare)].instructions);
+            std::printf(
+                "%-10s %-10s %7d | %14.0f %14.0f %6.2f\n", qPrintable(c.group), qPrintable(c.what), c.count, m, b, b > 0 ? m / b : 0);
+        }
+        return 0;
+    }
     std::printf("Medians of %d rounds; each figure from a process of its own, measured after one warm-up run.\n"
                 "cpu: processor time of the measuring thread (for new: of the host program); wall: elapsed time;\n"
                 "heap: the heap in use that a load leaves (malloc's count); rss: the resident size the first load adds.\n"
