@@ -2,8 +2,8 @@
 
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/core/CPlugInORV480.h"
-#include "quorinORV480/core/MMiscTools.h"
-#include "quorinORV480/core/MXmlUtils.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 

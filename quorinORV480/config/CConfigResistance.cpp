@@ -2,7 +2,7 @@
 
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
-#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/dialogs/FConfigResistance.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"

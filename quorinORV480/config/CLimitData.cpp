@@ -7,7 +7,7 @@
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ICustomControl.h"

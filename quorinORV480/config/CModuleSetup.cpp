@@ -13,7 +13,7 @@
 #include "hostapi/IXmlNodeList.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/dialogs/FElementSetup.h"
 

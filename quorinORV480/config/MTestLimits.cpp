@@ -5,7 +5,7 @@
 #include "CConfigResistance.h"
 #include "CConfigTestGroup.h"
 #include "LimitKeyTables.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/_COrvTestOptions.h"

@@ -1,6 +1,6 @@
 #include "CPlugInSetup.h"
 
-#include "PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "platform/ClassRegistry.h"

@@ -1,7 +1,7 @@
 #include "MModuleUtils.h"
 
-#include "ClassInterface.h"
-#include "IAutoTest.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitView.h"
@@ -16,7 +16,7 @@
 #include "CPlugInORV480.h"
 #include "CTestMulti.h"
 #include "MGlobalTestGuide.h"
-#include "MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleFilter.h"
