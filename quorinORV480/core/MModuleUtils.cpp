@@ -82,6 +82,7 @@ com::Ptr<CPlugInORV480> GetPlugIn() { return plugInSlot(); }
 void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn)
 {
     plugInSlot() = plugIn;
+    IPlugInSettings::setCurrent(plugIn);
 }
 
 QString ModuleClassName(int32_t classId, bool aamiNames)
