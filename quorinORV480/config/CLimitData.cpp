@@ -5,7 +5,7 @@
 #include "IPlugInSettings.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"

@@ -14,7 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 
 #include <QWidget>
 

@@ -6,7 +6,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 
 #include <QFileInfo>
 
