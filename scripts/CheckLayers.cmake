@@ -21,9 +21,6 @@ set(_layer_. 5)
 
 # Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/.
 set(_known_upward
-  "config/CConfigECG.cpp -> dialogs/FConfigECG.h"
-  "config/CConfigResistance.cpp -> dialogs/FConfigResistance.h"
-  "config/CConfigTestGroup.cpp -> dialogs/FConfigTestGroup.h"
   "config/CModule.cpp -> core/MModuleUtils.h"
   "config/MTestLimits.cpp -> core/MGlobalVTI.h"
   "core/CAutoRunSetup.cpp -> run/FCalibrate.h"
