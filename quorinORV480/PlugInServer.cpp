@@ -7,6 +7,7 @@
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
 #include "quorinORV480/results/XDetailedResult.h"
+#include "quorinORV480/run/RunPrompts.h"
 
 namespace {
 com::ClassEntry preferencesPage()
@@ -64,6 +65,13 @@ const com::ServerDescription& serverDescription()
 
 // The pages and editors the host creates by class id in the process that loaded the library,
 // registered or not.
+// The run state's prompts, as the run's forms show them.
+struct RunPromptsRegistrar {
+    RunPromptsRegistrar() { IRunPrompts::setCurrent(&prompts); }
+    ~RunPromptsRegistrar() { IRunPrompts::setCurrent(nullptr); }
+    RunPrompts prompts;
+} runPromptsRegistrar;
+
 const com::LocalRegistrar localClasses(
     {preferencesPage(), moduleSetupEditor(), resultModuleSetupView(), ecgDialog(), resistanceDialog(), testGroupDialog()});
 } // namespace

@@ -23,9 +23,6 @@ set(_layer_. 5)
 set(_known_upward
   "config/CModule.cpp -> core/MModuleUtils.h"
   "config/MTestLimits.cpp -> core/MGlobalVTI.h"
-  "core/CAutoRunSetup.cpp -> run/FCalibrate.h"
-  "core/CAutoRunSetup.cpp -> run/FConnectLeads.h"
-  "core/CAutoRunSetup.cpp -> run/FHaltOnFail.h"
   "core/CTestMulti.cpp -> run/MSequencer.h"
   "core/CTestSingle.cpp -> run/FECGResult.h"
   "core/CTestSingle.cpp -> run/FMultiTest.h"
