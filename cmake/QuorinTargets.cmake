@@ -1,25 +1,3 @@
-# Every directory lists its sources by glob so that new classes need no edit here.
-function(quorin_sources out dir)
-  file(GLOB _s CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  set(${out} ${_s} PARENT_SCOPE)
-endfunction()
-
-# Precompiled headers for the large test binaries: GoogleTest and the Qt headers every test
-# includes. Small targets build faster without (the header costs more than it saves there).
-option(QUORIN_TEST_PCH "Precompiled headers for test binaries with many sources" OFF)
-set(QUORIN_TEST_PCH_MIN_SOURCES 8 CACHE STRING "Sources a test binary needs before it gets precompiled headers")
-function(quorin_test_pch target sources)
-  if(NOT QUORIN_TEST_PCH)
-    return()
-  endif()
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources _count)
-  if(_count GREATER_EQUAL QUORIN_TEST_PCH_MIN_SOURCES)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QString> <QStringList> <QVariant> <QList> <QObject>
-                              <QWidget> <functional> <memory> <optional> <vector>)
-  endif()
-endfunction()
-
 # A GoogleTest binary with our shared test main (offscreen platform, QApplication), registered
 # with ctest as SHARDS processes (default 1) that each run their share of the program's tests
 # (GoogleTest's own sharding: every SHARDS-th test). Starting a test process costs 0.1 to 0.25 s
@@ -42,7 +20,6 @@ function(quorin_add_test name)
   cmake_parse_arguments(T "TIMING" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quorin_testmain ${T_LIBS} GTest::gtest)
-  quorin_test_pch(${name} "${T_SOURCES}")
   if(T_TIMING)
     set(_resources cpu:1)
     set(_cost 10)
@@ -85,22 +62,4 @@ function(quorin_write_test_resources)
   file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
        "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
        "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ] } ] }\n")
-endfunction()
-
-# Turns on moc for a target whose sources come from a glob. A class added to an existing build
-# must reach moc too, but moc's step only watches the headers it saw before: when the list of
-# sources changes, its stamp is removed so that it runs again.
-function(quorin_automoc target)
-  get_target_property(_srcs ${target} SOURCES)
-  string(REPLACE ";" "\n" _text "${_srcs}")
-  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-  set(_old "")
-  if(EXISTS ${_list})
-    file(READ ${_list} _old)
-  endif()
-  if(NOT _old STREQUAL "${_text}\n")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-    file(WRITE ${_list} "${_text}\n")
-  endif()
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
 endfunction()

@@ -1,9 +1,13 @@
-#include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/dialogs/FConfigECG.h"
+#include "quorinORV480/dialogs/FConfigResistance.h"
+#include "quorinORV480/dialogs/FConfigTestGroup.h"
+#include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/results/XDetailedResult.h"
+#include "quorinORV480/run/RunPrompts.h"
 
 namespace {
 com::ClassEntry preferencesPage()
@@ -19,6 +23,24 @@ com::ClassEntry resultModuleSetupView()
 {
     return com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
                                                QStringLiteral("Result module setup view"));
+}
+
+// The configurations' dialogs, which the configurations create by ProgID: the model does not know
+// its dialogs' classes.
+com::ClassEntry ecgDialog()
+{
+    return com::classEntry<FConfigECG>(com::guid("{72D091AC-8AF9-4BCD-AC88-79195160C75B}"), QStringLiteral("QuorinORV480.FConfigECG"),
+        QStringLiteral("ECG test configuration dialog"));
+}
+com::ClassEntry resistanceDialog()
+{
+    return com::classEntry<FConfigResistance>(com::guid("{23B1A15C-C7B1-4E24-A25D-15BFE0CA4657}"),
+        QStringLiteral("QuorinORV480.FConfigResistance"), QStringLiteral("Resistance test configuration dialog"));
+}
+com::ClassEntry testGroupDialog()
+{
+    return com::classEntry<FConfigTestGroup>(com::guid("{48A5C5CE-BDB5-4C3E-90DB-73DD11EBA35F}"),
+        QStringLiteral("QuorinORV480.FConfigTestGroup"), QStringLiteral("Test group configuration dialog"));
 }
 
 // The classes the plug-in library publishes; each creatable class adds its entry here.
@@ -43,7 +65,15 @@ const com::ServerDescription& serverDescription()
 
 // The pages and editors the host creates by class id in the process that loaded the library,
 // registered or not.
-const com::LocalRegistrar localClasses({preferencesPage(), moduleSetupEditor(), resultModuleSetupView()});
+// The run state's prompts, as the run's forms show them.
+struct RunPromptsRegistrar {
+    RunPromptsRegistrar() { IRunPrompts::setCurrent(&prompts); }
+    ~RunPromptsRegistrar() { IRunPrompts::setCurrent(nullptr); }
+    RunPrompts prompts;
+} runPromptsRegistrar;
+
+const com::LocalRegistrar localClasses(
+    {preferencesPage(), moduleSetupEditor(), resultModuleSetupView(), ecgDialog(), resistanceDialog(), testGroupDialog()});
 } // namespace
 
 QUORIN_COM_SERVER(serverDescription)

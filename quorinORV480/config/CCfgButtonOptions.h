@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/core/ClassInterface.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 // Which test-guide commands the operator may use under a group or resistance test.

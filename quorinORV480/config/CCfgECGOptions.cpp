@@ -1,7 +1,7 @@
 #include "CCfgECGOptions.h"
 
 #include "ConfigErrors.h"
-#include "quorinORV480/core/MXmlUtils.h"
+#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"

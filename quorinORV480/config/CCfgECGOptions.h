@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/core/ClassInterface.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 // The ECG test's options: waveform and duration of the analyzer's ECG output.

@@ -5,7 +5,7 @@
 #include "CModuleSetup.h"
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
-#include "quorinORV480/core/MXmlUtils.h"
+#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"

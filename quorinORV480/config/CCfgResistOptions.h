@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/core/ClassInterface.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 // The options of the resistance tests 400, 700 and 800.

@@ -1,9 +1,8 @@
 #include "CCfgTestOptions.h"
 
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/CPlugInORV480.h"
-#include "quorinORV480/core/MMiscTools.h"
-#include "quorinORV480/core/MXmlUtils.h"
+#include "IPlugInSettings.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 
@@ -15,7 +14,7 @@ CCfgTestOptions::CCfgTestOptions()
 {
     // A delay below one second is taken as one, as a load takes it: otherwise options that were
     // never loaded (a group stored without test options) would save a 0 that reloads as 1.
-    if (const com::Ptr<CPlugInORV480> p = MModuleUtils::GetPlugIn()) PolaritySwitchingDelay = StoredPolarityDelay(p->PolarityDelay());
+    if (const Ptr<IPlugInSettings> p = IPlugInSettings::current()) PolaritySwitchingDelay = StoredPolarityDelay(p->PolarityDelay());
     else PolaritySwitchingDelay = StoredPolarityDelay(MMiscTools::ReadPolarityDelay());
 }
 

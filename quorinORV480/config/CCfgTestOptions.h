@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/core/ClassInterface.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 // The run and measurement options of a test group. Codes are the instrument library's enums;

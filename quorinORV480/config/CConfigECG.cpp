@@ -3,11 +3,11 @@
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
 #include "hostapi/Host.h"
-#include "quorinORV480/dialogs/FConfigECG.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestGuideSettings.h"
 #include "hostapi/IXmlElement.h"
+#include "platform/ClassRegistry.h"
 
 namespace {
 const QString kEcgClass = QStringLiteral("CConfigECG");
@@ -41,7 +41,7 @@ Ptr<IConfigData> CConfigECG::Clone()
 Ptr<IDialog> CConfigECG::CreateDialog()
 {
     try {
-        const Ptr<IDialog> form = com::make<FConfigECG>();
+        const Ptr<IDialog> form = com::createObject<IDialog>(QStringLiteral("QuorinORV480.FConfigECG"));
         form->Initialize(com::toVariant(self<IConfigData>()));
         return form;
     } catch (...) {

@@ -2,13 +2,13 @@
 
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
-#include "quorinORV480/core/MMiscTools.h"
-#include "quorinORV480/dialogs/FConfigResistance.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IReport.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/base/MMiscTools.h"
 
 namespace {
 const QString kResistanceClass = QStringLiteral("CConfigResistance");
@@ -35,7 +35,7 @@ Ptr<IDialog> CConfigResistance::CreateDialog()
 {
     Ptr<IDialog> dialog;
     com::skip([&] {
-        const Ptr<IDialog> form = com::make<FConfigResistance>();
+        const Ptr<IDialog> form = com::createObject<IDialog>(QStringLiteral("QuorinORV480.FConfigResistance"));
         form->Initialize(com::toVariant(self<IConfigData>()));
         dialog = form;
     });

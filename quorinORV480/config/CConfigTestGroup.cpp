@@ -3,14 +3,14 @@
 #include "ConfigErrors.h"
 #include "ConfigGlobals.h"
 #include "ConfigXml.h"
-#include "quorinORV480/core/MMiscTools.h"
-#include "quorinORV480/dialogs/FConfigTestGroup.h"
-#include "quorinORV480/core/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IReport.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"
+#include "platform/ClassRegistry.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/MXmlUtils.h"
 
 namespace {
 const QString kTestGroupClass = QStringLiteral("CConfigTestGroup");
@@ -68,7 +68,7 @@ Ptr<IDialog> CConfigTestGroup::CreateDialog()
 {
     Ptr<IDialog> dialog;
     com::skip([&] {
-        const Ptr<IDialog> form = com::make<FConfigTestGroup>();
+        const Ptr<IDialog> form = com::createObject<IDialog>(QStringLiteral("QuorinORV480.FConfigTestGroup"));
         form->Initialize(com::toVariant(self<IConfigData>()));
         dialog = form;
     });

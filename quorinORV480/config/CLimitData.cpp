@@ -1,13 +1,12 @@
 #include "CLimitData.h"
 
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "ConfigErrors.h"
 #include "ConfigGlobals.h"
+#include "IPlugInSettings.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/FElementSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ICustomControl.h"
@@ -212,7 +211,7 @@ Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& 
     return host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
         const int32_t testId = m_owner->TestID();
         Ptr<IStandard> standard;
-        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn()) standard = plugIn->GetTemplateStandard(testId, source, name);
+        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current()) standard = plugIn->GetTemplateStandard(testId, source, name);
         if (!standard) {
             standard = newStandard();
             standard->Init(source, name, 1);

@@ -10,7 +10,7 @@
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
 #include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/core/PlugInErrors.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "platform/Com.h"
 
 #include <QHash>

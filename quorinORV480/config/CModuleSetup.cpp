@@ -1,9 +1,9 @@
 #include "CModuleSetup.h"
 
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "CModule.h"
 #include "CModuleCollection.h"
 #include "CModuleGroup.h"
+#include "IPlugInSettings.h"
 #include "hostapi/Host.h"
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
@@ -13,9 +13,8 @@
 #include "hostapi/IXmlNodeList.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/core/MMiscTools.h"
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/FElementSetup.h"
 
 #include <QWidget>
 
@@ -45,7 +44,7 @@ void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
 CModuleSetup::CModuleSetup() : m_entries(com::make<CModuleCollection>())
 {
     com::skip([&] {
-        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn())
+        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current())
             m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
         else
             m_nomenclature = MMiscTools::ReadNomenclature();
@@ -315,7 +314,7 @@ void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& conte
         }
 
         // Park a fresh copy of the device data for the next result that loads.
-        if (const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn())
+        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current())
             if (const Ptr<CModuleSetup> device = plugIn->DUTModuleSetup())
                 plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kModuleSetupSource));
     });

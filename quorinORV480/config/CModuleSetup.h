@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConfigErrors.h"
-#include "quorinORV480/core/ClassInterface.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IInfoList.h"

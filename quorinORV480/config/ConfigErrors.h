@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 
 #include <cstdint>
 

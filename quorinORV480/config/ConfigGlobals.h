@@ -2,7 +2,7 @@
 
 // Process-wide values that the configuration model keeps for other parts of the plug-in.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 #include <QList>

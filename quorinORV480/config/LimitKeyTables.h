@@ -10,7 +10,7 @@
 // Under AAMI terms (nomenclature 1) "B" carries non-isolated, "CF" isolated parts and no "BF" key
 // is made. The measurement type (0 AC+DC, 1 AC, 2 DC) of the test's options picks the suffix.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QString>
 #include <QStringList>

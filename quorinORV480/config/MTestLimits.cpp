@@ -1,11 +1,10 @@
 #include "MTestLimits.h"
 
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "CConfigResistance.h"
 #include "CConfigTestGroup.h"
+#include "IPlugInSettings.h"
 #include "LimitKeyTables.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
@@ -23,7 +22,7 @@ namespace MTestLimits {
 namespace {
 const QString kTestLimitsSource = QStringLiteral("MTestLimits");
 
-int32_t nomenclature() { return MModuleUtils::GetPlugIn()->Nomenclature(); }
+int32_t nomenclature() { return IPlugInSettings::current()->Nomenclature(); }
 
 bool singleValuePath(const Ptr<IAutoTest>& test)
 {

@@ -11,7 +11,7 @@
 //   module path: the same without resistance options.
 // No options count as AC+DC. None of these operations handles errors.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 class IAutoTest;

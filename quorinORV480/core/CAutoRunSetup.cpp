@@ -1,28 +1,24 @@
 #include "CAutoRunSetup.h"
 
-#include "IAutoTest.h"
+#include "IRunPrompts.h"
 #include "MElementCalls.h"
 #include "MError.h"
-#include "MGlobalVTI.h"
-#include "MMiscTools.h"
-#include "PlugInErrors.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/run/FConnectLeads.h"
-#include "quorinORV480vti/_COrvVti.h"
 #include "MGlobalTestGuide.h"
+#include "MGlobalVTI.h"
 #include "MModuleUtils.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
-
-#include "quorinORV480/run/FCalibrate.h"
-#include "quorinORV480/run/FHaltOnFail.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 CAutoRunSetup::CAutoRunSetup() = default;
 CAutoRunSetup::~CAutoRunSetup() = default;
@@ -100,12 +96,7 @@ int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CM
         if (!group) return 0;
         const Ptr<CConfigTestGroup> cfg = core::asClass<CConfigTestGroup>(group->Configuration());
         if (!cfg->Test()->HaltOnTestFailure) return 0;
-        FHaltOnFail form;
-        form.Initialize(test, measurement, cfg->Buttons());
-        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
-        const int32_t answer = form.Display();
-        m_useOnAll = form.UseOnAll();
-        return answer;
+        return IRunPrompts::get().HaltOnFail(test, measurement, cfg->Buttons(), m_useOnAll);
     });
 }
 
@@ -113,14 +104,7 @@ void CAutoRunSetup::ShowLeadConnectForm(int16_t firstLead)
 {
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
     if (vti->InHighVoltageMode()) return;
-    bool cancelled = false;
-    {
-        FConnectLeads form;
-        form.Initialize(m_selected, firstLead);
-        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
-        form.Display();
-        cancelled = form.Cancel();
-    }
+    const bool cancelled = IRunPrompts::get().ConnectLeads(m_selected, firstLead);
     if (!cancelled) return;
     State = 1;
     if (vti) vti->setStopFlagForAPScreen(true);
@@ -131,11 +115,5 @@ void CAutoRunSetup::ShowLeadConnectForm(int16_t firstLead)
 void CAutoRunSetup::ShowCalibrationForm()
 {
     if (Calibrated) return;
-    com::skip([&] {
-        FCalibrate form;
-        form.Initialize();
-        if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
-        form.Display();
-        Calibrated = !form.Cancel();
-    });
+    com::skip([&] { Calibrated = IRunPrompts::get().Calibrate(); });
 }

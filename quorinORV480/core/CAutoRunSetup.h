@@ -5,8 +5,8 @@
 // current module selection, the lead configuration of the instance about to run, the stop state,
 // the calibration flag, and the operator prompts of a run.
 
-#include "ClassInterface.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"

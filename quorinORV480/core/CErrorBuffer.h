@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "platform/ComError.h"
 
 // A snapshot of an error, kept while other calls (that may fail themselves) run, and raised again

@@ -4,7 +4,7 @@
 #include "CTestGroup.h"
 #include "CTestMulti.h"
 #include "CTestSingle.h"
-#include "IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "MModuleUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"

@@ -3,11 +3,12 @@
 // The plug-in object the host creates: identity, icons, settings, the catalogue of template test
 // elements, creation of test elements by test ID, and the device data kept with the device.
 
-#include "ClassInterface.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "CPlugInSetup.h"
 #include "hostapi/IPlugIn.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/config/IPlugInSettings.h"
 
 class IXmlElement;
 
@@ -25,7 +26,7 @@ protected:
 
 inline constexpr com::Guid CLSID_CPlugInORV480 = com::guid("{80D5B87A-00EB-49B6-B591-F3EBBE3E7D03}");
 
-class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn> {
+class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInSettings> {
     QUORIN_CLASS_INTERFACE("{0B5E3D7A-6C21-4F8E-9D4B-2A7C1E5F3B90}")
 public:
     static const QString& ProgID();
@@ -42,13 +43,13 @@ public:
     Ptr<CPlugInSetup> PlugInSetup() const { return m_setup; }
     // A copy of the template element's standard with that source and name (without its "::BF"
     // limits under AAMI terms), or Nothing.
-    virtual Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name);
+    Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) override;
 
     // The module setup parked for the next result that loads (set when a module setup loads while
     // there is device data), and the device data made by the last CreateDUTData.
-    virtual Ptr<CModuleSetup> PendingModuleSetup() { return m_pending; }
-    virtual void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) { m_pending = setup; }
-    virtual Ptr<CModuleSetup> DUTModuleSetup() { return m_dut; }
+    Ptr<CModuleSetup> PendingModuleSetup() override { return m_pending; }
+    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { m_pending = setup; }
+    Ptr<CModuleSetup> DUTModuleSetup() override { return m_dut; }
     void setDUTModuleSetup(const Ptr<CModuleSetup>& setup) { m_dut = setup; }
 
     // The bitmap of the icon rule: size 0 16x16, 1 32x16, 2 32x32; a null icon when there is none.
@@ -75,8 +76,8 @@ public:
 
     // The settings' nomenclature (0 IEC terms, 1 AAMI terms) and polarity switching delay
     // (seconds); 0 before Initialize.
-    virtual int32_t Nomenclature();
-    virtual int32_t PolarityDelay();
+    int32_t Nomenclature() override;
+    int32_t PolarityDelay() override;
 
 private:
     Ptr<ITestContainer> LoadTemplate(const Ptr<CPlugInSetup>& setup);

@@ -1,12 +1,12 @@
 #include "CPlugInSetup.h"
 
-#include "PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 // The plug-in's settings: the catalogue file, the nomenclature of applied-part classes and the
 // polarity switching delay, kept in the registry under the plug-in's key.
 
-#include "ClassInterface.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ISetup.h"
 
 class IRegistryKey;

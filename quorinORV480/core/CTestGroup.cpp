@@ -2,7 +2,7 @@
 
 #include "MElementCalls.h"
 #include "MGlobalTestGuide.h"
-#include "MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "MModuleUtils.h"
 #include "CPlugInORV480.h"
 #include "hostapi/Host.h"

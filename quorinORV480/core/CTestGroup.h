@@ -4,9 +4,9 @@
 // plug-ins. Its Perform shows the test-guide window for the group and steps through the children
 // on the operator's command.
 
-#include "ClassInterface.h"
-#include "IAutoTest.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 

@@ -5,9 +5,9 @@
 // once per reading; in all-leads mode the element attributes each reading to its module and lead
 // by counting, with run cursors it keeps from one call to the next.
 
-#include "ClassInterface.h"
-#include "IAutoTest.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ITestElement.h"
 
 #include <QList>

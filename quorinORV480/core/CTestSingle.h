@@ -4,9 +4,9 @@
 // 700, 800 and the ECG test 2100): its run measures, judges, asks the operator where the options
 // say so, and keeps the accepted measurements in its result.
 
-#include "ClassInterface.h"
-#include "IAutoTest.h"
-#include "PlugInExport.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ITestElement.h"
 
 class IHostTestElement;

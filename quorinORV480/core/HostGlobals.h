@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 namespace plugin {
 // Drops the plug-in library's references to the host's global services, so that the next use

@@ -4,7 +4,7 @@
 // the runners, the run prompts and the result list reach it. The window itself lives in run/
 // (FTestGuide) and registers itself with MGlobalTestGuide; tests put a scripted window in its place.
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 class CModuleSetup;

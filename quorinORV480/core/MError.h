@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include "MGlobalVTI.h"
 
 #include "CErrorBuffer.h"
-#include "IAutoTest.h"
-#include "PlugInErrors.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IMtiData.h"

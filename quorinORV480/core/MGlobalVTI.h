@@ -3,7 +3,7 @@
 // The instrument session of the process (at most one, open for one automatic run or one lead
 // calibration), the options each test hands to it, and the names of leads and ECG waveforms.
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 #include "quorinORV480vti/OrvEnums.h"
 

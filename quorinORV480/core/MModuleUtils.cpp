@@ -1,7 +1,7 @@
 #include "MModuleUtils.h"
 
-#include "ClassInterface.h"
-#include "IAutoTest.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitView.h"
@@ -16,7 +16,7 @@
 #include "CPlugInORV480.h"
 #include "CTestMulti.h"
 #include "MGlobalTestGuide.h"
-#include "MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleFilter.h"
@@ -82,6 +82,7 @@ com::Ptr<CPlugInORV480> GetPlugIn() { return plugInSlot(); }
 void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn)
 {
     plugInSlot() = plugIn;
+    IPlugInSettings::setCurrent(plugIn);
 }
 
 QString ModuleClassName(int32_t classId, bool aamiNames)

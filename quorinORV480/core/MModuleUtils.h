@@ -3,7 +3,7 @@
 // The small module, class and lead helpers that the elements, the run, the configuration model and
 // the result views share, and the reference to the plug-in object.
 
-#include "PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QApplication>
 #include <QComboBox>

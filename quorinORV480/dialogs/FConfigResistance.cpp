@@ -5,7 +5,7 @@
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "platform/WinCalls.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QFrame>
 #include <QLabel>

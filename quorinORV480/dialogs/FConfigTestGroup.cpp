@@ -12,11 +12,11 @@
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QApplication>
 #include <QCheckBox>

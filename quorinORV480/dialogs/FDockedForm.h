@@ -2,7 +2,7 @@
 
 #include "hostapi/ICallBack.h"
 #include "hostapi/IDialog.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "hostapi/IHelpText.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 
 #include <QEvent>

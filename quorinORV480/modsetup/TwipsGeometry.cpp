@@ -1,6 +1,6 @@
 #include "TwipsGeometry.h"
 
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QRect>
 

@@ -2,7 +2,7 @@
 
 #include "platform/Vb.h"
 #include "platform/WinCalls.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -8,6 +8,7 @@
 #include "hostapi/IReport.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"

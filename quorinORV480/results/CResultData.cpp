@@ -1,6 +1,6 @@
 #include "CResultData.h"
 
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 
 #include "CMeasurement.h"
 #include "MResultOutcome.h"

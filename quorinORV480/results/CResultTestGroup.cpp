@@ -20,7 +20,7 @@
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 

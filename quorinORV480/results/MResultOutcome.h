@@ -2,7 +2,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/IResultOutcome.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 // How the run of a result ended (resoutcome::Complete, Stopped, AnalyzerError, NoReading,
 // Incomplete) as the results keep, store and print it.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 // What the result of an element says to the technician, read from its status and how its run
 // ended: passed, failed, not applicable, not judged (it ran, nothing failed, and a reading has no

@@ -1,7 +1,5 @@
 #include "MResultXml.h"
 
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILoadContext.h"
@@ -10,6 +8,7 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/config/IPlugInSettings.h"
 
 namespace MResultXml {
 
@@ -29,7 +28,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, source, 4);
 
             // The device's module setup parked for this result, when it has modules.
-            const com::Ptr<CPlugInORV480> plugIn = MModuleUtils::GetPlugIn();
+            const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current();
             Ptr<CModuleSetup> parked;
             com::skip([&] {
                 if (!takeParked) return;

@@ -5,7 +5,7 @@
 
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 // The fonts of the run windows by their design names (Verdana, Tahoma, Arial), falling back to a
 // condensed sans face where those are missing, so that texts keep about their design width.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QFont>
 

@@ -11,11 +11,11 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
 

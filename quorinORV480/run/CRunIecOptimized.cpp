@@ -6,7 +6,7 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "hostapi/ITestElement.h"
 

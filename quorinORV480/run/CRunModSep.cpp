@@ -11,7 +11,7 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"

@@ -1,6 +1,6 @@
 #include "FAbortOption.h"
 
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "platform/Com.h"
 #include "platform/WinCalls.h"
 

@@ -1,16 +1,16 @@
 #include "FCalibrate.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Timing.h"
 #include "hostapi/ITestSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "FConnectLeads.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "XLineDraw.h"
 #include "XPatLeadSetup.h"
 #include "quorinORV480/config/CModule.h"

@@ -1,7 +1,7 @@
 #include "FMultiTest.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"

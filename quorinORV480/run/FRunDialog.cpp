@@ -1,7 +1,7 @@
 #include "FRunDialog.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Vb.h"

@@ -8,7 +8,7 @@
 // A dialog's buttons end the display with a result code (done); the operator hook answers with
 // the same codes. The close box ends it through closeBox, which each dialog gives its meaning.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quorinORV480/core/ITestGuideWindow.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ICallBackSource.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"

@@ -5,7 +5,7 @@
 // icons), "RUN:JACKPANEL" (106 x 77), "RUN:LEADSTRIP" (386 x 34), "RUN:CALIBRATE" (64 x 48),
 // "TG:MODSETUP" (32 x 34, the test guide's module setup pane).
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPixmap>
 #include <QString>

@@ -10,7 +10,7 @@
 // "OPEN". A test whose group asks for both applied-part states runs floating first (state empty),
 // then earthed.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
 class CAutoRunSetup;

@@ -1,6 +1,6 @@
 #include "XLineDraw.h"
 
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "platform/WinCalls.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "XPatLeadInfo.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "hostapi/Host.h"
 #include "platform/Vb.h"

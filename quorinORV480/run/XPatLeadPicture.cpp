@@ -1,6 +1,6 @@
 #include "XPatLeadPicture.h"
 
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"

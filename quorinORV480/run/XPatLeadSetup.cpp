@@ -1,7 +1,7 @@
 #include "XPatLeadSetup.h"
 
 #include "CRunFont.h"
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "platform/Vb.h"
 #include "quorinORV480/config/CModuleSetup.h"

@@ -1,6 +1,6 @@
 #include "XTwipsControl.h"
 
-#include "CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 
 XTwipsControl::XTwipsControl(QWidget* parent) : QWidget(parent) {}
 

@@ -3,7 +3,7 @@
 // A user control whose container places it in twips: Left, Top, Width and Height keep the values
 // given (as the container reads them back) and set the widget's geometry in pixels.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 

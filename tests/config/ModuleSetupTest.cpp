@@ -2,7 +2,7 @@
 // (add, remove, group, replace, swap) under both nomenclatures; lookups, class conversion, the
 // information template and deep copies.
 
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "ModuleFixtures.h"
 #include "platform/Registry.h"
 #include "quorinORV480/config/CModuleCollection.h"

@@ -10,7 +10,7 @@
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleFilterItem.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "ModuleFixtures.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <gtest/gtest.h>

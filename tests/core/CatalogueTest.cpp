@@ -17,7 +17,7 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlService.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 

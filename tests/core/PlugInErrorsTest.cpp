@@ -5,7 +5,7 @@
 
 #include "host/services/HostErrorTexts.h"
 #include "platform/ComError.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/VtiErrorTable.h"
 
 #include <QDirIterator>

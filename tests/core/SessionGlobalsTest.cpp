@@ -21,9 +21,9 @@
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/core/HostGlobals.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/COrvVti.h"
 #include "host/data/CMlcService.h"
 

@@ -3,7 +3,7 @@
 #include "CatalogueFixtures.h"
 
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/base/MMiscTools.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/dialogs/FConfigResistance.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "platform/WinCalls.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "hostapi/ICustomControl.h"
 #include "hostapi/IHelpText.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/dialogs/XOptionButtonEx.h"
 #include "quorinORV480/dialogs/XPlugInPreferences.h"

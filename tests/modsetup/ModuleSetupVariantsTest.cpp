@@ -4,7 +4,7 @@
 #include "hostapi/IResultData.h"
 #include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"

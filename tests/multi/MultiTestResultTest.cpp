@@ -10,7 +10,7 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
 #include "hostapi/IReport.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 
 #include <QLabel>

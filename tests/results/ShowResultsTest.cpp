@@ -6,7 +6,7 @@
 #include "host/data/CTestSetup.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/core/CTestMulti.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"

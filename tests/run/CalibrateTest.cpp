@@ -10,7 +10,7 @@
 #include "orvsim/Simulator.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Timing.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/run/FCalibrate.h"
 #include "quorinORV480vti/_COrvVti.h"

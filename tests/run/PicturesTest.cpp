@@ -5,7 +5,7 @@
 
 #include "platform/WinCalls.h"
 #include "quorinORV480/modsetup/XModuleName.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/run/MRunPictures.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadInfo.h"

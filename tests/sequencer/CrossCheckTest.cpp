@@ -17,7 +17,7 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "quorinORV480/config/CLimitData.h"
-#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480vti/COrvVti.h"

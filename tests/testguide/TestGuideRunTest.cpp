@@ -34,7 +34,7 @@
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/run/FTestGuide.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
-#include "quorinORV480/run/CTwips.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/results/ResultListDelegate.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"

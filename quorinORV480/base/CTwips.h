@@ -3,7 +3,7 @@
 // Positions and sizes of the run windows are given in twips (1440 an inch); these helpers turn
 // them into pixels at the platform's scale.
 
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QRect>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hostapi/IDialog.h"
-#include "quorinORV480/core/PlugInExport.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the configuration model and the results ask of the plug-in object: its settings, a template
+// test's standards and the device data it keeps. The plug-in object registers itself here once the
+// host initialised it, so that the model need not know the plug-in object's class.
+
+#include "hostapi/HostTypes.h"
+
+#include <QString>
+#include <cstdint>
+
+class CModuleSetup;
+class IStandard;
+
+class QUORIN_INTERFACE_VISIBILITY IPlugInSettings : public com::IUnknown {
+public:
+    COM_INTERFACE_ID("{BAEF0404-21F2-4984-9F27-DD834DAFEDBE}")
+    // 0 IEC terms, 1 AAMI terms.
+    virtual int32_t Nomenclature() = 0;
+    // The polarity switching delay in seconds.
+    virtual int32_t PolarityDelay() = 0;
+    // A copy of the template element's standard with that source and name, or Nothing.
+    virtual Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) = 0;
+    // The module setup parked for the next result that loads, and the device data.
+    virtual Ptr<CModuleSetup> PendingModuleSetup() = 0;
+    virtual void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) = 0;
+    virtual Ptr<CModuleSetup> DUTModuleSetup() = 0;
+
+    // The registered settings: Nothing before the host initialised the plug-in (exported with the
+    // class, whose visibility is the default).
+    static Ptr<IPlugInSettings> current();
+    static void setCurrent(const Ptr<IPlugInSettings>& settings);
+};

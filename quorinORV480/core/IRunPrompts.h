@@ -1,0 +1,31 @@
+#pragma once
+
+// The operator prompts that the run state shows between measurements: halt on a failure, connect
+// the leads, zero the test lead. Their forms live in run/ (RunPrompts), which the library registers
+// here when it loads, so that the elements' layer does not know the forms.
+
+#include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
+
+class CCfgButtonOptions;
+class CMeasurement;
+class CModuleSetup;
+
+class QUORIN_PLUGIN_EXPORT IRunPrompts {
+public:
+    virtual ~IRunPrompts() = default;
+
+    // The halt-on-failure prompt for the test's measurement, with the group's buttons: the answer,
+    // and in useOnAll whether the operator chose it for every later failure of the run.
+    virtual int32_t HaltOnFail(
+        const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, const Ptr<CCfgButtonOptions>& buttons, bool& useOnAll)
+        = 0;
+    // Asks to connect the leads of the modules from firstLead on; whether the operator cancelled.
+    virtual bool ConnectLeads(const Ptr<CModuleSetup>& modules, int16_t firstLead) = 0;
+    // The zeroing of the test lead; whether it was done (the prompt was not cancelled).
+    virtual bool Calibrate() = 0;
+
+    // The registered prompts; raises "Object variable not set" (91) when there are none.
+    static IRunPrompts& get();
+    static void setCurrent(IRunPrompts* prompts);
+};

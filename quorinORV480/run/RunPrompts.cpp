@@ -1,0 +1,35 @@
+#include "RunPrompts.h"
+
+#include "FCalibrate.h"
+#include "FConnectLeads.h"
+#include "FHaltOnFail.h"
+#include "quorinORV480/base/MMiscTools.h"
+
+int32_t RunPrompts::HaltOnFail(
+    const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, const Ptr<CCfgButtonOptions>& buttons, bool& useOnAll)
+{
+    FHaltOnFail form;
+    form.Initialize(test, measurement, buttons);
+    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+    const int32_t answer = form.Display();
+    useOnAll = form.UseOnAll();
+    return answer;
+}
+
+bool RunPrompts::ConnectLeads(const Ptr<CModuleSetup>& modules, int16_t firstLead)
+{
+    FConnectLeads form;
+    form.Initialize(modules, firstLead);
+    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+    form.Display();
+    return form.Cancel();
+}
+
+bool RunPrompts::Calibrate()
+{
+    FCalibrate form;
+    form.Initialize();
+    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
+    form.Display();
+    return !form.Cancel();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The run state's operator prompts as the run's forms show them (halt on failure, connect leads,
+// calibrate), each on top when the host asks for top-most windows.
+
+#include "quorinORV480/core/IRunPrompts.h"
+
+class QUORIN_PLUGIN_EXPORT RunPrompts : public IRunPrompts {
+public:
+    int32_t HaltOnFail(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, const Ptr<CCfgButtonOptions>& buttons,
+        bool& useOnAll) override;
+    bool ConnectLeads(const Ptr<CModuleSetup>& modules, int16_t firstLead) override;
+    bool Calibrate() override;
+};
