@@ -6,12 +6,11 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QDir>
 #include <QIcon>
@@ -21,11 +20,15 @@
 
 namespace {
 
-QString kindOf(const Ptr<ITestElement>& element)
+QString kindOf(const Ptr<IPlugInElements>& elements, const Ptr<ITestElement>& element)
 {
     if (element.query<ITestContainer>()) return QStringLiteral("group");
-    if (core::isMultiTest(element.query<com::IUnknown>())) return QStringLiteral("multi");
-    if (core::isSingleTest(element.query<com::IUnknown>())) return QStringLiteral("single");
+    switch (elements ? elements->KindOf(element) : ELEMENT_OTHER) {
+    case ELEMENT_MULTI: return QStringLiteral("multi");
+    case ELEMENT_SINGLE: return QStringLiteral("single");
+    case ELEMENT_GROUP: // a group is a container: answered above
+    case ELEMENT_OTHER: break;
+    }
     return QStringLiteral("other");
 }
 
@@ -40,16 +43,16 @@ QString limitText(const Ptr<ILimit>& limit)
     return limit->Key() + QLatin1Char(' ') + parts.join(QLatin1Char(' '));
 }
 
-void printElement(const Ptr<ITestElement>& element, int depth, QTextStream& out)
+void printElement(const Ptr<IPlugInElements>& elements, const Ptr<ITestElement>& element, int depth, QTextStream& out)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
-    QString line = indent + QString::number(element->TestID()) + QLatin1Char(' ') + kindOf(element) + QStringLiteral("  ") +
-                   element->Info()->Name();
-    if (const Ptr<IAutoTest> test = element.query<IAutoTest>()) {
-        const QString unit = test->Unit().trimmed();
+    QString line = indent + QString::number(element->TestID()) + QLatin1Char(' ') + kindOf(elements, element) + QStringLiteral("  ")
+        + element->Info()->Name();
+    if (elements) {
+        const QString unit = elements->UnitOf(element);
         if (!unit.isEmpty()) line += QStringLiteral("  [") + unit + QLatin1Char(']');
-        if (const Ptr<_COrvSafetyTest> safety = test->SafetyTest())
-            line += QStringLiteral("  code %1 power %2").arg(int(safety->TestCode())).arg(int(safety->PowerConfig()));
+        if (const std::optional<ElementInstrumentTest> test = elements->InstrumentTestOf(element))
+            line += QStringLiteral("  code %1 power %2").arg(test->testCode).arg(test->powerConfig);
     }
     out << line << "\n";
     if (const Ptr<ILimitData> limits = element->Limits())
@@ -61,7 +64,7 @@ void printElement(const Ptr<ITestElement>& element, int depth, QTextStream& out)
                     << "\n";
             }
     if (const Ptr<ITestContainer> group = element.query<ITestContainer>())
-        for (const Ptr<ITestElement>& child : group->NewEnum()) printElement(child, depth + 1, out);
+        for (const Ptr<ITestElement>& child : group->NewEnum()) printElement(elements, child, depth + 1, out);
 }
 
 // Writes the plug-in's icon and each element's icons (16x16 and 32x16) as PNG files into dir.
@@ -94,7 +97,8 @@ int printCatalogue(const QString& iconDir, QTextStream& out, QTextStream& err)
     try {
         const Ptr<IPlugIn> plugIn = hostplugins::plugIn(QStringLiteral("ORV480"));
         const Ptr<ITestContainer> tests = plugIn->Tests();
-        for (const Ptr<ITestElement>& element : tests->NewEnum()) printElement(element, 0, out);
+        const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+        for (const Ptr<ITestElement>& element : tests->NewEnum()) printElement(elements, element, 0, out);
         if (!iconDir.isEmpty()) {
             QDir dir(iconDir);
             QSet<int32_t> done;

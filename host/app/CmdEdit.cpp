@@ -13,6 +13,7 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IPlugIn.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -21,7 +22,6 @@
 #include "hostapi/IXmlFile.h"
 #include "hostapi/IXmlService.h"
 #include "platform/ClassRegistry.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
 
 #include <QFileInfo>
 
@@ -38,17 +38,18 @@ Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
     return {};
 }
 
-// The module setup a test group of the plug-in carries for its own tests (the one its dialog's
-// patient-lead panel edits); Nothing for any other element. The configuration's class is
-// reached through its class identifier, as the plug-in's own code does.
+// The module setup a test group carries for its own tests (the one its dialog's patient-lead
+// panel edits), as the element's plug-in tells it; Nothing for any other element.
 Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
 {
-    const Ptr<IConfigData> config = element->Configuration();
-    const Ptr<CConfigTestGroup> group = config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
-    if (!group) return {};
-    const Ptr<CCfgModuleOptions> modules = group->Modules();
-    const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
-    return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+    Ptr<IPlugIn> plugIn;
+    try {
+        plugIn = hostplugins::plugIn(element->PlugInID());
+    } catch (const com::Error&) {
+        return {}; // an element no plug-in of ours made (the host's own) has no module setup
+    }
+    const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+    return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
 }
 
 // A saved element file on its own: the element made by its plug-in, its children (at any depth)
