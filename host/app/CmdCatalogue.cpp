@@ -117,29 +117,13 @@ int printCatalogue(const QString& iconDir, QTextStream& out, QTextStream& err)
     return rc;
 }
 
-const HostCommandRegistrar catalogueCmd({
-    QStringLiteral("catalogue"),
-    QStringLiteral("load the ORV480 plug-in and print its test catalogue"),
-    QStringLiteral("Usage: quorin-host catalogue [--icons DIR]\n\n"
-                   "Loads the plug-in as the host does (by its class identifier, then Initialize) and prints\n"
-                   "its catalogue tree: per element the test ID, the kind (group, single, multi), the name,\n"
-                   "the unit, the analyzer's test code and power configuration, and the limits of its\n"
-                   "template per standard (<= upper, >= lower). The catalogue is the registry value\n"
-                   "\"Configuration\" of HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480, else\n"
-                   "QuorinORV480.mpc beside the plug-in library. --icons DIR also writes the icons the\n"
-                   "plug-in gives the host as PNG files: ID-WxH.png, ID 0 for the plug-in itself.\n\n"
-                   "Exit status 0 with the catalogue printed; 1 when it is missing, unreadable or not valid\n"
-                   "(the host's error text and number are printed); 2 for wrong arguments.\n"),
-    [](const QStringList& args, QTextStream& out, QTextStream& err) {
-        QString iconDir;
-        if (args.size() == 2 && args[0] == QLatin1String("--icons"))
-            iconDir = args[1];
-        else if (!args.isEmpty()) {
-            err << "quorin-host: catalogue takes only --icons DIR\n";
-            return 2;
-        }
-        return printCatalogue(iconDir, out, err);
-    },
-});
-
 } // namespace
+
+int commands::catalogue(const CommandLine& line, QTextStream& out, QTextStream& err)
+{
+    if (line.count(QStringLiteral("icons")) > 1) {
+        err << "quorin-host: catalogue takes only --icons DIR\n";
+        return 2;
+    }
+    return printCatalogue(line.value(QStringLiteral("icons")), out, err);
+}
