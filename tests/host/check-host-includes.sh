@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
-# The host compiles against the host's interfaces (hostapi/) and platform/: no source under host/
-# includes a file of the plug-in library, and of the instrument library only its type library (the
-# class ids of OrvTypeLib.h, the enums of OrvEnums.h, the default interfaces _C*.h), as any client of
-# its published classes does. Usage: check-host-includes.sh [ROOT] (default: this repository).
+# The layers below the plug-in include nothing above them: platform/ none of hostapi/, host/ or
+# either library; hostapi/ none of host/ or either library; host/ compiles against the host's
+# interfaces, so it includes no file of the plug-in library, and of the instrument library only its
+# type library (the class ids of OrvTypeLib.h, the enums of OrvEnums.h, the default interfaces
+# _C*.h), as any client of its published classes does.
+# Usage: check-host-includes.sh [ROOT] (default: this repository).
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
-if [ ! -d "$root/host" ]; then
-    echo "no host/ folder under $root" >&2
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([./]*/)?'
+typeLibrary='[<"]([./]*/)?quorinORV480vti/(OrvTypeLib|OrvEnums|_C[A-Za-z0-9]+)\.h[">]'
+found=0
+failed=0
+# check FOLDER PATTERN [ALLOWED]: the includes under FOLDER that match PATTERN and not ALLOWED.
+check() {
+    local folder="$root/$1" pattern="$2" allowed="${3:-}" hits
+    [ -d "$folder" ] || return 0
+    found=$((found + $(find "$folder" -name '*.cpp' -o -name '*.h' | wc -l)))
+    hits=$(grep -rnE "$include($pattern)" "$folder" --include='*.cpp' --include='*.h' || true)
+    [ -n "$allowed" ] && hits=$(grep -vE "$allowed" <<<"$hits" || true)
+    if [ -n "$hits" ]; then
+        echo "$1/ includes a file of a layer above it:" >&2
+        echo "$hits" >&2
+        failed=1
+    fi
+}
+check platform 'hostapi/|host/|quorinORV480/|quorinORV480vti/'
+check hostapi 'host/|quorinORV480/|quorinORV480vti/'
+check host 'quorinORV480/|quorinORV480vti/' "$typeLibrary"
+if [ "$found" -eq 0 ]; then
+    echo "no sources under $root/platform, $root/hostapi or $root/host" >&2
     exit 2
 fi
-sources=$(find "$root/host" -name '*.cpp' -o -name '*.h' | wc -l)
-if [ "$sources" -eq 0 ]; then
-    echo "no sources under $root/host" >&2
-    exit 2
-fi
-upward=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([./]*/)?quorinORV480(vti)?/' "$root/host" \
-    --include='*.cpp' --include='*.h' |
-    grep -vE '[<"]([./]*/)?quorinORV480vti/(OrvTypeLib|OrvEnums|_C[A-Za-z0-9]+)\.h[">]' || true)
-if [ -n "$upward" ]; then
-    echo "host/ includes the plug-in's own files (use an interface of hostapi/):" >&2
-    echo "$upward" >&2
-    exit 1
-fi
-echo "host/: $sources sources, none includes the plug-in or the instrument library beyond its type library"
+[ "$failed" -eq 0 ] || exit 1
+echo "platform/, hostapi/, host/: $found sources, none includes a layer above it"
