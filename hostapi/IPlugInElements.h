@@ -18,7 +18,7 @@ class QUORIN_INTERFACE_VISIBILITY IPlugInElements : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{B690F194-DD2C-44E2-B644-24B1EE02A08E}")
     virtual ElementKind KindOf(const Ptr<ITestElement>& element) = 0;
-    // The unit text of the element's readings (trimmed); empty for a group.
+    // The unit text of the element's readings (a group's: its tests'), trimmed; empty when it has none.
     virtual QString UnitOf(const Ptr<ITestElement>& element) = 0;
     // The analyzer test the element runs; none for a group.
     virtual std::optional<ElementInstrumentTest> InstrumentTestOf(const Ptr<ITestElement>& element) = 0;
