@@ -51,12 +51,10 @@ inline void releaseGlobals()
     detail::globalSlot<IElementTitle>() = nullptr;
 }
 
-// The plug-in's id, passed to the language and error services.
-inline const QString& plugInId()
-{
-    static const QString id = QStringLiteral("ORV480");
-    return id;
-}
+// The id of the plug-in whose library uses these helpers, passed to the language and error
+// services. The host does not know it: each library that calls the helpers below defines it once,
+// hidden, so that every library keeps its own.
+__attribute__((visibility("hidden"))) const QString& plugInId();
 
 // Translates a language id text with the plug-in id.
 inline QString tr(const QString& text, const QVariantList& params = {})

@@ -6,12 +6,11 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QDir>
 #include <QIcon>
@@ -21,11 +20,15 @@
 
 namespace {
 
-QString kindOf(const Ptr<ITestElement>& element)
+QString kindOf(const Ptr<IPlugInElements>& elements, const Ptr<ITestElement>& element)
 {
     if (element.query<ITestContainer>()) return QStringLiteral("group");
-    if (core::isMultiTest(element.query<com::IUnknown>())) return QStringLiteral("multi");
-    if (core::isSingleTest(element.query<com::IUnknown>())) return QStringLiteral("single");
+    switch (elements ? elements->KindOf(element) : ELEMENT_OTHER) {
+    case ELEMENT_MULTI: return QStringLiteral("multi");
+    case ELEMENT_SINGLE: return QStringLiteral("single");
+    case ELEMENT_GROUP: // a group is a container: answered above
+    case ELEMENT_OTHER: break;
+    }
     return QStringLiteral("other");
 }
 
@@ -40,16 +43,16 @@ QString limitText(const Ptr<ILimit>& limit)
     return limit->Key() + QLatin1Char(' ') + parts.join(QLatin1Char(' '));
 }
 
-void printElement(const Ptr<ITestElement>& element, int depth, QTextStream& out)
+void printElement(const Ptr<IPlugInElements>& elements, const Ptr<ITestElement>& element, int depth, QTextStream& out)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
-    QString line = indent + QString::number(element->TestID()) + QLatin1Char(' ') + kindOf(element) + QStringLiteral("  ") +
-                   element->Info()->Name();
-    if (const Ptr<IAutoTest> test = element.query<IAutoTest>()) {
-        const QString unit = test->Unit().trimmed();
+    QString line = indent + QString::number(element->TestID()) + QLatin1Char(' ') + kindOf(elements, element) + QStringLiteral("  ")
+        + element->Info()->Name();
+    if (elements) {
+        const QString unit = elements->UnitOf(element);
         if (!unit.isEmpty()) line += QStringLiteral("  [") + unit + QLatin1Char(']');
-        if (const Ptr<_COrvSafetyTest> safety = test->SafetyTest())
-            line += QStringLiteral("  code %1 power %2").arg(int(safety->TestCode())).arg(int(safety->PowerConfig()));
+        if (const std::optional<ElementInstrumentTest> test = elements->InstrumentTestOf(element))
+            line += QStringLiteral("  code %1 power %2").arg(test->testCode).arg(test->powerConfig);
     }
     out << line << "\n";
     if (const Ptr<ILimitData> limits = element->Limits())
@@ -61,7 +64,7 @@ void printElement(const Ptr<ITestElement>& element, int depth, QTextStream& out)
                     << "\n";
             }
     if (const Ptr<ITestContainer> group = element.query<ITestContainer>())
-        for (const Ptr<ITestElement>& child : group->NewEnum()) printElement(child, depth + 1, out);
+        for (const Ptr<ITestElement>& child : group->NewEnum()) printElement(elements, child, depth + 1, out);
 }
 
 // Writes the plug-in's icon and each element's icons (16x16 and 32x16) as PNG files into dir.
@@ -94,7 +97,8 @@ int printCatalogue(const QString& iconDir, QTextStream& out, QTextStream& err)
     try {
         const Ptr<IPlugIn> plugIn = hostplugins::plugIn(QStringLiteral("ORV480"));
         const Ptr<ITestContainer> tests = plugIn->Tests();
-        for (const Ptr<ITestElement>& element : tests->NewEnum()) printElement(element, 0, out);
+        const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+        for (const Ptr<ITestElement>& element : tests->NewEnum()) printElement(elements, element, 0, out);
         if (!iconDir.isEmpty()) {
             QDir dir(iconDir);
             QSet<int32_t> done;
@@ -113,29 +117,13 @@ int printCatalogue(const QString& iconDir, QTextStream& out, QTextStream& err)
     return rc;
 }
 
-const HostCommandRegistrar catalogueCmd({
-    QStringLiteral("catalogue"),
-    QStringLiteral("load the ORV480 plug-in and print its test catalogue"),
-    QStringLiteral("Usage: quorin-host catalogue [--icons DIR]\n\n"
-                   "Loads the plug-in as the host does (by its class identifier, then Initialize) and prints\n"
-                   "its catalogue tree: per element the test ID, the kind (group, single, multi), the name,\n"
-                   "the unit, the analyzer's test code and power configuration, and the limits of its\n"
-                   "template per standard (<= upper, >= lower). The catalogue is the registry value\n"
-                   "\"Configuration\" of HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480, else\n"
-                   "QuorinORV480.mpc beside the plug-in library. --icons DIR also writes the icons the\n"
-                   "plug-in gives the host as PNG files: ID-WxH.png, ID 0 for the plug-in itself.\n\n"
-                   "Exit status 0 with the catalogue printed; 1 when it is missing, unreadable or not valid\n"
-                   "(the host's error text and number are printed); 2 for wrong arguments.\n"),
-    [](const QStringList& args, QTextStream& out, QTextStream& err) {
-        QString iconDir;
-        if (args.size() == 2 && args[0] == QLatin1String("--icons"))
-            iconDir = args[1];
-        else if (!args.isEmpty()) {
-            err << "quorin-host: catalogue takes only --icons DIR\n";
-            return 2;
-        }
-        return printCatalogue(iconDir, out, err);
-    },
-});
-
 } // namespace
+
+int commands::catalogue(const CommandLine& line, QTextStream& out, QTextStream& err)
+{
+    if (line.count(QStringLiteral("icons")) > 1) {
+        err << "quorin-host: catalogue takes only --icons DIR\n";
+        return 2;
+    }
+    return printCatalogue(line.value(QStringLiteral("icons")), out, err);
+}

@@ -20,18 +20,11 @@ QString statusWords(int32_t found)
     }
 }
 
-int detect(const QStringList& args, QTextStream& out, QTextStream& err)
+} // namespace
+
+int commands::detect(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    QString device;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--port") && i + 1 < args.size()) device = args[++i];
-        else if (a.startsWith(QLatin1String("--port="))) device = a.mid(7);
-        else {
-            err << "quorin-host detect: unexpected argument '" << a << "'. Usage: quorin-host detect --port DEVICE\n";
-            return 2;
-        }
-    }
+    const QString device = line.value(QStringLiteral("port"));
     if (device.isEmpty()) {
         err << "quorin-host detect: name the port: quorin-host detect --port DEVICE\n";
         return 2;
@@ -66,23 +59,3 @@ int detect(const QStringList& args, QTextStream& out, QTextStream& err)
         << "status:    " << r.found << " (" << statusWords(r.found) << ")\n";
     return r.found == 2 ? 0 : 1;
 }
-
-const HostCommandRegistrar detectCmd({
-    QStringLiteral("detect"),
-    QStringLiteral("look for an ORV480 analyzer on a serial port"),
-    QStringLiteral("Usage: quorin-host detect --port DEVICE\n\n"
-                   "Runs the instrument library's detection (QuorinORV480vti.COrvMlcQuery) on DEVICE, a serial\n"
-                   "device such as /dev/ttyUSB0 or a pseudo-terminal of the simulator (/dev/pts/N), and prints\n"
-                   "what it found: type, serial number, firmware version and the status\n"
-                   "  0  no ORV480 found (nothing answered, an error reply, or another model)\n"
-                   "  1  an analyzer answered but was not identified (its remote control is off)\n"
-                   "  2  an ORV480 was identified\n"
-                   "The device gets the COM port number that QUORIN_PORT_<n> or the registry value COM<n> under\n"
-                   "HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480\\Ports maps to it, or else the first free\n"
-                   "number for this run. The instrument library is the registered one, or else the one in lib/\n"
-                   "beside the program.\n"
-                   "Exit status: 0 identified, 1 not found or not identified, 2 wrong usage.\n"),
-    detect,
-});
-
-} // namespace

@@ -13,6 +13,7 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IPlugIn.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -21,7 +22,6 @@
 #include "hostapi/IXmlFile.h"
 #include "hostapi/IXmlService.h"
 #include "platform/ClassRegistry.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
 
 #include <QFileInfo>
 
@@ -38,17 +38,18 @@ Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
     return {};
 }
 
-// The module setup a test group of the plug-in carries for its own tests (the one its dialog's
-// patient-lead panel edits); Nothing for any other element. The configuration's class is
-// reached through its class identifier, as the plug-in's own code does.
+// The module setup a test group carries for its own tests (the one its dialog's patient-lead
+// panel edits), as the element's plug-in tells it; Nothing for any other element.
 Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
 {
-    const Ptr<IConfigData> config = element->Configuration();
-    const Ptr<CConfigTestGroup> group = config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
-    if (!group) return {};
-    const Ptr<CCfgModuleOptions> modules = group->Modules();
-    const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
-    return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+    Ptr<IPlugIn> plugIn;
+    try {
+        plugIn = hostplugins::plugIn(element->PlugInID());
+    } catch (const com::Error&) {
+        return {}; // an element no plug-in of ours made (the host's own) has no module setup
+    }
+    const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+    return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
 }
 
 // A saved element file on its own: the element made by its plug-in, its children (at any depth)
@@ -119,49 +120,45 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
     }
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+} // namespace
+
+int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    QString file;
+    const QStringList arguments = line.arguments();
+    const QString file = arguments.value(0);
+    // With --device, the arguments after FILE are the changes (KEY=VALUE).
+    const QStringList deviceChanges = arguments.mid(1);
     std::optional<int32_t> id;
-    Part part = Part::None;
-    bool autoAnswer = false;
-    QStringList deviceChanges;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--device")) {
-            if (part != Part::None && part != Part::Device) {
-                err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
-                return 2;
-            }
-            part = Part::Device;
-            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")) && args[i + 1].contains(QLatin1Char('=')))
-                deviceChanges << args[++i];
-        } else if (a == QLatin1String("--element") && i + 1 < args.size()) {
-            bool ok = false;
-            id = args[++i].toInt(&ok);
-            if (!ok) {
-                err << "quorin-host: --element takes the element's ID, a number\n";
-                return 2;
-            }
-        } else if (a == QLatin1String("--configuration") || a == QLatin1String("--limits") || a == QLatin1String("--modules")
-            || a == QLatin1String("--result")) {
-            if (part != Part::None) {
-                err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
-                return 2;
-            }
-            part = a == QLatin1String("--configuration") ? Part::Configuration
-                   : a == QLatin1String("--limits")      ? Part::Limits
-                   : a == QLatin1String("--modules")     ? Part::Modules
-                                                         : Part::Result;
-        } else if (a == QLatin1String("--answer") && i + 1 < args.size() && args[i + 1] == QLatin1String("auto")) {
-            autoAnswer = true;
-            ++i;
-        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
-            file = a;
-        } else {
-            err << "quorin-host: unknown option '" << a << "'\n";
+    if (line.isSet(QStringLiteral("element"))) {
+        bool ok = false;
+        id = line.value(QStringLiteral("element")).toInt(&ok);
+        if (!ok) {
+            err << "quorin-host: --element takes the element's ID, a number\n";
             return 2;
         }
+    }
+    Part part = Part::None;
+    qsizetype parts = 0;
+    for (const auto& [name, which] :
+        {std::pair {QStringLiteral("configuration"), Part::Configuration}, std::pair {QStringLiteral("limits"), Part::Limits},
+            std::pair {QStringLiteral("modules"), Part::Modules}, std::pair {QStringLiteral("result"), Part::Result}}) {
+        if (!line.isSet(name)) continue;
+        part = which;
+        parts += line.count(name);
+    }
+    if (parts > 1 || (parts == 1 && line.isSet(QStringLiteral("device")))) {
+        err << "quorin-host: choose one of --configuration, --limits, --modules, --result and --device\n";
+        return 2;
+    }
+    if (line.isSet(QStringLiteral("device"))) part = Part::Device;
+    if (line.isSet(QStringLiteral("answer")) && line.value(QStringLiteral("answer")) != QLatin1String("auto")) {
+        err << "quorin-host: --answer takes only auto\n";
+        return 2;
+    }
+    const bool autoAnswer = line.isSet(QStringLiteral("answer"));
+    if (part != Part::Device && !deviceChanges.isEmpty()) {
+        err << "quorin-host: unexpected argument '" << deviceChanges.first() << "'\n";
+        return 2;
     }
     if (part == Part::Device) {
         if (file.isEmpty() || id || autoAnswer) {
@@ -253,28 +250,3 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 }
-
-const HostCommandRegistrar cmd({
-    QStringLiteral("edit"),
-    QStringLiteral("edit the configuration, limits, module setup or result of an element, or the device under test"),
-    QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result) [--answer auto]\n"
-                   "       quorin-host edit FILE --device [KEY=VALUE ...]\n\n"
-                   "Reads a sequence document (as quorin-host new writes it) or a saved test element (a\n"
-                   "<TestElement> file, with its children), has the plug-in make the elements, and opens the\n"
-                   "chosen dialog of the element with that ID in a window:\n"
-                   "  --configuration   the element's configuration dialog\n"
-                   "  --limits          its limits\n"
-                   "  --modules         the module setup editor of a test group's own applied parts\n"
-                   "  --result          its result: the module setup, readings and comment kept with it,\n"
-                   "                    read-only\n"
-                   "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
-                   "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
-                   "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n\n"
-                   "--device prints the device under test that a sequence document names (the head of its\n"
-                   "report); each KEY=VALUE (KEY one of name, manufacturer, model, serial, asset, location,\n"
-                   "class, type) changes a field, an empty VALUE clears it, and the document is saved with\n"
-                   "its results.\n"),
-    run,
-});
-
-} // namespace

@@ -187,33 +187,25 @@ struct Request {
     bool yes = false;
 };
 
-Request parse(const QStringList& args)
+Request parse(const CommandLine& line)
 {
     Request r;
-    bool haveCode = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) usage(QStringLiteral("%1 needs a value").arg(a));
-            return args[++i];
-        };
-        if (a == QLatin1String("--port")) r.device = value();
-        else if (a == QLatin1String("--wireless")) r.wireless = value();
-        else if (a == QLatin1String("--code")) { r.code = integer(QStringLiteral("--code"), value(), 1, 24); haveCode = true; }
-        else if (a == QLatin1String("--power")) r.power = integer(QStringLiteral("--power"), value(), 0, epcAccessOERM);
-        else if (a == QLatin1String("--ap")) r.ap = value();
-        else if (a == QLatin1String("--nap")) r.nap = value();
-        else if (a == QLatin1String("--standard")) r.standard = standard(value());
-        else if (a == QLatin1String("--option")) {
-            const QString o = value();
-            const qsizetype eq = o.indexOf(QLatin1Char('='));
-            if (eq <= 0) usage(QStringLiteral("--option takes NAME=VALUE, not \"%1\"").arg(o));
-            const QString name = o.left(eq).trimmed();
-            if (!optionSetters().count(name.toLower())) usage(QStringLiteral("unknown test option \"%1\"").arg(name));
-            r.options.append({name, o.mid(eq + 1)});
-        } else if (a == QLatin1String("--yes") || a == QLatin1String("-y")) r.yes = true;
-        else usage(QStringLiteral("unknown argument \"%1\"").arg(a));
+    r.device = line.value(QStringLiteral("port"));
+    r.wireless = line.value(QStringLiteral("wireless"));
+    const bool haveCode = line.isSet(QStringLiteral("code"));
+    for (const QString& code : line.values(QStringLiteral("code"))) r.code = integer(QStringLiteral("--code"), code, 1, 24);
+    for (const QString& power : line.values(QStringLiteral("power"))) r.power = integer(QStringLiteral("--power"), power, 0, epcAccessOERM);
+    r.ap = line.value(QStringLiteral("ap"));
+    r.nap = line.value(QStringLiteral("nap"));
+    for (const QString& name : line.values(QStringLiteral("standard"))) r.standard = standard(name);
+    for (const QString& o : line.values(QStringLiteral("option"))) {
+        const qsizetype eq = o.indexOf(QLatin1Char('='));
+        if (eq <= 0) usage(QStringLiteral("--option takes NAME=VALUE, not \"%1\"").arg(o));
+        const QString name = o.left(eq).trimmed();
+        if (!optionSetters().count(name.toLower())) usage(QStringLiteral("unknown test option \"%1\"").arg(name));
+        r.options.append({name, o.mid(eq + 1)});
     }
+    r.yes = line.isSet(QStringLiteral("yes"));
     if (r.device.isEmpty() == r.wireless.isEmpty()) usage(QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT"));
     if (!haveCode) usage(QStringLiteral("--code is missing"));
     // A COM port ("COM3" or "3") is a number the port map knows; anything else is a device.
@@ -256,11 +248,13 @@ int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t powe
     return reading ? 0 : 1;
 }
 
-int measure(const QStringList& args, QTextStream& out, QTextStream& err)
+} // namespace
+
+int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
     Request r;
     try {
-        r = parse(args);
+        r = parse(line);
     } catch (const Usage& u) {
         err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
         return 2;
@@ -322,28 +316,3 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
     out.flush();
     return rc;
 }
-
-const HostCommandRegistrar measureCmd({
-    QStringLiteral("measure"),
-    QStringLiteral("run one safety test on an analyzer and print the reading"),
-    QStringLiteral(
-        "Usage: quorin-host measure (--port DEVICE | --wireless HOST:PORT) --code N [--power PC]\n"
-        "                           [--ap TEXT] [--nap TEXT] [--standard NAME] [--option NAME=VALUE ...] [--yes]\n\n"
-        "Puts the analyzer into remote mode, identifies it, runs one safety test and prints the reading\n"
-        "(value, unit and AC/DC suffix, state); the analyzer is given back to local operation at the end.\n\n"
-        "  --port DEVICE        the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM port number\n"
-        "  --wireless HOST:PORT the analyzer's network service (loopback addresses only)\n"
-        "  --code N             the test code, 1 to 24\n"
-        "  --power PC           the power configuration, 0 to 16 (default: 3 where the test allows it, else 1)\n"
-        "  --ap TEXT            the lead configuration (\"RA,LL/LA/OPEN\")\n"
-        "  --nap TEXT           the grouped leads\n"
-        "  --standard NAME      the analyzer's test standard: ets353 or 4, etsAAMI or 1 ...\n"
-        "  --option NAME=VALUE  a test option by its name, e.g. measType=1, Duration=3, StopBeforeNewPC=True\n"
-        "  --yes                answer every prompt with Continue, or Skip where it offers Skip (else\n"
-        "                       prompts are asked on the terminal)\n\n"
-        "Exit code 0 with a reading (for the ECG test: its waveform ran to the end); 1 without one (no\n"
-        "reading, over range, the test stopped, the analyzer failed); 2 for wrong arguments.\n"),
-    measure,
-});
-
-} // namespace

@@ -100,7 +100,7 @@ void checkStandards(const QStringList& names)
     if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw Usage {refusal};
 }
 
-Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
+Ptr<ITestElement> createTest(CSequenceDocument& doc, const TestChoice& choice)
 {
     // A plug-in that does not load (not registered, its catalogue missing or broken) fails here
     // with its own error; an element a loaded plug-in does not make is a test its catalogue lacks.
@@ -124,27 +124,18 @@ Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
     return e;
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+} // namespace
+
+int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    QString file, modules;
+    const QString file = line.arguments().value(0);
+    const QString modules = line.value(QStringLiteral("modules"));
+    const QStringList standards = line.values(QStringLiteral("standard"));
     QList<TestChoice> tests;
-    QStringList standards;
     DeviceRecord device;
     try {
-        for (int i = 0; i < args.size(); ++i) {
-            const QString& a = args[i];
-            auto value = [&]() -> QString {
-                if (i + 1 >= args.size()) throw Usage{QStringLiteral("%1 needs a value").arg(a)};
-                return args[++i];
-            };
-            if (a == QLatin1String("--test")) tests << parseTest(value());
-            else if (a == QLatin1String("--standard")) standards << value();
-            else if (a == QLatin1String("--modules")) modules = value();
-            else if (a == QLatin1String("--device")) addDeviceField(device, value());
-            else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
-            else if (file.isEmpty()) file = a;
-            else throw Usage{QStringLiteral("one FILE only")};
-        }
+        for (const QString& test : line.values(QStringLiteral("test"))) tests << parseTest(test);
+        for (const QString& field : line.values(QStringLiteral("device"))) addDeviceField(device, field);
         if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
         if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.
@@ -171,11 +162,11 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         Ptr<ITestElement> holder;
         if (tests.size() > 1) {
             if (tests.first().id == kGeneralGroup && tests.first().children.isEmpty()) tests.removeFirst();
-            holder = create(doc, {kGeneralGroup, {}});
+            holder = createTest(doc, {kGeneralGroup, {}});
             doc.addElement(holder);
         }
         for (const TestChoice& choice : std::as_const(tests)) {
-            const Ptr<ITestElement> e = create(doc, choice);
+            const Ptr<ITestElement> e = createTest(doc, choice);
             if (holder) holder.as<ITestContainer>()->Add(e, {}, 0);
             else doc.addElement(e);
         }
@@ -207,26 +198,3 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 }
-
-const HostCommandRegistrar registrar({
-    QStringLiteral("new"),
-    QStringLiteral("writes a sequence document from catalogue test IDs"),
-    QStringLiteral(
-        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
-        "                       [--device KEY=VALUE ...]\n\n"
-        "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
-        "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
-        "first names that group explicitly.\n\n"
-        "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
-        "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
-        "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
-        "                         holding <ModuleSetup>); without it the device has none\n"
-        "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
-        "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
-        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
-        "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
-        "is written then.\n"),
-    run,
-});
-
-} // namespace

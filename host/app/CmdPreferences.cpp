@@ -8,20 +8,13 @@
 #include "hostapi/ISetup.h"
 #include "platform/ClassRegistry.h"
 
-namespace {
-
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int commands::preferences(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    bool autoAnswer = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--answer") && i + 1 < args.size() && args[i + 1] == QLatin1String("auto")) {
-            autoAnswer = true;
-            ++i;
-        } else {
-            err << "quorin-host: unknown option '" << args[i] << "'\n";
-            return 2;
-        }
+    if (line.isSet(QStringLiteral("answer")) && line.value(QStringLiteral("answer")) != QLatin1String("auto")) {
+        err << "quorin-host: --answer takes only auto\n";
+        return 2;
     }
+    const bool autoAnswer = line.isSet(QStringLiteral("answer"));
     struct Release {
         ~Release() { com::skip([] { hostplugins::release(); }); }
     } release;
@@ -45,17 +38,3 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
 }
-
-const HostCommandRegistrar cmd({
-    QStringLiteral("preferences"),
-    QStringLiteral("edit the ORV480 plug-in's preferences"),
-    QStringLiteral("Usage: quorin-host preferences [--answer auto]\n\n"
-                   "Opens the preferences page of the ORV480 plug-in (default nomenclature of applied-part\n"
-                   "classes, polarity switching delay) in a window. OK stores the settings in the registry,\n"
-                   "Cancel leaves them as they were. The plug-in library must be registered\n"
-                   "(quorin-host register lib/QuorinORV480.so). With --answer auto the page opens and is\n"
-                   "confirmed at once (for tests).\n"),
-    run,
-});
-
-} // namespace

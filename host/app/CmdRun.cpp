@@ -120,27 +120,17 @@ int writeReport(CSequenceDocument& doc, const QString& path)
     return report->savePdf(path);
 }
 
-Request parse(const QStringList& args)
+Request parse(const CommandLine& line)
 {
     Request r;
-    QString answer = QStringLiteral("ask");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) throw Usage{QStringLiteral("%1 needs a value").arg(a)};
-            return args[++i];
-        };
-        if (a == QLatin1String("--port")) r.device = value();
-        else if (a == QLatin1String("--wireless")) r.wireless = value();
-        else if (a == QLatin1String("--standard")) r.standards << value();
-        else if (a == QLatin1String("--answer")) answer = value();
-        else if (a == QLatin1String("--save")) r.save = value();
-        else if (a == QLatin1String("--report")) r.report = value();
-        else if (a == QLatin1String("--operator")) r.operatorName = operatorOption(value());
-        else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
-        else if (r.file.isEmpty()) r.file = a;
-        else throw Usage{QStringLiteral("one FILE only")};
-    }
+    r.file = line.arguments().value(0);
+    r.device = line.value(QStringLiteral("port"));
+    r.wireless = line.value(QStringLiteral("wireless"));
+    r.standards = line.values(QStringLiteral("standard"));
+    const QString answer = line.isSet(QStringLiteral("answer")) ? line.value(QStringLiteral("answer")) : QStringLiteral("ask");
+    r.save = line.value(QStringLiteral("save"));
+    r.report = line.value(QStringLiteral("report"));
+    for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
     if (r.file.isEmpty()) throw Usage{QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty()) throw Usage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
     if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw Usage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
@@ -473,11 +463,13 @@ std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
     return {QStringLiteral("PASSED"), 0};
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+} // namespace
+
+int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
     Request r;
     try {
-        r = parse(args);
+        r = parse(line);
         checkFiles(r);
         checkPort(r);
         connectAnalyzer(r);
@@ -588,49 +580,3 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     hostplugins::release();
     return status;
 }
-
-const HostCommandRegistrar registrar({
-    QStringLiteral("run"),
-    QStringLiteral("performs a sequence document in the test guide against the analyzer"),
-    QStringLiteral(
-        "Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
-        "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
-        "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
-        "analyzer, and at the end the document with its results is saved (however the run ended)\n"
-        "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
-        "per standard its limits and verdict (a reading that was not taken reads \"not measured\"), a\n"
-        "line for each test whose run did not complete (stopped, analyzer error, no reading,\n"
-        "incomplete), and last the run's verdict:\n"
-        "  PASSED       every reading judged and passed\n"
-        "  FAILED       a reading failed (named)\n"
-        "  STOPPED      the run was stopped\n"
-        "  INCOMPLETE   a test ended without its readings (analyzer error, no reading), or a test\n"
-        "               was not performed\n"
-        "  NOT JUDGED   nothing failed, but readings (named) have no limit in the chosen standards\n\n"
-        "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
-        "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
-        "  --standard NAME       judge by these standards instead of the document's\n"
-        "  --answer auto         press Play and answer every prompt with the answer that ends it, never\n"
-        "                        repeating a step or giving a verdict: the ECG verdict none (not judged),\n"
-        "                        the multiple-PE prompt Continue, the no-resistance prompt Skip, a failed\n"
-        "                        lead zeroing Skip (the lead is not zeroed), any other its default button;\n"
-        "                        once the run has ended, leave the window with the command that keeps\n"
-        "                        the results\n"
-        "  --answer ask          (default) the person does it; needs a display\n"
-        "  --save FILE           where to save the document with its results (default: FILE itself)\n"
-        "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
-        "                        the standards, the device, the analyzer, the operator and the software\n"
-        "                        at its head, a verdict on every test and reading, a signature line\n"
-        "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
-        "Ctrl+C or SIGTERM stops the run as its Stop button does (the reading in progress ends, the\n"
-        "analyzer goes back to local operation); the results are saved and the report written.\n\n"
-        "Exit status 0 only for PASSED; 1 for FAILED, STOPPED or INCOMPLETE; 3 for NOT JUDGED; 2 for\n"
-        "wrong arguments or a document that does not read. Refused with 2 before the test guide opens\n"
-        "(nothing measured, nothing written): a --report naming FILE or the saved document, a --save\n"
-        "or --report path that cannot be written, a port that is no serial device, a --standard no\n"
-        "test of the document or the catalogue has limits of, and a saved document that another run\n"
-        "holds (its lock file FILE.lock names that run's process).\n"),
-    run,
-});
-
-} // namespace

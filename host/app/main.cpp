@@ -67,5 +67,5 @@ int main(int argc, char** argv)
         out << command->usage;
         return 0;
     }
-    return command->run(args, out, err);
+    return HostCommands::run(*command, args, out, err);
 }

@@ -389,3 +389,37 @@ QString CPlugInORV480::GetElementText(const Ptr<IXmlElement>& x)
         return lid.isEmpty() ? QString() : host::tr(lid);
     });
 }
+
+ElementKind CPlugInORV480::KindOf(const Ptr<ITestElement>& element)
+{
+    const com::Unknown object = element ? element.query<com::IUnknown>() : com::Unknown();
+    if (core::isTestGroup(object)) return ELEMENT_GROUP;
+    if (core::isMultiTest(object)) return ELEMENT_MULTI;
+    if (core::isSingleTest(object)) return ELEMENT_SINGLE;
+    return ELEMENT_OTHER;
+}
+
+QString CPlugInORV480::UnitOf(const Ptr<ITestElement>& element)
+{
+    const Ptr<IAutoTest> test = element ? element.query<IAutoTest>() : Ptr<IAutoTest>();
+    return test ? test->Unit().trimmed() : QString();
+}
+
+std::optional<ElementInstrumentTest> CPlugInORV480::InstrumentTestOf(const Ptr<ITestElement>& element)
+{
+    const Ptr<IAutoTest> test = element ? element.query<IAutoTest>() : Ptr<IAutoTest>();
+    const Ptr<_COrvSafetyTest> safety = test ? test->SafetyTest() : Ptr<_COrvSafetyTest>();
+    if (!safety) return std::nullopt;
+    return ElementInstrumentTest {int32_t(safety->TestCode()), int32_t(safety->PowerConfig())};
+}
+
+Ptr<IConfigData> CPlugInORV480::OwnModuleSetupOf(const Ptr<ITestElement>& element)
+{
+    const Ptr<IConfigData> config = element ? element->Configuration() : Ptr<IConfigData>();
+    // The configuration's class is reached through its class identifier.
+    const Ptr<CConfigTestGroup> group = config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
+    if (!group) return {};
+    const Ptr<CCfgModuleOptions> modules = group->Modules();
+    const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
+    return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+}

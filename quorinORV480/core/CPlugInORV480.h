@@ -7,6 +7,7 @@
 #include "quorinORV480/base/PlugInExport.h"
 #include "CPlugInSetup.h"
 #include "hostapi/IPlugIn.h"
+#include "hostapi/IPlugInElements.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/config/IPlugInSettings.h"
 
@@ -26,7 +27,7 @@ protected:
 
 inline constexpr com::Guid CLSID_CPlugInORV480 = com::guid("{80D5B87A-00EB-49B6-B591-F3EBBE3E7D03}");
 
-class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInSettings> {
+class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInSettings, IPlugInElements> {
     QUORIN_CLASS_INTERFACE("{0B5E3D7A-6C21-4F8E-9D4B-2A7C1E5F3B90}")
 public:
     static const QString& ProgID();
@@ -73,6 +74,12 @@ public:
     void Initialize() override;
     Ptr<ITestElement> CreateTest(int32_t testId) override;
     HostObject CreateDUTData() override;
+
+    // IPlugInElements
+    ElementKind KindOf(const Ptr<ITestElement>& element) override;
+    QString UnitOf(const Ptr<ITestElement>& element) override;
+    std::optional<ElementInstrumentTest> InstrumentTestOf(const Ptr<ITestElement>& element) override;
+    Ptr<IConfigData> OwnModuleSetupOf(const Ptr<ITestElement>& element) override;
 
     // The settings' nomenclature (0 IEC terms, 1 AAMI terms) and polarity switching delay
     // (seconds); 0 before Initialize.

@@ -8,3 +8,9 @@ void ReleaseHostGlobals()
     host::releaseGlobals();
 }
 } // namespace plugin
+
+const QString& host::plugInId()
+{
+    static const QString id = QStringLiteral("ORV480");
+    return id;
+}

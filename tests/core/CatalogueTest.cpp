@@ -5,15 +5,17 @@
 
 #include "host/data/CHostTestContainer.h"
 #include "hostapi/Host.h"
+#include "hostapi/IConfigData.h"
 #include "hostapi/IElementInfo.h"
+#include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
-#include "hostapi/IConfigData.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlService.h"
@@ -319,6 +321,52 @@ TEST(PlugInObject, IdentityAndStateBeforeInitialize)
     EXPECT_EQ(setup->number(), int32_t(0x8004A229));
     EXPECT_FALSE(plugIn->CreateTest(400));
     EXPECT_FALSE(plugIn->GetTemplateStandard(400, QStringLiteral("ORV480"), QStringLiteral("IEC 62353:2014")));
+}
+
+// What the host shows of an element beyond ITestElement it asks the plug-in object: the kind, the
+// unit, the analyzer test and a group's own module setup; of an element that is not the plug-in's
+// it learns nothing.
+TEST(PlugInObject, TellsTheHostWhatItsElementsAre)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+    ASSERT_TRUE(elements);
+    struct Case {
+        int32_t testId;
+        ElementKind kind;
+        const char* unit;
+        std::optional<ElementInstrumentTest> test;
+        bool ownModules;
+    };
+    const Case cases[] = {
+        {400, ELEMENT_SINGLE, "Ω", ElementInstrumentTest {2, 1}, false},
+        {210, ELEMENT_SINGLE, "V", ElementInstrumentTest {1, 8}, false},
+        {1320, ELEMENT_MULTI, "µA", ElementInstrumentTest {10, 6}, false},
+        {1300, ELEMENT_GROUP, "µA", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const Ptr<ITestElement> element = plugIn->CreateTest(c.testId);
+        ASSERT_TRUE(element) << c.testId;
+        EXPECT_EQ(elements->KindOf(element), c.kind) << c.testId;
+        EXPECT_EQ(elements->UnitOf(element), QString::fromUtf8(c.unit)) << c.testId;
+        const std::optional<ElementInstrumentTest> test = elements->InstrumentTestOf(element);
+        ASSERT_EQ(test.has_value(), c.test.has_value()) << c.testId;
+        if (test) {
+            EXPECT_EQ(test->testCode, c.test->testCode) << c.testId;
+            EXPECT_EQ(test->powerConfig, c.test->powerConfig) << c.testId;
+        }
+        EXPECT_EQ(bool(elements->OwnModuleSetupOf(element)), c.ownModules) << c.testId;
+        element->Terminate();
+    }
+    const Ptr<ITestElement> foreign = com::createObject<IHostTestElement>(CLSID_CHostTestElement).query<ITestElement>();
+    ASSERT_TRUE(foreign);
+    for (const Ptr<ITestElement>& other : {foreign, Ptr<ITestElement>()}) {
+        EXPECT_EQ(elements->KindOf(other), ELEMENT_OTHER);
+        EXPECT_TRUE(elements->UnitOf(other).isEmpty());
+        EXPECT_FALSE(elements->InstrumentTestOf(other));
+        EXPECT_FALSE(elements->OwnModuleSetupOf(other));
+    }
 }
 
 // The icon of every size and test ID is the bitmap of its kind, at the size asked for.

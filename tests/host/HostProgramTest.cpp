@@ -57,6 +57,38 @@ TEST_F(HostProgram, HelpListsTheCommands)
     EXPECT_EQ(host({QStringLiteral("no-such-command")}).code, 2);
 }
 
+// One parser reads every command's arguments by the command table: an option the command does not
+// take, an option without its value and an argument too many are refused in the command's own words
+// before it does anything.
+TEST_F(HostProgram, WrongArgumentsAreRefusedBeforeTheCommandRuns)
+{
+    const QString lib = QStringLiteral(QUORIN_FIXTURE_LIB);
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"register", "--force", lib}, "quorin-host: Unknown option 'force'"},
+        {{"catalogue", "--icons"}, "quorin-host: Missing value after '--icons'"},
+        {{"catalogue", "extra"}, "quorin-host: unexpected argument 'extra'"},
+        {{"classes", "a", "b"}, "quorin-host: unexpected argument 'b'"},
+        {{"detect", "--port", "/dev/null", "--code", "3"}, "quorin-host detect: Unknown option 'code'"},
+        {{"measure", "--port", "x", "--code", "3", "-z"}, "quorin-host: measure: Unknown option 'z'"},
+        {{"new", "a.xml", "b.xml", "--test", "400"}, "quorin-host new: unexpected argument 'b.xml'"},
+        {{"report", "a.xml", "--pdf"}, "quorin-host report: Missing value after '--pdf'"},
+        {{"run", "a.xml", "--port", "x", "--yes"}, "quorin-host run: Unknown option 'yes'"},
+        {{"edit", "a.xml", "--element", "3", "--limits", "b.xml"}, "quorin-host: unexpected argument 'b.xml'"},
+        {{"preferences", "--answer", "auto", "now"}, "quorin-host: unexpected argument 'now'"},
+    };
+    for (const auto& c : cases) {
+        const HostRun r = host(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromLatin1(c.says))) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    // Nothing was registered.
+    EXPECT_FALSE(host({QStringLiteral("classes")}).out.contains(QStringLiteral("QuorinFixture"), Qt::CaseInsensitive));
+}
+
 TEST_F(HostProgram, RegistersCreatesAndUnregistersAComponentLibrary)
 {
     const QString lib = QStringLiteral(QUORIN_FIXTURE_LIB);

@@ -18,6 +18,13 @@
 #include <limits>
 #include <sys/stat.h>
 
+// These tests speak to the host's services as the ORV480 plug-in does.
+const QString& host::plugInId()
+{
+    static const QString id = QStringLiteral("ORV480");
+    return id;
+}
+
 namespace {
 
 // --- error service -------------------------------------------------------------------------

@@ -118,6 +118,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     rr = host({"edit", saved, "--device"});
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("name +Patient monitor\\n")))) << rr.out.toStdString();
     EXPECT_FALSE(rr.out.contains(QStringLiteral("\nsaved "))) << "showing changes nothing";
+    // Several changes after one --device.
+    rr = host({"edit", saved, "--device", "serial=SN 7", "model=M 2"});
+    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
+    EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("serial +SN 7\\n")))) << rr.out.toStdString();
+    EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("model +M 2\\n")))) << rr.out.toStdString();
     ASSERT_EQ(host({"report", saved, "--pdf", again}).code, 0);
     const QString edited = pages(again).join(QLatin1Char(' '));
     EXPECT_TRUE(edited.contains(QStringLiteral("Location ICU 2 "))) << edited.toStdString();

@@ -1,0 +1,2 @@
+// A host interface that reaches into the instrument library: the include check must refuse it.
+#include "quorinORV480vti/OrvTypeLib.h"
