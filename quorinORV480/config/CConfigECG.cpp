@@ -19,8 +19,9 @@ CConfigECG::CConfigECG() : m_testGuide(newTestGuideSettings()), m_options(com::m
 
 CConfigECG::~CConfigECG()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     com::skip([&] { m_testGuide = nullptr; });
-    com::skip([&] { m_options = nullptr; });
+    com::skip("CConfigECG::~CConfigECG.options", [&] { m_options = nullptr; });
 }
 
 void CConfigECG::CopyFrom(const Ptr<CConfigECG>& source)
@@ -48,7 +49,7 @@ Ptr<IDialog> CConfigECG::CreateDialog()
         com::recordCurrentException();
     }
     // The host hears why through its error service, and gets no dialog.
-    com::skip([&] { host::errorService()->RaiseErrObject(com::Err::last(), kEcgClass); });
+    com::skip("CConfigECG::CreateDialog", [&] { host::errorService()->RaiseErrObject(com::Err::last(), kEcgClass); });
     return {};
 }
 

@@ -50,7 +50,7 @@ bool Outweighs(int32_t outcome, int32_t than) { return rank(outcome) > rank(than
 QString StateText(int32_t outcome)
 {
     const QString id = stateId(outcome);
-    return id.isEmpty() ? QString() : com::valueOr(QString(), [&] { return host::tr(id); });
+    return id.isEmpty() ? QString() : com::valueOr("MResultOutcome::StateText", QString(), [&] { return host::tr(id); });
 }
 
 void Save(const Ptr<IXmlElement>& element, int32_t outcome, const QString& text)
@@ -80,7 +80,7 @@ QString ReportRow(const Ptr<IReport>& report, int32_t outcome, const QString& te
 {
     if (outcome == resoutcome::Complete) return {};
     QString state;
-    com::skip([&] { state = report->Translate(host::plugInId(), stateId(outcome)); });
+    com::skip("MResultOutcome::ReportRow", [&] { state = report->Translate(host::plugInId(), stateId(outcome)); });
     if (state.isEmpty()) state = StateText(outcome);
     QString line = state;
     if (!text.isEmpty()) line += QStringLiteral(": ") + text;
