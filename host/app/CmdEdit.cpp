@@ -66,7 +66,7 @@ Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlEle
     try {
         top->Load(root, host::xmlService()->NewLoadContext());
     } catch (...) {
-        com::skip([&] { top->Terminate(); });
+        com::skip("CmdEdit::loadElementFile", [&] { top->Terminate(); });
         throw;
     }
     return top;
@@ -94,8 +94,8 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         CSequenceDocument& sequence;
         ~Release()
         {
-            com::skip([&] { sequence.clear(); });
-            com::skip([] { hostplugins::release(); });
+            com::skip("CmdEdit::editDevice", [&] { sequence.clear(); });
+            com::skip("CmdEdit::editDevice/release", [] { hostplugins::release(); });
         }
     } release {sequence};
     try {
@@ -183,9 +183,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         Ptr<ITestElement>& top;
         ~Release()
         {
-            if (top) com::skip([&] { top->Terminate(); });
-            com::skip([&] { sequence.clear(); });
-            com::skip([] { hostplugins::release(); });
+            if (top) com::skip("CmdEdit::run/Terminate", [&] { top->Terminate(); });
+            com::skip("CmdEdit::run", [&] { sequence.clear(); });
+            com::skip("CmdEdit::run/release", [] { hostplugins::release(); });
         }
     } release{sequence, top};
     try {

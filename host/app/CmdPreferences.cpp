@@ -23,7 +23,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     struct Release {
-        ~Release() { com::skip([] { hostplugins::release(); }); }
+        ~Release() { com::skip("CmdPreferences::run", [] { hostplugins::release(); }); }
     } release;
     try {
         const Ptr<ISetup> setup = hostplugins::plugIn(QStringLiteral("ORV480"))->Setup();
