@@ -122,8 +122,8 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     });
     QObject::connect(m_txtDuration, &QLineEdit::textChanged, d,
         [this] { com::skip("FConfigECG::FConfigECG/onDurationChanged", [&] { onDurationChanged(); }); });
-    QObject::connect(m_up, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step#1", [&] { step(1); }); });
-    QObject::connect(m_down, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step#2", [&] { step(-1); }); });
+    QObject::connect(m_up, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step up", [&] { step(1); }); });
+    QObject::connect(m_down, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step down", [&] { step(-1); }); });
 }
 
 void FConfigECG::Initialize(const QVariant& data)

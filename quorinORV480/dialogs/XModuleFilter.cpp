@@ -409,13 +409,13 @@ bool XModuleFilter::eventFilter(QObject* watched, QEvent* event)
             if (onEditorKey(static_cast<QKeyEvent*>(event)->key())) return true;
         } else if (event->type() == QEvent::FocusOut) {
             const QWidget* next = QApplication::focusWidget();
-            if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/onFocusLeft#1", [&] { onFocusLeft(); });
+            if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/editor left", [&] { onFocusLeft(); });
         }
         return QWidget::eventFilter(watched, event);
     }
     if (watched == m_grid && event->type() == QEvent::FocusOut) {
         const QWidget* next = QApplication::focusWidget();
-        if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/onFocusLeft#2", [&] { onFocusLeft(); });
+        if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/grid left", [&] { onFocusLeft(); });
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
