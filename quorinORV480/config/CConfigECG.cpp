@@ -19,9 +19,9 @@ CConfigECG::CConfigECG() : m_testGuide(newTestGuideSettings()), m_options(com::m
 
 CConfigECG::~CConfigECG()
 {
-    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
+    // Destructors also run at shutdown, when the trace may already be gone: these stay quiet.
     com::skip([&] { m_testGuide = nullptr; });
-    com::skip("CConfigECG::~CConfigECG.options", [&] { m_options = nullptr; });
+    com::skip([&] { m_options = nullptr; });
 }
 
 void CConfigECG::CopyFrom(const Ptr<CConfigECG>& source)

@@ -92,9 +92,9 @@ CLimitData::~CLimitData()
     com::skip([&] { m_owner = nullptr; });
     if (m_standards) {
         // The pristine copy first: a copy still sharing the standards then copies nothing.
-        // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
+        // Destructors also run at shutdown, when the trace may already be gone: these stay quiet.
         com::skip([&] { m_pristine->Clear(); });
-        com::skip("CLimitData::~CLimitData/Clear.standards", [&] { m_standards->Clear(); });
+        com::skip([&] { m_standards->Clear(); });
     }
     m_standards = nullptr;
     m_pristine = nullptr;
