@@ -1,4 +1,5 @@
 #include "ComError.h"
+#include "Trace.h"
 
 #include <QHash>
 
@@ -82,6 +83,18 @@ const Error& Err::last() { return t_last; }
 HRESULT Err::number() { return t_last.number(); }
 void Err::set(const Error& e) { t_last = e; }
 void Err::clear() { t_last = Error(); }
+
+void traceSkipped(const char* site) noexcept
+{
+    try {
+        if (!platform::Trace::enabled()) return;
+        const Error& e = t_last;
+        platform::Trace::line(QStringLiteral("Skipped error at %1: %2 (%3): %4")
+                                  .arg(QString::fromUtf8(site), e.numberText(), e.source(), e.description()));
+    } catch (...) {
+        // The trace is a diagnostic aid: failing to write it must not turn a skipped error into a raised one.
+    }
+}
 
 void recordCurrentException() noexcept
 {

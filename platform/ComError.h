@@ -77,6 +77,37 @@ T valueOr(T fallback, F&& expression) noexcept
     return fallback;
 }
 
+// Writes the error last recorded in Err to the trace: the site's label, then its number, source
+// and description. Does nothing when the trace is off.
+PLATFORM_EXPORT void traceSkipped(const char* site) noexcept;
+
+// skip and valueOr that also leave a line in the trace, naming the site ("CReport::addRow"). The
+// bare forms are for sites whose comment says why silence is right there.
+template <class F>
+bool skip(const char* site, F&& statement) noexcept
+{
+    try {
+        statement();
+        return true;
+    } catch (...) {
+        recordCurrentException();
+    }
+    traceSkipped(site);
+    return false;
+}
+
+template <class T, class F>
+T valueOr(const char* site, T fallback, F&& expression) noexcept
+{
+    try {
+        return expression();
+    } catch (...) {
+        recordCurrentException();
+    }
+    traceSkipped(site);
+    return fallback;
+}
+
 // Host-facing entry points let only automation errors escape: anything else becomes one.
 template <class F>
 decltype(auto) guardEntry(const QString& source, F&& body)

@@ -4,12 +4,18 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QMutex>
+#include <atomic>
 #include <memory>
 
 namespace platform {
 
 namespace {
+// Set once the sink is destroyed at exit: objects that a library keeps in statics of its own may
+// skip errors while they are torn down after it, and their lines are then dropped.
+std::atomic<bool> g_sinkGone {false};
+
 struct Sink {
+    ~Sink() { g_sinkGone = true; }
     QMutex mutex;
     bool configured = false;
     QString target;
@@ -43,6 +49,7 @@ void open(Sink& s, const QString& target)
 
 void Trace::configure(const QString& target)
 {
+    if (g_sinkGone) return;
     Sink& s = sink();
     QMutexLocker lock(&s.mutex);
     open(s, target);
@@ -50,6 +57,7 @@ void Trace::configure(const QString& target)
 
 bool Trace::enabled()
 {
+    if (g_sinkGone) return false;
     Sink& s = sink();
     QMutexLocker lock(&s.mutex);
     if (!s.configured) open(s, qEnvironmentVariable("QUORIN_TRACE"));
@@ -58,6 +66,7 @@ bool Trace::enabled()
 
 void Trace::line(const QString& text)
 {
+    if (g_sinkGone) return;
     Sink& s = sink();
     QMutexLocker lock(&s.mutex);
     if (!s.configured) open(s, qEnvironmentVariable("QUORIN_TRACE"));

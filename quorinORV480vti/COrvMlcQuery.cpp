@@ -24,7 +24,7 @@ QString withoutLineEnding(QString s)
 
 void showMessage(const QString& languageText)
 {
-    com::skip([&] {
+    com::skip("COrvMlcQuery::showMessage", [&] {
         platform::Operator::msgBox(host::tr(languageText), platform::mb::OKOnly, QString::fromLatin1(orv::kLibraryName));
     });
 }

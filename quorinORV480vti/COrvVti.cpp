@@ -113,7 +113,7 @@ void COrvVti::Abort()
 void COrvVti::ReportError(int32_t number, const QString& source, const QString& description)
 {
     QString text = description;
-    com::skip([&] {
+    com::skip("COrvVti::ReportError", [&] {
         if (source == kWifiSource) return;   // the connector's errors are not shown
         // Outside the library's block of 30 numbers: say which number it was.
         if (number < errVTI_Error || number >= int32_t(0x8004A480u))
@@ -197,7 +197,7 @@ void COrvVti::checkFirmware()
 void COrvVti::EndRemote(QWidget* frmTestGuide)
 {
     bool powerOffBefore = false;
-    com::skip([&] { powerOffBefore = mTestOptions->PowerOFFScreen() == eopo_before; });
+    com::skip("COrvVti::EndRemote/PowerOFFScreen", [&] { powerOffBefore = mTestOptions->PowerOFFScreen() == eopo_before; });
     msLastPolarity.clear();
     if (mfInEndRemote) return;
     mfInEndRemote = true;
@@ -212,36 +212,39 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
     }
 
     if (m_state != evsClosed) {
-        com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
+        com::skip("COrvVti::EndRemote/power off",
+            [&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
         auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
             QString reply;
-            com::skip([&] { reply = mChannel->Exchange(command, wirelessTimeOut, false); });
+            com::skip("COrvVti::EndRemote/Exchange", [&] { reply = mChannel->Exchange(command, wirelessTimeOut, false); });
             return reply;
         };
         if (!mChannel->TransmitReceiveFlag()) {
-            com::skip([&] { mChannel->QuietBeforeClosing(); });
+            com::skip("COrvVti::EndRemote/QuietBeforeClosing", [&] { mChannel->QuietBeforeClosing(); });
             const QString stat1 = exchange(QStringLiteral("stat1"), 50);
             uint32_t bits1 = 0;
-            com::skip([&] { bits1 = StatusBits(stat1); });
+            com::skip("COrvVti::EndRemote/StatusBits.stat1", [&] { bits1 = StatusBits(stat1); });
             if ((bits1 & StatusWord::MainMenu) == 0) exchange(QStringLiteral("exit"), 30);
             const QString stat3 = exchange(QStringLiteral("stat3"), 50);
             uint32_t bits3 = 0;
-            com::skip([&] { bits3 = StatusBits(stat3); });
+            com::skip("COrvVti::EndRemote/StatusBits.stat3", [&] { bits3 = StatusBits(stat3); });
             if (bits3 & StatusWord::GroundFault) {
-                com::skip([&] { platform::Operator::msgBox(host::tr(VtiErrorTable::analyzerText(50)), platform::mb::OKOnly); });
+                com::skip("COrvVti::EndRemote/msgBox",
+                    [&] { platform::Operator::msgBox(host::tr(VtiErrorTable::analyzerText(50)), platform::mb::OKOnly); });
                 exchange(QStringLiteral("gfir"), 30);
             }
             if (powerOffBefore)
-                com::skip([&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, true); });
-            com::skip([&] { mChannel->QuietBeforeLocal(); });
+                com::skip("COrvVti::EndRemote/power off screen",
+                    [&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, true); });
+            com::skip("COrvVti::EndRemote/QuietBeforeLocal", [&] { mChannel->QuietBeforeLocal(); });
             exchange(QStringLiteral("local"), 30);
         } else {
             mChannel->setTransmitReceiveFlag(false);
             // The line failed on the last exchange, yet the analyzer may still answer: it is given
             // back to local operation all the same, so its front panel is not left locked. A
             // silent analyzer costs one more time-out.
-            com::skip([&] { mChannel->QuietBeforeClosing(); });
-            com::skip([&] { mChannel->QuietBeforeLocal(); });
+            com::skip("COrvVti::EndRemote/QuietBeforeClosing after failure", [&] { mChannel->QuietBeforeClosing(); });
+            com::skip("COrvVti::EndRemote/QuietBeforeLocal after failure", [&] { mChannel->QuietBeforeLocal(); });
             exchange(QStringLiteral("local"), 30);
         }
     }
@@ -464,7 +467,7 @@ bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)
         platform::Trace::line(QStringLiteral("Stream end answered ::") + e.description());
         mChannel->setTestAbortFlag(false);
         if (e.number() == errVTI_OrvError) {
-            com::skip([&] {
+            com::skip("COrvVti::endStreamKeepingReading", [&] {
                 platform::Operator::msgBox(host::tr(e.description()), platform::mb::Exclamation | platform::mb::OKOnly,
                                            host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
             });

@@ -113,7 +113,7 @@ void FPowerPrompt::reject() { done(AnswerStop); }
 
 void FPowerPrompt::translate()
 {
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("FPowerPrompt::translate", [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
 }
 
 void FPowerPrompt::setSecondsLeft(int seconds)

@@ -107,7 +107,7 @@ void SerialTransport::openLine(int32_t iPort, int32_t settleMs)
 
 void SerialTransport::ClosePort() noexcept
 {
-    com::skip([&] {
+    com::skip("SerialTransport::ClosePort", [&] {
         m_transmitReceiveFlag = false;
         m_state = StateBusy;
         m_pending.clear();
@@ -301,7 +301,7 @@ void SerialTransport::Wait(int32_t lTmOut)
 {
     if (m_state == StateBusy) RaiseVtiError(errVTI_Busy, kSerialTransportSource);
     if (m_state == StateClosed) RaiseVtiError(errVTI_NotOpen, kSerialTransportSource, QString(), m_port);
-    com::skip([&] {
+    com::skip("SerialTransport::Wait", [&] {
         m_state = StateBusy;
         resetFlags();
         if (m_form) m_form->StartTimer(lTmOut);
@@ -351,10 +351,11 @@ void SerialTransport::ProcessErrorCode(const QString& sDataIn)
         // A code that is not a number is a garbled line like any other (a communication error),
         // not a conversion failure.
         const QString rest = sDataIn.mid(1);
-        const int32_t code = com::valueOr<int32_t>(0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
+        const int32_t code = com::valueOr<int32_t>(
+            "SerialTransport::ProcessErrorCode/isNumeric", 0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
         const QString text = VtiErrorTable::analyzerText(code);
         if (!text.isEmpty()) {
-            const QString translated = com::valueOr(QString(), [&] { return host::tr(text); });
+            const QString translated = com::valueOr("SerialTransport::ProcessErrorCode/tr", QString(), [&] { return host::tr(text); });
             RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);
         }
     }
@@ -426,9 +427,9 @@ void SerialTransport::abandon() noexcept
     if (m_state == StateClosed) return;
     // Back to local operation. A failed exchange silences the line (its test-abort flag), which
     // would keep "local" from going out; the start is over, so lift it.
-    com::skip([&] { Wait(50); });
+    com::skip("SerialTransport::abandon/Wait", [&] { Wait(50); });
     m_testAbortFlag = false;
-    com::skip([&] { TransmitCmd(QStringLiteral("local"), QString(), false, 3); });
+    com::skip("SerialTransport::abandon/TransmitCmd", [&] { TransmitCmd(QStringLiteral("local"), QString(), false, 3); });
     ClosePort();
 }
 

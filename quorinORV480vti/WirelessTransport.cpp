@@ -39,8 +39,8 @@ void WirelessTransport::startRemote(RemoteStart& start)
 void WirelessTransport::abandon() noexcept
 {
     if (!m_linked) return;
-    com::skip([&] { m_connector->FlushData(50); });
-    com::skip([&] { m_connector->SendCommand(QStringLiteral("local"), 30); });
+    com::skip("WirelessTransport::abandon/FlushData", [&] { m_connector->FlushData(50); });
+    com::skip("WirelessTransport::abandon/SendCommand", [&] { m_connector->SendCommand(QStringLiteral("local"), 30); });
 }
 
 QString WirelessTransport::command(const QString& sCmd, int32_t timeOut, bool, int32_t) { return m_connector->SendCommand(sCmd, timeOut); }

@@ -67,7 +67,7 @@ Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlEle
     try {
         top->Load(root, host::xmlService()->NewLoadContext());
     } catch (...) {
-        com::skip([&] { top->Terminate(); });
+        com::skip("CmdEdit::loadElementFile", [&] { top->Terminate(); });
         throw;
     }
     return top;
@@ -95,8 +95,8 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         CSequenceDocument& sequence;
         ~Release()
         {
-            com::skip([&] { sequence.clear(); });
-            com::skip([] { hostplugins::release(); });
+            com::skip("CmdEdit::editDevice", [&] { sequence.clear(); });
+            com::skip("CmdEdit::editDevice/release", [] { hostplugins::release(); });
         }
     } release {sequence};
     try {
@@ -180,9 +180,9 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         Ptr<ITestElement>& top;
         ~Release()
         {
-            if (top) com::skip([&] { top->Terminate(); });
-            com::skip([&] { sequence.clear(); });
-            com::skip([] { hostplugins::release(); });
+            if (top) com::skip("CmdEdit::run/Terminate", [&] { top->Terminate(); });
+            com::skip("CmdEdit::run", [&] { sequence.clear(); });
+            com::skip("CmdEdit::run/release", [] { hostplugins::release(); });
         }
     } release{sequence, top};
     try {

@@ -126,6 +126,7 @@ int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_
     std::vector<int32_t> candidates{epcNC, epcOff};
     for (int32_t pc = 0; pc <= epcAccessOERM; ++pc) candidates.push_back(pc);
     for (int32_t pc : candidates)
+        // Power configurations are tried in turn: a refusal only means the next one is tried.
         if (com::skip([&] { test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(pc)); })) return pc;
     test.Initialize(EOrvTestCode(code), epcOff);   // raises the test's own error
     return epcOff;
@@ -312,7 +313,7 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
         err << "\n";
         rc = 1;
     }
-    if (vti && vti->State() != evsClosed) com::skip([&] { vti->EndRemote(nullptr); });
+    if (vti && vti->State() != evsClosed) com::skip("CmdMeasure::measure", [&] { vti->EndRemote(nullptr); });
     out.flush();
     return rc;
 }

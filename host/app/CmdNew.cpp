@@ -154,8 +154,8 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
             CSequenceDocument& doc;
             ~Release()
             {
-                com::skip([&] { doc.clear(); });
-                com::skip([] { hostplugins::release(); });
+                com::skip("CmdNew::run", [&] { doc.clear(); });
+                com::skip("CmdNew::run/release", [] { hostplugins::release(); });
             }
         } release{doc};
         // Several tests go into one general test group, so one Play runs them all.

@@ -84,7 +84,7 @@ QString softwareText(const CSequenceDocument& doc)
         const QString id = e->PlugInID();
         if (seen.contains(id)) continue;
         seen << id;
-        com::skip([&] {
+        com::skip("CmdRun::softwareText", [&] {
             const Ptr<IPlugIn> plugIn = hostplugins::plugIn(id);
             parts << QStringLiteral("%1 %2").arg(plugIn->Name(), plugIn->Version());
         });
@@ -104,7 +104,7 @@ void recordRun(CSequenceDocument& doc, const Ptr<CTestSetup>& setup, const QStri
     run.state = lastState;
     run.error = error;
     run.software = softwareText(doc);
-    com::skip([&] {
+    com::skip("CmdRun::recordRun", [&] {
         for (const Ptr<IMtiData>& mti : setup->MtiList()->NewEnum())
             if (mti)
                 run.instruments << RunRecord::Instrument {mti->ID(), mti->PlugInID(), mti->MtiType(), mti->SerialNo(), mti->FWVersion()};
@@ -187,7 +187,7 @@ QString unknownStandard(const Request& r, const CSequenceDocument& doc)
     if (r.standards.isEmpty()) return {};
     KnownStandards known(kPlugIn);
     for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
-    com::skip([&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
+    com::skip("CmdRun::unknownStandard", [&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
     return known.refusal(r.standards);
 }
 

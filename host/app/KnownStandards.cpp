@@ -30,7 +30,7 @@ void KnownStandards::addLimits(const Ptr<ILimitData>& limits)
 void KnownStandards::addTests(const Ptr<ITestElement>& element)
 {
     if (!element) return;
-    com::skip([&] { addLimits(element->Limits()); });
+    com::skip("KnownStandards::addTests", [&] { addLimits(element->Limits()); });
     if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
         for (const Ptr<ITestElement>& child : container->NewEnum()) addTests(child);
 }

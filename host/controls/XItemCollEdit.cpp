@@ -94,7 +94,7 @@ void XItemCollEdit::cellEdited(QTableWidgetItem* cell)
     if (m_filling || !cell || cell->column() != ColValue || !m_list) return;
     // The table is the user's only way in: a read-only editor takes no value, however it came.
     const int32_t row = cell->row() + 1;
-    const Ptr<IInfoItem> item = com::valueOr(Ptr<IInfoItem>(), [&] { return m_list->Item(row); });
+    const Ptr<IInfoItem> item = com::valueOr("XItemCollEdit::cellEdited/Item", Ptr<IInfoItem>(), [&] { return m_list->Item(row); });
     if (!item) return;
     if (m_readOnly) {
         m_filling = true;
@@ -106,5 +106,5 @@ void XItemCollEdit::cellEdited(QTableWidgetItem* cell)
     item->setValue(cell->text());
     // The sink may drop this editor: keep a reference for the call.
     const Ptr<IItemCollEditEvents> events = m_events;
-    if (events) com::skip([&] { events->ItemChanged(item); });
+    if (events) com::skip("XItemCollEdit::cellEdited/ItemChanged", [&] { events->ItemChanged(item); });
 }

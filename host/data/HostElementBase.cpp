@@ -276,7 +276,7 @@ void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObjec
         Ptr<IReportOutline> outline;
         ~Element()
         {
-            if (outline) com::skip([&] { outline->EndElement(); });
+            if (outline) com::skip("HostElementBase::PrintReport", [&] { outline->EndElement(); });
         }
     } element;
     if (outline) {

@@ -11,6 +11,7 @@ namespace {
 QString valueText(const QVariant& v)
 {
     if (com::isObject(v)) return QStringLiteral("(object)");
+    // A value with no text form shows as empty: reporting an error must not fail on its details.
     return com::valueOr(QString(), [&] { return vb::cStr(v); });
 }
 

@@ -212,7 +212,7 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
 
     // A test whose own result says where the run stopped or the analyzer failed.
     QString text;
-    com::skip([&] {
+    com::skip("CReport::BeginElement", [&] {
         const int32_t outcome = ReportVerdicts::outcomeOf(result, &text);
         if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
         else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
@@ -225,7 +225,7 @@ void CReport::EndElement()
     const OpenElement e = m_open.takeLast();
     Verdict v = Verdict::None;
     int32_t status = 0;
-    com::skip([&] {
+    com::skip("CReport::EndElement", [&] {
         v = ReportVerdicts::ofResult(e.result);
         if (e.result) status = e.result->Status();
     });
@@ -260,14 +260,14 @@ void CReport::EndResult(const Ptr<IResultData>& result)
         report::Block& b = m_document.blocks[i];
         if (b.kind != report::Block::Kind::Table || b.role != report::Block::Role::Plain) continue;
         bool marked = false;
-        com::skip([&] { marked = markReadings(b, result); });
+        com::skip("CReport::EndResult/markReadings", [&] { marked = markReadings(b, result); });
         if (marked) break;
     }
     e.marked = true;
     QString comment, outcomeText;
     int32_t outcome = resoutcome::Complete;
-    com::skip([&] { comment = result->Comment(); });
-    com::skip([&] { outcome = ReportVerdicts::outcomeOf(result, &outcomeText); });
+    com::skip("CReport::EndResult/Comment", [&] { comment = result->Comment(); });
+    com::skip("CReport::EndResult/outcomeOf", [&] { outcome = ReportVerdicts::outcomeOf(result, &outcomeText); });
     if (!comment.trimmed().isEmpty()) printNote(QStringLiteral("Comment: ") + comment);
     const QString note = outcomeNote(outcome, outcomeText);
     if (!note.isEmpty()) printNote(note);

@@ -28,6 +28,7 @@ QString unescape(QStringView text)
 QString paramText(const QVariant& v)
 {
     if (com::isObject(v)) return {};
+    // A parameter with no text form shows as empty: the message is worth more than the reason.
     return com::valueOr(QString(), [&] { return vb::cStr(v); });
 }
 

@@ -29,9 +29,9 @@ Ptr<ICustomControl> FElementSetup::CreateSetupCtrl(const QString& progId)
 {
     if (progId.isEmpty()) return m_control;
     Ptr<ICustomControl> control;
-    if (!com::skip([&] { control = com::createObject<ICustomControl>(progId); }) || !control) return {};
+    if (!com::skip("FElementSetup::CreateSetupCtrl", [&] { control = com::createObject<ICustomControl>(progId); }) || !control) return {};
     QWidget* window = nullptr;
-    com::skip([&] { window = control->hWnd(); });
+    com::skip("FElementSetup::CreateSetupCtrl/hWnd", [&] { window = control->hWnd(); });
     if (!window || !m_form) return {};
     window->setObjectName(QStringLiteral("isc"));
     m_form->layout()->addWidget(window);
@@ -55,27 +55,27 @@ Ptr<IDialog> FElementSetup::create(const QString& progId, const QVariant& data)
 
 Ptr<ICallBack> FElementSetup::CallBack()
 {
-    return com::valueOr(Ptr<ICallBack>(), [&] { return m_control->CallBack(); });
+    return com::valueOr("FElementSetup::CallBack", Ptr<ICallBack>(), [&] { return m_control->CallBack(); });
 }
 
 void FElementSetup::setCallBack(const Ptr<ICallBack>& callBack)
 {
-    com::skip([&] { m_control->setCallBack(callBack); });
+    com::skip("FElementSetup::setCallBack", [&] { m_control->setCallBack(callBack); });
 }
 
 bool FElementSetup::Locked()
 {
-    return com::valueOr(false, [&] { return m_control->Locked(); });
+    return com::valueOr("FElementSetup::Locked", false, [&] { return m_control->Locked(); });
 }
 
 void FElementSetup::setLocked(bool locked)
 {
-    com::skip([&] { m_control->setLocked(locked); });
+    com::skip("FElementSetup::setLocked", [&] { m_control->setLocked(locked); });
 }
 
 void FElementSetup::Initialize(const QVariant& data)
 {
-    com::skip([&] { m_control->Initialize(data); });
+    com::skip("FElementSetup::Initialize", [&] { m_control->Initialize(data); });
 }
 
 void FElementSetup::Hide()
@@ -125,10 +125,10 @@ void FElementSetup::Move(float left, float top, float width, float height)
 
 void FElementSetup::Refresh()
 {
-    com::skip([&] { m_control->Refresh(); });
+    com::skip("FElementSetup::Refresh", [&] { m_control->Refresh(); });
 }
 
 void FElementSetup::SetFocus()
 {
-    com::skip([&] { m_control->SetFocus(); });
+    com::skip("FElementSetup::SetFocus", [&] { m_control->SetFocus(); });
 }

@@ -25,7 +25,7 @@ QVariant readSetting(const QString& name)
     } catch (const com::Error& e) {
         if (e.number() != REG_E_NOVALUE) throw;
     }
-    com::skip([&] { key->CloseKey(); });
+    com::skip("MMiscTools::readSetting", [&] { key->CloseKey(); });
     return v;
 }
 } // namespace
@@ -46,16 +46,17 @@ int16_t ReadPolarityDelay()
 
 QString TrimStr(const QVariant& value)
 {
+    // A value with no text form trims to empty, which is what the callers test for.
     return com::valueOr(QString(), [&] { return vb::cStr(value).trimmed(); });
 }
 
 void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& header)
 {
-    com::skip([&] {
+    com::skip("MMiscTools::ConfigReportHeader/Translate", [&] {
         header = QStringLiteral("|{\\i\\b ") + report->Translate(host::plugInId(), QStringLiteral("310::Configuration"), {})
                  + QStringLiteral("};");
     });
-    com::skip([&] {
+    com::skip("MMiscTools::ConfigReportHeader/PageWidth", [&] {
         format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(10) - 1120) + QStringLiteral("!|<+560;");
     });
 }
@@ -69,19 +70,19 @@ int32_t TranslateColor(int32_t color, int32_t)
 
 void SetTopMost(QWidget* form)
 {
-    com::skip([&] {
+    com::skip("MMiscTools::SetTopMost", [&] {
         if (form) platform::WinCalls::setTopMost(form, true);
     });
 }
 
 bool IsTopMostMode()
 {
-    return com::valueOr(false, [] {
+    return com::valueOr("MMiscTools::IsTopMostMode/newRegistryKey", false, [] {
         Ptr<IRegistryKey> key = host::newRegistryKey();
         key->OpenKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\Vendrel\\System"));
         if (key->IsOpen() <= 0) return false;
         const int32_t v = vb::cLng(key->GetValue(QStringLiteral("Test guide settings")));
-        com::skip([&] { key->CloseKey(); });
+        com::skip("MMiscTools::IsTopMostMode/CloseKey", [&] { key->CloseKey(); });
         return v == 4 || v >= 9;
     });
 }

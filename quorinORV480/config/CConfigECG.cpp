@@ -19,6 +19,7 @@ CConfigECG::CConfigECG() : m_testGuide(newTestGuideSettings()), m_options(com::m
 
 CConfigECG::~CConfigECG()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: these stay quiet.
     com::skip([&] { m_testGuide = nullptr; });
     com::skip([&] { m_options = nullptr; });
 }
@@ -48,7 +49,7 @@ Ptr<IDialog> CConfigECG::CreateDialog()
         com::recordCurrentException();
     }
     // The host hears why through its error service, and gets no dialog.
-    com::skip([&] { host::errorService()->RaiseErrObject(com::Err::last(), kEcgClass); });
+    com::skip("CConfigECG::CreateDialog", [&] { host::errorService()->RaiseErrObject(com::Err::last(), kEcgClass); });
     return {};
 }
 

@@ -34,7 +34,7 @@ Ptr<IConfigData> CConfigResistance::Clone()
 Ptr<IDialog> CConfigResistance::CreateDialog()
 {
     Ptr<IDialog> dialog;
-    com::skip([&] {
+    com::skip("CConfigResistance::CreateDialog", [&] {
         const Ptr<IDialog> form = com::createObject<IDialog>(QStringLiteral("QuorinORV480.FConfigResistance"));
         form->Initialize(com::toVariant(self<IConfigData>()));
         dialog = form;
@@ -70,18 +70,19 @@ void CConfigResistance::PrintReport(const Ptr<IReport>& report, const HostObject
 {
     if (!report) return;
     int32_t testId = 0;
-    com::skip([&] { testId = m_owner->TestID(); });
+    com::skip("CConfigResistance::PrintReport/TestID", [&] { testId = m_owner->TestID(); });
     if (testId != 400) return;
 
     QString label, value, format, header, row;
-    com::skip([&] { label = QStringLiteral("      ") + report->Translate(host::plugInId(), QStringLiteral("20719::Test Current"), {}); });
-    com::skip([&] {
+    com::skip("CConfigResistance::PrintReport/Translate.host",
+        [&] { label = QStringLiteral("      ") + report->Translate(host::plugInId(), QStringLiteral("20719::Test Current"), {}); });
+    com::skip("CConfigResistance::PrintReport/Translate.PECurrent", [&] {
         value = report->Translate(host::plugInId(), m_test->PECurrent == 1 ? QStringLiteral("20766::25 A") : QStringLiteral("20765::200 mA"), {});
     });
     MMiscTools::ConfigReportHeader(report, format, header);
     row = QStringLiteral("|") + label + QStringLiteral(":  ") + value + QStringLiteral(";");
-    com::skip([&] { report->SetStyle(10); });
-    com::skip([&] { report->SetIndent(0); });
-    com::skip([&] { report->SetKeepTogether(1); });
-    com::skip([&] { report->PrintTable(format, header, row, 0, 0, 0); });
+    com::skip("CConfigResistance::PrintReport/SetStyle", [&] { report->SetStyle(10); });
+    com::skip("CConfigResistance::PrintReport/SetIndent", [&] { report->SetIndent(0); });
+    com::skip("CConfigResistance::PrintReport/SetKeepTogether", [&] { report->SetKeepTogether(1); });
+    com::skip("CConfigResistance::PrintReport/PrintTable", [&] { report->PrintTable(format, header, row, 0, 0, 0); });
 }

@@ -67,7 +67,7 @@ Ptr<IConfigData> CConfigTestGroup::Clone()
 Ptr<IDialog> CConfigTestGroup::CreateDialog()
 {
     Ptr<IDialog> dialog;
-    com::skip([&] {
+    com::skip("CConfigTestGroup::CreateDialog", [&] {
         const Ptr<IDialog> form = com::createObject<IDialog>(QStringLiteral("QuorinORV480.FConfigTestGroup"));
         form->Initialize(com::toVariant(self<IConfigData>()));
         dialog = form;
@@ -111,21 +111,22 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
 {
     if (!report) return;
     int32_t testId = 0;
-    com::skip([&] { testId = m_owner->TestID(); });
+    com::skip("CConfigTestGroup::PrintReport/TestID", [&] { testId = m_owner->TestID(); });
 
     const auto tr = [&](const char* text) { return report->Translate(host::plugInId(), QString::fromUtf8(text), {}); };
     QString rows;
     const auto addRow = [&](const char* label, const char* value) {
-        com::skip([&] { rows += QStringLiteral("|      ") + tr(label) + QStringLiteral(":  ") + tr(value) + QStringLiteral(";"); });
+        com::skip("CConfigTestGroup::PrintReport/tr",
+            [&] { rows += QStringLiteral("|      ") + tr(label) + QStringLiteral(":  ") + tr(value) + QStringLiteral(";"); });
     };
     const auto totalLeakageRow = [&] {
         bool total = false;
-        com::skip([&] { total = Test()->TotalLeakage; });
+        com::skip("CConfigTestGroup::PrintReport/Test.TotalLeakage", [&] { total = Test()->TotalLeakage; });
         addRow("20717::Total Leakage", total ? "20002::Yes" : "20003::No");
     };
     const auto appliedPartsRow = [&](bool withBoth) {
         int32_t parts = 0;
-        com::skip([&] { parts = Test()->AppliedParts; });
+        com::skip("CConfigTestGroup::PrintReport/Test.AppliedParts", [&] { parts = Test()->AppliedParts; });
         const char* value = parts == 1 ? "20769::To ground" : parts == 2 && withBoth ? "20798::Floating & Earthed" : "20768::open";
         addRow("20767::Applied Parts", value);
     };
@@ -136,7 +137,7 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
         break;
     case 1000: {
         int32_t voltage = 0;
-        com::skip([&] { voltage = Test()->TestVoltage; });
+        com::skip("CConfigTestGroup::PrintReport/Test.TestVoltage", [&] { voltage = Test()->TestVoltage; });
         addRow("20718::Test Voltage", voltage == 1 ? "20756::250V" : "20755::500V");
         break;
     }
@@ -159,8 +160,8 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
     QString format, header;
     MMiscTools::ConfigReportHeader(report, format, header);
     if (rows.isEmpty()) return;
-    com::skip([&] { report->SetStyle(10); });
-    com::skip([&] { report->SetIndent(0); });
-    com::skip([&] { report->SetKeepTogether(1); });
-    com::skip([&] { report->PrintTable(format, header, rows, 0, 0, 0); });
+    com::skip("CConfigTestGroup::PrintReport/SetStyle", [&] { report->SetStyle(10); });
+    com::skip("CConfigTestGroup::PrintReport/SetIndent", [&] { report->SetIndent(0); });
+    com::skip("CConfigTestGroup::PrintReport/SetKeepTogether", [&] { report->SetKeepTogether(1); });
+    com::skip("CConfigTestGroup::PrintReport/PrintTable", [&] { report->PrintTable(format, header, rows, 0, 0, 0); });
 }

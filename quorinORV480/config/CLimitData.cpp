@@ -71,12 +71,13 @@ QVariant CLimitData::JudgedValue(const Ptr<IMeasurement>& measurement)
 {
     const QVariant value = measurement->Value();
     bool overRange = value.metaType().id() == QMetaType::QString && value.toString().trimmed().compare(QLatin1String("OL"), Qt::CaseInsensitive) == 0;
-    com::skip([&] {
+    com::skip("CLimitData::JudgedValue/Flags", [&] {
         if (measurement->Flags().contains(QLatin1Char('O'))) overRange = true;
     });
     if (overRange) return QStringLiteral("OL");
     // Nothing read is not 0: an empty value is judged by no standard.
     if (!value.isValid() || value.isNull()) return QVariant();
+    // A value that does not read as a number (text from the analyzer) is judged by no standard.
     return com::valueOr(QVariant(), [&] { return QVariant(vb::cSng(value)); });
 }
 
@@ -86,9 +87,11 @@ CLimitData::~CLimitData()
 {
     // The editor may outlive this object (a dialog still shows it): it must not keep a pointer here.
     setView(nullptr);
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     com::skip([&] { m_owner = nullptr; });
     if (m_standards) {
         // The pristine copy first: a copy still sharing the standards then copies nothing.
+        // Destructors also run at shutdown, when the trace may already be gone: these stay quiet.
         com::skip([&] { m_pristine->Clear(); });
         com::skip([&] { m_standards->Clear(); });
     }
@@ -109,9 +112,9 @@ void CLimitData::setView(const Ptr<ILimitView>& view)
 
 void CLimitData::Initialize(const Ptr<ITestElement>& owner, bool hasDialog)
 {
-    com::skip([&] { m_owner = owner; });
-    com::skip([&] { m_hasDialog = hasDialog; });
-    com::skip([&] {
+    com::skip("CLimitData::Initialize.owner", [&] { m_owner = owner; });
+    com::skip("CLimitData::Initialize.hasDialog", [&] { m_hasDialog = hasDialog; });
+    com::skip("CLimitData::Initialize/TestID", [&] {
         if (m_owner->TestID() == 2100) m_hasDialog = false;
     });
 }
@@ -125,7 +128,7 @@ void CLimitData::CopyFrom(const Ptr<ILimitData>& source)
         m_standards = standards->Clone();
         m_pristine = m_standards->Clone();
     }
-    com::skip([&] {
+    com::skip("CLimitData::CopyFrom", [&] {
         if (const Ptr<CLimitData> other = source.query<CLimitData>()) m_hasDialog = other->DialogEnabled();
     });
 }
@@ -200,8 +203,8 @@ Ptr<IDialog> CLimitData::CreateDialog()
         return {};
     }
     setView(view);
-    com::skip([&] { UpdateStandardsCollection(); });
-    com::skip([&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
+    com::skip("CLimitData::CreateDialog/UpdateStandardsCollection", [&] { UpdateStandardsCollection(); });
+    com::skip("CLimitData::CreateDialog/SetupLimitView", [&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
     form->Initialize(com::toVariant(self<ILimitData>()));
     return form;
 }
@@ -280,16 +283,16 @@ void CLimitData::PrintReport(const HostObject&, const HostObject&)
 
 Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& selected)
 {
-    return com::valueOr(Ptr<IStandards>(), [&]() -> Ptr<IStandards> {
+    return com::valueOr("CLimitData::FindFailedStandards/Count", Ptr<IStandards>(), [&]() -> Ptr<IStandards> {
         if (!m_standards || !measurement || m_standards->Count() == 0) return {};
         QString key;
-        com::skip([&] { key = measurement->LimitKey(); });
+        com::skip("CLimitData::FindFailedStandards/LimitKey", [&] { key = measurement->LimitKey(); });
         const QVariant value = JudgedValue(measurement);
         const Ptr<IStandards> failed = newStandards();
         QList<Ptr<IStandard>> judging;
-        com::skip([&] { judging = selected->NewEnum(); });
+        com::skip("CLimitData::FindFailedStandards/NewEnum", [&] { judging = selected->NewEnum(); });
         for (const Ptr<IStandard>& s : judging) {
-            com::skip([&] {
+            com::skip("CLimitData::FindFailedStandards/Item", [&] {
                 const Ptr<IStandard> own = m_standards->Item(0, s->Source(), s->Name());
                 if (own && own->Evaluate(key, value) == kStatusFailed) failed->Add(own);
             });
@@ -302,16 +305,16 @@ void CLimitData::RefreshLimitView(const Ptr<IAutoTest>&, const Ptr<ITestElement>
 {
     // Without a dialog the editor stands alone: a dialog made here would end with this call.
     bool created = false;
-    if (!m_view) com::skip([&] {
+    if (!m_view) com::skip("CLimitData::RefreshLimitView/setView", [&] {
         setView(com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView)));
         created = bool(m_view);
     });
     // A new editor is filled once, as a dialog's is.
     bool due = force || created;
-    com::skip([&] { due = due || limitkeys::endsIn00(element->TestID()); });
+    com::skip("CLimitData::RefreshLimitView/endsIn00", [&] { due = due || limitkeys::endsIn00(element->TestID()); });
     if (!due) return;
-    com::skip([&] { UpdateStandardsCollection(); });
-    com::skip([&] { m_view->Clear(); });
-    com::skip([&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
-    com::skip([&] { m_view->SetLimitData(self<ILimitData>()); });
+    com::skip("CLimitData::RefreshLimitView/UpdateStandardsCollection", [&] { UpdateStandardsCollection(); });
+    com::skip("CLimitData::RefreshLimitView/Clear", [&] { m_view->Clear(); });
+    com::skip("CLimitData::RefreshLimitView/SetupLimitView", [&] { MTestLimits::SetupLimitView(m_view, ownerTest(), m_owner); });
+    com::skip("CLimitData::RefreshLimitView/SetLimitData", [&] { m_view->SetLimitData(self<ILimitData>()); });
 }

@@ -30,7 +30,7 @@ bool startsWithNumber(const QString& text)
 QString keyText(const Ptr<IInfoList>& info)
 {
     QString first, key;
-    com::skip([&] {
+    com::skip("CModule::keyText", [&] {
         const int32_t n = info->Count();
         for (int32_t i = 1; i <= n; ++i) {
             const Ptr<IInfoItem> item = info->Item(i);
@@ -71,9 +71,9 @@ QString CModule::code() const
     QString firstValue;
     QString keyValue;
     int32_t n = 0;
-    com::skip([&] { n = m_info->Count(); });
+    com::skip("CModule::code/Count", [&] { n = m_info->Count(); });
     for (int32_t i = 1; i <= n; ++i) {
-        com::skip([&] {
+        com::skip("CModule::code/Item", [&] {
             const Ptr<IInfoItem> item = m_info->Item(i);
             const QString value = item->Value();
             if (firstValue.isEmpty() && !value.isEmpty()) firstValue = value;
@@ -85,7 +85,7 @@ QString CModule::code() const
 
 void CModule::setCode(const QString& text)
 {
-    com::skip([&] {
+    com::skip("CModule::setCode", [&] {
         Ptr<IInfoItem> target;
         const int32_t n = m_info->Count();
         for (int32_t i = 1; i <= n && !target; ++i) {
@@ -103,7 +103,7 @@ QVariant CModule::ToolTipText() const
     const QString name = code();
     // A module without fields shows its code alone rather than an empty pair of brackets.
     std::optional<QString> first;
-    com::skip([&] {
+    com::skip("CModule::ToolTipText", [&] {
         if (const Ptr<IInfoItem> item = m_info->Item(1)) first = item->Value();
     });
     if (first && *first != name) return QVariant(name + QStringLiteral(" (") + *first + QLatin1Char(')'));
@@ -118,7 +118,7 @@ bool CModule::ApplyFilter(const Ptr<CModuleFilter>& filter) const
     } else {
         const int32_t n = filter->Count();
         for (int32_t i = 1; i <= n && !matched; ++i) {
-            com::skip([&] {
+            com::skip("CModule::ApplyFilter", [&] {
                 const Ptr<CModuleFilterItem> criterion = filter->Item(i);
                 if (!criterion) return;
                 const Ptr<IInfoItem> field = m_info->Item(0, criterion->Name());
@@ -138,9 +138,9 @@ QString CModule::CreateReportData(const Ptr<IReport>& report) const
     QString firstField = QStringLiteral("|");
     QString further;
     int32_t n = 0;
-    com::skip([&] { n = m_info->Count(); });
+    com::skip("CModule::CreateReportData/Count", [&] { n = m_info->Count(); });
     for (int32_t k = 1; k <= n; ++k) {
-        com::skip([&] {
+        com::skip("CModule::CreateReportData/Item", [&] {
             const Ptr<IInfoItem> item = m_info->Item(k);
             const QString name = report->ReplaceChars(item->Name(), from, to);
             const QString value = report->ReplaceChars(item->Value(), from, to);

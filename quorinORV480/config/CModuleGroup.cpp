@@ -47,32 +47,33 @@ void CModuleGroup::setID(int32_t id)
 {
     if (id == ID()) return;
     CModule::setID(id);
-    for (const Ptr<CModule>& m : NewEnum()) com::skip([&] { m->setGroupID(int16_t(id)); });
+    for (const Ptr<CModule>& m : NewEnum()) com::skip("CModuleGroup::setID", [&] { m->setGroupID(int16_t(id)); });
 }
 
 void CModuleGroup::setLeads(int16_t leads)
 {
     if (leads == Leads()) return;
     CModule::setLeads(leads);
-    for (const Ptr<CModule>& m : NewEnum()) com::skip([&] { m->setLeads(leads); });
+    for (const Ptr<CModule>& m : NewEnum()) com::skip("CModuleGroup::setLeads", [&] { m->setLeads(leads); });
 }
 
 void CModuleGroup::setClassID(int32_t classId)
 {
     if (classId == ClassID()) return;
     CModule::setClassID(classId);
-    for (const Ptr<CModule>& m : NewEnum()) com::skip([&] { m->setClassID(classId); });
+    for (const Ptr<CModule>& m : NewEnum()) com::skip("CModuleGroup::setClassID", [&] { m->setClassID(classId); });
 }
 
 QString CModuleGroup::code() const
 {
-    return com::valueOr(QString(), [] { return host::tr(kModuleGroupText); });
+    return com::valueOr("CModuleGroup::code", QString(), [] { return host::tr(kModuleGroupText); });
 }
 
 QVariant CModuleGroup::ToolTipText() const
 {
     QString text = code() + QStringLiteral(": ");
-    for (const Ptr<CModule>& m : NewEnum()) com::skip([&] { text += m->ToolTipText().toString() + QStringLiteral("; "); });
+    for (const Ptr<CModule>& m : NewEnum())
+        com::skip("CModuleGroup::ToolTipText", [&] { text += m->ToolTipText().toString() + QStringLiteral("; "); });
     return QVariant(text);
 }
 
@@ -87,7 +88,7 @@ bool CModuleGroup::ApplyFilter(const Ptr<CModuleFilter>& filter) const
 
 void CModuleGroup::setGroupCode(const QString& text)
 {
-    com::skip([&] {
+    com::skip("CModuleGroup::setGroupCode", [&] {
         const Ptr<IInfoList> info = ModuleInfo();
         Ptr<IInfoItem> target;
         const int32_t n = info->Count();
@@ -122,12 +123,12 @@ void CModuleGroup::Add(const Ptr<CModule>& module, int32_t moduleId)
     module->setID(moduleId);
     module->setGroupID(int16_t(ID()));
     module->setInGroup(true);
-    com::skip([&] { m_members->add(module, QString::number(module->ID())); });
+    com::skip("CModuleGroup::Add", [&] { m_members->add(module, QString::number(module->ID())); });
 }
 
 void CModuleGroup::Remove(const Ptr<CModule>& module)
 {
-    com::skip([&] { m_members->removeKey(QString::number(module->ID())); });
+    com::skip("CModuleGroup::Remove/removeKey", [&] { m_members->removeKey(QString::number(module->ID())); });
 }
 
 void CModuleGroup::Remove(const QVariant& positionOrKey)
@@ -136,7 +137,7 @@ void CModuleGroup::Remove(const QVariant& positionOrKey)
         if (const Ptr<CModule> module = CModule::fromVariant(positionOrKey)) Remove(module);
         return;
     }
-    com::skip([&] {
+    com::skip("CModuleGroup::Remove/metaType", [&] {
         if (positionOrKey.metaType().id() == QMetaType::QString) m_members->removeKey(positionOrKey.toString());
         else m_members->removeAt(vb::cLng(positionOrKey));
     });

@@ -43,7 +43,7 @@ void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
 
 CModuleSetup::CModuleSetup() : m_entries(com::make<CModuleCollection>())
 {
-    com::skip([&] {
+    com::skip("CModuleSetup::CModuleSetup", [&] {
         if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current())
             m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
         else
@@ -57,7 +57,7 @@ int32_t CModuleSetup::Count() const { return m_entries->count(); }
 
 Ptr<CModule> CModuleSetup::Item(int32_t index, int32_t id) const
 {
-    return com::valueOr(Ptr<CModule>(), [&]() -> Ptr<CModule> {
+    return com::valueOr("CModuleSetup::Item", Ptr<CModule>(), [&]() -> Ptr<CModule> {
         if (index > 0) return index <= m_entries->count() ? m_entries->item(index) : Ptr<CModule>();
         if (id <= 0) return {};
         if (Ptr<CModule> entry = m_entries->find(keyOf(id))) return entry;
@@ -84,7 +84,7 @@ QList<int16_t> CModuleSetup::PostPositions(int32_t leadType, int32_t moduleId, b
 {
     QList<int16_t> posts;
     for (const Ptr<CModule>& entry : m_entries->items()) {
-        com::skip([&] {
+        com::skip("CModuleSetup::PostPositions", [&] {
             if (leadType != 0 && entry->ClassID() != leadType) return;
             const Ptr<CModuleGroup> group = CModuleGroup::from(entry);
             if (moduleId == -1 || moduleId == entry->ID()) {
@@ -100,7 +100,7 @@ QList<int16_t> CModuleSetup::PostPositions(int32_t leadType, int32_t moduleId, b
 
 void CModuleSetup::Remove(const Ptr<CModule>& module)
 {
-    com::skip([&] {
+    com::skip("CModuleSetup::Remove/ID", [&] {
         if (module->ID() == 0) {
             // An unnumbered module is removed only if it is itself in the list; taking "the first
             // entry" in its place would throw away an unrelated module.
@@ -117,7 +117,7 @@ void CModuleSetup::Remove(const QVariant& positionOrKey)
         if (const Ptr<CModule> module = CModule::fromVariant(positionOrKey)) Remove(module);
         return;
     }
-    com::skip([&] {
+    com::skip("CModuleSetup::Remove/metaType", [&] {
         if (positionOrKey.metaType().id() == QMetaType::QString) m_entries->removeKey(positionOrKey.toString());
         else m_entries->removeAt(vb::cLng(positionOrKey));
     });
@@ -125,7 +125,7 @@ void CModuleSetup::Remove(const QVariant& positionOrKey)
 
 void CModuleSetup::ReplaceModule(const Ptr<CModule>& newModule, int32_t moduleId)
 {
-    com::skip([&] {
+    com::skip("CModuleSetup::ReplaceModule", [&] {
         if (!newModule) return;
         int32_t found = 0;
         const QList<Ptr<CModule>> entries = m_entries->items();
@@ -133,7 +133,7 @@ void CModuleSetup::ReplaceModule(const Ptr<CModule>& newModule, int32_t moduleId
             if (entries.at(i)->ID() == moduleId) found = i + 1;
         const Ptr<CModule> following = found && found < entries.size() ? entries.at(found) : Ptr<CModule>();
         const QString key = keyOf(moduleId);
-        com::skip([&] { m_entries->removeKey(key); });
+        com::skip("CModuleSetup::ReplaceModule/removeKey", [&] { m_entries->removeKey(key); });
         // The new module takes the old one's place, in front of the entry that followed it; a
         // following entry without an ID gives no place, and the new module goes to the end.
         const int32_t before = following && following->ID() >= 1 ? m_entries->indexOf(following) : 0;
@@ -144,14 +144,14 @@ void CModuleSetup::ReplaceModule(const Ptr<CModule>& newModule, int32_t moduleId
 
 void CModuleSetup::SwapModules(const Ptr<CModule>& lower, const Ptr<CModule>& upper)
 {
-    com::skip([&] {
+    com::skip("CModuleSetup::SwapModules", [&] {
         if (!lower || !upper) return;
         const QString upperKey = keyOf(upper->ID());
         const QString lowerKey = keyOf(lower->ID());
         const int32_t upperAt = m_entries->indexOfKey(upperKey);
         const Ptr<CModule> taken = upperAt ? m_entries->item(upperAt) : Ptr<CModule>();
         if (upperAt) m_entries->removeAt(upperAt);
-        const bool placed = com::skip([&] {
+        const bool placed = com::skip("CModuleSetup::SwapModules/indexOfKey", [&] {
             const int32_t lowerAt = m_entries->indexOfKey(lowerKey);
             if (lowerAt == 0) com::raise(com::vberr::InvalidProcedureCall, kModuleSetupSource, QStringLiteral("No entry to place the module after"));
             m_entries->insertAt(upper, upperKey, lowerAt + 1);
@@ -166,20 +166,20 @@ Ptr<IInfoList> CModuleSetup::ModuleInfoTemplate()
     if (m_template) return m_template;
     if (Count() == 0) {
         Ptr<IInfoList> list;
-        com::skip([&] { list = com::createObject<IInfoList>(CLSID_CInfoList); });
+        com::skip("CModuleSetup::ModuleInfoTemplate", [&] { list = com::createObject<IInfoList>(CLSID_CInfoList); });
         if (!list) return {};
-        com::skip([&] {
+        com::skip("CModuleSetup::ModuleInfoTemplate/RegLoad", [&] {
             list->RegLoad(host::plugInId(), platform::HKEY_LOCAL_MACHINE, kModuleInfoKey);
         });
         m_template = list;
         return m_template;
     }
     Ptr<IInfoList> copy;
-    com::skip([&] { copy = m_entries->item(1)->ModuleInfo()->Clone(); });
+    com::skip("CModuleSetup::ModuleInfoTemplate/item", [&] { copy = m_entries->item(1)->ModuleInfo()->Clone(); });
     if (!copy) return {};
     int32_t n = 0;
-    com::skip([&] { n = copy->Count(); });
-    for (int32_t i = 1; i <= n; ++i) com::skip([&] { copy->Item(i)->setValue(QString()); });
+    com::skip("CModuleSetup::ModuleInfoTemplate/Count", [&] { n = copy->Count(); });
+    for (int32_t i = 1; i <= n; ++i) com::skip("CModuleSetup::ModuleInfoTemplate/Item", [&] { copy->Item(i)->setValue(QString()); });
     m_template = copy;
     return m_template;
 }
@@ -217,7 +217,7 @@ void CModuleSetup::setNomenclature(int32_t value)
 int32_t CModuleSetup::UsedLeads() const
 {
     int32_t used = 0;
-    for (const Ptr<CModule>& entry : m_entries->items()) com::skip([&] { used += entry->Leads(); });
+    for (const Ptr<CModule>& entry : m_entries->items()) com::skip("CModuleSetup::UsedLeads", [&] { used += entry->Leads(); });
     return used;
 }
 
@@ -234,18 +234,18 @@ void CModuleSetup::CopyFrom(const Ptr<CModuleSetup>& source)
     m_counter = 0;
     const int32_t n = source->Count();
     for (int32_t i = 1; i <= n; ++i) {
-        com::skip([&] {
+        com::skip("CModuleSetup::CopyFrom/item", [&] {
             const Ptr<CModule> entry = source->m_entries->item(i);
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) {
                 const Ptr<CModuleGroup> copy = com::make<CModuleGroup>();
                 for (const Ptr<CModule>& member : group->NewEnum()) {
-                    com::skip([&] {
+                    com::skip("CModuleSetup::CopyFrom/asModule", [&] {
                         const Ptr<CModule> clone = asModule(member->Clone());
                         copy->Add(clone, clone->ID());
                     });
                 }
-                com::skip([&] { copy->setModuleInfo(ModuleInfoTemplate()->Clone()); });
-                com::skip([&] { copy->setGroupCode(host::tr(kSetupGroupText)); });
+                com::skip("CModuleSetup::CopyFrom/setModuleInfo", [&] { copy->setModuleInfo(ModuleInfoTemplate()->Clone()); });
+                com::skip("CModuleSetup::CopyFrom/setGroupCode", [&] { copy->setGroupCode(host::tr(kSetupGroupText)); });
                 copy->setID(group->ID());
                 copy->setLeads(group->Leads());
                 copy->setGroupID(group->GroupID());
@@ -277,7 +277,7 @@ Ptr<IDialog> CModuleSetup::CreateDialog()
     // The module setup editor in the generic dialog host, without its own title: the host's
     // window has one. Without the editor's class the host gets no dialog.
     Ptr<IDialog> dialog;
-    com::skip([&] {
+    com::skip("CModuleSetup::CreateDialog", [&] {
         dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XModuleSetup"), com::toVariant(self<IConfigData>()));
         if (!dialog) return;
         if (QWidget* editor = static_cast<FElementSetup*>(dialog.get())->extender()) editor->setProperty("Caption", QString());
@@ -343,10 +343,10 @@ void CModuleSetup::loadEntries(const Ptr<IXmlElement>& setup, const HostObject& 
                 if (member->IsGroup()) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 1);
                 group->Add(member, member->ID());
             }
-            com::skip([&] {
+            com::skip("CModuleSetup::loadEntries/ModuleInfo", [&] {
                 if (group->ModuleInfo()->Count() == 0) group->setModuleInfo(ModuleInfoTemplate()->Clone());
             });
-            com::skip([&] { group->setGroupCode(host::tr(kSetupGroupText)); });
+            com::skip("CModuleSetup::loadEntries/setGroupCode", [&] { group->setGroupCode(host::tr(kSetupGroupText)); });
             entry = group;
         }
         m_entries->add(entry, keyOf(entry->ID()));
@@ -393,7 +393,7 @@ Ptr<IXmlElement> CModuleSetup::Save(const Ptr<IXmlDocument>& document)
 
 void CModuleSetup::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
-    com::skip([&] {
+    com::skip("CModuleSetup::PrintReport", [&] {
         if (report && Count() > 0) PrintModuleTable(report);
     });
 }
@@ -401,39 +401,41 @@ void CModuleSetup::PrintReport(const Ptr<IReport>& report, const HostObject&)
 void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
 {
     const auto tr = [&](const char* text) {
-        return com::valueOr(QString(), [&] { return report->Translate(host::plugInId(), QString::fromLatin1(text), {}); });
+        return com::valueOr("CModuleSetup::PrintModuleTable/Translate", QString(),
+            [&] { return report->Translate(host::plugInId(), QString::fromLatin1(text), {}); });
     };
     const auto n = [](int32_t v) { return QString::number(v); };
 
-    com::skip([&] { report->SetStyle(3); });
-    com::skip([&] { report->Font()->setUnderline(false); });
-    com::skip([&] { report->Font()->setSize(10); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#1", [&] { report->SetStyle(3); });
+    com::skip("CModuleSetup::PrintModuleTable/Font.setUnderline", [&] { report->Font()->setUnderline(false); });
+    com::skip("CModuleSetup::PrintModuleTable/Font.setSize", [&] { report->Font()->setSize(10); });
     int32_t width = 0;
-    com::skip([&] { width = report->PageWidth(-1); });
-    com::skip([&] {
+    com::skip("CModuleSetup::PrintModuleTable/PageWidth.report#1", [&] { width = report->PageWidth(-1); });
+    com::skip("CModuleSetup::PrintModuleTable/PrintTable.tr", [&] {
         report->PrintTable(QStringLiteral("|>+") + n(width) + QStringLiteral("!;"), QString(), tr("20514::Module setup"), 0, 0, 0);
     });
 
-    com::skip([&] { report->SetStyle(5); });
-    com::skip([&] { report->SetSpaceAfter(1); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#2", [&] { report->SetStyle(5); });
+    com::skip("CModuleSetup::PrintModuleTable/SetSpaceAfter.report#1", [&] { report->SetSpaceAfter(1); });
     int32_t w1 = 0;
-    com::skip([&] { w1 = report->PageWidth(-1) - 2750; });
+    com::skip("CModuleSetup::PrintModuleTable/PageWidth.report#2", [&] { w1 = report->PageWidth(-1) - 2750; });
     const QString headerFormat = QStringLiteral("^+750|<+") + n(w1) + QStringLiteral("|^+1000|^+1000!");
     const QString header = QStringLiteral("#|") + tr("20515::Module info") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|') +
                            tr("20517::Leads") + QLatin1Char(';');
-    com::skip([&] { report->SetSpaceBefore(20); });
-    com::skip([&] { report->SetIndent(2); });
-    com::skip([&] { report->PrintTable(headerFormat, header, QString(), 0xC0C0C0, 0, 0); });
+    com::skip("CModuleSetup::PrintModuleTable/SetSpaceBefore.report#1", [&] { report->SetSpaceBefore(20); });
+    com::skip("CModuleSetup::PrintModuleTable/SetIndent.report#1", [&] { report->SetIndent(2); });
+    com::skip(
+        "CModuleSetup::PrintModuleTable/PrintTable.header", [&] { report->PrintTable(headerFormat, header, QString(), 0xC0C0C0, 0, 0); });
 
-    com::skip([&] { report->SetStyle(6); });
-    com::skip([&] { report->SetSpaceAfter(1); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#3", [&] { report->SetStyle(6); });
+    com::skip("CModuleSetup::PrintModuleTable/SetSpaceAfter.report#2", [&] { report->SetSpaceAfter(1); });
     const int32_t w2 = w1 / 2;
     const QString rowFormat = QStringLiteral("^+750|<+") + n(w2) + QStringLiteral("|<+") + n(w2) + QStringLiteral("|^+1000|^+!1000!");
-    com::skip([&] { report->SetIndent(1); });
-    com::skip([&] { report->SetSpaceBefore(1); });
+    com::skip("CModuleSetup::PrintModuleTable/SetIndent.report#2", [&] { report->SetIndent(1); });
+    com::skip("CModuleSetup::PrintModuleTable/SetSpaceBefore.report#2", [&] { report->SetSpaceBefore(1); });
 
     const auto printRows = [&](const Ptr<CModule>& module) {
-        com::skip([&] {
+        com::skip("CModuleSetup::PrintModuleTable/CreateReportData", [&] {
             const QString rows = module->CreateReportData(report);
             if (!rows.isEmpty()) report->PrintTable(rowFormat, QString(), rows, 0, 0, 0);
         });

@@ -90,7 +90,7 @@ bool CAutoRunSetup::HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>
 int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement)
 {
     if (m_useOnAll) return 0;
-    return com::valueOr(int32_t(0), [&]() -> int32_t {
+    return com::valueOr("CAutoRunSetup::HaltOnFailure", int32_t(0), [&]() -> int32_t {
         const Ptr<ITestElement> group = MElementCalls::FindAncestor(
             test->Parent(), [](const Ptr<ITestElement>& e) { return core::isTestGroup(e.query<com::IUnknown>()); });
         if (!group) return 0;
@@ -115,5 +115,5 @@ void CAutoRunSetup::ShowLeadConnectForm(int16_t firstLead)
 void CAutoRunSetup::ShowCalibrationForm()
 {
     if (Calibrated) return;
-    com::skip([&] { Calibrated = IRunPrompts::get().Calibrate(); });
+    com::skip("CAutoRunSetup::ShowCalibrationForm", [&] { Calibrated = IRunPrompts::get().Calibrate(); });
 }

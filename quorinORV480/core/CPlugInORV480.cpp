@@ -88,6 +88,7 @@ CPlugInORV480::CPlugInORV480() = default;
 
 CPlugInORV480::~CPlugInORV480()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     if (m_tests) com::skip([&] { m_tests.as<ITestElement>()->Terminate(); });
     m_tests = nullptr;
 }
@@ -96,7 +97,7 @@ QString CPlugInORV480::ID() { return host::plugInId(); }
 
 QString CPlugInORV480::Name()
 {
-    return com::valueOr(QString(), [] { return host::tr(QStringLiteral("20000::ORV480 Safety Analyzer")); });
+    return com::valueOr("CPlugInORV480::Name", QString(), [] { return host::tr(QStringLiteral("20000::ORV480 Safety Analyzer")); });
 }
 
 QString CPlugInORV480::VersionText(int major, int minor, int revision)
@@ -156,7 +157,7 @@ void CPlugInORV480::Initialize()
         m_setup->RegLoad(0, {});
         const Ptr<ITestContainer> tests = LoadTemplate(m_setup);
         // A second Initialize replaces the catalogue only once the new one has loaded.
-        if (m_tests) com::skip([&] { m_tests.as<ITestElement>()->Terminate(); });
+        if (m_tests) com::skip("CPlugInORV480::Initialize", [&] { m_tests.as<ITestElement>()->Terminate(); });
         m_tests = tests;
         m_initialized = true;
         MModuleUtils::SetPlugIn(self<CPlugInORV480>());
@@ -166,13 +167,13 @@ void CPlugInORV480::Initialize()
 Ptr<ITestElement> CPlugInORV480::CreateTest(int32_t testId)
 {
     Ptr<ITestElement> clone;
-    com::skip([&] {
+    com::skip("CPlugInORV480::CreateTest/FindElement", [&] {
         const Ptr<ITestElement> templ = m_tests->FindElement(testId);
         if (!templ) return;
         m_updateNomenClature = true;
         Ptr<ITestElement> c;
-        com::skip([&] { c = templ->Clone(); });
-        com::skip([&] { c.as<IAutoTest>()->ResetLimits(); });
+        com::skip("CPlugInORV480::CreateTest/Clone", [&] { c = templ->Clone(); });
+        com::skip("CPlugInORV480::CreateTest/ResetLimits", [&] { c.as<IAutoTest>()->ResetLimits(); });
         clone = c;
     });
     m_updateNomenClature = false;
@@ -226,7 +227,7 @@ HostObject CPlugInORV480::CreateDUTData()
 Ptr<IStandard> CPlugInORV480::GetTemplateStandard(int32_t testId, const QString& source, const QString& name)
 {
     Ptr<IStandard> copy;
-    com::skip([&] {
+    com::skip("CPlugInORV480::GetTemplateStandard/FindElement", [&] {
         const Ptr<ITestElement> element = m_tests->FindElement(testId);
         if (!element) return;
         const Ptr<IStandard> standard = element->Limits()->Standards()->Item(0, source, name);
@@ -234,10 +235,10 @@ Ptr<IStandard> CPlugInORV480::GetTemplateStandard(int32_t testId, const QString&
         copy = standard->Clone();
     });
     if (copy && Nomenclature() == 1) {
-        com::skip([&] {
+        com::skip("CPlugInORV480::GetTemplateStandard/Limits", [&] {
             const Ptr<ILimitList> limits = copy->Limits();
             for (int32_t i = limits->Count(); i >= 1; --i)
-                com::skip([&] {
+                com::skip("CPlugInORV480::GetTemplateStandard/Item", [&] {
                     if (limits->Item(i)->Key() == QLatin1String("::BF")) limits->Remove(i);
                 });
         });
@@ -277,7 +278,7 @@ Ptr<ITestContainer> CPlugInORV480::LoadTemplate(const Ptr<CPlugInSetup>& setup)
             }
         } catch (...) {
             // Nothing half-loaded stays behind: the elements built so far are released.
-            com::skip([&] { container.as<ITestElement>()->Terminate(); });
+            com::skip("CPlugInORV480::LoadTemplate", [&] { container.as<ITestElement>()->Terminate(); });
             throw;
         }
         return container;
@@ -318,7 +319,10 @@ Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
             element->Initialize(testId, testId, config);
             ApplyElementData(ite, x);
             // A single or multi test without its analyzer test would run as test code 0.
-            if (cls != kGroupClass && com::valueOr(0, [&] { return int32_t(element->SafetyTest()->TestCode()); }) == 0) invalidCatalogue();
+            if (cls != kGroupClass && com::valueOr("CPlugInORV480::CreateTestElement/SafetyTest", 0, [&] {
+                    return int32_t(element->SafetyTest()->TestCode());
+                }) == 0)
+                invalidCatalogue();
             if (const Ptr<ITestContainer> group = element.query<ITestContainer>()) {
                 const Ptr<IXmlNodeList> children = x->ChildNodes();
                 const int32_t count = children->Count();
@@ -329,7 +333,7 @@ Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
                 }
             }
         } catch (...) {
-            com::skip([&] { ite->Terminate(); });
+            com::skip("CPlugInORV480::CreateTestElement/Terminate", [&] { ite->Terminate(); });
             throw;
         }
         return ite;
@@ -341,19 +345,20 @@ void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<
     QString type, parameter, name, description;
     const Ptr<IAutoTest> test = target.query<IAutoTest>();
     Ptr<IXmlNodeList> children;
-    com::skip([&] { children = x->ChildNodes(); });
+    com::skip("CPlugInORV480::ApplyElementData/ChildNodes", [&] { children = x->ChildNodes(); });
     int32_t count = 0;
-    com::skip([&] { count = children->Count(); });
+    com::skip("CPlugInORV480::ApplyElementData/Count", [&] { count = children->Count(); });
     for (int32_t i = 0; i < count; ++i) {
         Ptr<IXmlElement> child;
         QString tag;
-        if (!com::skip([&] {
+        if (!com::skip("CPlugInORV480::ApplyElementData/Item", [&] {
                 child = children->Item(i);
                 tag = child->TagName();
             }))
             continue;
         const auto flag = [&](void (IAutoTest::*set)(bool)) {
-            com::skip([&] { (test.get()->*set)(child->GetAttribute(QStringLiteral("Required")) == QLatin1String("True")); });
+            com::skip("CPlugInORV480::ApplyElementData/get",
+                [&] { (test.get()->*set)(child->GetAttribute(QStringLiteral("Required")) == QLatin1String("True")); });
         };
         if (tag == QLatin1String("Type"))
             type = GetElementText(child);
@@ -364,9 +369,9 @@ void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<
         else if (tag == QLatin1String("Description"))
             description = GetElementText(child);
         else if (tag == QLatin1String("ExpectedResult"))
-            com::skip([&] { target->Limits()->Load(child, nullptr); });
+            com::skip("CPlugInORV480::ApplyElementData/Limits", [&] { target->Limits()->Load(child, nullptr); });
         else if (tag == QLatin1String("Unit"))
-            com::skip([&] { test->setUnit(GetElementText(child)); });
+            com::skip("CPlugInORV480::ApplyElementData/setUnit", [&] { test->setUnit(GetElementText(child)); });
         else if (tag == QLatin1String("ORV480Test"))
             loadAnalyzerTest(test, child);
         else if (tag == QLatin1String("Module"))
@@ -376,14 +381,14 @@ void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<
         else if (tag == QLatin1String("TotalLimit"))
             flag(&IAutoTest::setHasTotalLimits);
     }
-    com::skip([&] { target->Info()->SetTypeParameter(type, parameter); });
-    com::skip([&] { target->Info()->setDescription(description); });
-    com::skip([&] { target->Info()->setName(name); });
+    com::skip("CPlugInORV480::ApplyElementData/Info.parameter", [&] { target->Info()->SetTypeParameter(type, parameter); });
+    com::skip("CPlugInORV480::ApplyElementData/Info.description", [&] { target->Info()->setDescription(description); });
+    com::skip("CPlugInORV480::ApplyElementData/Info.name", [&] { target->Info()->setName(name); });
 }
 
 QString CPlugInORV480::GetElementText(const Ptr<IXmlElement>& x)
 {
-    return com::valueOr(QString(), [&] {
+    return com::valueOr("CPlugInORV480::GetElementText", QString(), [&] {
         if (!x) return QString();
         const QString lid = x->GetAttribute(QStringLiteral("LID"));
         return lid.isEmpty() ? QString() : host::tr(lid);

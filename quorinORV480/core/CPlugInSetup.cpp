@@ -91,14 +91,14 @@ void CPlugInSetup::RegLoad(int32_t root, const QString& key)
                 if (m_templatePath.isEmpty()) m_templatePath = LibraryFolder() + CatalogueFileName();
                 return;
             }
-            com::skip([&] { probe->CloseKey(); });
+            com::skip("CPlugInSetup::RegLoad/CloseKey.probe", [&] { probe->CloseKey(); });
         }
         const Ptr<IRegistryKey> reg = openKey(root, key);
         unlessNoValue([&] { m_templatePath = vb::cStr(reg->GetValue(QStringLiteral("Configuration"))); });
         if (m_templatePath.isEmpty()) m_templatePath = LibraryFolder() + CatalogueFileName();
         unlessNoValue([&] { m_nomenclature = numberOf(reg->GetValue(QStringLiteral("Nomenclature"))); });
         unlessNoValue([&] { m_polarityDelay = numberOf(reg->GetValue(QStringLiteral("PolarityDelay"))); });
-        com::skip([&] { reg->CloseKey(); });
+        com::skip("CPlugInSetup::RegLoad/CloseKey.reg", [&] { reg->CloseKey(); });
     });
 }
 
@@ -108,7 +108,7 @@ void CPlugInSetup::RegSave(int32_t root, const QString& key)
         const Ptr<IRegistryKey> reg = openKey(root, key);
         unlessNoValue([&] { reg->SetValue(QStringLiteral("Nomenclature"), m_nomenclature); });
         unlessNoValue([&] { reg->SetValue(QStringLiteral("PolarityDelay"), m_polarityDelay); });
-        com::skip([&] { reg->CloseKey(); });
+        com::skip("CPlugInSetup::RegSave", [&] { reg->CloseKey(); });
     });
 }
 
@@ -116,6 +116,7 @@ Ptr<IDialog> CPlugInSetup::CreateDialog()
 {
     // The preferences page in the generic dialog host, editing this object.
     Ptr<IDialog> dialog;
-    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XPlugInPreferences"), com::toVariant(self<ISetup>())); });
+    com::skip("CPlugInSetup::CreateDialog",
+        [&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XPlugInPreferences"), com::toVariant(self<ISetup>())); });
     return dialog;
 }

@@ -42,6 +42,7 @@ CTestGroup::CTestGroup()
 
 CTestGroup::~CTestGroup()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     if (m_base) com::skip([&] { m_base->Terminate(); });
 }
 
@@ -49,17 +50,17 @@ CTestGroup::~CTestGroup()
 
 int32_t CTestGroup::ChildCount()
 {
-    return com::valueOr(0, [&] { return m_base->Count(); });
+    return com::valueOr("CTestGroup::ChildCount", 0, [&] { return m_base->Count(); });
 }
 
 void CTestGroup::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
 {
-    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
-    com::skip([&] { m_base->setConfiguration(config); });
-    com::skip([&] {
+    com::skip("CTestGroup::Initialize/Initialize.id#1", [&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip("CTestGroup::Initialize/setConfiguration", [&] { m_base->setConfiguration(config); });
+    com::skip("CTestGroup::Initialize/setOwner", [&] {
         if (const Ptr<CConfigTestGroup> cfg = config.query<CConfigTestGroup>()) cfg->setOwner(self());
     });
-    com::skip([&] {
+    com::skip("CTestGroup::Initialize", [&] {
         const Ptr<CLimitData> limits = com::make<CLimitData>();
         limits->Initialize(self(), true);
         m_base->setLimits(limits);
@@ -69,7 +70,7 @@ void CTestGroup::Initialize(int32_t testId, int32_t id, const com::Unknown& conf
 void CTestGroup::ResetLimits()
 {
     for (const Ptr<ITestElement>& child : NewEnum())
-        com::skip([&] {
+        com::skip("CTestGroup::ResetLimits", [&] {
             if (const Ptr<IAutoTest> test = child.query<IAutoTest>()) test->ResetLimits();
         });
 }
@@ -84,19 +85,19 @@ void CTestGroup::CreateResult()
 void CTestGroup::ResetResult(int32_t mode)
 {
     if (mode != 2) {
-        com::skip([&] {
+        com::skip("CTestGroup::ResetResult/Result.CreateResult", [&] {
             if (!m_base->Result()) CreateResult();
         });
-        com::skip([&] {
+        com::skip("CTestGroup::ResetResult/Result.CResultTestGroup", [&] {
             const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
             result->Reset();
             if (mode == 1) result->setStatus(3);
         });
     } else {
-        com::skip([&] { m_base->setResult(nullptr); });
+        com::skip("CTestGroup::ResetResult/setResult", [&] { m_base->setResult(nullptr); });
     }
     for (const Ptr<ITestElement>& child : NewEnum())
-        com::skip([&] {
+        com::skip("CTestGroup::ResetResult/ResetResult", [&] {
             if (const Ptr<IAutoTest> test = child.query<IAutoTest>()) test->ResetResult(mode);
         });
 }
@@ -133,8 +134,8 @@ void CTestGroup::CopyFrom(const Ptr<CTestGroup>& source)
 
 void CTestGroup::MarkSkipped(const Ptr<ITestSetup>& testSetup)
 {
-    com::skip([&] { ResetResult(1); });
-    com::skip([&] { testSetup->UpdateElement(self()); });
+    com::skip("CTestGroup::MarkSkipped/ResetResult", [&] { ResetResult(1); });
+    com::skip("CTestGroup::MarkSkipped/UpdateElement", [&] { testSetup->UpdateElement(self()); });
 }
 
 void CTestGroup::PerformChildren(const Ptr<ITestSetup>& testSetup)
@@ -163,10 +164,10 @@ void CTestGroup::PerformChildren(const Ptr<ITestSetup>& testSetup)
 void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
 {
     for (const Ptr<ITestElement>& child : NewEnum())
-        com::skip([&] {
+        com::skip("CTestGroup::FinishGroupResults/FinishGroupResults", [&] {
             if (const Ptr<CTestGroup> group = child.query<CTestGroup>()) group->FinishGroupResults(testSetup);
         });
-    com::skip([&] {
+    com::skip("CTestGroup::FinishGroupResults/Result", [&] {
         const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
         if (!result) return;
         result->Evaluate(self(), testSetup->Standards());
@@ -180,7 +181,7 @@ void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
 
 Ptr<ITestElement> CTestGroup::Item(int32_t index)
 {
-    return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Item(index); });
+    return com::valueOr("CTestGroup::Item", Ptr<ITestElement>(), [&] { return m_base->Item(index); });
 }
 
 void CTestGroup::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode)
@@ -193,7 +194,7 @@ void CTestGroup::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& 
 
 Ptr<ITestElement> CTestGroup::FindElement(int32_t id)
 {
-    return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->FindElement(id); });
+    return com::valueOr("CTestGroup::FindElement", Ptr<ITestElement>(), [&] { return m_base->FindElement(id); });
 }
 
 void CTestGroup::Remove(const Ptr<ITestElement>& element)
@@ -205,29 +206,32 @@ void CTestGroup::Remove(const Ptr<ITestElement>& element)
 
 QList<Ptr<ITestElement>> CTestGroup::NewEnum()
 {
-    return com::valueOr(QList<Ptr<ITestElement>>(), [&] { return m_base->NewEnum(); });
+    return com::valueOr("CTestGroup::NewEnum", QList<Ptr<ITestElement>>(), [&] { return m_base->NewEnum(); });
 }
 
 // --- ITestElement ---
 
 QString CTestGroup::PlugInID() { return host::plugInId(); }
-int32_t CTestGroup::TestID() { return com::valueOr(0, [&] { return m_base->TestID(); }); }
-int32_t CTestGroup::ID() { return com::valueOr(0, [&] { return m_base->ID(); }); }
-void CTestGroup::setID(int32_t id) { com::skip([&] { m_base->setID(id); }); }
-Ptr<ITestElement> CTestGroup::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
+int32_t CTestGroup::TestID() { return com::valueOr("CTestGroup::TestID", 0, [&] { return m_base->TestID(); }); }
+int32_t CTestGroup::ID() { return com::valueOr("CTestGroup::ID", 0, [&] { return m_base->ID(); }); }
+void CTestGroup::setID(int32_t id) { com::skip("CTestGroup::setID", [&] { m_base->setID(id); }); }
+Ptr<ITestElement> CTestGroup::Parent() { return com::valueOr("CTestGroup::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
 void CTestGroup::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
-Ptr<IElementInfo> CTestGroup::Info() { return com::valueOr(Ptr<IElementInfo>(), [&] { return m_base->Info(); }); }
-Ptr<IElementFilter> CTestGroup::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
-Ptr<IResultData> CTestGroup::Result() { return com::valueOr(Ptr<IResultData>(), [&] { return m_base->Result(); }); }
-Ptr<ILimitData> CTestGroup::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
+Ptr<IElementInfo> CTestGroup::Info() { return com::valueOr("CTestGroup::Info", Ptr<IElementInfo>(), [&] { return m_base->Info(); }); }
+Ptr<IElementFilter> CTestGroup::Filter()
+{
+    return com::valueOr("CTestGroup::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
+}
+Ptr<IResultData> CTestGroup::Result() { return com::valueOr("CTestGroup::Result", Ptr<IResultData>(), [&] { return m_base->Result(); }); }
+Ptr<ILimitData> CTestGroup::Limits() { return com::valueOr("CTestGroup::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
 Ptr<IConfigData> CTestGroup::Configuration()
 {
-    return com::valueOr(Ptr<IConfigData>(), [&] { return m_base->Configuration().query<IConfigData>(); });
+    return com::valueOr("CTestGroup::Configuration", Ptr<IConfigData>(), [&] { return m_base->Configuration().query<IConfigData>(); });
 }
 
 void CTestGroup::Initialize(const QString&, int32_t testId, int32_t id)
 {
-    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip("CTestGroup::Initialize/Initialize.id#2", [&] { m_base->Initialize(host::plugInId(), testId, id); });
 }
 
 Ptr<ITestElement> CTestGroup::Clone()
@@ -308,14 +312,14 @@ Ptr<IXmlElement> CTestGroup::Save(const Ptr<IXmlDocument>& document, int32_t opt
 
 void CTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
-    com::skip([&] {
+    com::skip("CTestGroup::PrintReport", [&] {
         if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
     });
 }
 
 void CTestGroup::Terminate()
 {
-    com::skip([&] {
+    com::skip("CTestGroup::Terminate", [&] {
         if (m_base) m_base->Terminate();
     });
     m_base = nullptr;
@@ -323,10 +327,10 @@ void CTestGroup::Terminate()
 
 void CTestGroup::UpdateReferences()
 {
-    com::skip([&] {
+    com::skip("CTestGroup::UpdateReferences/Limits", [&] {
         if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
     });
-    com::skip([&] { m_base->UpdateReferences(); });
+    com::skip("CTestGroup::UpdateReferences/UpdateReferences", [&] { m_base->UpdateReferences(); });
 }
 
 QVariant CTestGroup::GetMeasurementList() { return com::toVariant(com::Unknown()); }

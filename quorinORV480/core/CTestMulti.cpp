@@ -61,13 +61,14 @@ CTestMulti::CTestMulti()
 
 CTestMulti::~CTestMulti()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     if (m_base) com::skip([&] { m_base->Terminate(); });
 }
 
 void CTestMulti::SetHostElem(const Ptr<IHostTestElement>& base)
 {
     if (!base) return;
-    com::skip([&] {
+    com::skip("CTestMulti::SetHostElem", [&] {
         if (m_base) m_base->Terminate();
     });
     m_base = base;
@@ -82,8 +83,9 @@ void CTestMulti::CopyFrom(const Ptr<CTestMulti>& source)
     m_hasDCLimits = source->m_hasDCLimits;
     m_hasTotalLimits = source->m_hasTotalLimits;
     m_unit = source->m_unit;
-    com::skip([&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
-    com::skip([&] {
+    com::skip("CTestMulti::CopyFrom/Initialize",
+        [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip("CTestMulti::CopyFrom/Limits", [&] {
         if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
     });
 }
@@ -103,21 +105,21 @@ void CTestMulti::CreateResult()
 void CTestMulti::ResetResult(int32_t mode)
 {
     if (mode == 2) {
-        com::skip([&] { m_base->setResult(nullptr); });
+        com::skip("CTestMulti::ResetResult/setResult", [&] { m_base->setResult(nullptr); });
         return;
     }
-    com::skip([&] {
+    com::skip("CTestMulti::ResetResult/Result.CreateResult", [&] {
         if (!m_base->Result()) CreateResult();
     });
-    com::skip([&] { m_base->Result().as<CResultData>()->Clear(); });
-    if (mode == 1) com::skip([&] { m_base->Result().as<CResultData>()->setStatus(3); });
+    com::skip("CTestMulti::ResetResult/Result.Clear", [&] { m_base->Result().as<CResultData>()->Clear(); });
+    if (mode == 1) com::skip("CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(3); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
 {
-    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
-    com::skip([&] { m_base->setConfiguration(config); });
-    com::skip([&] {
+    com::skip("CTestMulti::Initialize/Initialize", [&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip("CTestMulti::Initialize/setConfiguration", [&] { m_base->setConfiguration(config); });
+    com::skip("CTestMulti::Initialize", [&] {
         const Ptr<CLimitData> limits = com::make<CLimitData>();
         limits->Initialize(self(), true);
         m_base->setLimits(limits);
@@ -132,15 +134,18 @@ void CTestMulti::ResetLimits()
 // --- ITestElement ---
 
 QString CTestMulti::PlugInID() { return m_base->PlugInID(); }
-int32_t CTestMulti::TestID() { return com::valueOr(0, [&] { return m_base->TestID(); }); }
+int32_t CTestMulti::TestID() { return com::valueOr("CTestMulti::TestID", 0, [&] { return m_base->TestID(); }); }
 int32_t CTestMulti::ID() { return m_base->ID(); }
 void CTestMulti::setID(int32_t id) { m_base->setID(id); }
-Ptr<ITestElement> CTestMulti::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
-void CTestMulti::setParent(const Ptr<ITestElement>& parent) { com::skip([&] { m_base->setParent(parent); }); }
+Ptr<ITestElement> CTestMulti::Parent() { return com::valueOr("CTestMulti::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
+void CTestMulti::setParent(const Ptr<ITestElement>& parent) { com::skip("CTestMulti::setParent", [&] { m_base->setParent(parent); }); }
 Ptr<IElementInfo> CTestMulti::Info() { return m_base->Info(); }
-Ptr<IElementFilter> CTestMulti::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
+Ptr<IElementFilter> CTestMulti::Filter()
+{
+    return com::valueOr("CTestMulti::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
+}
 Ptr<IResultData> CTestMulti::Result() { return m_base->Result(); }
-Ptr<ILimitData> CTestMulti::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
+Ptr<ILimitData> CTestMulti::Limits() { return com::valueOr("CTestMulti::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
 Ptr<IConfigData> CTestMulti::Configuration() { return m_base->Configuration().query<IConfigData>(); }
 void CTestMulti::Initialize(const QString& plugInId, int32_t testId, int32_t id) { m_base->Initialize(plugInId, testId, id); }
 
@@ -192,22 +197,22 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
 {
     if (!report) return;
     bool selected = true;
-    com::skip([&] { selected = m_base->Filter()->Selected(); });
+    com::skip("CTestMulti::PrintReport/Filter", [&] { selected = m_base->Filter()->Selected(); });
     if (!selected) return;
     // A failing status read (no result) counts as printable; a result that ran is printed whether
     // or not it passed.
     bool performed = true;
-    com::skip([&] {
+    com::skip("CTestMulti::PrintReport/Result", [&] {
         const Ptr<IResultData> result = m_base->Result();
         performed = result->Status() != 0 || MResultVerdict::Performed(result);
     });
-    if (performed) com::skip([&] { m_base->PrintReport(report, option); });
+    if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
 }
 
 bool CTestMulti::QuerySetParent(const Ptr<ITestElement>& parent)
 {
     bool accept = true;
-    com::skip([&] {
+    com::skip("CTestMulti::QuerySetParent", [&] {
         // The general test group (test ID 100) takes any test; its element ID is only its place
         // in the sequence.
         if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
@@ -217,7 +222,7 @@ bool CTestMulti::QuerySetParent(const Ptr<ITestElement>& parent)
 
 void CTestMulti::Terminate()
 {
-    com::skip([&] {
+    com::skip("CTestMulti::Terminate", [&] {
         if (m_base) m_base->Terminate();
     });
     m_base = nullptr;
@@ -225,7 +230,7 @@ void CTestMulti::Terminate()
 
 void CTestMulti::UpdateReferences()
 {
-    com::skip([&] {
+    com::skip("CTestMulti::UpdateReferences", [&] {
         if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
     });
 }
@@ -344,7 +349,7 @@ bool CTestMulti::isNoReply(const com::Error& e)
 {
     // The session raises every failure as its one error number; the text tells a reply that
     // never came from an error the analyzer answered with.
-    const QString noReply = com::valueOr(QString(), [] { return host::tr(MError::VtiErrorText(errVTI_NoReply)); });
+    const QString noReply = com::valueOr("CTestMulti::isNoReply", QString(), [] { return host::tr(MError::VtiErrorText(errVTI_NoReply)); });
     return !noReply.isEmpty() && e.description() == noReply;
 }
 
@@ -516,7 +521,7 @@ void CTestMulti::publish(RunCall& c)
 {
     if (!c.rd) return;
     judgeResult(c.rd);
-    com::skip([&] { c.rd->setMTIID(c.vti->MtiData()->ID()); });
+    com::skip("CTestMulti::publish", [&] { c.rd->setMTIID(c.vti->MtiData()->ID()); });
     const Ptr<ITestElement> me = self();
     c.window->AddResult(me);
     c.setup->TestSetup()->UpdateElement(me);
@@ -527,7 +532,7 @@ void CTestMulti::publish(RunCall& c)
 // failed measurement, not once per lead of the module.
 bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
 {
-    return com::valueOr(false, [&] {
+    return com::valueOr("CTestMulti::failedAlready", false, [&] {
         const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
         const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
         return stored && stored->Status() == 2;

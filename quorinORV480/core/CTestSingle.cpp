@@ -66,6 +66,7 @@ CTestSingle::CTestSingle()
 
 CTestSingle::~CTestSingle()
 {
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     if (m_base) com::skip([&] { m_base->Terminate(); });
 }
 
@@ -73,12 +74,12 @@ CTestSingle::~CTestSingle()
 
 void CTestSingle::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
 {
-    com::skip([&] { m_base->Initialize(host::plugInId(), testId, id); });
-    com::skip([&] { m_base->setConfiguration(config); });
-    com::skip([&] {
+    com::skip("CTestSingle::Initialize/Initialize.id#1", [&] { m_base->Initialize(host::plugInId(), testId, id); });
+    com::skip("CTestSingle::Initialize/setConfiguration", [&] { m_base->setConfiguration(config); });
+    com::skip("CTestSingle::Initialize/setOwner", [&] {
         if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) cfg->setOwner(self());
     });
-    com::skip([&] {
+    com::skip("CTestSingle::Initialize", [&] {
         const Ptr<CLimitData> limits = com::make<CLimitData>();
         limits->Initialize(self(), false);
         m_base->setLimits(limits);
@@ -87,7 +88,7 @@ void CTestSingle::Initialize(int32_t testId, int32_t id, const com::Unknown& con
 
 void CTestSingle::ResetLimits()
 {
-    com::skip([&] {
+    com::skip("CTestSingle::ResetLimits", [&] {
         if (const Ptr<IStandards> standards = m_base->Limits()->Standards()) standards->Clear();
     });
 }
@@ -103,7 +104,7 @@ void CTestSingle::CreateResult()
 
 void CTestSingle::ResetResult(int32_t mode)
 {
-    com::skip([&] {
+    com::skip("CTestSingle::ResetResult", [&] {
         if (mode == 2) {
             m_base->setResult(nullptr);
             return;
@@ -118,11 +119,11 @@ void CTestSingle::ResetResult(int32_t mode)
 void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
 {
     if (!source) return;
-    com::skip([&] {
+    com::skip("CTestSingle::CopyFrom/Terminate", [&] {
         if (m_base) m_base->Terminate();
     });
     m_base = nullptr;
-    com::skip([&] {
+    com::skip("CTestSingle::CopyFrom/Clone", [&] {
         m_base = source->m_base->Clone();
         m_base->setOwner(this);
     });
@@ -130,8 +131,9 @@ void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
     m_hasDCLimits = source->m_hasDCLimits;
     m_hasTotalLimits = source->m_hasTotalLimits;
     m_unit = source->m_unit;
-    com::skip([&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
-    com::skip([&] {
+    com::skip("CTestSingle::CopyFrom/Initialize",
+        [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip("CTestSingle::CopyFrom/Configuration", [&] {
         const HostObject config = m_base->Configuration();
         if (m_base->TestID() != 2100) {
             if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) cfg->setOwner(self());
@@ -139,7 +141,7 @@ void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
             cfg->setOwner(self());
         }
     });
-    com::skip([&] {
+    com::skip("CTestSingle::CopyFrom/Limits", [&] {
         if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
     });
 }
@@ -152,7 +154,7 @@ QString CTestSingle::MeasurementKey(int32_t point) const
 
 QString CTestSingle::MeasurementDescription(int32_t point) const
 {
-    if (point == 0) return com::valueOr(QString(), [&] { return m_base->Info()->Name(); });
+    if (point == 0) return com::valueOr("CTestSingle::MeasurementDescription", QString(), [&] { return m_base->Info()->Name(); });
     return host::tr(QStringLiteral("21920::PE Resistance")) + QString::number(point);
 }
 
@@ -247,17 +249,17 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     const auto keep = [&](const Ptr<_COrvTestResult>& reading, const Ptr<CMeasurement>& m) {
         const int32_t kept = keptPoint();
         result()->AddMeasurement(kept == point ? m : CreateMeasurement(reading, setup->TestSetup(), kept));
-        com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
+        com::skip("CTestSingle::runTest/result.ID#1", [&] { result()->setMTIID(vti->MtiData()->ID()); });
     };
     // A round that ends without a kept reading: a row "not measured" in its place, and how the
     // run ended. Never raises: the caller goes on to end the test as it must.
     const auto unfinished = [&](int32_t outcome, const QString& text) {
-        com::skip([&] {
+        com::skip("CTestSingle::runTest", [&] {
             const Ptr<CMeasurement> row = com::make<CMeasurement>();
             row->InitializeNoReading(MeasurementKey(keptPoint()), MeasurementDescription(keptPoint()), code, m_unit);
             result()->AddMeasurement(row);
             result()->NoteOutcome(outcome, text);
-            com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
+            com::skip("CTestSingle::runTest/result.ID#2", [&] { result()->setMTIID(vti->MtiData()->ID()); });
             shown();
         });
     };
@@ -323,7 +325,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             unfinished(resoutcome::NoReading, MResultOutcome::DiscardedText());
         } else if (answer == 2 && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
-            com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
+            com::skip("CTestSingle::runTest/result.ID#3", [&] { result()->setMTIID(vti->MtiData()->ID()); });
             ++point;
         } else if (answer == 2) {
             point = 0;
@@ -341,17 +343,23 @@ QString CTestSingle::PlugInID() { return m_base->PlugInID(); }
 int32_t CTestSingle::TestID() { return m_base->TestID(); }
 int32_t CTestSingle::ID() { return m_base->ID(); }
 void CTestSingle::setID(int32_t id) { m_base->setID(id); }
-Ptr<ITestElement> CTestSingle::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
+Ptr<ITestElement> CTestSingle::Parent()
+{
+    return com::valueOr("CTestSingle::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); });
+}
 void CTestSingle::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
 Ptr<IElementInfo> CTestSingle::Info() { return m_base->Info(); }
-Ptr<IElementFilter> CTestSingle::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
+Ptr<IElementFilter> CTestSingle::Filter()
+{
+    return com::valueOr("CTestSingle::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
+}
 Ptr<IResultData> CTestSingle::Result() { return m_base->Result(); }
-Ptr<ILimitData> CTestSingle::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
+Ptr<ILimitData> CTestSingle::Limits() { return com::valueOr("CTestSingle::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
 Ptr<IConfigData> CTestSingle::Configuration() { return m_base->Configuration().query<IConfigData>(); }
 
 void CTestSingle::Initialize(const QString& plugInId, int32_t testId, int32_t id)
 {
-    com::skip([&] { m_base->Initialize(plugInId, testId, id); });
+    com::skip("CTestSingle::Initialize/Initialize.id#2", [&] { m_base->Initialize(plugInId, testId, id); });
 }
 
 Ptr<ITestElement> CTestSingle::Clone()
@@ -387,7 +395,7 @@ Ptr<IXmlElement> CTestSingle::Save(const Ptr<IXmlDocument>& document, int32_t op
 
 void CTestSingle::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
-    com::skip([&] {
+    com::skip("CTestSingle::PrintReport", [&] {
         if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
     });
 }
@@ -395,7 +403,7 @@ void CTestSingle::PrintReport(const Ptr<IReport>& report, const HostObject& opti
 bool CTestSingle::QuerySetParent(const Ptr<ITestElement>& parent)
 {
     bool accept = true;
-    com::skip([&] {
+    com::skip("CTestSingle::QuerySetParent", [&] {
         // The general test group (test ID 100) takes any test; its element ID is only its place
         // in the sequence.
         if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
@@ -405,7 +413,7 @@ bool CTestSingle::QuerySetParent(const Ptr<ITestElement>& parent)
 
 void CTestSingle::Terminate()
 {
-    com::skip([&] {
+    com::skip("CTestSingle::Terminate", [&] {
         if (m_base) m_base->Terminate();
     });
     m_base = nullptr;
@@ -413,7 +421,7 @@ void CTestSingle::Terminate()
 
 void CTestSingle::UpdateReferences()
 {
-    com::skip([&] {
+    com::skip("CTestSingle::UpdateReferences", [&] {
         if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
     });
 }
@@ -421,6 +429,6 @@ void CTestSingle::UpdateReferences()
 QVariant CTestSingle::GetMeasurementList()
 {
     QStringList list{QStringLiteral("::ST"), QString()};
-    com::skip([&] { list[1] = m_base->Info()->Name(); });
+    com::skip("CTestSingle::GetMeasurementList", [&] { list[1] = m_base->Info()->Name(); });
     return list;
 }

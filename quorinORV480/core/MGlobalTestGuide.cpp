@@ -34,7 +34,7 @@ bool OpenTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& test
     } catch (...) {
         // A window that failed to initialise is never left behind for the next element.
         window().reset();
-        com::skip([&] { w->Unload(); });
+        com::skip("MGlobalTestGuide::OpenTestGuide", [&] { w->Unload(); });
         throw;
     }
     return true;
@@ -44,7 +44,7 @@ void CloseTestGuide()
 {
     // Dropped first, so that nothing reaches a window that is unloading.
     TestGuidePtr w = std::exchange(window(), nullptr);
-    if (w) com::skip([&] { w->Unload(); });
+    if (w) com::skip("MGlobalTestGuide::CloseTestGuide", [&] { w->Unload(); });
 }
 
 TestGuideFactory SetTestGuideFactory(TestGuideFactory f) { return std::exchange(factory(), std::move(f)); }

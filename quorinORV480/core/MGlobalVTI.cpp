@@ -85,7 +85,7 @@ Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& el
     } catch (...) {
         CErrorBuffer err;
         err.Initialize();
-        com::skip([] { session() = nullptr; });
+        com::skip("MGlobalVTI::OpenVti", [] { session() = nullptr; });
         if (err.Number == plugerr::VtiError || err.Number == plugerr::VtiUserAbort) err.Raise();
         host::errorService()->RaiseErrObject(err.ErrObj(), QStringLiteral("MGlobalVTI"));
         err.Raise();
@@ -96,7 +96,7 @@ void CloseVti()
 {
     const Ptr<_COrvVti> vti = std::exchange(session(), nullptr);
     if (!vti) return;
-    com::skip([&] {
+    com::skip("MGlobalVTI::CloseVti", [&] {
         if (vti->State() != evsClosed) {
             const auto window = MGlobalTestGuide::GetTestGuide();
             vti->EndRemote(window ? window->Window() : nullptr);
@@ -168,7 +168,7 @@ void RegisterMtiData(const Ptr<IMtiData>& mti, const Ptr<IMtiDataList>& list)
     if (!mti || !list) return;
     int32_t newId = 1;
     bool found = false;
-    com::skip([&] {
+    com::skip("MGlobalVTI::RegisterMtiData/SerialNo", [&] {
         const QString serial = mti->SerialNo();
         const QString type = mti->MtiType();
         for (const Ptr<IMtiData>& entry : list->NewEnum()) {
@@ -180,8 +180,8 @@ void RegisterMtiData(const Ptr<IMtiData>& mti, const Ptr<IMtiDataList>& list)
             if (entry->ID() >= newId) newId = entry->ID() + 1;
         }
     });
-    com::skip([&] { mti->Init(host::plugInId(), newId); });
-    if (!found) com::skip([&] { list->Add(mti); });
+    com::skip("MGlobalVTI::RegisterMtiData/Init", [&] { mti->Init(host::plugInId(), newId); });
+    if (!found) com::skip("MGlobalVTI::RegisterMtiData/Add", [&] { list->Add(mti); });
 }
 
 QString LeadName(int16_t lead)

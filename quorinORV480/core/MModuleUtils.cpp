@@ -119,7 +119,7 @@ QString LeadDisplayName(int32_t lead)
     static const std::array<const char*, 10> texts = {"20311::RA", "20312::LL", "20313::LA", "20314::RL", "20315::V1",
                                                       "20316::V2", "20317::V3", "20318::V4", "20319::V5", "20320::V6"};
     if (lead < 1 || lead > 10) return {};
-    return com::valueOr(QString(), [&] { return host::tr(QString::fromLatin1(texts[size_t(lead - 1)])); });
+    return com::valueOr("MModuleUtils::LeadDisplayName", QString(), [&] { return host::tr(QString::fromLatin1(texts[size_t(lead - 1)])); });
 }
 
 com::Ptr<CModule> GetModule(const com::Ptr<CModuleSetup>& setup, int32_t groupIndex, int32_t memberIndex)

@@ -101,9 +101,10 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     auto* tgTitle = heading(QStringLiteral("170::Test Guide Settings"), d);
     tgTitle->setObjectName(QStringLiteral("lblTestGuideSettiings"));
     tgTitle->setGeometry(CTwips::rect(5310, 195, 3090, 255));
-    com::skip([&] { m_xtg = com::createObject<ITestGuideSettingsView>(QString::fromLatin1(PROGID_XTestGuideSettings)); });
+    com::skip("FConfigECG::FConfigECG.PROGID_XTestGuideSettings",
+        [&] { m_xtg = com::createObject<ITestGuideSettingsView>(QString::fromLatin1(PROGID_XTestGuideSettings)); });
     if (m_xtg) {
-        com::skip([&] {
+        com::skip("FConfigECG::FConfigECG.xtg", [&] {
             QWidget* w = m_xtg->Widget();
             w->setParent(d);
             w->setObjectName(QStringLiteral("xtgTestGuideConfig"));
@@ -119,25 +120,27 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
         m_config->Options()->WaveformType = index;
         notifyChangeOnce();
     });
-    QObject::connect(m_txtDuration, &QLineEdit::textChanged, d, [this] { com::skip([&] { onDurationChanged(); }); });
-    QObject::connect(m_up, &QToolButton::clicked, d, [this] { com::skip([&] { step(1); }); });
-    QObject::connect(m_down, &QToolButton::clicked, d, [this] { com::skip([&] { step(-1); }); });
+    QObject::connect(m_txtDuration, &QLineEdit::textChanged, d,
+        [this] { com::skip("FConfigECG::FConfigECG/onDurationChanged", [&] { onDurationChanged(); }); });
+    QObject::connect(m_up, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step up", [&] { step(1); }); });
+    QObject::connect(m_down, &QToolButton::clicked, d, [this] { com::skip("FConfigECG::FConfigECG/step down", [&] { step(-1); }); });
 }
 
 void FConfigECG::Initialize(const QVariant& data)
 {
-    com::skip([&] { m_config = core::asClass<CConfigECG>(com::objectOf(data), QStringLiteral("FConfigECG")); });
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
-    com::skip([&] {
+    com::skip(
+        "FConfigECG::Initialize.com", [&] { m_config = core::asClass<CConfigECG>(com::objectOf(data), QStringLiteral("FConfigECG")); });
+    com::skip("FConfigECG::Initialize/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
+    com::skip("FConfigECG::Initialize.cboWaveform", [&] {
         m_cboWaveform->clear();
         for (int32_t waveform = 0; waveform < kWaveforms; ++waveform) m_cboWaveform->addItem(MGlobalVTI::WaveformName(waveform));
     });
-    com::skip([&] {
+    com::skip("FConfigECG::Initialize/Options", [&] {
         const int32_t type = m_config->Options()->WaveformType;
         m_cboWaveform->setCurrentIndex(type >= 0 && type < m_cboWaveform->count() ? type : -1);
     });
-    com::skip([&] { m_txtDuration->setText(QString::number(m_config->Options()->Duration)); });
-    com::skip([&] { m_xtg->Bind(m_config->TestGuideConfig()); });
+    com::skip("FConfigECG::Initialize/setText", [&] { m_txtDuration->setText(QString::number(m_config->Options()->Duration)); });
+    com::skip("FConfigECG::Initialize/Bind", [&] { m_xtg->Bind(m_config->TestGuideConfig()); });
 }
 
 void FConfigECG::onDurationChanged()
@@ -185,5 +188,5 @@ void FConfigECG::applyLocked(bool locked)
     m_cboWaveform->setEnabled(!locked);
     m_txtDuration->setReadOnly(locked);
     m_updnDuration->setEnabled(!locked);
-    com::skip([&] { m_xtg->setReadOnly(locked); });
+    com::skip("FConfigECG::applyLocked", [&] { m_xtg->setReadOnly(locked); });
 }

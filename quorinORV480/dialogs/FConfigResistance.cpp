@@ -81,26 +81,29 @@ void FConfigResistance::setCheck(int r, bool checked)
 
 void FConfigResistance::Initialize(const QVariant& data)
 {
-    com::skip([&] { m_config = core::asClass<CConfigResistance>(com::objectOf(data), QStringLiteral("FConfigResistance")); });
+    com::skip("FConfigResistance::Initialize",
+        [&] { m_config = core::asClass<CConfigResistance>(com::objectOf(data), QStringLiteral("FConfigResistance")); });
     for (int r = 0; r < RowCount; ++r)
-        com::skip([&] { m_tree->row(r)->setText(0, host::tr(m_tree->row(r)->text(0))); });
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
-    com::skip([&] {
+        com::skip("FConfigResistance::Initialize/row", [&] { m_tree->row(r)->setText(0, host::tr(m_tree->row(r)->text(0))); });
+    com::skip(
+        "FConfigResistance::Initialize/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
+    com::skip("FConfigResistance::Initialize/Owner", [&] {
         const int32_t t = m_config->Owner()->TestID();
         for (int r : {0, 1, 2}) m_tree->setShown(r, true);
         for (int r : {3, 4, 9, 10, 11}) m_tree->setShown(r, t == 400 || t == 700);
         for (int r : {5, 6, 7, 8}) m_tree->setShown(r, t == 800);
         for (int r : {12, 13, 14}) m_tree->setShown(r, t == 400);
     });
-    com::skip([&] { setCheck(1, m_config->Buttons()->EnableSkip); });
-    com::skip([&] { setCheck(2, m_config->Buttons()->EnableNa); });
-    com::skip([&] {
+    com::skip("FConfigResistance::Initialize/setCheck.EnableSkip", [&] { setCheck(1, m_config->Buttons()->EnableSkip); });
+    com::skip("FConfigResistance::Initialize/setCheck.EnableNa", [&] { setCheck(2, m_config->Buttons()->EnableNa); });
+    com::skip("FConfigResistance::Initialize/selectOption.MeasType", [&] {
         m_tree->selectOption(5, m_config->Test()->MeasType, false);
         m_tree->selectOption(9, m_config->Test()->ResWires, false);
         m_fourWire = m_config->Test()->ResWires != 0;
     });
-    com::skip([&] { m_tree->selectOption(12, m_config->Test()->PECurrent, false); });
-    com::skip([&] { setCheck(4, m_config->Test()->mfSkipCal); });
+    com::skip(
+        "FConfigResistance::Initialize/selectOption.PECurrent", [&] { m_tree->selectOption(12, m_config->Test()->PECurrent, false); });
+    com::skip("FConfigResistance::Initialize/setCheck.mfSkipCal", [&] { setCheck(4, m_config->Test()->mfSkipCal); });
     fitTreeToCaptions();
 }
 
@@ -156,7 +159,7 @@ void FConfigResistance::onRowClick(int r)
         }
     };
     if (!(r == 1 || r == 2 || r == 4 || (r >= 6 && r <= 8) || r == 10 || r == 11 || r == 13 || r == 14)) return;
-    com::skip(edit);
+    com::skip("FConfigResistance::onRowClick", edit);
     notifyChangeOnce();
 }
 

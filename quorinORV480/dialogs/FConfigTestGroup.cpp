@@ -226,14 +226,16 @@ void FConfigTestGroup::buildTree()
         const int r = rowIndex(item);
         const bool onEditedCell = m_txtEdit->isVisible() && r == m_editRow && column == 1;
         if (!onEditedCell) closeCellEditor();
-        com::skip([&] { OnSettingClick(r); });
+        com::skip("FConfigTestGroup::buildTree/OnSettingClick", [&] { OnSettingClick(r); });
     });
     QObject::connect(m_tree, &QTreeWidget::itemExpanded, docker(), [this] { onRowsRearranged(true); });
     QObject::connect(m_tree, &QTreeWidget::itemCollapsed, docker(), [this] { onRowsRearranged(true); });
     QObject::connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, docker(), [this] { onRowsRearranged(true); });
     // The columns are laid out after the tree is resized: the drop-down follows its cell then.
-    QObject::connect(m_tree->header(), &QHeaderView::sectionResized, docker(), [this] { com::skip([&] { placeDropDown(); }); });
-    QObject::connect(m_txtEdit, &QLineEdit::textChanged, docker(), [this] { com::skip([&] { onEditorTextChanged(); }); });
+    QObject::connect(m_tree->header(), &QHeaderView::sectionResized, docker(),
+        [this] { com::skip("FConfigTestGroup::buildTree/placeDropDown", [&] { placeDropDown(); }); });
+    QObject::connect(m_txtEdit, &QLineEdit::textChanged, docker(),
+        [this] { com::skip("FConfigTestGroup::buildTree/onEditorTextChanged", [&] { onEditorTextChanged(); }); });
 }
 
 void FConfigTestGroup::buildPanels()
@@ -283,16 +285,17 @@ void FConfigTestGroup::buildPanels()
     m_pboDropDown = new QWidget(docker());
     m_pboDropDown->setObjectName(QStringLiteral("pboDropDown"));
     m_pboDropDown->resize(px(kDropBox).size());
-    com::skip([&] { m_xdd = com::createObject<IDropDown>(QString::fromLatin1(PROGID_XDropDown)); });
+    com::skip("FConfigTestGroup::buildPanels.PROGID_XDropDown",
+        [&] { m_xdd = com::createObject<IDropDown>(QString::fromLatin1(PROGID_XDropDown)); });
     if (m_xdd) {
-        com::skip([&] {
+        com::skip("FConfigTestGroup::buildPanels.xdd", [&] {
             QWidget* w = m_xdd->Widget();
             w->setParent(m_pboDropDown);
             w->setObjectName(QStringLiteral("xddPolarityDelay"));
             w->setGeometry(0, 0, m_pboDropDown->width(), m_pboDropDown->height());
             w->show();
-            m_xdd->setOnDropButtonClick([this] { com::skip([&] { onDropButton(); }); });
-            m_xdd->setOnChange([this] { com::skip([&] { onDropDownChanged(); }); });
+            m_xdd->setOnDropButtonClick([this] { com::skip("FConfigTestGroup::buildPanels/onDropButton", [&] { onDropButton(); }); });
+            m_xdd->setOnChange([this] { com::skip("FConfigTestGroup::buildPanels/onDropDownChanged", [&] { onDropDownChanged(); }); });
             m_xdd->setOnKeyDown([this](int32_t code) {
                 if (code == 8 || code == 127) m_xdd->setReadOnly(true);
             });
@@ -337,23 +340,24 @@ void FConfigTestGroup::setNumber(int r, int value) { m_tree->row(r)->setText(1, 
 void FConfigTestGroup::Initialize(const QVariant& data)
 {
     m_loading = true;
-    com::skip([&] { m_config = core::asClass<CConfigTestGroup>(com::objectOf(data), QStringLiteral("FConfigTestGroup")); });
+    com::skip("FConfigTestGroup::Initialize",
+        [&] { m_config = core::asClass<CConfigTestGroup>(com::objectOf(data), QStringLiteral("FConfigTestGroup")); });
     m_editMode = 0;
-    com::skip([&] { InitLng(); });
-    com::skip([&] { UpdateVisibility(m_config->Owner()); });
+    com::skip("FConfigTestGroup::Initialize/InitLng", [&] { InitLng(); });
+    com::skip("FConfigTestGroup::Initialize/UpdateVisibility", [&] { UpdateVisibility(m_config->Owner()); });
     // The general test group's settings, or a test group's of a family: the heading says which.
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize/Owner", [&] {
         const bool general = m_config->Owner()->TestID() == 100;
         m_titles[0]->setText(host::tr(QString::fromLatin1(general ? "20700::General Test Group Settings" : "20702::Test Group Settings")));
     });
     const auto test = [&] { return m_config->Test(); };
-    com::skip([&] { SetSettingCheck(1, test()->Optimized); });
-    com::skip([&] { SetSettingCheck(2, test()->HaltOnTestFailure); });
-    com::skip([&] { SetSettingCheck(3, test()->StopBeforeNewPC); });
-    com::skip([&] { SetSettingCheck(4, test()->StopAfterNewPC); });
-    com::skip([&] { SetSettingCheck(5, test()->MultiplePeTests); });
-    com::skip([&] { SetSettingCheck(6, test()->TotalLeakage); });
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.Optimized", [&] { SetSettingCheck(1, test()->Optimized); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.HaltOnTestFailure", [&] { SetSettingCheck(2, test()->HaltOnTestFailure); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopBeforeNewPC", [&] { SetSettingCheck(3, test()->StopBeforeNewPC); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopAfterNewPC", [&] { SetSettingCheck(4, test()->StopAfterNewPC); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.MultiplePeTests", [&] { SetSettingCheck(5, test()->MultiplePeTests); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.TotalLeakage", [&] { SetSettingCheck(6, test()->TotalLeakage); });
+    com::skip("FConfigTestGroup::Initialize/test.TotalLeakage", [&] {
         m_totalLeakage = test()->TotalLeakage;
         if (m_totalLeakage) {
             test()->PLConfiguration = 0;
@@ -362,57 +366,60 @@ void FConfigTestGroup::Initialize(const QVariant& data)
             m_config->Modules()->StopAtNew = false;
         }
     });
-    com::skip([&] { setNumber(8, test()->DelayTimePowerOn); });
-    com::skip([&] { setNumber(9, test()->DelayTimePowerOff); });
-    com::skip([&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize/setNumber.DelayTimePowerOn", [&] { setNumber(8, test()->DelayTimePowerOn); });
+    com::skip("FConfigTestGroup::Initialize/setNumber.DelayTimePowerOff", [&] { setNumber(9, test()->DelayTimePowerOff); });
+    com::skip("FConfigTestGroup::Initialize/setText", [&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
+    com::skip("FConfigTestGroup::Initialize/test.DelayTimePowerOff#1", [&] {
         m_powerOffRows = test()->DelayTimePowerOff != 0;
         m_pboDropDown->raise();
         m_lstDropDown->setCurrentRow(test()->PolaritySwitchingDelay - 1);
     });
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize/test.DelayTimePowerOff#2", [&] {
         const bool on = test()->DelayTimePowerOff != 0;
         m_tree->row(11)->setHidden(!on);
         m_tree->row(12)->setHidden(!on);
     });
-    com::skip([&] { setNumber(13, test()->PolaritySwitchingDelay); });
-    com::skip([&] { SetOptionGroup(10, test()->PowerOFFScreen); });
-    com::skip([&] { SetSettingCheck(14, m_config->Modules()->TestSeparately); });
-    com::skip([&] { SetSettingCheck(15, m_config->Modules()->ExpandGroups); });
-    com::skip([&] { SetSettingCheck(16, m_config->Modules()->StopAtNew); });
-    com::skip([&] { SetSettingCheck(18, m_config->Buttons()->EnableSkip); });
-    com::skip([&] { SetSettingCheck(19, m_config->Buttons()->EnableNa); });
-    com::skip([&] { SetSettingCheck(20, m_config->Buttons()->EnableStep); });
-    com::skip([&] { SetOptionGroup(36, m_config->ValueFilter()); });
-    com::skip([&] { SetOptionGroup(40, test()->TestVoltage); });
-    com::skip([&] { SetOptionGroup(43, test()->MeasType); });
-    com::skip([&] { SetOptionGroup(26, test()->MAPVoltage); });
-    com::skip([&] { SetOptionGroup(29, test()->MAPPolarity); });
-    com::skip([&] { SetOptionGroup(32, test()->MAPCurrent); });
-    com::skip([&] { SetOptionGroup(22, test()->PLConfiguration); });
-    com::skip([&] { SetOptionGroup(47, test()->AppliedParts); });
-    com::skip([&] { setNumber(52, test()->Duration); });
-    com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
-    com::skip([&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
-    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
-    com::skip([&] { layoutPanels(); });
-    com::skip([&] { placeDropDown(); });
+    com::skip("FConfigTestGroup::Initialize/setNumber.PolaritySwitchingDelay", [&] { setNumber(13, test()->PolaritySwitchingDelay); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.PowerOFFScreen", [&] { SetOptionGroup(10, test()->PowerOFFScreen); });
+    com::skip(
+        "FConfigTestGroup::Initialize/SetSettingCheck.TestSeparately", [&] { SetSettingCheck(14, m_config->Modules()->TestSeparately); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.ExpandGroups", [&] { SetSettingCheck(15, m_config->Modules()->ExpandGroups); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopAtNew", [&] { SetSettingCheck(16, m_config->Modules()->StopAtNew); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableSkip", [&] { SetSettingCheck(18, m_config->Buttons()->EnableSkip); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableNa", [&] { SetSettingCheck(19, m_config->Buttons()->EnableNa); });
+    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableStep", [&] { SetSettingCheck(20, m_config->Buttons()->EnableStep); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.ValueFilter", [&] { SetOptionGroup(36, m_config->ValueFilter()); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.TestVoltage", [&] { SetOptionGroup(40, test()->TestVoltage); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MeasType", [&] { SetOptionGroup(43, test()->MeasType); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPVoltage", [&] { SetOptionGroup(26, test()->MAPVoltage); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPPolarity", [&] { SetOptionGroup(29, test()->MAPPolarity); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPCurrent", [&] { SetOptionGroup(32, test()->MAPCurrent); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.PLConfiguration", [&] { SetOptionGroup(22, test()->PLConfiguration); });
+    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.AppliedParts", [&] { SetOptionGroup(47, test()->AppliedParts); });
+    com::skip("FConfigTestGroup::Initialize/setNumber.Duration", [&] { setNumber(52, test()->Duration); });
+    com::skip("FConfigTestGroup::Initialize/Initialize.Filter", [&] { m_filter->Initialize(m_config->Modules()->Filter); });
+    com::skip("FConfigTestGroup::Initialize/Initialize.CModuleSetup",
+        [&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
+    com::skip("FConfigTestGroup::Initialize/setChecked", [&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
+    com::skip("FConfigTestGroup::Initialize/layoutPanels", [&] { layoutPanels(); });
+    com::skip("FConfigTestGroup::Initialize/placeDropDown", [&] { placeDropDown(); });
     m_loading = false;
 }
 
 void FConfigTestGroup::InitLng()
 {
     for (int i = 0; i < RowCount; ++i)
-        com::skip([&] { m_tree->row(i)->setText(0, host::tr(m_tree->row(i)->text(0))); });
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
-    com::skip([&] { m_filter->InitLng(); });
+        com::skip("FConfigTestGroup::InitLng/row", [&] { m_tree->row(i)->setText(0, host::tr(m_tree->row(i)->text(0))); });
+    com::skip(
+        "FConfigTestGroup::InitLng/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
+    com::skip("FConfigTestGroup::InitLng/InitLng", [&] { m_filter->InitLng(); });
 }
 
 void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
 {
     const int32_t t = element->TestID();
     bool requiresModules = false;
-    com::skip([&] { requiresModules = element.as<IAutoTest>()->RequireModules(); });
+    com::skip("FConfigTestGroup::UpdateVisibility", [&] { requiresModules = element.as<IAutoTest>()->RequireModules(); });
     const bool g = t == 100;
     const bool ap = t == 1000 || requiresModules;
     bool p = false, po = false, pn = false, ps = false, pl = true;
@@ -468,17 +475,17 @@ void FConfigTestGroup::OnSettingClick(int r)
 {
     bool edit = true;
     if (r >= 1 && r <= 6) {
-        com::skip([&] { ToggleTestOption(r); });
+        com::skip("FConfigTestGroup::OnSettingClick/ToggleTestOption", [&] { ToggleTestOption(r); });
     } else if (r >= 14 && r <= 16) {
-        if (!m_totalLeakage) com::skip([&] { ToggleModuleOption(r); });
+        if (!m_totalLeakage) com::skip("FConfigTestGroup::OnSettingClick/ToggleModuleOption", [&] { ToggleModuleOption(r); });
     } else if (r >= 18 && r <= 20) {
-        com::skip([&] { ToggleButtonOption(r); });
+        com::skip("FConfigTestGroup::OnSettingClick/ToggleButtonOption", [&] { ToggleButtonOption(r); });
     } else if (r >= 37 && r <= 39) {
-        com::skip([&] { SelectValueFilter(r); });
+        com::skip("FConfigTestGroup::OnSettingClick/SelectValueFilter", [&] { SelectValueFilter(r); });
     } else if (oneOf(r, {41, 42, 48, 49, 50, 44, 45, 46, 30, 31, 27, 28, 33, 34, 35, 11, 12})) {
-        com::skip([&] { SelectSettingOption(r); });
+        com::skip("FConfigTestGroup::OnSettingClick/SelectSettingOption#1", [&] { SelectSettingOption(r); });
     } else if (r == 23 || r == 24) {
-        if (!m_totalLeakage) com::skip([&] { SelectSettingOption(r); });
+        if (!m_totalLeakage) com::skip("FConfigTestGroup::OnSettingClick/SelectSettingOption#2", [&] { SelectSettingOption(r); });
     } else {
         edit = false;
     }
@@ -583,12 +590,12 @@ void FConfigTestGroup::refreshLimits()
 {
     const Ptr<ITestElement> owner = m_config->Owner();
     if (!owner) return;
-    com::skip([&] { refreshTestLimits(owner); });
+    com::skip("FConfigTestGroup::refreshLimits/refreshTestLimits.owner", [&] { refreshTestLimits(owner); });
     const Ptr<ITestContainer> container = owner.query<ITestContainer>();
     if (!container) return;
     for (const Ptr<ITestElement>& child : container->NewEnum()) {
         if (child.query<ITestContainer>()) continue;
-        com::skip([&] { refreshTestLimits(child); });
+        com::skip("FConfigTestGroup::refreshLimits/refreshTestLimits.child", [&] { refreshTestLimits(child); });
     }
 }
 
@@ -632,7 +639,7 @@ void FConfigTestGroup::closeCellEditor()
 {
     // However the duration editor is left (a row click, the wheel, the scroll bar), its cell shows
     // the duration the test keeps, never a shorter one still being typed.
-    if (m_editMode == 1 && m_config) com::skip([&] { setNumber(52, m_config->Test()->Duration); });
+    if (m_editMode == 1 && m_config) com::skip("FConfigTestGroup::closeCellEditor", [&] { setNumber(52, m_config->Test()->Duration); });
     m_txtEdit->hide();
     m_editMode = 0;
 }
@@ -823,12 +830,13 @@ void FConfigTestGroup::layoutPanels()
 bool FConfigTestGroup::handleEvent(QObject* watched, QEvent* event)
 {
     if (watched == docker() && event->type() == QEvent::Resize) {
-        com::skip([&] { layoutPanels(); });
+        com::skip("FConfigTestGroup::handleEvent/layoutPanels", [&] { layoutPanels(); });
         return false;
     }
     if (watched == m_txtEdit) {
-        if (event->type() == QEvent::KeyPress) return com::valueOr(false, [&] { return onEditorKey(watched, event); });
-        if (event->type() == QEvent::FocusOut) com::skip([&] { onEditorFocusLost(); });
+        if (event->type() == QEvent::KeyPress)
+            return com::valueOr("FConfigTestGroup::handleEvent/onEditorKey", false, [&] { return onEditorKey(watched, event); });
+        if (event->type() == QEvent::FocusOut) com::skip("FConfigTestGroup::handleEvent/onEditorFocusLost", [&] { onEditorFocusLost(); });
         return false;
     }
     if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -836,7 +844,8 @@ bool FConfigTestGroup::handleEvent(QObject* watched, QEvent* event)
         const QPoint pos = mouse->position().toPoint();
         const int r = rowIndex(m_tree->itemAt(pos));
         const int column = m_tree->columnAt(pos.x());
-        if (mouse->button() == Qt::LeftButton && column == 1 && oneOf(r, {8, 9, 13, 52})) com::skip([&] { openCellEditor(r); });
+        if (mouse->button() == Qt::LeftButton && column == 1 && oneOf(r, {8, 9, 13, 52}))
+            com::skip("FConfigTestGroup::handleEvent/openCellEditor", [&] { openCellEditor(r); });
     }
     return false;
 }

@@ -25,7 +25,7 @@ void FDockedForm::setLocked(bool locked)
 {
     if (locked == m_locked) return;
     m_locked = locked;
-    com::skip([&] { applyLocked(locked); });
+    com::skip("FDockedForm::setLocked", [&] { applyLocked(locked); });
 }
 
 void FDockedForm::Hide()
@@ -86,5 +86,5 @@ void FDockedForm::notifyChange()
 {
     if (!m_callBack) return;
     const Ptr<ICallBack> callBack = m_callBack;
-    com::skip([&] { callBack->Notify(QStringLiteral("Change"), {}); });
+    com::skip("FDockedForm::notifyChange", [&] { callBack->Notify(QStringLiteral("Change"), {}); });
 }

@@ -163,16 +163,18 @@ void XModuleFilter::Initialize(const Ptr<CModuleFilter>& filter)
 
 void XModuleFilter::InitLng()
 {
-    com::skip([&] { m_grid->horizontalHeaderItem(1)->setText(host::tr(QStringLiteral("20534::Module's"))); });
-    com::skip([&] { m_grid->horizontalHeaderItem(2)->setText(host::tr(QStringLiteral("20538::equals"))); });
-    com::skip([&] { m_grid->setToolTip(host::tr(m_grid->toolTip())); });
-    com::skip([&] { host::languageService()->TranslateToolbar(host::plugInId(), m_toolbar); });
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("XModuleFilter::InitLng/horizontalHeaderItem.tr#1",
+        [&] { m_grid->horizontalHeaderItem(1)->setText(host::tr(QStringLiteral("20534::Module's"))); });
+    com::skip("XModuleFilter::InitLng/horizontalHeaderItem.tr#2",
+        [&] { m_grid->horizontalHeaderItem(2)->setText(host::tr(QStringLiteral("20538::equals"))); });
+    com::skip("XModuleFilter::InitLng/setToolTip", [&] { m_grid->setToolTip(host::tr(m_grid->toolTip())); });
+    com::skip("XModuleFilter::InitLng/TranslateToolbar", [&] { host::languageService()->TranslateToolbar(host::plugInId(), m_toolbar); });
+    com::skip("XModuleFilter::InitLng/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
 }
 
 void XModuleFilter::LostFocus()
 {
-    com::skip([&] { onFocusLeft(); });
+    com::skip("XModuleFilter::LostFocus", [&] { onFocusLeft(); });
 }
 
 void XModuleFilter::onFocusLeft()
@@ -219,7 +221,7 @@ void XModuleFilter::onEditorChanged()
 {
     if (m_locked || m_busy) return;
     m_busy = true;
-    com::skip([&] {
+    com::skip("XModuleFilter::onEditorChanged/setCellText", [&] {
         setCellText(m_editRow, m_editCol, m_edit->text());
         const Ptr<CModuleFilterItem> item = m_filter ? m_filter->Item(m_editRow) : nullptr;
         if (item) {
@@ -227,7 +229,7 @@ void XModuleFilter::onEditorChanged()
             else if (m_editCol == 2) item->setValue(m_edit->text());
         }
     });
-    if (onChange) com::skip([&] { onChange(); });
+    if (onChange) com::skip("XModuleFilter::onEditorChanged/onChange", [&] { onChange(); });
     m_busy = false;
 }
 
@@ -323,8 +325,8 @@ void XModuleFilter::UpdateToolbarButtons()
 
 void XModuleFilter::OnToolbarButton(const QString& key)
 {
-    if (key == QLatin1String("add")) com::skip([&] { AddFilterRow(); });
-    else if (key == QLatin1String("delete")) com::skip([&] { DeleteSelectedRows(); });
+    if (key == QLatin1String("add")) com::skip("XModuleFilter::OnToolbarButton/AddFilterRow", [&] { AddFilterRow(); });
+    else if (key == QLatin1String("delete")) com::skip("XModuleFilter::OnToolbarButton/DeleteSelectedRows", [&] { DeleteSelectedRows(); });
 }
 
 void XModuleFilter::AddFilterRow()
@@ -376,14 +378,14 @@ void XModuleFilter::DeleteSelectedRows()
             setRowCount(1);
             m_highlight = false;
         }
-        com::skip([&] { m_filter->Remove(i, false); });
+        com::skip("XModuleFilter::DeleteSelectedRows/Remove", [&] { m_filter->Remove(i, false); });
     }
     m_grid->setUpdatesEnabled(true);
     m_filter->ReArrange();
     m_row = m_rowSel = std::min(from, rows() - 1);
     showHighlight();
     UpdateToolbarButtons();
-    if (onChange) com::skip([&] { onChange(); });
+    if (onChange) com::skip("XModuleFilter::DeleteSelectedRows/onChange", [&] { onChange(); });
 }
 
 bool XModuleFilter::cellAt(QObject* watched, const QPoint& pos, int& row, int& column) const
@@ -407,13 +409,13 @@ bool XModuleFilter::eventFilter(QObject* watched, QEvent* event)
             if (onEditorKey(static_cast<QKeyEvent*>(event)->key())) return true;
         } else if (event->type() == QEvent::FocusOut) {
             const QWidget* next = QApplication::focusWidget();
-            if (!m_busy && (!next || !isAncestorOf(next))) com::skip([&] { onFocusLeft(); });
+            if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/editor left", [&] { onFocusLeft(); });
         }
         return QWidget::eventFilter(watched, event);
     }
     if (watched == m_grid && event->type() == QEvent::FocusOut) {
         const QWidget* next = QApplication::focusWidget();
-        if (!m_busy && (!next || !isAncestorOf(next))) com::skip([&] { onFocusLeft(); });
+        if (!m_busy && (!next || !isAncestorOf(next))) com::skip("XModuleFilter::eventFilter/grid left", [&] { onFocusLeft(); });
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
@@ -425,9 +427,9 @@ bool XModuleFilter::eventFilter(QObject* watched, QEvent* event)
             m_pressRow = row;
             m_pressCol = column;
             m_grid->setFocus();
-            com::skip([&] { onGridPress(row, column, mouse->modifiers() & Qt::ShiftModifier); });
+            com::skip("XModuleFilter::eventFilter/onGridPress", [&] { onGridPress(row, column, mouse->modifiers() & Qt::ShiftModifier); });
         } else if (row == m_pressRow && column == m_pressCol) {
-            com::skip([&] { onGridClick(row, column); });
+            com::skip("XModuleFilter::eventFilter/onGridClick", [&] { onGridClick(row, column); });
         }
         return true;
     }
@@ -437,14 +439,14 @@ bool XModuleFilter::eventFilter(QObject* watched, QEvent* event)
 void XModuleFilter::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (onFocus) com::skip([&] { onFocus(); });
-    if (m_filter && m_filter->Count() >= 1) com::skip([&] { EditCell(1, 1); });
+    if (onFocus) com::skip("XModuleFilter::focusInEvent/onFocus", [&] { onFocus(); });
+    if (m_filter && m_filter->Count() >= 1) com::skip("XModuleFilter::focusInEvent/EditCell", [&] { EditCell(1, 1); });
 }
 
 void XModuleFilter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    com::skip([&] { layoutChildren(); });
+    com::skip("XModuleFilter::resizeEvent", [&] { layoutChildren(); });
 }
 
 void XModuleFilter::layoutChildren()

@@ -85,9 +85,10 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         spinLayout->addWidget(b);
     }
     label(QStringLiteral("20188::s"), general, false, CTwips::rect(1110, 840, 255, 255))->setObjectName(QStringLiteral("lblSeconds"));
-    com::skip([&] { m_help = com::createObject<IHelpText>(QString::fromLatin1(PROGID_XHelpText)); });
+    com::skip("XPlugInPreferences::XPlugInPreferences.PROGID_XHelpText",
+        [&] { m_help = com::createObject<IHelpText>(QString::fromLatin1(PROGID_XHelpText)); });
     if (m_help) {
-        com::skip([&] {
+        com::skip("XPlugInPreferences::XPlugInPreferences.help", [&] {
             QWidget* w = m_help->Widget();
             w->setParent(general);
             w->setObjectName(QStringLiteral("XhtHelpText"));
@@ -126,7 +127,8 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         option->setHelpText(QString::fromUtf8(helps[i]));
         option->setPicture(DialogPictures::nomenclatureSymbols(i));
         option->setValue(i == 0);
-        option->onClick = [this, i] { com::skip([&] { onNomenclatureClick(i); }); };
+        option->onClick
+            = [this, i] { com::skip("XPlugInPreferences::XPlugInPreferences/onNomenclatureClick", [&] { onNomenclatureClick(i); }); };
         m_options[i] = option;
     }
 
@@ -142,19 +144,22 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         if (now <= kMinDelay) return;
         setDelayCaption(QString::number(now - 1));
     });
-    m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page, [this](int tab) { com::skip([&] { onTabSelected(tab); }); });
+    m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page,
+        [this](int tab) { com::skip("XPlugInPreferences::XPlugInPreferences/onTabSelected", [&] { onTabSelected(tab); }); });
     m_hook = new EventHook(m_page, [this](QObject*, QEvent* e) {
-        if (e->type() == QEvent::Resize) com::skip([&] { layoutPage(); });
+        if (e->type() == QEvent::Resize) com::skip("XPlugInPreferences::XPlugInPreferences/layoutPage", [&] { layoutPage(); });
         return false;
     });
     static_cast<EventHook*>(m_hook)->watch(m_page);
 
     // Construction: translate, then the General page in front.
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), m_page); });
-    com::skip([&] { host::languageService()->TranslateTabStrip(host::plugInId(), m_tabs); });
+    com::skip("XPlugInPreferences::XPlugInPreferences/TranslateControls",
+        [&] { host::languageService()->TranslateControls(host::plugInId(), m_page); });
+    com::skip("XPlugInPreferences::XPlugInPreferences/TranslateTabStrip",
+        [&] { host::languageService()->TranslateTabStrip(host::plugInId(), m_tabs); });
     for (XOptionButtonEx* option : m_options) {
-        com::skip([&] { option->setCaption(host::tr(option->Caption())); });
-        com::skip([&] { option->setHelpText(host::tr(option->HelpText())); });
+        com::skip("XPlugInPreferences::XPlugInPreferences/setCaption", [&] { option->setCaption(host::tr(option->Caption())); });
+        com::skip("XPlugInPreferences::XPlugInPreferences/setHelpText", [&] { option->setHelpText(host::tr(option->HelpText())); });
     }
     mfLoading = false;
     m_pages[1]->hide();
@@ -185,9 +190,9 @@ void XPlugInPreferences::setVisible(bool visible)
 void XPlugInPreferences::Initialize(const QVariant& data)
 {
     mfLoading = true;
-    com::skip([&] { mSetup = com::objectOf(data).query<CPlugInSetup>(); });
-    if (mSetup) com::skip([&] { SelectNomenclature(mSetup->Nomenclature()); });
-    com::skip([&] { setDelayCaption(QString::number(mSetup->PolarityDelay())); });
+    com::skip("XPlugInPreferences::Initialize", [&] { mSetup = com::objectOf(data).query<CPlugInSetup>(); });
+    if (mSetup) com::skip("XPlugInPreferences::Initialize/SelectNomenclature", [&] { SelectNomenclature(mSetup->Nomenclature()); });
+    com::skip("XPlugInPreferences::Initialize/setDelayCaption", [&] { setDelayCaption(QString::number(mSetup->PolarityDelay())); });
     mfLoading = false;
 }
 
@@ -218,7 +223,7 @@ void XPlugInPreferences::setDelayCaption(const QString& caption)
 {
     if (m_lblPolarityDelay->text() == caption) return;
     m_lblPolarityDelay->setText(caption);
-    com::skip([&] { onDelayChanged(); });
+    com::skip("XPlugInPreferences::setDelayCaption", [&] { onDelayChanged(); });
 }
 
 void XPlugInPreferences::onDelayChanged()
@@ -234,7 +239,7 @@ void XPlugInPreferences::NotifyChange()
 {
     if (!mCallBack || mfLoading) return;
     const Ptr<ICallBack> callBack = mCallBack;
-    com::skip([&] { callBack->Notify(QStringLiteral("Change"), {}); });
+    com::skip("XPlugInPreferences::NotifyChange", [&] { callBack->Notify(QStringLiteral("Change"), {}); });
 }
 
 void XPlugInPreferences::onTabSelected(int tab)

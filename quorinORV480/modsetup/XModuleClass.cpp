@@ -107,7 +107,7 @@ XModuleClass::XModuleClass(QWidget* parent) : QWidget(parent)
     }
     m_panels[1]->setVisible(false);
     twips::place(this, 0, 0, 3135, 210);
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("XModuleClass::XModuleClass", [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
 }
 
 QPixmap XModuleClass::symbol(const QString& key)

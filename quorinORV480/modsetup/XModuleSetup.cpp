@@ -232,7 +232,7 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
     connect(m_group, &QCheckBox::stateChanged, this, [this] { groupClicked(); });
 
     m_infoEvents = com::make<InfoEvents>(this);
-    com::skip([&] {
+    com::skip("XModuleSetup::XModuleSetup", [&] {
         m_info = com::createObject<IItemCollEdit>(QString::fromLatin1(PROGID_XItemCollEdit));
         m_infoWidget = m_info->Widget();
         m_infoWidget->setParent(form);
@@ -261,6 +261,7 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
 XModuleSetup::~XModuleSetup()
 {
     if (m_infoEvents) m_infoEvents->detach();
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     if (m_info) com::skip([&] { m_info->setEvents(nullptr); });
     // A form that no container took in is ours to delete.
     if (m_form && !m_form->parentWidget()) delete m_form.data();
@@ -299,7 +300,7 @@ void XModuleSetup::Initialize(const Ptr<IConfigData>& config)
     InitLng();
     hideNameLabels();
     Ptr<CModuleSetup> setup;
-    com::skip([&] { setup = core::asClass<CModuleSetup>(config, kSetupEditorSource); });
+    com::skip("XModuleSetup::Initialize", [&] { setup = core::asClass<CModuleSetup>(config, kSetupEditorSource); });
     m_leads->setMaxLength(2);
     bindSetup(setup);
 }
@@ -314,8 +315,8 @@ void XModuleSetup::bindSetup(const Ptr<CModuleSetup>& setup)
         redraw();
         return;
     }
-    com::skip([&] { m_locked = m_setup->ReadOnly(); });
-    com::skip([&] {
+    com::skip("XModuleSetup::bindSetup/ReadOnly", [&] { m_locked = m_setup->ReadOnly(); });
+    com::skip("XModuleSetup::bindSetup/Nomenclature", [&] {
         const int32_t nomenclature = m_setup->Nomenclature();
         for (int i = 0; i < 2; ++i) {
             m_menuItems[size_t(i)]->setChecked(i == nomenclature);
@@ -324,7 +325,7 @@ void XModuleSetup::bindSetup(const Ptr<CModuleSetup>& setup)
         m_class->setNomenclature(nomenclature);
     });
     FillModuleTree();
-    com::skip([&] {
+    com::skip("XModuleSetup::bindSetup/Count", [&] {
         if (m_setup->Count() == 0) button(QStringLiteral("add"))->setEnabled(!m_locked);
     });
     // The picture shows the setup just bound, whatever the leads box showed before.
@@ -335,7 +336,7 @@ void XModuleSetup::Initialize(const QVariant& data)
 {
     const Ptr<IConfigData> config = com::objectAs<IConfigData>(data);
     if (!config) return;
-    com::skip([&] { Initialize(config); });
+    com::skip("XModuleSetup::Initialize/Initialize", [&] { Initialize(config); });
 }
 
 bool XModuleSetup::Visible() { return m_form && m_form->isVisible(); }
@@ -367,7 +368,7 @@ void XModuleSetup::applyLocked(bool locked)
     m_toolbar->setEnabled(!locked);
     for (QAction* action : m_toolbar->actions()) action->setEnabled(!locked);
     m_class->setEnabled(!locked);
-    if (m_info) com::skip([&] { m_info->setReadOnly(locked); });
+    if (m_info) com::skip("XModuleSetup::applyLocked", [&] { m_info->setReadOnly(locked); });
     m_nomenclature->setEnabled(!locked);
     m_leads->setEnabled(!locked);
     m_group->setEnabled(!locked);
@@ -450,7 +451,7 @@ void XModuleSetup::SetNodeImage(QTreeWidgetItem* node, const QString& className)
 void XModuleSetup::FillModuleTree()
 {
     clearNodes();
-    com::skip([&] {
+    com::skip("XModuleSetup::FillModuleTree", [&] {
         for (const Ptr<CModule>& entry : m_setup->NewEnum()) {
             QTreeWidgetItem* item = addNode(nullptr, PlaceLast, entry);
             item->setText(0, entry->code());
@@ -531,24 +532,24 @@ void XModuleSetup::ShowModule(const Ptr<CModule>& module)
     bool isGroup = false;
     if (!module) {
         m_leads->setText(QString());
-        if (m_info) com::skip([&] { m_info->Bind(nullptr); });
+        if (m_info) com::skip("XModuleSetup::ShowModule/Bind.info", [&] { m_info->Bind(nullptr); });
     } else {
-        com::skip([&] { m_class->setClassID(module->ClassID()); });
-        com::skip([&] {
+        com::skip("XModuleSetup::ShowModule/setClassID", [&] { m_class->setClassID(module->ClassID()); });
+        com::skip("XModuleSetup::ShowModule/Leads", [&] {
             const QString count = QString::number(module->Leads());
             // An unchanged count raises no change of the box; the picture is drawn all the same.
             if (m_leads->text() == count) redraw();
             else m_leads->setText(count);
         });
         if (m_info) {
-            com::skip([&] {
+            com::skip("XModuleSetup::ShowModule/Bind.ModuleInfo", [&] {
                 m_info->Bind(module->ModuleInfo());
                 const int32_t h = m_info->Height();
                 m_info->setHeight(h - 15);
                 m_info->setHeight(h);
             });
         }
-        com::skip([&] {
+        com::skip("XModuleSetup::ShowModule/InGroup", [&] {
             inGroup = module->InGroup();
             isGroup = module->IsGroup();
         });
@@ -559,7 +560,7 @@ void XModuleSetup::ShowModule(const Ptr<CModule>& module)
     m_class->setEnabled(shown && !inGroup);
     m_leads->setEnabled(shown && !inGroup);
     m_group->setEnabled(shown && !inGroup);
-    if (m_info && setsInfoEnabled()) com::skip([&] { m_info->setEnabled(shown && !isGroup); });
+    if (m_info && setsInfoEnabled()) com::skip("XModuleSetup::ShowModule/setEnabled", [&] { m_info->setEnabled(shown && !isGroup); });
     button(QStringLiteral("delete"))->setEnabled(shown);
     updateAddButton();
     if (inGroup) button(QStringLiteral("add"))->setEnabled(!m_locked && m_setup);
@@ -580,14 +581,14 @@ void XModuleSetup::ShowModule(const Ptr<CModule>& module)
 void XModuleSetup::updateAddButton()
 {
     bool enabled = false;
-    if (m_setup && !m_locked) enabled = com::valueOr(false, [&] { return m_setup->FreeLeads() > 0; });
+    if (m_setup && !m_locked) enabled = com::valueOr("XModuleSetup::updateAddButton", false, [&] { return m_setup->FreeLeads() > 0; });
     button(QStringLiteral("add"))->setEnabled(enabled);
 }
 
 void XModuleSetup::UpdateFirstLeads()
 {
     if (!m_setup) return;
-    com::skip([&] {
+    com::skip("XModuleSetup::UpdateFirstLeads", [&] {
         int16_t n = 1;
         for (const Ptr<CModule>& entry : m_setup->NewEnum()) {
             entry->setFirstLead(n);
@@ -600,13 +601,13 @@ void XModuleSetup::UpdateFirstLeads()
 
 void XModuleSetup::InitLng()
 {
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), m_form); });
+    com::skip("XModuleSetup::InitLng", [&] { host::languageService()->TranslateControls(host::plugInId(), m_form); });
 }
 
 void XModuleSetup::change()
 {
     const Ptr<ICallBack> callBack = m_callBack;
-    if (callBack) com::skip([&] { callBack->Notify(QStringLiteral("Change"), {}); });
+    if (callBack) com::skip("XModuleSetup::change", [&] { callBack->Notify(QStringLiteral("Change"), {}); });
     if (onChange) onChange();
 }
 
@@ -616,12 +617,12 @@ void XModuleSetup::AddModule(int32_t relativeIndex, int32_t relationship)
 {
     const BusyGuard busy(m_busyAdd);
     if (!busy.entered || !m_setup) return;
-    const bool room = com::valueOr(false, [&] { return m_setup->UsedLeads() < 10; });
+    const bool room = com::valueOr("XModuleSetup::AddModule/UsedLeads", false, [&] { return m_setup->UsedLeads() < 10; });
     if (!room && relativeIndex < 1) return;
 
     const Ptr<CModule> m = com::make<CModule>();
-    com::skip([&] { m->setModuleInfo(m_setup->ModuleInfoTemplate()->Clone()); });
-    com::skip([&] { m->setCode(host::tr(kNewModule)); });
+    com::skip("XModuleSetup::AddModule/setModuleInfo", [&] { m->setModuleInfo(m_setup->ModuleInfoTemplate()->Clone()); });
+    com::skip("XModuleSetup::AddModule/setCode", [&] { m->setCode(host::tr(kNewModule)); });
     m->setLeads(1);
     if (m_setup->Nomenclature() == 1) m->setClassID(4);
 
@@ -639,10 +640,10 @@ void XModuleSetup::AddModule(int32_t relativeIndex, int32_t relationship)
         if (const Ptr<CModuleGroup> group = CModuleGroup::from(moduleOf(parent))) {
             m->setLeads(group->Leads());
             m->setClassID(group->ClassID());
-            added = com::skip([&] { group->Add(m, m_setup->NewModuleID()); });
+            added = com::skip("XModuleSetup::AddModule/Add.NewModuleID", [&] { group->Add(m, m_setup->NewModuleID()); });
         }
     } else {
-        added = com::skip([&] { m_setup->Add(m, 0); });
+        added = com::skip("XModuleSetup::AddModule/Add.setup", [&] { m_setup->Add(m, 0); });
     }
     if (!added) {
         // A module the setup did not take must not stand in the tree.
@@ -654,7 +655,7 @@ void XModuleSetup::AddModule(int32_t relativeIndex, int32_t relationship)
     selectNode(item);
     nodeClick(item);
     change();
-    if (m_info) com::skip([&] { m_info->Refresh(); });
+    if (m_info) com::skip("XModuleSetup::AddModule/Refresh", [&] { m_info->Refresh(); });
     UpdateFirstLeads();
 }
 
@@ -677,10 +678,11 @@ void XModuleSetup::DeleteModule(int32_t index)
                 p->setID(g->ID());
                 p->setLeads(g->Leads());
                 p->setModuleInfo(g->ModuleInfo());
-                com::skip([&] {
+                com::skip("XModuleSetup::DeleteModule/ModuleInfo", [&] {
                     const Ptr<IInfoList> info = p->ModuleInfo();
                     const int32_t n = info->Count();
-                    for (int32_t i = 1; i <= n; ++i) com::skip([&] { info->Item(i)->setValue(QString()); });
+                    for (int32_t i = 1; i <= n; ++i)
+                        com::skip("XModuleSetup::DeleteModule/Item", [&] { info->Item(i)->setValue(QString()); });
                 });
                 p->setCode(g->code());
                 m_setup->ReplaceModule(p, g->ID());
@@ -713,18 +715,21 @@ void XModuleSetup::MakeModuleGroup()
     if (!item || !m) return;
 
     Ptr<IInfoList> snapshot;
-    if (keepsTemplateSnapshot()) com::skip([&] { snapshot = m_setup->ModuleInfoTemplate()->Clone(); });
+    if (keepsTemplateSnapshot())
+        com::skip("XModuleSetup::MakeModuleGroup/ModuleInfoTemplate.Clone#1", [&] { snapshot = m_setup->ModuleInfoTemplate()->Clone(); });
     const Ptr<CModuleGroup> g = com::make<CModuleGroup>();
     g->setClassID(m->ClassID());
     g->setID(m->ID());
     g->setLeads(m->Leads());
-    com::skip([&] { g->setModuleInfo(m_setup->ModuleInfoTemplate()->Clone()); });
-    com::skip([&] { g->setGroupCode(host::tr(kGroup)); });
+    com::skip("XModuleSetup::MakeModuleGroup/setModuleInfo", [&] { g->setModuleInfo(m_setup->ModuleInfoTemplate()->Clone()); });
+    com::skip("XModuleSetup::MakeModuleGroup/setGroupCode", [&] { g->setGroupCode(host::tr(kGroup)); });
     setTag(item, g);
     item->setText(0, g->code());
     SetNodeImage(item, g->Class());
     m_setup->ReplaceModule(g, m->ID());
-    if (snapshot) com::skip([&] { m_setup->ModuleInfoTemplate()->Assign(snapshot->Clone()); });
+    if (snapshot)
+        com::skip(
+            "XModuleSetup::MakeModuleGroup/ModuleInfoTemplate.Clone#2", [&] { m_setup->ModuleInfoTemplate()->Assign(snapshot->Clone()); });
     item->setExpanded(true);
     AddModule(nodeIndex(item), PlaceChild);
 }
@@ -862,7 +867,8 @@ void XModuleSetup::leadsChanged()
         // An emptied box (or 0) is a count being typed: the module keeps at least one lead, so a
         // setup saved in this state (the box never lost the focus) holds no module without leads.
         if (!ok || n < 1) n = 1;
-        const int32_t allowed = com::valueOr(0, [&] { return m_setup->FreeLeads() + m_current->Leads(); });
+        const int32_t allowed
+            = com::valueOr("XModuleSetup::leadsChanged/FreeLeads.current", 0, [&] { return m_setup->FreeLeads() + m_current->Leads(); });
         if (n > allowed) {
             m_leads->setText(QString::number(m_current->Leads()));
             m_leads->selectAll();
@@ -873,7 +879,9 @@ void XModuleSetup::leadsChanged()
         }
     }
     redraw();
-    button(QStringLiteral("add"))->setEnabled(!m_locked && com::valueOr(false, [&] { return m_setup->FreeLeads() != 0; }));
+    button(QStringLiteral("add"))->setEnabled(!m_locked && com::valueOr("XModuleSetup::leadsChanged/FreeLeads.setup", false, [&] {
+        return m_setup->FreeLeads() != 0;
+    }));
 }
 
 void XModuleSetup::leadsLostFocus()
@@ -890,7 +898,7 @@ bool XModuleSetup::leadsKeyPress(int key, const QString& text)
     if (text.isEmpty()) return true;
     const QChar c = text.at(0);
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
-    const bool listed = com::valueOr(false, [&] {
+    const bool listed = com::valueOr("XModuleSetup::leadsKeyPress", false, [&] {
         return host::utility()->IsInList(QVariant(int32_t(c.unicode())), QVariantList{QVariant(int32_t(8)), QVariant(int32_t(9))});
     });
     if (listed || key == Qt::Key_Backspace || key == Qt::Key_Tab) return true;
@@ -903,7 +911,7 @@ void XModuleSetup::infoItemChanged(const Ptr<IInfoItem>& item)
     const BusyGuard busy(m_busyInfo);
     if (!busy.entered) return;
     if (m_current && m_tree->currentItem()) {
-        com::skip([&] {
+        com::skip("XModuleSetup::infoItemChanged", [&] {
             if (item->IsKey()) m_tree->currentItem()->setText(0, m_current->code());
         });
         change();
@@ -1039,7 +1047,7 @@ int32_t XModuleSetup::GetNameLength(int32_t firstLead, int32_t lastLead, const Q
 void XModuleSetup::redraw()
 {
     if (!m_form) return;
-    com::skip([&] { m_picture->Initialize(m_setup); });
+    com::skip("XModuleSetup::redraw", [&] { m_picture->Initialize(m_setup); });
     ShowModuleNames();
 }
 
@@ -1053,7 +1061,7 @@ void XModuleSetup::ShowModuleNames()
     const int x0 = places.x0;
     int i = 1;
     int last = 0;
-    com::skip([&] {
+    com::skip("XModuleSetup::ShowModuleNames", [&] {
         for (const Ptr<CModule>& e : m_setup->NewEnum()) {
             const int leads = e->Leads();
             const int first = last + 1;

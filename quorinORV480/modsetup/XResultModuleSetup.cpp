@@ -121,7 +121,7 @@ XResultModuleSetup::XResultModuleSetup()
     QObject::disconnect(m_toolbar, nullptr, this, nullptr);
     for (QWidget* w : {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
         w->removeEventFilter(this);
-    if (m_info) com::skip([&] { m_info->setEvents(nullptr); });
+    if (m_info) com::skip("XResultModuleSetup::XResultModuleSetup", [&] { m_info->setEvents(nullptr); });
     applyLocked(true);
 }
 
@@ -135,9 +135,9 @@ void XResultModuleSetup::Initialize(const QVariant& data)
     if (!m_form) return;
     Ptr<CModuleSetup> setup;
     Ptr<IResultData> result;
-    com::skip([&] { result = com::objectAs<IResultData>(data); });
+    com::skip("XResultModuleSetup::Initialize", [&] { result = com::objectAs<IResultData>(data); });
     // The setup kept with a result is reached through the result's own class.
-    if (result) com::skip([&] { setup = resultModuleSetup(result); });
+    if (result) com::skip("XResultModuleSetup::Initialize/resultModuleSetup", [&] { setup = resultModuleSetup(result); });
     showResult(setup, result);
 }
 
@@ -147,7 +147,7 @@ void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IR
     hideNameLabels();
     m_hasComment = false;
     if (data) {
-        com::skip([&] {
+        com::skip("XResultModuleSetup::showResult", [&] {
             const QString comment = data->Comment();
             m_comment->setPlainText(comment);
             m_hasComment = !comment.isEmpty();
@@ -174,11 +174,11 @@ void XResultModuleSetup::showReadings(const Ptr<IResultData>& data)
 {
     m_readings->setRowCount(0);
     int32_t count = 0;
-    if (data) com::skip([&] { count = data->MeasurementCount(); });
+    if (data) com::skip("XResultModuleSetup::showReadings/MeasurementCount", [&] { count = data->MeasurementCount(); });
     const QString verdicts[4] = {host::tr(QStringLiteral("20346::Not judged")), host::tr(QStringLiteral("20351::Pass")),
         host::tr(QStringLiteral("20352::Fail")), host::tr(QStringLiteral("20343::NA"))};
     for (int32_t i = 1; i <= count; ++i) {
-        com::skip([&] {
+        com::skip("XResultModuleSetup::showReadings/Measurement", [&] {
             const Ptr<IMeasurement> m = data->Measurement(QVariant(i));
             if (!m) return;
             QString value;

@@ -32,7 +32,7 @@ const QString kMeasurementLeadIndent = QStringLiteral("     ");
 // The leading number of a text as a whole number (0 when it does not start with one).
 int32_t leadingNumber(const QString& text)
 {
-    return com::valueOr(0, [&] {
+    return com::valueOr("CMeasurement::leadingNumber", 0, [&] {
         const double v = vb::roundHalfEven(vb::val(text));
         return std::fabs(v) < 2147483647.0 ? int32_t(v) : 0;
     });
@@ -41,7 +41,7 @@ int32_t leadingNumber(const QString& text)
 // The number of a report writer's options, 0 when it cannot tell.
 int32_t optionsOf(const Ptr<IReport>& report)
 {
-    return com::valueOr(0, [&] { return report->Options(); });
+    return com::valueOr("CMeasurement::optionsOf", 0, [&] { return report->Options(); });
 }
 
 constexpr int32_t OptLimits = 2;
@@ -68,11 +68,11 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
             m_valueType = TypeNumber;
             m_valueFormat.clear();
         } else {
-            com::skip([&] { m_valueType = source->ValueType(); });
-            com::skip([&] { m_valueFormat = source->ValueFormat(); });
-            com::skip([&] { m_flags = source->Flags(); });
-            com::skip([&] { m_value = source->value(); });
-            com::skip([&] { m_unit = source->unit(); });
+            com::skip("CMeasurement::Initialize/ValueType", [&] { m_valueType = source->ValueType(); });
+            com::skip("CMeasurement::Initialize/ValueFormat", [&] { m_valueFormat = source->ValueFormat(); });
+            com::skip("CMeasurement::Initialize/Flags", [&] { m_flags = source->Flags(); });
+            com::skip("CMeasurement::Initialize", [&] { m_value = source->value(); });
+            com::skip("CMeasurement::Initialize/unit", [&] { m_unit = source->unit(); });
         }
         break;
     case 2:    // protective earth
@@ -123,7 +123,7 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
         const Ptr<IStandards> failed = limits->FindFailedStandards(me, standards);
         if (failed && failed->Count() >= 1) {
             m_status = resstatus::Failed;
-            com::skip([&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
+            com::skip("CMeasurement::Evaluate/Item.Name#1", [&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
             return true;
         }
         // Passed only where a selected standard holds a limit with a value for the key.
@@ -133,7 +133,7 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
         const QVariant value = CLimitData::JudgedValue(me);
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
             bool judged = false;
-            com::skip([&] {
+            com::skip("CMeasurement::Evaluate/Item.Name#2", [&] {
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
                 judged = standard && standard->Evaluate(key, value) != resstatus::NotPerformed;
             });
@@ -152,7 +152,7 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
 
 QString CMeasurement::limitKey() const
 {
-    return com::valueOr(QString(), [&] {
+    return com::valueOr("CMeasurement::limitKey", QString(), [&] {
         const qsizetype last = m_key.lastIndexOf(QStringLiteral("::"));
         QString text = last < 0 ? QString() : m_key.mid(last);
         qsizetype cut = -1;
@@ -185,6 +185,7 @@ int32_t CMeasurement::TestCode() const
 bool CMeasurement::verdictPassed(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return false;
+    // A verdict that does not read as a flag is no pass.
     return com::valueOr(false, [&] { return vb::cBool(value); });
 }
 
@@ -276,9 +277,9 @@ std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>&
     std::optional<float> found;
     const QString key = limitKey();
     QList<Ptr<ILimit>> items;
-    com::skip([&] { items = standard->Limits()->NewEnum(); });
+    com::skip("CMeasurement::GetLimit/Limits", [&] { items = standard->Limits()->NewEnum(); });
     for (const Ptr<ILimit>& item : items) {
-        com::skip([&] {
+        com::skip("CMeasurement::GetLimit/Key", [&] {
             if (item->Key() != key || !item->HasValue(which)) return;
             // Through its text form, as the limit editor shows it.
             const float v = QString::number(double(item->Value(which)), 'g', 7).toFloat();
@@ -290,12 +291,12 @@ std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>&
 
 QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
 {
-    return com::valueOr(QString(), [&] {
+    return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
         if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
         const QString name = QStringLiteral("      ") + m_description;
         QString value;
-        com::skip([&] {
+        com::skip("CMeasurement::GetReportRow/noReading", [&] {
             if (noReading() && !m_value.isValid())
                 value = report->Translate(host::plugInId(), kNotMeasured);
             else if (m_valueType == TypeVerdict)
@@ -316,7 +317,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
             const Ptr<IStandard>& standard = standards[i];
             bool holds = false;
             QString high, low, standardName;
-            com::skip([&] {
+            com::skip("CMeasurement::GetReportRow", [&] {
                 if (!standard) return;
                 const Ptr<ILimitList> limits = standard->Limits();
                 if (!limits) return;

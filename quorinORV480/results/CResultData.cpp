@@ -27,6 +27,7 @@ constexpr com::HRESULT kKeyInUse = plugerr::KeyTaken;
 // A value as a number for the extremes; nullopt when it does not read as one.
 std::optional<double> numberOf(const Ptr<CMeasurement>& m)
 {
+    // Readings kept as text (over range, not measured) are no numbers: they take no part in the extremes.
     return com::valueOr(std::optional<double>(), [&]() -> std::optional<double> { return vb::cDbl(m->value()); });
 }
 
@@ -69,7 +70,7 @@ void CResultData::insert(const Ptr<CMeasurement>& measurement, qsizetype positio
 void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QString& afterKey)
 {
     if (!measurement) return;
-    com::skip([&] {
+    com::skip("CResultData::AddMeasurement", [&] {
         const Ptr<CMeasurement> stored = m_byKey.value(measurement->key());
         if (!stored) {
             qsizetype position = m_items.size();
@@ -195,7 +196,7 @@ int32_t CResultData::StatusOfMeasurements() const
 
 Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
 {
-    return com::valueOr(Ptr<IMeasurement>(), [&]() -> Ptr<IMeasurement> {
+    return com::valueOr("CResultData::Measurement", Ptr<IMeasurement>(), [&]() -> Ptr<IMeasurement> {
         if (index.metaType().id() == QMetaType::QString) return ItemByKey(index.toString());
         return Item(vb::cLng(index));
     });
@@ -205,7 +206,8 @@ Ptr<IDialog> CResultData::CreateDialog()
 {
     // The result's module setup view in the generic dialog host, showing this result.
     Ptr<IDialog> dialog;
-    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
+    com::skip("CResultData::CreateDialog",
+        [&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
     return dialog;
 }
 
@@ -217,7 +219,7 @@ void CResultData::GetReportTableFormat(const Ptr<IReport>& report, QString& form
 
 QString CResultData::GetReportRows(const Ptr<IReport>& report) const
 {
-    if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
+    if (m_moduleSetup) com::skip("CResultData::GetReportRows/PrintReport", [&] { m_moduleSetup->PrintReport(report, nullptr); });
     QString rows;
     for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
     // How a run that did not complete ended is the host's note under the table (IResultOutcome):
@@ -227,7 +229,7 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
 
 void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
-    com::skip([&] {
+    com::skip("CResultData::PrintReport", [&] {
         if (!report || report->DetailLevel() != 3) return;
         QString format, header;
         GetReportTableFormat(report, format, header);
@@ -288,9 +290,9 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         m_outcomeText = outcomeText;
     };
     const QString mtiText = element ? element->GetAttribute(QStringLiteral("MTI")) : QString();
-    com::skip([&] {
+    com::skip("CResultData::Load/valLng", [&] {
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
-    com::skip([&] { MResultOutcome::Load(element, outcome, outcomeText); });
+    com::skip("CResultData::Load/Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
     MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
 }

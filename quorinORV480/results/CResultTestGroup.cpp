@@ -30,7 +30,7 @@ const QString kTestGroup = QStringLiteral("20851::Test Group");
 
 QList<Ptr<ITestElement>> childrenOf(const Ptr<ITestElement>& container)
 {
-    return com::valueOr(QList<Ptr<ITestElement>>(), [&] {
+    return com::valueOr("CResultTestGroup::childrenOf", QList<Ptr<ITestElement>>(), [&] {
         const Ptr<ITestContainer> c = container.query<ITestContainer>();
         return c ? c->NewEnum() : QList<Ptr<ITestElement>>();
     });
@@ -60,7 +60,7 @@ Ptr<CMeasurement> CResultTestGroup::newSummary() const
 {
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     QString description;
-    com::skip([&] { description = host::tr(kTestGroup); });
+    com::skip("CResultTestGroup::newSummary", [&] { description = host::tr(kTestGroup); });
     m->Initialize(QStringLiteral("::ST"), description, 0, {}, QString(), false);
     return m;
 }
@@ -70,12 +70,12 @@ void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<ISta
     if (!element) return;
     if (!m_summary) m_summary = newSummary();
     bool gotValue = false;
-    com::skip([&] { gotValue = CollectChildValues(element); });
-    com::skip([&] { UpdateStatus(element); });
+    com::skip("CResultTestGroup::Evaluate/CollectChildValues", [&] { gotValue = CollectChildValues(element); });
+    com::skip("CResultTestGroup::Evaluate/UpdateStatus", [&] { UpdateStatus(element); });
     // Without a child's value the summary would be a placeholder 0: the group then has none.
     if (m_summaryMode != SummaryNone && gotValue && (m_status == resstatus::Passed || m_status == resstatus::Failed)) {
         Ptr<ILimitData> limits;
-        com::skip([&] { limits = element->Limits(); });
+        com::skip("CResultTestGroup::Evaluate/Limits", [&] { limits = element->Limits(); });
         const bool judged = m_summary->Evaluate(limits, standards);
         if (m_status == resstatus::Passed) {
             if (m_summary->status() == resstatus::Failed) m_status = resstatus::Failed;
@@ -94,7 +94,7 @@ bool CResultTestGroup::CollectChildValues(const Ptr<ITestElement>& container)
     if (m_summaryMode == SummaryNone || !container) return false;
     bool first = true;
     for (const Ptr<ITestElement>& child : childrenOf(container)) {
-        com::skip([&] {
+        com::skip("CResultTestGroup::CollectChildValues", [&] {
             const Ptr<IResultData> result = child->Result();
             if (!result) return;
             Ptr<CMeasurement> candidate;
@@ -125,18 +125,18 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
     bool missing = false;   // a child that counts did not run
     bool aborted = false;
     // The instrument session's stop flag; without a session the run was not stopped.
-    com::skip([&] {
+    com::skip("CResultTestGroup::UpdateStatus/GetVti", [&] {
         if (const Ptr<_COrvVti> vti = MGlobalVTI::GetVti()) aborted = vti->FlagAbort();
     });
     int32_t groupTestId = 0;
-    com::skip([&] { groupTestId = container->TestID(); });
+    com::skip("CResultTestGroup::UpdateStatus/TestID", [&] { groupTestId = container->TestID(); });
     for (const Ptr<ITestElement>& child : childrenOf(container)) {
-        com::skip([&] {
+        com::skip("CResultTestGroup::UpdateStatus/Result", [&] {
             const Ptr<IResultData> result = child->Result();
             if (!result) return;
             const int32_t status = result->Status();
             // How the child's run ended: the weightiest of the children's outcomes is the group's.
-            com::skip([&] {
+            com::skip("CResultTestGroup::UpdateStatus", [&] {
                 if (const Ptr<IResultOutcome> outcome = result.query<IResultOutcome>())
                     if (MResultOutcome::Outweighs(outcome->Outcome(), m_outcome)) {
                         m_outcome = outcome->Outcome();
@@ -163,7 +163,7 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
             if (status != resstatus::NotApplicable) {
                 allNotApplicable = false;
                 bool selected = false;
-                com::skip([&] { selected = child->Filter()->Selected(); });
+                com::skip("CResultTestGroup::UpdateStatus/Filter", [&] { selected = child->Filter()->Selected(); });
                 if (selected && status == resstatus::Failed) m_status = resstatus::Failed;
             } else {
                 anyNotApplicable = true;
@@ -192,7 +192,8 @@ Ptr<IDialog> CResultTestGroup::CreateDialog()
 {
     // The module setup kept with the result, read-only in the generic dialog host.
     Ptr<IDialog> dialog;
-    com::skip([&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
+    com::skip("CResultTestGroup::CreateDialog",
+        [&] { dialog = FElementSetup::create(QStringLiteral("QuorinORV480.XResultModuleSetup"), com::toVariant(self<IResultData>())); });
     return dialog;
 }
 
@@ -218,7 +219,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
     };
     int32_t outcome = resoutcome::Complete;
     QString outcomeText;
-    com::skip([&] { MResultOutcome::Load(element, outcome, outcomeText); });
+    com::skip("CResultTestGroup::Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
     auto commit = [&](const MResultXml::Common& read) {
         m_comment = read.comment;
         m_status = read.status;
@@ -232,12 +233,12 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
-    com::skip([&] {
+    com::skip("CResultTestGroup::PrintReport/DetailLevel", [&] {
         if (!report || report->DetailLevel() != 3) return;
         const QString format = MResultReport::TableFormat(report);
         const QString header = MResultReport::TableHeader(report, true);
         QString rows;
-        if (m_moduleSetup) com::skip([&] { m_moduleSetup->PrintReport(report, nullptr); });
+        if (m_moduleSetup) com::skip("CResultTestGroup::PrintReport/PrintReport", [&] { m_moduleSetup->PrintReport(report, nullptr); });
         if (m_summary) rows = m_summary->GetReportRow(report);
         MResultReport::PrintTable(report, format, header, rows);
     });

@@ -42,7 +42,7 @@ bool Outweighs(int32_t outcome, int32_t than) { return rank(outcome) > rank(than
 QString StateText(int32_t outcome)
 {
     const QString id = stateId(outcome);
-    return id.isEmpty() ? QString() : com::valueOr(QString(), [&] { return host::tr(id); });
+    return id.isEmpty() ? QString() : com::valueOr("MResultOutcome::StateText", QString(), [&] { return host::tr(id); });
 }
 
 void Save(const Ptr<IXmlElement>& element, int32_t outcome, const QString& text)

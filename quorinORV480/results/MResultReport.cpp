@@ -15,14 +15,14 @@ constexpr int32_t kOptLimits = 2;
 
 QString caption(const Ptr<IReport>& report, const QString& text)
 {
-    return com::valueOr(QString(), [&] { return report->Translate(host::plugInId(), text); });
+    return com::valueOr("MResultReport::caption", QString(), [&] { return report->Translate(host::plugInId(), text); });
 }
 } // namespace
 
 QString TableFormat(const Ptr<IReport>& report)
 {
     int32_t page = 0;
-    com::skip([&] { page = report->PageWidth(kPageWidthBody); });
+    com::skip("MResultReport::TableFormat", [&] { page = report->PageWidth(kPageWidthBody); });
     const int32_t n = (page - kFixedWidth) / 4;   // truncates toward zero
     QString format = QStringLiteral("<560|<2240");
     for (int i = 0; i < 4; ++i) format += QStringLiteral("|>+") + QString::number(n);
@@ -37,7 +37,7 @@ QString TableHeader(const Ptr<IReport>& report, bool withUnit)
                      + caption(report, QStringLiteral("231::Value")) + next
                      + (withUnit ? caption(report, QStringLiteral("234::Unit")) : QString());
     int32_t options = 0;
-    com::skip([&] { options = report->Options(); });
+    com::skip("MResultReport::TableHeader", [&] { options = report->Options(); });
     if (options & kOptLimits) {
         header += next + caption(report, QStringLiteral("232::High limit")) + next + caption(report, QStringLiteral("233::Low limit"))
                   + next + caption(report, QStringLiteral("20852::Standard"));
@@ -48,10 +48,10 @@ QString TableHeader(const Ptr<IReport>& report, bool withUnit)
 void PrintTable(const Ptr<IReport>& report, const QString& format, const QString& header, const QString& rows)
 {
     if (rows.isEmpty()) return;
-    com::skip([&] { report->SetStyle(7); });
-    com::skip([&] { report->SetIndent(0); });
-    com::skip([&] { report->SetKeepTogether(1); });
-    com::skip([&] { report->PrintTable(format, header, rows, 0, 0, 0); });
+    com::skip("MResultReport::PrintTable/SetStyle", [&] { report->SetStyle(7); });
+    com::skip("MResultReport::PrintTable/SetIndent", [&] { report->SetIndent(0); });
+    com::skip("MResultReport::PrintTable/SetKeepTogether", [&] { report->SetKeepTogether(1); });
+    com::skip("MResultReport::PrintTable/PrintTable", [&] { report->PrintTable(format, header, rows, 0, 0, 0); });
 }
 
 void EndOfTest()

@@ -12,7 +12,7 @@ namespace MResultVerdict {
 bool Performed(const Ptr<IResultData>& result)
 {
     if (!result) return false;
-    return com::valueOr(false, [&] {
+    return com::valueOr("MResultVerdict::Performed", false, [&] {
         if (const Ptr<CResultData> data = result.query<CResultData>()) return data->Performed();
         if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) return group->Performed();
         return result->Status() != resstatus::NotPerformed;
@@ -22,10 +22,12 @@ bool Performed(const Ptr<IResultData>& result)
 bool PerformedAtOrBelow(const Ptr<ITestElement>& element)
 {
     if (!element) return false;
-    if (Performed(com::valueOr(Ptr<IResultData>(), [&] { return element->Result(); }))) return true;
+    if (Performed(com::valueOr("MResultVerdict::PerformedAtOrBelow/Result", Ptr<IResultData>(), [&] { return element->Result(); })))
+        return true;
     const Ptr<ITestContainer> container = element.query<ITestContainer>();
     if (!container) return false;
-    const QList<Ptr<ITestElement>> children = com::valueOr(QList<Ptr<ITestElement>>(), [&] { return container->NewEnum(); });
+    const QList<Ptr<ITestElement>> children
+        = com::valueOr("MResultVerdict::PerformedAtOrBelow/NewEnum", QList<Ptr<ITestElement>>(), [&] { return container->NewEnum(); });
     for (const Ptr<ITestElement>& child : children)
         if (PerformedAtOrBelow(child)) return true;
     return false;
@@ -33,14 +35,15 @@ bool PerformedAtOrBelow(const Ptr<ITestElement>& element)
 
 Verdict Of(const Ptr<ITestElement>& element)
 {
-    const Ptr<IResultData> result = element ? com::valueOr(Ptr<IResultData>(), [&] { return element->Result(); }) : Ptr<IResultData>();
+    const Ptr<IResultData> result
+        = element ? com::valueOr("MResultVerdict::Of/Result", Ptr<IResultData>(), [&] { return element->Result(); }) : Ptr<IResultData>();
     if (!result) return Verdict::NotPerformed;
-    const int32_t status = com::valueOr(int32_t(resstatus::NotPerformed), [&] { return result->Status(); });
+    const int32_t status = com::valueOr("MResultVerdict::Of/Status", int32_t(resstatus::NotPerformed), [&] { return result->Status(); });
     if (status == resstatus::Passed) return Verdict::Passed;
     if (status == resstatus::Failed) return Verdict::Failed;
     if (status == resstatus::NotApplicable) return Verdict::NotApplicable;
     int32_t outcome = resoutcome::Complete;
-    com::skip([&] {
+    com::skip("MResultVerdict::Of/Outcome", [&] {
         if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
     });
     switch (outcome) {

@@ -30,7 +30,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             // The device's module setup parked for this result, when it has modules.
             const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current();
             Ptr<CModuleSetup> parked;
-            com::skip([&] {
+            com::skip("MResultXml::Load.takeParked", [&] {
                 if (!takeParked) return;
                 parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
                 if (parked && parked->Count() > 0) start.setup = core::asClass<CModuleSetup>(parked->Clone(), source);
@@ -60,7 +60,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             }
             commit(read);
             if (plugIn) {
-                com::skip([&] {
+                com::skip("MResultXml::Load.next", [&] {
                     // A setup that loaded parks a fresh copy of the device data for the next
                     // result: only the copy this result took goes.
                     if ((parked && plugIn->PendingModuleSetup() == parked) || (clearOnStoredSetup && (read.setupLoaded || parked)))
@@ -71,7 +71,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
             cookie.reset();
         });
     } catch (const com::Error& e) {
-        if (cookie) com::skip([&] { loadContext->EndPlugInData(*cookie); });
+        if (cookie) com::skip("MResultXml::Load/EndPlugInData", [&] { loadContext->EndPlugInData(*cookie); });
         if (e.number() == reserr::ResultLoad) host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1);
         host::errorService()->RaiseErrObject(e, source);
         throw;

@@ -8,7 +8,7 @@
 
 XDetailedResult::XDetailedResult() : m_widget(new DetailedResultWidget)
 {
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), m_widget); });
+    com::skip("XDetailedResult::XDetailedResult", [&] { host::languageService()->TranslateControls(host::plugInId(), m_widget); });
 }
 
 XDetailedResult::~XDetailedResult()
@@ -36,7 +36,7 @@ void XDetailedResult::Initialize(const QVariant& data)
 {
     if (!m_widget) return;
     QPlainTextEdit* text = m_widget->comment();
-    com::skip([&] {
+    com::skip("XDetailedResult::Initialize", [&] {
         const Ptr<IResultData> result = com::objectOf(data).query<IResultData>();
         if (result) text->setPlainText(result->Comment());
     });

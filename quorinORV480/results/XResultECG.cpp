@@ -50,7 +50,7 @@ void XResultECG::SetupGrid()
     QStringList headers;
     for (const char* text : {"20350::Description", "20351::Pass", "20352::Fail"}) {
         QString caption;
-        com::skip([&] { caption = host::tr(QString::fromLatin1(text)); });
+        com::skip("XResultECG::SetupGrid", [&] { caption = host::tr(QString::fromLatin1(text)); });
         headers << caption;
     }
     m_grid->setHorizontalHeaderLabels(headers);
@@ -83,9 +83,9 @@ void XResultECG::ShowTestResult(const Ptr<IResultData>& result)
     m_grid->setUpdatesEnabled(false);
     ClearRows();
     int32_t n = 0;
-    com::skip([&] { n = result->MeasurementCount(); });
+    com::skip("XResultECG::ShowTestResult/MeasurementCount", [&] { n = result->MeasurementCount(); });
     for (int32_t i = 1; i <= n; ++i) {
-        com::skip([&] {
+        com::skip("XResultECG::ShowTestResult/Measurement", [&] {
             const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
             if (!m) return;
             m_grid->item(0, kDescription)->setText(m->Description());

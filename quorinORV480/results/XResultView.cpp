@@ -50,7 +50,7 @@ constexpr int32_t kAllLeads = 1;
 
 QString translated(const QString& text)
 {
-    return com::valueOr(QString(), [&] { return host::tr(text); });
+    return com::valueOr("XResultView::translated", QString(), [&] { return host::tr(text); });
 }
 
 bool has(const QString& key, const QString& text)
@@ -79,7 +79,7 @@ bool inRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; 
 // complete one.
 QString outcomeState(const Ptr<IResultData>& result)
 {
-    return com::valueOr(QString(), [&] {
+    return com::valueOr("XResultView::outcomeState", QString(), [&] {
         const Ptr<IResultOutcome> outcome = result.query<IResultOutcome>();
         return outcome ? MResultOutcome::StateText(outcome->Outcome()) : QString();
     });
@@ -92,7 +92,7 @@ bool isLeadTest(int32_t id)
 
 Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
 {
-    return com::valueOr(Ptr<CConfigTestGroup>(), [&] {
+    return com::valueOr("XResultView::groupConfigOf", Ptr<CConfigTestGroup>(), [&] {
         return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
     });
 }
@@ -120,7 +120,7 @@ QList<Unit> unitsOf(const Ptr<CModuleSetup>& setup, const Ptr<CModule>& entry, i
     }
     const int32_t members = memberCount(entry);
     for (int32_t j = 1; j <= members; ++j)
-        com::skip([&] {
+        com::skip("XResultView::unitsOf", [&] {
             if (const Ptr<CModule> member = MModuleUtils::GetModule(setup, position, j))
                 units << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
                               QString::number(j) + QLatin1Char('@'), true};
@@ -245,7 +245,7 @@ void XResultView::fitColumns()
 int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText,
                                 const QString& leadKey, bool noAdd1, bool noAdd2, int earthMark)
 {
-    return com::valueOr(-1, [&]() -> int {
+    return com::valueOr("XResultView::AddTestElement/ID", -1, [&]() -> int {
         QString key = QStringLiteral("::") + QString::number(element->ID());
         if (!moduleKey.isEmpty() && leadKey.isEmpty()) key += QLatin1Char('@') + moduleKey;
         else if (!moduleKey.isEmpty()) key += QLatin1Char('@') + moduleKey + QStringLiteral("::") + leadKey;
@@ -267,7 +267,7 @@ int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString&
             text = info->Name();
         } else {
             bool sameType = false;
-            com::skip([&] {
+            com::skip("XResultView::AddTestElement/Parent", [&] {
                 const Ptr<ITestElement> parent = element->Parent();
                 sameType = parent && parent->Info()->TestType() == testType;
             });
@@ -327,7 +327,7 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
 {
     // A row that shows a reading says that reading's verdict.
     if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
-    com::skip([&] {
+    com::skip("XResultView::showResultVerdict", [&] {
         const int32_t status = result->Status();
         // Readings not judged: a test's result with readings that is neither passed nor failed. A
         // group's result of that status is one not run to its end, which its children's rows say.
@@ -340,7 +340,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
 {
     if (row < 0 || !result) return;
     int32_t verdict = ResultListModel::NoVerdict;
-    com::skip([&] {
+    com::skip("XResultView::ShowMeasurement/MeasurementCount", [&] {
         int32_t n = index == 0 ? result->MeasurementCount() : index;
         if (index2 != 0) n = index2;
         const Ptr<CMeasurement> m = result->Measurement(QVariant(n)).query<CMeasurement>();
@@ -349,7 +349,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             return;
         }
         QString moduleText;
-        com::skip([&] {
+        com::skip("XResultView::ShowMeasurement/TestCode", [&] {
             const int32_t id = m->TestCode();
             if (id > 0 && m_setup)
                 if (const Ptr<CModule> module = m_setup->Item(0, id)) moduleText = module->code();
@@ -366,7 +366,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             value = translated(QStringLiteral("20880::not measured"));
             tip = m->ToolTipText();
         } else {
-            com::skip([&] {
+            com::skip("XResultView::ShowMeasurement/valueType", [&] {
                 if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw)
                     value = vb::cStr(m->Value());
                 else
@@ -394,7 +394,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
 void XResultView::ShowLimitsInRow(int row)
 {
     if (row < 0 || row >= m_model->count()) return;
-    com::skip([&] {
+    com::skip("XResultView::ShowLimitsInRow/row", [&] {
         const ResultListModel::Row& r = m_model->row(row);
         if (!r.element) return;
         const Ptr<ILimitData> limits = r.element->Limits();
@@ -436,13 +436,13 @@ struct XResultView::LimitTables {
         if (found != tables.cend()) return *found;
         Table t;
         t.standard = standard;
-        com::skip([&] {
+        com::skip("XResultView::ShowLimitsInRow/Limits", [&] {
             const Ptr<ILimitList> list = standard->Limits();
             if (!list) return;
             const QList<Ptr<ILimit>> items = list->NewEnum();
             t.listed = true;
             for (const Ptr<ILimit>& item : items) {
-                com::skip([&] {
+                com::skip("XResultView::ShowLimitsInRow/Key", [&] {
                     Limits& l = t.byKey[item->Key()];
                     if (item->HasValue(0) && (!l.high || item->Value(0) < *l.high)) l.high = item->Value(0);
                     if (item->HasValue(1) && (!l.low || item->Value(1) > *l.low)) l.low = item->Value(1);
@@ -472,7 +472,7 @@ private:
 void XResultView::GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasurement>& m, QString& high, QString& low) const
 {
     const FillScope fill(*this);
-    com::skip([&] {
+    com::skip("XResultView::GetLimitTexts", [&] {
         const LimitTables::Table& table = m_limitTables->of(standard);
         if (!table.listed) return;
         const LimitTables::Limits limits = table.byKey.value(m->limitKey());
@@ -495,7 +495,7 @@ void XResultView::Clear()
 void XResultView::Initialize(const Ptr<CModuleSetup>& setup)
 {
     m_setup = setup;
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("XResultView::Initialize", [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
 }
 
 void XResultView::SelectStandard(const QString& source, const QString& name)
@@ -508,21 +508,21 @@ void XResultView::SelectStandard(const QString& source, const QString& name)
 
 Ptr<CConfigTestGroup> XResultView::parentConfig(const Ptr<ITestElement>& element) const
 {
-    return com::valueOr(Ptr<CConfigTestGroup>(), [&] { return groupConfigOf(element->Parent()); });
+    return com::valueOr("XResultView::parentConfig", Ptr<CConfigTestGroup>(), [&] { return groupConfigOf(element->Parent()); });
 }
 
 void XResultView::AddResult(const Ptr<ITestElement>& element)
 {
     if (!element) return;
     const FillScope fill(*this);
-    com::skip([&] {
+    com::skip("XResultView::AddResult/AddTestElement", [&] {
         const int row = AddTestElement(element, QString(), QString(), QString(), false, false, 0);
 
         bool allLeads = false;
         bool totalLeakage = false;
         int32_t appliedParts = 0;
         Ptr<CConfigTestGroup> ownerCfg;
-        com::skip([&] { ownerCfg = groupConfigOf(MMiscTools::GetTestOwner(element)); });
+        com::skip("XResultView::AddResult/groupConfigOf", [&] { ownerCfg = groupConfigOf(MMiscTools::GetTestOwner(element)); });
         Ptr<CConfigTestGroup> elemCfg = groupConfigOf(element);
         if (!elemCfg) elemCfg = parentConfig(element);
         if (ownerCfg) {
@@ -549,7 +549,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         if (noLeadWalk) allLeads = false;
         const bool bothWays = MModuleUtils::IsMultiLeadTestID(testId) && appliedParts == kAppliedBoth;
         QString parameter;
-        com::skip([&] { parameter = element->Info()->Parameter(); });
+        com::skip("XResultView::AddResult/Info", [&] { parameter = element->Info()->Parameter(); });
 
         Ptr<CModule> first;
         int32_t count = 0;
@@ -617,17 +617,17 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
 void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup)
 {
     const FillScope fill(*this);
-    com::skip([&] {
+    com::skip("XResultView::ShowResults.IAutoTest", [&] {
         if (!element || !element.query<IAutoTest>()) return;
         bool shown = false;
-        com::skip([&] {
+        com::skip("XResultView::ShowResults.setup", [&] {
             Ptr<CModuleSetup> setup;
             if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->ModuleSetupData();
             shown = testSetup->IsSelected(element) && MModuleUtils::IsTestApplicable(element, setup)
                     && MModuleUtils::ModulesFitTest(element, setup);
         });
         if (shown) {
-            com::skip([&] { MModuleUtils::ResetLeadIfRequested(element); });
+            com::skip("XResultView::ShowResults/ResetLeadIfRequested", [&] { MModuleUtils::ResetLeadIfRequested(element); });
             AddResult(element);
             if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
                 for (const Ptr<ITestElement>& child : container->NewEnum())
@@ -642,7 +642,7 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
 
 void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
 {
-    com::skip([&] {
+    com::skip("XResultView::HighlightTestElement", [&] {
         int row = AddTestElement(element, QString(), QString(), QString(), false, true, 0);
         const int idx = row;
         const Ptr<IResultData> result = element->Result();
@@ -736,11 +736,11 @@ QString XResultView::qualified(const QString& part, bool singleLeadGroupsOnly) c
 
 void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix)
 {
-    com::skip([&] {
+    com::skip("XResultView::AddAllLeads", [&] {
         if (!m_setup) return;
         const int32_t leads = m_setup->Item(position)->Leads();
         int32_t firstLead = 1;
-        for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
+        for (int32_t k = 1; k < position; ++k) com::skip("XResultView::AddAllLeads/Item", [&] { firstLead += m_setup->Item(k)->Leads(); });
         const int32_t testId = element->TestID();
         const Ptr<CConfigTestGroup> cfg = parentConfig(element);
         const int32_t passes = cfg && cfg->Test()->AppliedParts == kAppliedBoth && testId > 1300 && testId < 1600 ? 2 : 1;
@@ -753,7 +753,7 @@ void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position
                 if (marked) caption += translated(j == 1 ? kFloatingText : kEarthedText);
                 const int32_t n = (i - 1) * passes + j;
                 const int row = AddTestElement(element, moduleKey, caption, leadPrefix + QString::number(n), false, false, 0);
-                if (row >= 0) com::skip([&] { blankRow(result, row); });
+                if (row >= 0) com::skip("XResultView::AddAllLeads/blankRow", [&] { blankRow(result, row); });
             }
         }
     });
@@ -762,11 +762,12 @@ void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position
 void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
                                      const QString& leadPrefix, int32_t leads, bool singleModule)
 {
-    com::skip([&] {
+    com::skip("XResultView::AddAuxAppliedParts", [&] {
         if (!m_setup) return;
         const Ptr<CModule> entry = m_setup->Item(position);
         int32_t firstLead = 1;
-        for (int32_t k = 1; k < position; ++k) com::skip([&] { firstLead += m_setup->Item(k)->Leads(); });
+        for (int32_t k = 1; k < position; ++k)
+            com::skip("XResultView::AddAuxAppliedParts/Item", [&] { firstLead += m_setup->Item(k)->Leads(); });
         const Ptr<CConfigTestGroup> cfg = parentConfig(element);
         const bool twoPass = cfg && cfg->Test()->AppliedParts == kAppliedBoth;
         // Two rows per lead (floating, earthed; every other one with a single pass), so that each
@@ -775,7 +776,8 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
         if (!singleModule) rows = leads <= 2 ? 2 : 2 * leads;
         else rows = leads == 2 ? 1 : leads;
         QList<int16_t> posts;
-        if (!singleModule) com::skip([&] { posts = m_setup->PostPositions(0, entry->ID(), false); });
+        if (!singleModule)
+            com::skip("XResultView::AddAuxAppliedParts/PostPositions", [&] { posts = m_setup->PostPositions(0, entry->ID(), false); });
         const Ptr<IResultData> result = element->Result();
         const QString arrow = QStringLiteral(" --> ");
         for (int32_t r = 1; r <= rows; ++r) {
@@ -796,7 +798,7 @@ void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t p
             }
             const int32_t number = !singleModule && !twoPass ? (r + 1) / 2 : r;
             int row = AddTestElement(element, moduleKey, caption, leadPrefix + QString::number(number), false, false, 0);
-            if (row >= 0) com::skip([&] { ResetRow(result, row); });
+            if (row >= 0) com::skip("XResultView::AddAuxAppliedParts/ResetRow", [&] { ResetRow(result, row); });
         }
     });
 }
@@ -806,13 +808,13 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
     if (!m_setup) return;
     const Ptr<CConfigTestGroup> cfg = parentConfig(element);
     Ptr<CModuleFilter> filter;
-    if (cfg) com::skip([&] { filter = cfg->Modules()->Filter; });
+    if (cfg) com::skip("XResultView::AddAuxResultRows/Modules", [&] { filter = cfg->Modules()->Filter; });
     const bool active = filter && filter->Count() >= 1;
     const int32_t passes = cfg && cfg->Test()->AppliedParts == kAppliedBoth ? 2 : 1;
     const int32_t count = m_setup->Count();
     int32_t units = 0;
     for (int32_t i = 1; i <= count; ++i) {
-        com::skip([&] {
+        com::skip("XResultView::AddAuxResultRows/Item", [&] {
             const Ptr<CModule> entry = m_setup->Item(i);
             if (entry->Leads() <= 1) return;
             units += 1;
@@ -825,7 +827,7 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
         const Ptr<CModule> entry = m_setup->Item(i);
         if (!entry) continue;
         bool passed = true;
-        if (active) com::skip([&] { passed = entry->ApplyFilter(filter); });
+        if (active) com::skip("XResultView::AddAuxResultRows/ApplyFilter", [&] { passed = entry->ApplyFilter(filter); });
         if (!passed) continue;
         const int32_t leads = entry->Leads();
         if (passes == 2 || units > 1 || allLeads) {
@@ -841,13 +843,14 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
                         current = AddTestElement(element, u.key, u.text, QString(), false, false, 0);
                     }
                     if (allLeads) AddAuxAppliedParts(element, i, u.key, u.prefix, leads, *single);
-                    if (u.member && current >= 0) com::skip([&] { ResetRow(result, current); });
+                    if (u.member && current >= 0)
+                        com::skip("XResultView::AddAuxResultRows/ResetRow.current#1", [&] { ResetRow(result, current); });
                 }
             }
         }
         if (current < 0) continue;
         bool blanked = true;
-        com::skip([&] { blanked = ResetRow(result, current); });
+        com::skip("XResultView::AddAuxResultRows/ResetRow.current#2", [&] { blanked = ResetRow(result, current); });
         if (blanked || !result || result->MeasurementCount() < 1 || !(i == count || active)) continue;
         const int32_t n = result->MeasurementCount();
         if (n == 1 && units == 1 && !(passes == 2 && !allLeads)) {
@@ -855,7 +858,7 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
             return;
         }
         for (int32_t k = 1; k <= n; ++k) {
-            com::skip([&] {
+            com::skip("XResultView::AddAuxResultRows/Measurement", [&] {
                 const Ptr<CMeasurement> m = result->Measurement(QVariant(k)).query<CMeasurement>();
                 if (!m) return;
                 const QString key = m->key();
@@ -884,13 +887,14 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
     int32_t applied = 0;
     Ptr<CModuleFilter> filter;
     if (cfg) {
-        com::skip([&] { applied = cfg->Test()->AppliedParts; });
-        com::skip([&] { filter = cfg->Modules()->Filter; });
+        com::skip("XResultView::AddResultRows/Test", [&] { applied = cfg->Test()->AppliedParts; });
+        com::skip("XResultView::AddResultRows/Modules", [&] { filter = cfg->Modules()->Filter; });
     }
     const bool active = filter && filter->Count() >= 1;
     int32_t voltage = -1;
     if (inRange(testId, 1000, 1099))
-        com::skip([&] { voltage = (testId == 1000 ? groupConfigOf(element) : cfg)->Test()->TestVoltage; });
+        com::skip("XResultView::AddResultRows/groupConfigOf",
+            [&] { voltage = (testId == 1000 ? groupConfigOf(element) : cfg)->Test()->TestVoltage; });
     const bool noB = inRange(testId, 901, 999) || inRange(testId, 1401, 1499) || inRange(testId, 1901, 1999) || testId == 1030
                      || ((testId == 1020 || testId == 1050) && voltage == 0);
     const bool combinedB = inRange(testId, 1301, 1399);
@@ -910,7 +914,7 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
     if (noB) {
         int32_t units = 0;
         for (int32_t i = 1; i <= count; ++i) {
-            com::skip([&] {
+            com::skip("XResultView::AddResultRows/Item", [&] {
                 const Ptr<CModule> entry = m_setup->Item(i);
                 if (entry->Class() == QLatin1String("B")) return;
                 units += 1;
@@ -961,7 +965,7 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
         if (!entry) continue;
         if (active) {
             bool passed = true;
-            com::skip([&] { passed = entry->ApplyFilter(filter); });
+            com::skip("XResultView::AddResultRows/ApplyFilter", [&] { passed = entry->ApplyFilter(filter); });
             if (!passed) continue;
         }
         const QString cls = entry->Class();
@@ -989,18 +993,19 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                 }
                 lastKey = u.key;
                 if (flag) AddAllLeads(element, i, u.key, u.prefix);
-                if (u.member && current >= 0) com::skip([&] { ResetRow(result, current); });
+                if (u.member && current >= 0)
+                    com::skip("XResultView::AddResultRows/ResetRow.current#1", [&] { ResetRow(result, current); });
             }
         }
         if (current < 0) continue;
         bool blanked = true;
-        com::skip([&] { blanked = ResetRow(result, current); });
+        com::skip("XResultView::AddResultRows/ResetRow.current#2", [&] { blanked = ResetRow(result, current); });
         if (blanked || !result || result->MeasurementCount() < 1 || !(i == count || active)) continue;
 
         const int32_t n = result->MeasurementCount();
         QString part = lastKey;
         for (int32_t j = 1; j <= n; ++j) {
-            com::skip([&] {
+            com::skip("XResultView::AddResultRows/Measurement", [&] {
                 const Ptr<CMeasurement> m = result->Measurement(QVariant(j)).query<CMeasurement>();
                 if (!m) return;
                 const QString key = m->key();
@@ -1046,8 +1051,8 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
     Ptr<CModuleFilter> filter;
     int32_t applied = 0;
     if (cfg) {
-        com::skip([&] { applied = cfg->Test()->AppliedParts; });
-        com::skip([&] { filter = cfg->Modules()->Filter; });
+        com::skip("XResultView::AddTotalResultRows/Test", [&] { applied = cfg->Test()->AppliedParts; });
+        com::skip("XResultView::AddTotalResultRows/Modules", [&] { filter = cfg->Modules()->Filter; });
     }
     const bool active = filter && filter->Count() >= 1;
     const bool twoPasses = applied == kAppliedBoth;
@@ -1068,16 +1073,16 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
         }
     };
     for (int32_t i = 1; i <= count; ++i) {
-        com::skip([&] {
+        com::skip("XResultView::AddTotalResultRows/Item", [&] {
             const Ptr<CModule> entry = m_setup->Item(i);
             bool passed = true;
-            if (active) com::skip([&] { passed = entry->ApplyFilter(filter); });
+            if (active) com::skip("XResultView::AddTotalResultRows/ApplyFilter", [&] { passed = entry->ApplyFilter(filter); });
             lastPassed = passed;
             if (!passed || entry->Leads() < 1) return;
             if (entry->IsGroup()) {
                 const int32_t members = memberCount(entry);
                 for (int32_t j = 1; j <= members; ++j)
-                    com::skip([&] {
+                    com::skip("XResultView::AddTotalResultRows/GetModule", [&] {
                         const Ptr<CModule> member = MModuleUtils::GetModule(m_setup, i, j);
                         collect(member->ClassID(), member->code(), false);
                     });
@@ -1109,15 +1114,15 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
         } else {
             current = AddTestElement(element, key, caption, QString(), false, false, 0);
         }
-        if (current >= 0) com::skip([&] { ResetRow(result, current); });
+        if (current >= 0) com::skip("XResultView::AddTotalResultRows/ResetRow.current#1", [&] { ResetRow(result, current); });
     }
     if (current < 0) return;
     bool blanked = true;
-    com::skip([&] { blanked = ResetRow(result, current); });
+    com::skip("XResultView::AddTotalResultRows/ResetRow.current#2", [&] { blanked = ResetRow(result, current); });
     if (blanked || !result || result->MeasurementCount() < 1 || !lastPassed) return;
     const int32_t total = result->MeasurementCount();
     for (int32_t k = 1; k <= total; ++k) {
-        com::skip([&] {
+        com::skip("XResultView::AddTotalResultRows/Measurement", [&] {
             const Ptr<CMeasurement> m = result->Measurement(QVariant(k)).query<CMeasurement>();
             if (!m) return;
             QString key = modulePart(m->key()).value_or(QString());

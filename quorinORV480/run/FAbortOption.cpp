@@ -30,7 +30,7 @@ FAbortOption::FAbortOption() : FRunDialog(QStringLiteral("FAbortOption"), QStrin
 
 bool FAbortOption::QueryAbortTest(QWidget* owner)
 {
-    com::skip([&] {
+    com::skip("FAbortOption::QueryAbortTest", [&] {
         if (owner != parentWidget()) setParent(owner, windowFlags());
         platform::WinCalls::setTopMost(this);
         const int r = showModal(owner);

@@ -105,7 +105,7 @@ void FCalibrate::SetState(int32_t state)
 {
     mlState = state;
     auto set = [](QWidget* w, const QString& text) {
-        com::skip([&] {
+        com::skip("FCalibrate::SetState/tr", [&] {
             const QString t = host::tr(text);
             if (auto* b = qobject_cast<QPushButton*>(w)) b->setText(t);
             else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
@@ -127,7 +127,9 @@ void FCalibrate::SetState(int32_t state)
         // Step 1 becomes its text up to the first comma and " - done"; without a comma it stays.
         const QString current = lblStatus[1]->text();
         const qsizetype comma = current.indexOf(QLatin1Char(','));
-        if (comma > 0) com::skip([&] { lblStatus[1]->setText(current.left(comma) + host::tr(QStringLiteral("20206:: - done"))); });
+        if (comma > 0)
+            com::skip("FCalibrate::SetState/setText",
+                [&] { lblStatus[1]->setText(current.left(comma) + host::tr(QStringLiteral("20206:: - done"))); });
         set(lblStatus[2], kMoveLead);
         break;
     }
@@ -192,7 +194,7 @@ void FCalibrate::DoCalibrate()
     }
     // A session this attempt opened never stays in remote mode. The timer keeps running: after a
     // cancel it runs the bar back.
-    if (opened) com::skip([] { MGlobalVTI::CloseVti(); });
+    if (opened) com::skip("FCalibrate::DoCalibrate", [] { MGlobalVTI::CloseVti(); });
     SetState(0);
 }
 

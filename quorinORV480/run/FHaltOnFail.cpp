@@ -98,24 +98,25 @@ void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::P
                              const com::Ptr<CCfgButtonOptions>& buttons)
 {
     QString testName;
-    com::skip([&] {
+    com::skip("FHaltOnFail::Initialize/Info", [&] {
         const com::Ptr<IElementInfo> info = element->Info();
         testName = info->TestType();
         if (!info->Parameter().isEmpty()) testName += QLatin1Char(',') + info->Parameter();
     });
-    com::skip([&] {
+    com::skip("FHaltOnFail::Initialize/setText.tr", [&] {
         lblHeading->setText(host::tr(QStringLiteral("20221::The %%1 test compromised the limit specified in the standard %%2."),
                                      {testName, meas->FailedStandard()}));
     });
-    com::skip([&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });
-    com::skip([&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
-    com::skip([&] { lblUnit->setText(meas->Unit()); });
-    com::skip([&] {
+    com::skip("FHaltOnFail::Initialize/setText.ValueFormat",
+        [&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });
+    com::skip("FHaltOnFail::Initialize/setText.meas", [&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
+    com::skip("FHaltOnFail::Initialize/setText.Unit", [&] { lblUnit->setText(meas->Unit()); });
+    com::skip("FHaltOnFail::Initialize/WhereText", [&] {
         const QString where = WhereText(meas);
         lblWhere->setText(where);
         lblWhere->setVisible(!where.isEmpty());
     });
-    com::skip([&] {
+    com::skip("FHaltOnFail::Initialize/unit", [&] {
         // The reading with its unit ("OL" alone), the limit with the unit without the AC/DC mark
         // of the reading.
         const QString unit = meas->Unit().trimmed();
@@ -131,14 +132,14 @@ void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::P
                 host::tr(QStringLiteral("20218::%%1 is below the limit of %%2 (%%3)"), {value, limit, meas->FailedStandard()}));
     });
     miCountdown = CountdownSeconds;
-    com::skip([&] { setCountdownText(); });
+    com::skip("FHaltOnFail::Initialize/setCountdownText", [&] { setCountdownText(); });
     if (buttons) optSelection[1]->setEnabled(buttons->EnableSkip);
 }
 
 QString FHaltOnFail::FindLimitText(const com::Ptr<ILimitData>& limits, const com::Ptr<CMeasurement>& meas)
 {
     QString text;
-    com::skip([&] {
+    com::skip("FHaltOnFail::FindLimitText", [&] {
         const QString key = meas->LimitKey();
         com::Ptr<ILimit> taken;
         for (const com::Ptr<IStandard>& standard : limits->Standards()->NewEnum()) {
@@ -174,7 +175,7 @@ QString FHaltOnFail::WhereText(const com::Ptr<CMeasurement>& meas)
     bool ok = false;
     const int32_t id = part.section(QLatin1Char('$'), -1).toInt(&ok);
     if (ok && id > 0)
-        com::skip([&] {
+        com::skip("FHaltOnFail::WhereText", [&] {
             if (const auto window = MGlobalTestGuide::GetTestGuide())
                 if (const com::Ptr<CModuleSetup> setup = window->ModuleSetupData())
                     if (const com::Ptr<CModule> m = setup->Item(0, id)) module = m->code();
@@ -194,7 +195,7 @@ void FHaltOnFail::setCountdownText()
 
 void FHaltOnFail::tick()
 {
-    com::skip([&] {
+    com::skip("FHaltOnFail::tick", [&] {
         --miCountdown;
         setCountdownText();
         if (miCountdown <= 0) {

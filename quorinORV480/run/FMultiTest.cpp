@@ -50,15 +50,16 @@ FMultiTest::FMultiTest() : FRunDialog(QStringLiteral("FMultiTest"), QStringLiter
 
 void FMultiTest::Initialize(const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas)
 {
-    com::skip([&] { txtLast->setText(readingText(meas->Flags(), meas->Value(), QStringLiteral("0.000"))); });
-    com::skip([&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
-    com::skip([&] { lblUnit->setText(meas->Unit()); });
+    com::skip("FMultiTest::Initialize/setText.Value",
+        [&] { txtLast->setText(readingText(meas->Flags(), meas->Value(), QStringLiteral("0.000"))); });
+    com::skip("FMultiTest::Initialize/setText.meas", [&] { txtLimit->setText(FindLimitText(element->Limits(), meas)); });
+    com::skip("FMultiTest::Initialize/setText.Unit", [&] { lblUnit->setText(meas->Unit()); });
 }
 
 QString FMultiTest::FindLimitText(const com::Ptr<ILimitData>& limits, const com::Ptr<CMeasurement>& meas)
 {
     QString text;
-    com::skip([&] {
+    com::skip("FMultiTest::FindLimitText", [&] {
         const QString key = meas->LimitKey();
         // "::ST" stands for every single-test key ("::ST_AC" ...).
         auto matches = [&](const com::Ptr<ILimit>& limit) {

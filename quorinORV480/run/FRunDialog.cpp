@@ -25,8 +25,8 @@ FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double
 
 void FRunDialog::loadForm()
 {
-    com::skip([&] { setWindowTitle(host::tr(windowTitle())); });
-    com::skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("FRunDialog::loadForm/setWindowTitle", [&] { setWindowTitle(host::tr(windowTitle())); });
+    com::skip("FRunDialog::loadForm/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
     // Labels sized to their text keep that size in the new language.
     for (QLabel* label : findChildren<QLabel*>())
         if (label->property("autoSize").toBool()) label->adjustSize();
@@ -54,7 +54,7 @@ void FRunDialog::keyPressEvent(QKeyEvent* event)
 QWidget* FRunDialog::testGuideWindow()
 {
     QWidget* owner = nullptr;
-    com::skip([&] {
+    com::skip("FRunDialog::testGuideWindow", [&] {
         if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) owner = guide->Window();
     });
     return owner;

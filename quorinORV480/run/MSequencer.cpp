@@ -263,7 +263,7 @@ void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
         allLeads = owner->Test()->PLConfiguration == 1;
     const auto refuse = [&](int32_t number) {
         QString name;
-        com::skip([&] { name = element->Info()->Name(); });
+        com::skip("MSequencer::refuseUnfileableOptions", [&] { name = element->Info()->Name(); });
         MError::RaiseError(number, kSequencerSource, PlugInErrors::text(number).arg(name.isEmpty() ? QString::number(testId) : name));
     };
     // The direct and alternative applied-part leakage tests file each lead's reading once: a

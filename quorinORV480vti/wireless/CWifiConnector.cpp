@@ -58,6 +58,7 @@ CWifiConnector::CWifiConnector() { liveConnectors().insert(this); }
 CWifiConnector::~CWifiConnector()
 {
     liveConnectors().remove(this);
+    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
     com::skip([&] { closeLink(); });
 }
 
@@ -172,6 +173,7 @@ bool CWifiConnector::ScanPort(const QString& command, const QString& identity, i
 {
     log(QStringLiteral("scan port: %1 expecting \"%2\" (%3 %4 %5 %6 %7)").arg(command, identity).arg(n1).arg(n2).arg(n3).arg(n4).arg(n5));
     QString reply;
+    // Silence is how a port without an analyzer answers: the scan moves on to the next one.
     if (!com::skip([&] { reply = SendCommand(command, 50); })) return false;
     const bool found = reply.startsWith(identity);
     log(found ? QStringLiteral("analyzer found") : QStringLiteral("no analyzer: ") + reply);
