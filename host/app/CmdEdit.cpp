@@ -119,7 +119,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
     }
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int runEdit(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString file;
     std::optional<int32_t> id;
@@ -254,7 +254,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
-const HostCommandRegistrar cmd({
+const HostCommandRegistrar editRegistrar({
     QStringLiteral("edit"),
     QStringLiteral("edit the configuration, limits, module setup or result of an element, or the device under test"),
     QStringLiteral("Usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result) [--answer auto]\n"
@@ -274,7 +274,7 @@ const HostCommandRegistrar cmd({
                    "report); each KEY=VALUE (KEY one of name, manufacturer, model, serial, asset, location,\n"
                    "class, type) changes a field, an empty VALUE clears it, and the document is saved with\n"
                    "its results.\n"),
-    run,
+    runEdit,
 });
 
 } // namespace

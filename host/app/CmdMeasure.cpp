@@ -23,11 +23,11 @@ namespace {
 
 const QString kCommand = QStringLiteral("measure");
 
-struct Usage {
+struct MeasureUsage {
     QString text;
 };
 
-[[noreturn]] void usage(const QString& text) { throw Usage{text}; }
+[[noreturn]] void usage(const QString& text) { throw MeasureUsage {text}; }
 
 int32_t integer(const QString& name, const QString& value, int32_t low, int32_t high)
 {
@@ -175,7 +175,7 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
     };
 }
 
-struct Request {
+struct MeasureRequest {
     QString device;
     int32_t port = 0;   // the COM port number when the device was given as one
     QString wireless;
@@ -187,9 +187,9 @@ struct Request {
     bool yes = false;
 };
 
-Request parse(const QStringList& args)
+MeasureRequest parseMeasure(const QStringList& args)
 {
-    Request r;
+    MeasureRequest r;
     bool haveCode = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -225,14 +225,11 @@ Request parse(const QStringList& args)
 
 // The port number for the device: the COM port given, else the device's mapping (0 when every
 // number is taken).
-int32_t portFor(const Request& r)
-{
-    return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device);
-}
+int32_t portFor(const MeasureRequest& r) { return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device); }
 
 // The outcome on the terminal: 0 only with a reading (the ECG test has none to give: its waveform
 // running to the end is its outcome).
-int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
+int outcome(const MeasureRequest& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
 {
     auto result = vti.TestResult();
     const QString unit = test.Unit().toString();
@@ -258,10 +255,10 @@ int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t powe
 
 int measure(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    Request r;
+    MeasureRequest r;
     try {
-        r = parse(args);
-    } catch (const Usage& u) {
+        r = parseMeasure(args);
+    } catch (const MeasureUsage& u) {
         err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
         return 2;
     }
@@ -277,7 +274,7 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
             // Set before anything is sent, so a bad value is refused with the analyzer untouched.
             if (r.standard) options->setTestStandard(*r.standard);
             for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
-        } catch (const Usage& u) {
+        } catch (const MeasureUsage& u) {
             err << "quorin-host: measure: " << u.text << "\n";
             return 2;
         }
@@ -306,7 +303,7 @@ int measure(const QStringList& args, QTextStream& out, QTextStream& err)
 
         vti->RunSafetyTest(test, nullptr);
         rc = outcome(r, *vti, *test, power, out, err);
-    } catch (const Usage& u) {
+    } catch (const MeasureUsage& u) {
         err << "quorin-host: measure: " << vtiaccess::terminalText(u.text) << "\n";
         rc = 2;
     } catch (const com::Error& e) {

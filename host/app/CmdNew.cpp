@@ -26,7 +26,7 @@ namespace {
 const QString kPlugIn = QStringLiteral("ORV480");
 constexpr int32_t kGeneralGroup = 100;
 
-struct Usage {
+struct NewUsage {
     QString text;
 };
 
@@ -40,7 +40,7 @@ TestChoice parseTest(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d+)(?::(\\d+(?:,\\d+)*))?$"));
     const auto m = form.match(text.trimmed());
-    if (!m.hasMatch()) throw Usage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
+    if (!m.hasMatch()) throw NewUsage {QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
     TestChoice choice;
     choice.id = m.captured(1).toInt();
     if (m.capturedLength(2) > 0)
@@ -56,10 +56,11 @@ void addDeviceField(DeviceRecord& device, const QString& text)
     for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
     const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
     if (!field)
-        throw Usage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
+        throw NewUsage {
+            QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
     const QString value = text.mid(eq + 1).trimmed();
-    if (value.isEmpty()) throw Usage {QStringLiteral("--device %1= needs a value").arg(field->key)};
-    if (device.values.contains(field->attribute)) throw Usage {QStringLiteral("--device %1 is given twice").arg(field->key)};
+    if (value.isEmpty()) throw NewUsage {QStringLiteral("--device %1= needs a value").arg(field->key)};
+    if (device.values.contains(field->attribute)) throw NewUsage {QStringLiteral("--device %1 is given twice").arg(field->key)};
     device.values.insert(field->attribute, value);
 }
 
@@ -67,7 +68,7 @@ void addDeviceField(DeviceRecord& device, const QString& text)
 void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 {
     const Ptr<ITestContainer> container = group.query<ITestContainer>();
-    if (!container) throw Usage{QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
+    if (!container) throw NewUsage {QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
     QList<int32_t> found;
     for (const Ptr<ITestElement>& child : container->NewEnum()) {
         if (keep.contains(child->TestID())) {
@@ -78,7 +79,7 @@ void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
         child->Terminate();
     }
     for (int32_t id : keep)
-        if (!found.contains(id)) throw Usage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
+        if (!found.contains(id)) throw NewUsage {QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
 }
 
 // The host gives every element of a sequence the standards picked for it: each element's limit
@@ -97,7 +98,7 @@ void checkStandards(const QStringList& names)
     if (names.isEmpty()) return;
     KnownStandards known(kPlugIn);
     known.addCatalogue(hostplugins::plugIn(kPlugIn));
-    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw Usage {refusal};
+    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw NewUsage {refusal};
 }
 
 Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
@@ -110,7 +111,7 @@ Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
         e = doc.createElement(kPlugIn, choice.id);
     } catch (const com::Error& error) {
         if (error.number() != HOST_E_LOAD_CREATE) throw;
-        throw Usage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
+        throw NewUsage {QStringLiteral("the catalogue has no test %1").arg(choice.id)};
     }
     if (!choice.children.isEmpty()) {
         try {
@@ -124,7 +125,7 @@ Ptr<ITestElement> create(CSequenceDocument& doc, const TestChoice& choice)
     return e;
 }
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int runNew(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString file, modules;
     QList<TestChoice> tests;
@@ -134,24 +135,24 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         for (int i = 0; i < args.size(); ++i) {
             const QString& a = args[i];
             auto value = [&]() -> QString {
-                if (i + 1 >= args.size()) throw Usage{QStringLiteral("%1 needs a value").arg(a)};
+                if (i + 1 >= args.size()) throw NewUsage {QStringLiteral("%1 needs a value").arg(a)};
                 return args[++i];
             };
             if (a == QLatin1String("--test")) tests << parseTest(value());
             else if (a == QLatin1String("--standard")) standards << value();
             else if (a == QLatin1String("--modules")) modules = value();
             else if (a == QLatin1String("--device")) addDeviceField(device, value());
-            else if (a.startsWith(QLatin1String("--"))) throw Usage{QStringLiteral("unknown option %1").arg(a)};
+            else if (a.startsWith(QLatin1String("--"))) throw NewUsage {QStringLiteral("unknown option %1").arg(a)};
             else if (file.isEmpty()) file = a;
-            else throw Usage{QStringLiteral("one FILE only")};
+            else throw NewUsage {QStringLiteral("one FILE only")};
         }
-        if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
-        if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
+        if (file.isEmpty()) throw NewUsage {QStringLiteral("name the document FILE")};
+        if (tests.isEmpty()) throw NewUsage {QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.
         if (const QString clash = OutputFiles::clash({{QStringLiteral("--modules"), modules}}, {{QStringLiteral("FILE"), file}});
             !clash.isEmpty())
-            throw Usage {clash};
-    } catch (const Usage& u) {
+            throw NewUsage {clash};
+    } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
     }
@@ -190,7 +191,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         // takes its modules from the device.
         const Ptr<IConfigData> data = doc.deviceData(kPlugIn).query<IConfigData>();
         if (!modules.isEmpty()) {
-            if (!data) throw Usage{QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
+            if (!data) throw NewUsage {QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
             Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
@@ -199,7 +200,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
         return 0;
-    } catch (const Usage& u) {
+    } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
     } catch (const com::Error& e) {
@@ -208,25 +209,24 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
-const HostCommandRegistrar registrar({
+const HostCommandRegistrar newRegistrar({
     QStringLiteral("new"),
     QStringLiteral("writes a sequence document from catalogue test IDs"),
-    QStringLiteral(
-        "Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
-        "                       [--device KEY=VALUE ...]\n\n"
-        "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
-        "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
-        "first names that group explicitly.\n\n"
-        "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
-        "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
-        "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
-        "                         holding <ModuleSetup>); without it the device has none\n"
-        "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
-        "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
-        "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
-        "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
-        "is written then.\n"),
-    run,
+    QStringLiteral("Usage: quorin-host new FILE --test ID[:CHILD,...] ... [--standard NAME ...] [--modules FILE]\n"
+                   "                       [--device KEY=VALUE ...]\n\n"
+                   "Writes a sequence document of the ORV480 plug-in's catalogue tests. Several --test options\n"
+                   "are placed in one general test group (100), so that one Play runs them all; --test 100\n"
+                   "first names that group explicitly.\n\n"
+                   "  --test ID[:CHILD,...]  a catalogue test; for a group, CHILD... keeps only those sub-tests\n"
+                   "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
+                   "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
+                   "                         holding <ModuleSetup>); without it the device has none\n"
+                   "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
+                   "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
+                   "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
+                   "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
+                   "is written then.\n"),
+    runNew,
 });
 
 } // namespace

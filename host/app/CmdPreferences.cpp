@@ -10,7 +10,7 @@
 
 namespace {
 
-int run(const QStringList& args, QTextStream& out, QTextStream& err)
+int runPreferences(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     bool autoAnswer = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -46,7 +46,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 }
 
-const HostCommandRegistrar cmd({
+const HostCommandRegistrar preferencesRegistrar({
     QStringLiteral("preferences"),
     QStringLiteral("edit the ORV480 plug-in's preferences"),
     QStringLiteral("Usage: quorin-host preferences [--answer auto]\n\n"
@@ -55,7 +55,7 @@ const HostCommandRegistrar cmd({
                    "Cancel leaves them as they were. The plug-in library must be registered\n"
                    "(quorin-host register lib/QuorinORV480.so). With --answer auto the page opens and is\n"
                    "confirmed at once (for tests).\n"),
-    run,
+    runPreferences,
 });
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-int writeReport(const QStringList& args, QTextStream& out, QTextStream& err)
+int reportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString file, pdf, html;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -72,7 +72,7 @@ const HostCommandRegistrar reportCmd({
                    "document or a result in it cannot be loaded (the host's error text and number are\n"
                    "printed) or the file cannot be written; 2 for wrong arguments, among them an output\n"
                    "that names the document itself or the other output (nothing is written then).\n"),
-    writeReport,
+    reportCommand,
 });
 
 } // namespace

@@ -44,7 +44,7 @@
 
 namespace {
 
-const QString kPlugIn = QStringLiteral("ORV480");
+const QString kRunPlugIn = QStringLiteral("ORV480");
 // The host's run states after Perform.
 constexpr int32_t kPrevious = 1, kAbort = 2;
 
@@ -195,9 +195,9 @@ void checkPort(const Request& r)
 QString unknownStandard(const Request& r, const CSequenceDocument& doc)
 {
     if (r.standards.isEmpty()) return {};
-    KnownStandards known(kPlugIn);
+    KnownStandards known(kRunPlugIn);
     for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
-    com::skip([&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
+    com::skip([&] { known.addCatalogue(hostplugins::plugIn(kRunPlugIn)); });
     return known.refusal(r.standards);
 }
 
@@ -214,7 +214,7 @@ void connectAnalyzer(const Request& r)
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
     else port = platform::SerialPortMap::assign(r.device);
     if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw Usage{QStringLiteral("no port number for %1").arg(r.device)};
-    com::make<CMlcService>()->SetPort(kPlugIn, QString(), port);
+    com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }
 
 void clickLater(QWidget* window, const std::function<void()>& action) { QTimer::singleShot(0, window, action); }
@@ -509,7 +509,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
         doc.standards()->Clear();
         for (const QString& name : std::as_const(r.standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
-            s->Init(kPlugIn, name, 1);
+            s->Init(kRunPlugIn, name, 1);
             doc.standards()->Add(s);
         }
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString valueText(const QVariant& v)
+QString errorValueText(const QVariant& v)
 {
     if (com::isObject(v)) return QStringLiteral("(object)");
     return com::valueOr(QString(), [&] { return vb::cStr(v); });
@@ -28,7 +28,7 @@ QString CErrorService::describe(const QString& plugInId, int32_t number, const Q
 
     if (text.contains(QLatin1String("%%"))) return LanguageTable::fill(text, values);
     QStringList parts;
-    for (const QVariant& v : values) parts << valueText(v);
+    for (const QVariant& v : values) parts << errorValueText(v);
     return QStringLiteral("%1 (%2)").arg(text, parts.join(QStringLiteral(", ")));
 }
 
