@@ -1,20 +1,21 @@
 #include "MTestLimits.h"
 
-#include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/core/CPlugInORV480.h"
 #include "CConfigResistance.h"
 #include "CConfigTestGroup.h"
 #include "LimitKeyTables.h"
-#include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480vti/_COrvVti.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/TestIdRanges.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 using limitkeys::MeasTypeOption;
 
@@ -51,7 +52,7 @@ MeasTypeOption parentGroupOptions(const Ptr<ITestElement>& element)
 MeasTypeOption singlePathOptions(const Ptr<ITestElement>& element, int32_t testId)
 {
     if (!limitkeys::endsIn00(testId)) return parentGroupOptions(element);
-    if (testId >= 400 && testId < 1000) {
+    if (testid::isSingleTest(testId) || testid::isAltAppliedPartFamily(testId)) {
         // The range holds the resistance tests and also group 900, whose configuration is a
         // group's: taking that as resistance options would fail every standard of the group.
         const Ptr<IConfigData> own = element->Configuration();

@@ -40,6 +40,9 @@ constexpr bool isPatientCurrentFamily(int32_t id) { return inRange(id, 1300, 159
 constexpr bool isDirectAppliedPartFamily(int32_t id) { return inRange(id, 1900, 1999); }
 constexpr bool isDirectAppliedPartTest(int32_t id) { return inRange(id, 1901, 1999); }
 
+// Accessible leakage: the group 2000 and its sub-tests.
+constexpr bool isAccessibleLeakageFamily(int32_t id) { return inRange(id, 2000, 2099); }
+
 // The sub-tests of the two applied-part leakage families of the maintenance standards (900, 1900).
 constexpr bool isApplicationTest(int32_t id) { return isAltAppliedPartTest(id) || isDirectAppliedPartTest(id); }
 

@@ -384,6 +384,8 @@ TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
             {1300, 1310, 1320, 1330, 1340, 1350, 1360, 1400, 1410, 1420, 1500, 1510, 1520, 1530, 1540, 1550, 1560}},
         {"1900 family", testid::isDirectAppliedPartFamily, [](int32_t t) { return t >= 1900 && t <= 1999; }, {1900, 1910, 1920}},
         {"1900 sub-tests", testid::isDirectAppliedPartTest, [](int32_t t) { return t >= 1901 && t <= 1999; }, {1910, 1920}},
+        {"2000 family", testid::isAccessibleLeakageFamily, [](int32_t t) { return t >= 2000 && t <= 2099; },
+            {2000, 2010, 2020, 2030, 2040, 2050, 2060}},
         {"application tests", testid::isApplicationTest, [](int32_t t) { return (t >= 901 && t <= 999) || (t >= 1901 && t <= 1999); },
             {910, 1910, 1920}},
         {"module tests", testid::isModuleTest,
