@@ -1,46 +1,47 @@
 #include "CTestMulti.h"
 
 #include "CAutoRunSetup.h"
+#include "CPlugInSetup.h"
 #include "MElementCalls.h"
 #include "MError.h"
+#include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
+#include "MMiscTools.h"
 #include "MModuleUtils.h"
 #include "PlugInErrors.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/config/CModule.h"
-#include "quorinORV480/config/CModuleCollection.h"
-#include "quorinORV480/config/CModuleGroup.h"
-#include "quorinORV480/config/MTestLimits.h"
-#include "quorinORV480/run/MSequencer.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
-#include "quorinORV480vti/_COrvTestResult.h"
-#include "quorinORV480vti/_COrvVti.h"
-#include "MGlobalTestGuide.h"
-#include "MMiscTools.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
+#include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleCollection.h"
+#include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/config/MTestLimits.h"
+#include "quorinORV480/core/TestIdRanges.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/run/MSequencer.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
 #include "quorinORV480vti/OrvEnums.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 #include <algorithm>
 #include <optional>
@@ -168,8 +169,9 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
                                       [&](const MGlobalTestGuide::TestGuidePtr& window) {
         if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
             const int32_t t = owner->TestID();
-            const bool keepsModules = ((t >= 1301 && t <= 1599) || (t >= 1901 && t <= 2099) || t == 1020 || t == 1030 || t == 1050) &&
-                                      t % 100 != 0;
+            const bool keepsModules = ((testid::isPatientCurrentFamily(t) && t != 1300) || testid::isDirectAppliedPartTest(t)
+                                          || testid::isAccessibleLeakageFamily(t) || testid::isModuleInsulationTest(t))
+                && t % 100 != 0;
             if (keepsModules)
                 if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
                     result->setModuleSetup(window->ResultModuleSetupData());
@@ -238,8 +240,7 @@ namespace {
 
 const QString kMultiIncomplete = QStringLiteral("20879::%%1 of %%2 rows measured.");
 
-bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
-bool isSingleReadingTest(int32_t t) { return t == 1020 || t == 1030 || t == 1050; }
+bool isSingleReadingTest(int32_t t) { return testid::isModuleInsulationTest(t); }
 
 // Test codes whose reading unit gets no AC/DC suffix.
 bool multiUnitWithoutSuffix(int32_t code) { return (code >= 3 && code <= 7) || code == 12; }
@@ -574,7 +575,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
 {
     c.ordered = com::make<CModuleSetup>();
     const int32_t t = c.testId;
-    const bool includeB = inRange(t, 1301, 1399) || inRange(t, 1501, 1599);
+    const bool includeB = testid::isPatientLeakageTest(t) || testid::isPatientAuxTest(t);
     const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
     const auto addClass = [&](const QString& cls) {
         for (const Ptr<CModule>& m : selected->NewEnum())
@@ -611,7 +612,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
         const QString cls = entry->Class();
         bool perLead = true;
 
-        if (inRange(t, 1301, 1499) && t != 1400) {
+        if (testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) {
             bothWays = appliedParts == 2;
             if (cls == QLatin1String("CF")) {
                 if (appliedParts == 2) leads *= 2;
@@ -620,7 +621,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
                 // one class row), so each is taken up by a reading of its own.
                 perLead = false;
             }
-        } else if (inRange(t, 1501, 1599)) {
+        } else if (testid::isPatientAuxTest(t)) {
             if (i < c.setup->ModuleNumber()) taken = false;
             if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
                 if (appliedParts == 2) {
@@ -662,7 +663,7 @@ void CTestMulti::groupLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<
         if (k == last) {
             c.passNo = cur.leadCursor + 1;
             cur.leadCursor = c.passNo;
-            if (!bothWays && leads == 2 && c.passNo == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+            if (!bothWays && leads == 2 && c.passNo == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
             if (cur.leadCursor != leads + 1) {
                 cur.leadsPending = true;
             } else {
@@ -708,7 +709,7 @@ void CTestMulti::moduleLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr
                                              member ? QString::number(id) : QString(), bothWays);
     }
     ++cur.leadCursor;
-    if (!bothWays && leads == 2 && cur.leadCursor == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+    if (!bothWays && leads == 2 && cur.leadCursor == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
     if (cur.leadCursor == leads + 1) {
         cur.leadCursor = 1;
         cur.leadsPending = false;
@@ -727,8 +728,7 @@ void CTestMulti::endOfPass(RunCall& c)
 {
     RunCursors& cur = m_cursors;
     bool ends;
-    if (!inRange(c.testId, 1500, 1599))
-        ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
+    if (!testid::isPatientAuxFamily(c.testId)) ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
     else
         ends = cur.leadCursor == 1 && c.ordered->UsedLeads() >= 2 && c.cmsRun->Count() >= 1;
     if (!ends) return;
@@ -832,7 +832,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
         };
         for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
             if (!measuredByInstance(module, setup)) continue;
-            const bool classB = inRange(t, 1301, 1399) && module->Class() == QLatin1String("B");
+            const bool classB = testid::isPatientLeakageTest(t) && module->Class() == QLatin1String("B");
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
                 for (const Ptr<CModule>& member : group->NewEnum()) {
                     if (classB) listB(member);
@@ -908,7 +908,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     QString description;
     if (instance == 0 || (bothWays && instance == 1 && leads == 1)) {
         description = classOnly ? descText : module->code();
-    } else if (inRange(t, 1500, 1599)) {
+    } else if (testid::isPatientAuxFamily(t)) {
         fIF = true;
         const QString arrow = QStringLiteral(" --> ");
         if (setup->ModuleCount() == 1 && leads == 2) {
@@ -922,14 +922,15 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         } else {
             description = kTestMultiLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));
         }
-    } else if (inRange(t, 1300, 1499) && bothWays) {
+    } else if ((testid::isPatientLeakageFamily(t) || testid::isMainsOnAppliedPartFamily(t)) && bothWays) {
         description = kTestMultiLeadIndent + MModuleUtils::LeadDisplayName(bothWaysLead()) + mark(instance);
     } else {
         description = kTestMultiLeadIndent + descText;
     }
 
     const bool iOrCF = moduleClass == QLatin1String("I") || moduleClass == QLatin1String("CF");
-    const bool ground = bothWays && ((inRange(t, 1301, 1499) && t != 1400 && (!fIF || !iOrCF)) || inRange(t, 1501, 1599));
+    const bool ground = bothWays
+        && (((testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) && (!fIF || !iOrCF)) || testid::isPatientAuxTest(t));
     if (bothWays && leads == 1 && !ground) {
         const bool earthed = instance == 1;
         description += earthed ? earthedText() : floatingText();
