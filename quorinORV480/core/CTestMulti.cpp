@@ -111,7 +111,7 @@ void CTestMulti::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
     });
     com::skip([&] { m_base->Result().as<CResultData>()->Clear(); });
-    if (mode == 1) com::skip([&] { m_base->Result().as<CResultData>()->setStatus(3); });
+    if (mode == 1) com::skip([&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
@@ -201,7 +201,7 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
     bool performed = true;
     com::skip([&] {
         const Ptr<IResultData> result = m_base->Result();
-        performed = result->Status() != 0 || MResultVerdict::Performed(result);
+        performed = result->Status() != resstatus::NotPerformed || MResultVerdict::Performed(result);
     });
     if (performed) com::skip([&] { m_base->PrintReport(report, option); });
 }
@@ -464,7 +464,7 @@ void CTestMulti::runTest(RunCall& c)
             throw *analyzerGone;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == 2 && !failedAlready(m)) {
+            if (m->Status() == resstatus::Failed && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
@@ -531,7 +531,7 @@ bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
     return com::valueOr(false, [&] {
         const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
         const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
-        return stored && stored->Status() == 2;
+        return stored && stored->Status() == resstatus::Failed;
     });
 }
 
@@ -946,7 +946,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     if (header) {
         // A header row carries no reading.
         m->setValue(QVariant(QStringLiteral(" ")));
-        m->setStatus(1);
+        m->setStatus(resstatus::Passed);
         return m;
     }
     if (m_fileNoReading) {

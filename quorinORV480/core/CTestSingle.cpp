@@ -1,6 +1,7 @@
 #include "CTestSingle.h"
 
 #include "CAutoRunSetup.h"
+#include "CPlugInSetup.h"
 #include "CTestGroup.h"
 #include "MElementCalls.h"
 #include "MError.h"
@@ -9,18 +10,14 @@
 #include "MMiscTools.h"
 #include "PlugInErrors.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
+#include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -32,8 +29,10 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/run/FECGResult.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 #include "quorinORV480vti/_COrvVti.h"
 
@@ -111,7 +110,7 @@ void CTestSingle::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
         const Ptr<CResultData> result = m_base->Result().query<CResultData>();
         result->Clear();
-        if (mode == 1) result->setStatus(3);
+        if (mode == 1) result->setStatus(resstatus::NotApplicable);
     });
 }
 
@@ -293,7 +292,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             stop();
         }
         answer = 0;
-        if (m->Status() == 2) {
+        if (m->Status() == resstatus::Failed) {
             answer = setup->HaltOnFailure(self(), m);
         } else if (code == etcProtEarth) {
             answer = QueryMultiplePE(m);
@@ -307,7 +306,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
                 answer = 0;
             } else if (answer == FECGResult::AnswerNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
-                m->setStatus(0);
+                m->setStatus(resstatus::NotPerformed);
             }
         }
         if (answer == 0) {
