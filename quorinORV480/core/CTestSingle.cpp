@@ -302,7 +302,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             if (answer == FECGResult::AnswerPass || answer == FECGResult::AnswerFail) {
                 const bool passed = answer == FECGResult::AnswerPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
-                m->setStatus(passed ? 1 : 2);
+                m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
                 answer = 0;
             } else if (answer == FECGResult::AnswerNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
