@@ -218,13 +218,16 @@ sub unnamed_names {
                 if ($stmt =~ /\bnamespace\s*$/ && $stmt !~ /\(/) {
                     push @scopes, ['ns', ''];
                 } elsif ($stmt =~ /^\s*(?:inline\s+)?namespace\s+([\w:]+)\s*$/) {
-                    push @scopes, ['ns', $_] for split /::/, $1;
+                    # a::b opens both and closes with one brace.
+                    push @scopes, ['ns', $1];
                 } elsif ($stmt =~ /^\s*extern\s*""\s*$/) {
                     push @scopes, ['link', ''];
                 } else {
                     if ($inUnnamed->()) { $add->($_, $stmtLine) for declared_names($stmt, 1); }
                     my $unscopedEnum = $stmt =~ /^\s*enum\b(?!\s+(?:class|struct)\b)/;
-                    push @scopes, [$unscopedEnum ? 'enum' : 'other', '', $line, ''];
+                    # A function body ends its statement; a class body or an initialiser is ended by ';'.
+                    my $function = $stmt !~ /=/ && $stmt =~ /\)[\s\w:&<>*-]*$/;
+                    push @scopes, [$unscopedEnum ? 'enum' : 'other', '', $line, '', $function];
                 }
                 $stmt = '';
                 $afterBody = 0;
@@ -269,9 +272,7 @@ sub unnamed_names {
                 }
             }
             if ($scopes[-1][0] eq 'ns') {
-                # After a function body the statement has ended; after an initialiser or a class
-                # body a ';' ends it.
-                $afterBody = 1;
+                $afterBody = !$closed->[4];
                 $stmt = '';
             }
             next;
