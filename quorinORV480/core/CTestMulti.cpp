@@ -447,7 +447,7 @@ void CTestMulti::runTest(RunCall& c)
         }
         if (c.ordered) endOfPass(c);
 
-        answer = 0;
+        answer = CAutoRunSetup::HaltSave;
         if (c.colMeas.isEmpty()) {
             // Nothing to file it under: the test still says how its reading ended.
             if (missed != resoutcome::Complete) {
@@ -469,11 +469,11 @@ void CTestMulti::runTest(RunCall& c)
                 break;
             }
         }
-        if (answer == 0) {
+        if (answer == CAutoRunSetup::HaltSave) {
             storeMeasurements(c);
             if (missed != resoutcome::Complete) noteOutcome(c, missed, missedText);
             publish(c);
-        } else if (answer == 3) {
+        } else if (answer == CAutoRunSetup::HaltStop) {
             // The reading the operator stopped at is kept, with the stop.
             storeMeasurements(c);
             noteOutcome(c, resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
@@ -481,7 +481,7 @@ void CTestMulti::runTest(RunCall& c)
             c.vti->setStopFlagForAPScreen(true);
             c.window->setTestStopped(true);
             MError::RaiseError(plugerr::Abort, ClassName());
-        } else if (answer == 1) {
+        } else if (answer == CAutoRunSetup::HaltDiscard) {
             // A discarded reading leaves its rows not measured.
             Measurements rows;
             for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
@@ -489,10 +489,10 @@ void CTestMulti::runTest(RunCall& c)
             storeMeasurements(c);
             noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
             publish(c);
-        } else if (answer == 2) {
+        } else if (answer == CAutoRunSetup::HaltRepeat) {
             m_cursors = before;
         }
-    } while (answer == 2);
+    } while (answer == CAutoRunSetup::HaltRepeat);
 }
 
 Ptr<CMeasurement> CTestMulti::withoutReading(const Ptr<CMeasurement>& m) const

@@ -173,6 +173,11 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     return m;
 }
 
+// The multiple protective-earth and waveform prompts answer in the run's halt-on-failure terms.
+static_assert(int32_t(FMultiTest::AnswerContinue) == CAutoRunSetup::HaltSave
+    && int32_t(FMultiTest::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FMultiTest::AnswerStopTest) == CAutoRunSetup::HaltStop
+    && int32_t(FECGResult::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FECGResult::AnswerNotJudged) == CAutoRunSetup::HaltSave);
+
 int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
 {
     const Ptr<ITestElement> group = MElementCalls::FindAncestor(m_base->Parent(), [](const Ptr<ITestElement>& e) {
@@ -284,14 +289,14 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // Nothing was measured: the first round ends with no reading (a stop that kept the
             // analyzer from measuring ends as a stop); a repeat that yields nothing (the
             // session's stop flag is set) ends as a stop rather than running on.
-            if (answer == 0 && !window->TestStopped()) {
+            if (answer == CAutoRunSetup::HaltSave && !window->TestStopped()) {
                 unfinished(resoutcome::NoReading, MResultOutcome::NoReadingText());
                 break;
             }
             unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
             stop();
         }
-        answer = 0;
+        answer = CAutoRunSetup::HaltSave;
         if (m->Status() == resstatus::Failed) {
             answer = setup->HaltOnFailure(self(), m);
         } else if (code == etcProtEarth) {
@@ -303,35 +308,35 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
                 const bool passed = answer == FECGResult::AnswerPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
                 m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
-                answer = 0;
+                answer = CAutoRunSetup::HaltSave;
             } else if (answer == FECGResult::AnswerNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
                 m->setStatus(resstatus::NotPerformed);
             }
         }
-        if (answer == 0) {
+        if (answer == CAutoRunSetup::HaltSave) {
             keep(reading, m);
             shown();
-        } else if (answer == 3) {
+        } else if (answer == CAutoRunSetup::HaltStop) {
             // The reading the operator stopped at is kept, with the stop.
             keep(reading, m);
             result()->NoteOutcome(resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             shown();
             stop();
-        } else if (answer == 1) {
+        } else if (answer == CAutoRunSetup::HaltDiscard) {
             unfinished(resoutcome::NoReading, MResultOutcome::DiscardedText());
-        } else if (answer == 2 && m_multiplePE) {
+        } else if (answer == CAutoRunSetup::HaltRepeat && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
             com::skip([&] { result()->setMTIID(vti->MtiData()->ID()); });
             ++point;
-        } else if (answer == 2) {
+        } else if (answer == CAutoRunSetup::HaltRepeat) {
             point = 0;
             if (rd) {
                 rd->Clear();
                 rd = nullptr;
             }
         }
-    } while (answer == 2);
+    } while (answer == CAutoRunSetup::HaltRepeat);
 }
 
 // --- ITestElement ---
