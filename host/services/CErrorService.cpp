@@ -8,7 +8,7 @@
 
 namespace {
 
-QString valueText(const QVariant& v)
+QString errorValueText(const QVariant& v)
 {
     if (com::isObject(v)) return QStringLiteral("(object)");
     // A value with no text form shows as empty: reporting an error must not fail on its details.
@@ -29,7 +29,7 @@ QString CErrorService::describe(const QString& plugInId, int32_t number, const Q
 
     if (text.contains(QLatin1String("%%"))) return LanguageTable::fill(text, values);
     QStringList parts;
-    for (const QVariant& v : values) parts << valueText(v);
+    for (const QVariant& v : values) parts << errorValueText(v);
     return QStringLiteral("%1 (%2)").arg(text, parts.join(QStringLiteral(", ")));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<int32_t> g_nextHandle{1};
 
-[[noreturn]] void fail(int32_t number, const QString& detail)
+[[noreturn]] void registryFail(int32_t number, const QString& detail)
 {
     com::raise(number, CRegistry::Source, QStringLiteral("%1: %2").arg(HostErrorTexts::text(number), detail));
 }
@@ -27,7 +27,8 @@ bool isRoot(int32_t root)
 void CRegistry::OpenKey(int32_t root, const QString& key)
 {
     CloseKey();
-    if (!isRoot(root)) fail(REG_E_FAILED, QStringLiteral("0x%1 is not a registry root").arg(QString::number(uint32_t(root), 16).toUpper()));
+    if (!isRoot(root))
+        registryFail(REG_E_FAILED, QStringLiteral("0x%1 is not a registry root").arg(QString::number(uint32_t(root), 16).toUpper()));
     // Opening only reads: a key that does not exist leaves the object closed (IsOpen 0), and the
     // caller decides what that means. Keys are made by registration.
     if (!platform::Registry::keyExists(root, key)) return;
@@ -56,7 +57,7 @@ QVariant CRegistry::GetValue(const QString& name)
 {
     requireOpen();
     const std::optional<QVariant> value = platform::Registry::value(m_root, m_key, name);
-    if (!value) fail(REG_E_NOVALUE, QStringLiteral("%1\\%2, value '%3'").arg(platform::Registry::rootName(m_root), m_key, name));
+    if (!value) registryFail(REG_E_NOVALUE, QStringLiteral("%1\\%2, value '%3'").arg(platform::Registry::rootName(m_root), m_key, name));
     return *value;
 }
 
@@ -71,13 +72,15 @@ void CRegistry::SetValue(const QString& name, const QVariant& value)
     } else if (vb::isNumberVariant(value)) {
         const double d = value.toDouble();
         if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-            fail(REG_E_FAILED, QStringLiteral("%1 is not a 32-bit whole number").arg(value.toString()));
+            registryFail(REG_E_FAILED, QStringLiteral("%1 is not a 32-bit whole number").arg(value.toString()));
         stored = int(d);
     } else {
-        fail(REG_E_FAILED, QStringLiteral("a value of type %1 cannot be stored").arg(QString::fromLatin1(value.metaType().name() ? value.metaType().name() : "Empty")));
+        registryFail(REG_E_FAILED,
+            QStringLiteral("a value of type %1 cannot be stored")
+                .arg(QString::fromLatin1(value.metaType().name() ? value.metaType().name() : "Empty")));
     }
     if (!platform::Registry::setValue(m_root, m_key, name, stored))
-        fail(REG_E_FAILED, QStringLiteral("the value '%1' could not be written to %2").arg(name, platform::Registry::filePath()));
+        registryFail(REG_E_FAILED, QStringLiteral("the value '%1' could not be written to %2").arg(name, platform::Registry::filePath()));
 }
 
 void CRegistry::CloseKey()

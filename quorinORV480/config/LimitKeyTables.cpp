@@ -1,5 +1,7 @@
 #include "LimitKeyTables.h"
 
+#include "quorinORV480/base/TestIdRanges.h"
+
 #include <array>
 
 namespace limitkeys {
@@ -28,7 +30,7 @@ std::optional<ModuleSuffixes> moduleSuffixes(MeasTypeOption measType)
 
 bool singleKeyOnModulePath(int32_t testId, const ModuleSuffixes& suffixes)
 {
-    return suffixes.base.isEmpty() && (testId == 1020 || testId == 1030 || testId == 1050);
+    return suffixes.base.isEmpty() && testid::isModuleInsulationTest(testId);
 }
 
 QStringList classKeys(const QString& suffix, bool withBF)

@@ -14,6 +14,13 @@
 #include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 using limitkeys::MeasTypeOption;
 
@@ -50,7 +57,7 @@ MeasTypeOption parentGroupOptions(const Ptr<ITestElement>& element)
 MeasTypeOption singlePathOptions(const Ptr<ITestElement>& element, int32_t testId)
 {
     if (!limitkeys::endsIn00(testId)) return parentGroupOptions(element);
-    if (testId >= 400 && testId < 1000) {
+    if (testid::isSingleTest(testId) || testid::isAltAppliedPartFamily(testId)) {
         // The range holds the resistance tests and also group 900, whose configuration is a
         // group's: taking that as resistance options would fail every standard of the group.
         const Ptr<IConfigData> own = element->Configuration();

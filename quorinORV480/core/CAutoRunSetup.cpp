@@ -87,15 +87,20 @@ bool CAutoRunSetup::HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>
     return codes->contains(code);
 }
 
+// The prompt's answers are the run's.
+static_assert(int32_t(FHaltOnFail::AnswerSave) == CAutoRunSetup::HaltSave
+    && int32_t(FHaltOnFail::AnswerDiscard) == CAutoRunSetup::HaltDiscard && int32_t(FHaltOnFail::AnswerRepeat) == CAutoRunSetup::HaltRepeat
+    && int32_t(FHaltOnFail::AnswerStopTest) == CAutoRunSetup::HaltStop);
+
 int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement)
 {
-    if (m_useOnAll) return 0;
-    return com::valueOr("CAutoRunSetup::HaltOnFailure", int32_t(0), [&]() -> int32_t {
+    if (m_useOnAll) return HaltSave;
+    return com::valueOr("CAutoRunSetup::HaltOnFailure", int32_t(HaltSave), [&]() -> int32_t {
         const Ptr<ITestElement> group = MElementCalls::FindAncestor(
             test->Parent(), [](const Ptr<ITestElement>& e) { return core::isTestGroup(e.query<com::IUnknown>()); });
-        if (!group) return 0;
+        if (!group) return HaltSave;
         const Ptr<CConfigTestGroup> cfg = core::asClass<CConfigTestGroup>(group->Configuration());
-        if (!cfg->Test()->HaltOnTestFailure) return 0;
+        if (!cfg->Test()->HaltOnTestFailure) return HaltSave;
         return IRunPrompts::get().HaltOnFail(test, measurement, cfg->Buttons(), m_useOnAll);
     });
 }

@@ -65,9 +65,11 @@ public:
     // code when none are given).
     bool HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules, const std::optional<QList<int32_t>>& codes);
 
-    // The operator's answer to a failed measurement: 0 save and continue, 1 discard and continue,
-    // 2 repeat, 3 stop. Asks only when the nearest test group above the test halts on failure and
-    // the operator has not chosen to use an answer on all later tests; any error answers 0.
+    // The operator's answers to a failed measurement.
+    enum HaltAnswer : int32_t { HaltSave = 0, HaltDiscard = 1, HaltRepeat = 2, HaltStop = 3 };
+    // The operator's answer to a failed measurement: save and continue, discard and continue,
+    // repeat, stop. Asks only when the nearest test group above the test halts on failure and
+    // the operator has not chosen to use an answer on all later tests; any error answers save.
     int32_t HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement);
     // Asks the operator to connect the applied part; a cancel stops the run (state 1, the
     // session's stop flag, the test guide's TestStopped) with the plug-in's abort error.

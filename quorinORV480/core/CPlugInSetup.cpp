@@ -42,7 +42,7 @@ void settingsCall(F&& body)
 }
 
 // An empty value reads as 0; anything else as a 32-bit number.
-int32_t numberOf(const QVariant& v)
+int32_t registryNumber(const QVariant& v)
 {
     if (!v.isValid() || v.toString().isEmpty()) return 0;
     return vb::cLng(v);
@@ -96,8 +96,8 @@ void CPlugInSetup::RegLoad(int32_t root, const QString& key)
         const Ptr<IRegistryKey> reg = openKey(root, key);
         unlessNoValue([&] { m_templatePath = vb::cStr(reg->GetValue(QStringLiteral("Configuration"))); });
         if (m_templatePath.isEmpty()) m_templatePath = LibraryFolder() + CatalogueFileName();
-        unlessNoValue([&] { m_nomenclature = numberOf(reg->GetValue(QStringLiteral("Nomenclature"))); });
-        unlessNoValue([&] { m_polarityDelay = numberOf(reg->GetValue(QStringLiteral("PolarityDelay"))); });
+        unlessNoValue([&] { m_nomenclature = registryNumber(reg->GetValue(QStringLiteral("Nomenclature"))); });
+        unlessNoValue([&] { m_polarityDelay = registryNumber(reg->GetValue(QStringLiteral("PolarityDelay"))); });
         com::skip("CPlugInSetup::RegLoad/CloseKey.reg", [&] { reg->CloseKey(); });
     });
 }

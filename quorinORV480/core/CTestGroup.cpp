@@ -1,21 +1,18 @@
 #include "CTestGroup.h"
 
+#include "CPlugInORV480.h"
+#include "CPlugInSetup.h"
 #include "MElementCalls.h"
 #include "MGlobalTestGuide.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "MModuleUtils.h"
-#include "CPlugInORV480.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
@@ -25,8 +22,11 @@
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultVerdict.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 
 const QString& CTestGroup::ClassName()
 {
@@ -91,7 +91,7 @@ void CTestGroup::ResetResult(int32_t mode)
         com::skip("CTestGroup::ResetResult/Result.CResultTestGroup", [&] {
             const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
             result->Reset();
-            if (mode == 1) result->setStatus(3);
+            if (mode == 1) result->setStatus(resstatus::NotApplicable);
         });
     } else {
         com::skip("CTestGroup::ResetResult/setResult", [&] { m_base->setResult(nullptr); });
@@ -173,7 +173,7 @@ void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
         result->Evaluate(self(), testSetup->Standards());
         // A group without a verdict keeps whatever ran below it; only one with nothing measured
         // is dropped.
-        if (result->Status() == 0 && !MResultVerdict::PerformedAtOrBelow(self())) ResetResult(2);
+        if (result->Status() == resstatus::NotPerformed && !MResultVerdict::PerformedAtOrBelow(self())) ResetResult(2);
     });
 }
 

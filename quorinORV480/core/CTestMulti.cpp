@@ -1,9 +1,12 @@
 #include "CTestMulti.h"
 
 #include "CAutoRunSetup.h"
+#include "CPlugInSetup.h"
 #include "MElementCalls.h"
 #include "MError.h"
+#include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
+#include "MMiscTools.h"
 #include "MModuleUtils.h"
 #include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -19,28 +22,38 @@
 #include "MGlobalTestGuide.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IElementFilter.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
+#include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleCollection.h"
+#include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/config/MTestLimits.h"
+#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/run/MSequencer.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
 #include "quorinORV480vti/OrvEnums.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 #include <algorithm>
 #include <optional>
@@ -112,7 +125,7 @@ void CTestMulti::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
     });
     com::skip("CTestMulti::ResetResult/Result.Clear", [&] { m_base->Result().as<CResultData>()->Clear(); });
-    if (mode == 1) com::skip("CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(3); });
+    if (mode == 1) com::skip("CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
@@ -173,8 +186,9 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
                                       [&](const MGlobalTestGuide::TestGuidePtr& window) {
         if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
             const int32_t t = owner->TestID();
-            const bool keepsModules = ((t >= 1301 && t <= 1599) || (t >= 1901 && t <= 2099) || t == 1020 || t == 1030 || t == 1050) &&
-                                      t % 100 != 0;
+            const bool keepsModules = ((testid::isPatientCurrentFamily(t) && t != 1300) || testid::isDirectAppliedPartTest(t)
+                                          || testid::isAccessibleLeakageFamily(t) || testid::isModuleInsulationTest(t))
+                && t % 100 != 0;
             if (keepsModules)
                 if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
                     result->setModuleSetup(window->ResultModuleSetupData());
@@ -204,7 +218,7 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
     bool performed = true;
     com::skip("CTestMulti::PrintReport/Result", [&] {
         const Ptr<IResultData> result = m_base->Result();
-        performed = result->Status() != 0 || MResultVerdict::Performed(result);
+        performed = result->Status() != resstatus::NotPerformed || MResultVerdict::Performed(result);
     });
     if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
 }
@@ -243,8 +257,7 @@ namespace {
 
 const QString kMultiIncomplete = QStringLiteral("20879::%%1 of %%2 rows measured.");
 
-bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
-bool isSingleReadingTest(int32_t t) { return t == 1020 || t == 1030 || t == 1050; }
+bool isSingleReadingTest(int32_t t) { return testid::isModuleInsulationTest(t); }
 
 // Test codes whose reading unit gets no AC/DC suffix.
 bool multiUnitWithoutSuffix(int32_t code) { return (code >= 3 && code <= 7) || code == 12; }
@@ -451,7 +464,7 @@ void CTestMulti::runTest(RunCall& c)
         }
         if (c.ordered) endOfPass(c);
 
-        answer = 0;
+        answer = CAutoRunSetup::HaltSave;
         if (c.colMeas.isEmpty()) {
             // Nothing to file it under: the test still says how its reading ended.
             if (missed != resoutcome::Complete) {
@@ -468,16 +481,16 @@ void CTestMulti::runTest(RunCall& c)
             throw *analyzerGone;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == 2 && !failedAlready(m)) {
+            if (m->Status() == resstatus::Failed && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
         }
-        if (answer == 0) {
+        if (answer == CAutoRunSetup::HaltSave) {
             storeMeasurements(c);
             if (missed != resoutcome::Complete) noteOutcome(c, missed, missedText);
             publish(c);
-        } else if (answer == 3) {
+        } else if (answer == CAutoRunSetup::HaltStop) {
             // The reading the operator stopped at is kept, with the stop.
             storeMeasurements(c);
             noteOutcome(c, resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
@@ -485,7 +498,7 @@ void CTestMulti::runTest(RunCall& c)
             c.vti->setStopFlagForAPScreen(true);
             c.window->setTestStopped(true);
             MError::RaiseError(plugerr::Abort, ClassName());
-        } else if (answer == 1) {
+        } else if (answer == CAutoRunSetup::HaltDiscard) {
             // A discarded reading leaves its rows not measured.
             Measurements rows;
             for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
@@ -493,10 +506,10 @@ void CTestMulti::runTest(RunCall& c)
             storeMeasurements(c);
             noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
             publish(c);
-        } else if (answer == 2) {
+        } else if (answer == CAutoRunSetup::HaltRepeat) {
             m_cursors = before;
         }
-    } while (answer == 2);
+    } while (answer == CAutoRunSetup::HaltRepeat);
 }
 
 Ptr<CMeasurement> CTestMulti::withoutReading(const Ptr<CMeasurement>& m) const
@@ -535,7 +548,7 @@ bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
     return com::valueOr("CTestMulti::failedAlready", false, [&] {
         const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
         const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
-        return stored && stored->Status() == 2;
+        return stored && stored->Status() == resstatus::Failed;
     });
 }
 
@@ -579,7 +592,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
 {
     c.ordered = com::make<CModuleSetup>();
     const int32_t t = c.testId;
-    const bool includeB = inRange(t, 1301, 1399) || inRange(t, 1501, 1599);
+    const bool includeB = testid::isPatientLeakageTest(t) || testid::isPatientAuxTest(t);
     const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
     const auto addClass = [&](const QString& cls) {
         for (const Ptr<CModule>& m : selected->NewEnum())
@@ -616,7 +629,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
         const QString cls = entry->Class();
         bool perLead = true;
 
-        if (inRange(t, 1301, 1499) && t != 1400) {
+        if (testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) {
             bothWays = appliedParts == 2;
             if (cls == QLatin1String("CF")) {
                 if (appliedParts == 2) leads *= 2;
@@ -625,7 +638,7 @@ void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
                 // one class row), so each is taken up by a reading of its own.
                 perLead = false;
             }
-        } else if (inRange(t, 1501, 1599)) {
+        } else if (testid::isPatientAuxTest(t)) {
             if (i < c.setup->ModuleNumber()) taken = false;
             if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
                 if (appliedParts == 2) {
@@ -667,7 +680,7 @@ void CTestMulti::groupLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<
         if (k == last) {
             c.passNo = cur.leadCursor + 1;
             cur.leadCursor = c.passNo;
-            if (!bothWays && leads == 2 && c.passNo == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+            if (!bothWays && leads == 2 && c.passNo == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
             if (cur.leadCursor != leads + 1) {
                 cur.leadsPending = true;
             } else {
@@ -713,7 +726,7 @@ void CTestMulti::moduleLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr
                                              member ? QString::number(id) : QString(), bothWays);
     }
     ++cur.leadCursor;
-    if (!bothWays && leads == 2 && cur.leadCursor == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+    if (!bothWays && leads == 2 && cur.leadCursor == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
     if (cur.leadCursor == leads + 1) {
         cur.leadCursor = 1;
         cur.leadsPending = false;
@@ -732,8 +745,7 @@ void CTestMulti::endOfPass(RunCall& c)
 {
     RunCursors& cur = m_cursors;
     bool ends;
-    if (!inRange(c.testId, 1500, 1599))
-        ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
+    if (!testid::isPatientAuxFamily(c.testId)) ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
     else
         ends = cur.leadCursor == 1 && c.ordered->UsedLeads() >= 2 && c.cmsRun->Count() >= 1;
     if (!ends) return;
@@ -837,7 +849,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
         };
         for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
             if (!measuredByInstance(module, setup)) continue;
-            const bool classB = inRange(t, 1301, 1399) && module->Class() == QLatin1String("B");
+            const bool classB = testid::isPatientLeakageTest(t) && module->Class() == QLatin1String("B");
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
                 for (const Ptr<CModule>& member : group->NewEnum()) {
                     if (classB) listB(member);
@@ -913,7 +925,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     QString description;
     if (instance == 0 || (bothWays && instance == 1 && leads == 1)) {
         description = classOnly ? descText : module->code();
-    } else if (inRange(t, 1500, 1599)) {
+    } else if (testid::isPatientAuxFamily(t)) {
         fIF = true;
         const QString arrow = QStringLiteral(" --> ");
         if (setup->ModuleCount() == 1 && leads == 2) {
@@ -927,14 +939,15 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         } else {
             description = kTestMultiLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));
         }
-    } else if (inRange(t, 1300, 1499) && bothWays) {
+    } else if ((testid::isPatientLeakageFamily(t) || testid::isMainsOnAppliedPartFamily(t)) && bothWays) {
         description = kTestMultiLeadIndent + MModuleUtils::LeadDisplayName(bothWaysLead()) + mark(instance);
     } else {
         description = kTestMultiLeadIndent + descText;
     }
 
     const bool iOrCF = moduleClass == QLatin1String("I") || moduleClass == QLatin1String("CF");
-    const bool ground = bothWays && ((inRange(t, 1301, 1499) && t != 1400 && (!fIF || !iOrCF)) || inRange(t, 1501, 1599));
+    const bool ground = bothWays
+        && (((testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) && (!fIF || !iOrCF)) || testid::isPatientAuxTest(t));
     if (bothWays && leads == 1 && !ground) {
         const bool earthed = instance == 1;
         description += earthed ? earthedText() : floatingText();
@@ -950,7 +963,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     if (header) {
         // A header row carries no reading.
         m->setValue(QVariant(QStringLiteral(" ")));
-        m->setStatus(1);
+        m->setStatus(resstatus::Passed);
         return m;
     }
     if (m_fileNoReading) {

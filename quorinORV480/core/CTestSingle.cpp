@@ -1,6 +1,7 @@
 #include "CTestSingle.h"
 
 #include "CAutoRunSetup.h"
+#include "CPlugInSetup.h"
 #include "CTestGroup.h"
 #include "MElementCalls.h"
 #include "MError.h"
@@ -9,18 +10,14 @@
 #include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
+#include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -32,8 +29,10 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/run/FECGResult.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 #include "quorinORV480vti/_COrvVti.h"
 
@@ -112,7 +111,7 @@ void CTestSingle::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
         const Ptr<CResultData> result = m_base->Result().query<CResultData>();
         result->Clear();
-        if (mode == 1) result->setStatus(3);
+        if (mode == 1) result->setStatus(resstatus::NotApplicable);
     });
 }
 
@@ -175,6 +174,11 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     m->Evaluate(m_base->Limits(), testSetup->Standards());
     return m;
 }
+
+// The multiple protective-earth and waveform prompts answer in the run's halt-on-failure terms.
+static_assert(int32_t(FMultiTest::AnswerContinue) == CAutoRunSetup::HaltSave
+    && int32_t(FMultiTest::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FMultiTest::AnswerStopTest) == CAutoRunSetup::HaltStop
+    && int32_t(FECGResult::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FECGResult::AnswerNotJudged) == CAutoRunSetup::HaltSave);
 
 int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
 {
@@ -287,15 +291,15 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // Nothing was measured: the first round ends with no reading (a stop that kept the
             // analyzer from measuring ends as a stop); a repeat that yields nothing (the
             // session's stop flag is set) ends as a stop rather than running on.
-            if (answer == 0 && !window->TestStopped()) {
+            if (answer == CAutoRunSetup::HaltSave && !window->TestStopped()) {
                 unfinished(resoutcome::NoReading, MResultOutcome::NoReadingText());
                 break;
             }
             unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
             stop();
         }
-        answer = 0;
-        if (m->Status() == 2) {
+        answer = CAutoRunSetup::HaltSave;
+        if (m->Status() == resstatus::Failed) {
             answer = setup->HaltOnFailure(self(), m);
         } else if (code == etcProtEarth) {
             answer = QueryMultiplePE(m);
@@ -305,36 +309,36 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             if (answer == FECGResult::AnswerPass || answer == FECGResult::AnswerFail) {
                 const bool passed = answer == FECGResult::AnswerPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
-                m->setStatus(passed ? 1 : 2);
-                answer = 0;
+                m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
+                answer = CAutoRunSetup::HaltSave;
             } else if (answer == FECGResult::AnswerNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
-                m->setStatus(0);
+                m->setStatus(resstatus::NotPerformed);
             }
         }
-        if (answer == 0) {
+        if (answer == CAutoRunSetup::HaltSave) {
             keep(reading, m);
             shown();
-        } else if (answer == 3) {
+        } else if (answer == CAutoRunSetup::HaltStop) {
             // The reading the operator stopped at is kept, with the stop.
             keep(reading, m);
             result()->NoteOutcome(resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             shown();
             stop();
-        } else if (answer == 1) {
+        } else if (answer == CAutoRunSetup::HaltDiscard) {
             unfinished(resoutcome::NoReading, MResultOutcome::DiscardedText());
-        } else if (answer == 2 && m_multiplePE) {
+        } else if (answer == CAutoRunSetup::HaltRepeat && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
             com::skip("CTestSingle::runTest/result.ID#3", [&] { result()->setMTIID(vti->MtiData()->ID()); });
             ++point;
-        } else if (answer == 2) {
+        } else if (answer == CAutoRunSetup::HaltRepeat) {
             point = 0;
             if (rd) {
                 rd->Clear();
                 rd = nullptr;
             }
         }
-    } while (answer == 2);
+    } while (answer == CAutoRunSetup::HaltRepeat);
 }
 
 // --- ITestElement ---

@@ -21,10 +21,16 @@
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <array>
 
@@ -36,8 +42,6 @@ com::Ptr<CPlugInORV480>& plugInSlot()
     static com::Ptr<CPlugInORV480> p;
     return p;
 }
-
-bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
 // The group configuration that decides for 1000 and its sub-tests: the element's own for 1000,
 // its parent's for 1001 to 1099.
@@ -147,8 +151,7 @@ bool ModulesFitTest(const Ptr<ITestElement>& element, const com::Ptr<CModuleSetu
     const Ptr<IAutoTest> test = element.query<IAutoTest>();
     if (!test || !test->RequireModules()) return true;
     const int32_t testId = element->TestID();
-    const Ptr<IConfigData> config =
-        (testId == 1020 || testId == 1030 || testId == 1050) ? element->Parent()->Configuration() : element->Configuration();
+    const Ptr<IConfigData> config = testid::isModuleInsulationTest(testId) ? element->Parent()->Configuration() : element->Configuration();
     com::Ptr<CModuleFilter> filter;
     if (const Ptr<CConfigTestGroup> cfg = config.query<CConfigTestGroup>()) filter = cfg->Modules()->Filter;
     if (!moduleSetup) return false;
@@ -168,8 +171,9 @@ bool IsTestApplicable(const Ptr<ITestElement>& element, const com::Ptr<CModuleSe
 {
     const int32_t t = element->TestID();
     const bool v500 = classRuleAt500V(element, t);
-    const bool classWalk = inRange(t, 900, 999) || inRange(t, 1400, 1499) || inRange(t, 1900, 1999) || t == 1030 || v500;
-    if (!classWalk) return inRange(t, 1500, 1599) ? HasMultiLeadModule(moduleSetup) : true;
+    const bool classWalk = testid::isAltAppliedPartFamily(t) || testid::isMainsOnAppliedPartFamily(t)
+        || testid::isDirectAppliedPartFamily(t) || t == 1030 || v500;
+    if (!classWalk) return testid::isPatientAuxFamily(t) ? HasMultiLeadModule(moduleSetup) : true;
     return hasClassBeyondB(moduleSetup);
 }
 
@@ -179,18 +183,16 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
     const int32_t t = test->TestID();
     const bool v500 = classRuleAt500V(test, t);
     enum class Mode { Class, Lead, MultiLead } mode;
-    if (inRange(t, 901, 999) || inRange(t, 1401, 1499) || inRange(t, 1901, 1999) || t == 1030 || v500)
+    if (testid::isAltAppliedPartTest(t) || testid::isMainsOnAppliedPartTest(t) || testid::isDirectAppliedPartTest(t) || t == 1030 || v500)
         mode = Mode::Class;
-    else if (inRange(t, 1301, 1399) || t == 1020 || t == 1050)
-        mode = Mode::Lead;
-    else if (inRange(t, 1501, 1599))
-        mode = Mode::MultiLead;
+    else if (testid::isPatientLeakageTest(t) || t == 1020 || t == 1050) mode = Mode::Lead;
+    else if (testid::isPatientAuxTest(t)) mode = Mode::MultiLead;
     else
         return 0;
 
     const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(test);
     if (!owner) return 0;
-    const bool single = t == 1020 || t == 1030 || t == 1050;
+    const bool single = testid::isModuleInsulationTest(t);
     bool both = false;
     if (const Ptr<CConfigTestGroup> ownerCfg = owner->Configuration().query<CConfigTestGroup>())
         both = ownerCfg->Test()->PLConfiguration == 1 && !single;
@@ -206,7 +208,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
     const com::Ptr<CModuleSetup> setup = window ? window->ModuleSetupData() : com::Ptr<CModuleSetup>();
     if (!setup) return 0;
 
-    const bool leadRange = inRange(t, 1301, 1499) && t != 1400;
+    const bool leadRange = testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t);
     int32_t n = 0;
     bool firstB = true;
     QList<int32_t> classes;
@@ -220,7 +222,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
         int32_t leads = entry->Leads();
         bool dbl = false;
         if (ap2) {
-            if (inRange(t, 1501, 1599)) dbl = true;
+            if (testid::isPatientAuxTest(t)) dbl = true;
             if (leadRange) {
                 dbl = true;
                 if (both && isCFClass(cls)) leads *= 2;
@@ -232,7 +234,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
         }
         if (mode == Mode::Class && isBClass(cls)) continue;
         if (mode == Mode::Lead && isBClass(cls)) {
-            if (inRange(t, 1301, 1399) && firstB) {
+            if (testid::isPatientLeakageTest(t) && firstB) {
                 n += ap2 ? 2 : 1;
                 firstB = false;
             }
@@ -274,7 +276,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
 void ResetLeadIfRequested(const Ptr<ITestElement>& element)
 {
     const int32_t t = element->TestID();
-    if (!(inRange(t, 1301, 1599) || inRange(t, 1901, 1999) || inRange(t, 901, 999) || t == 1020 || t == 1030 || t == 1050)) return;
+    if (!testid::isModuleTest(t)) return;
     const com::Ptr<CTestMulti> multi = core::asClass<CTestMulti>(element, QStringLiteral("MModuleUtils"));
     const auto window = MGlobalTestGuide::GetTestGuide();
     if (window && window->ResetTheLeadValue()) multi->setResetTheVariables(true);
@@ -288,7 +290,7 @@ bool ContainsLeadTests(const Ptr<ITestContainer>& container)
             continue;
         }
         const int32_t t = child->TestID();
-        if (inRange(t, 1300, 1399) || inRange(t, 1500, 1599) || t == 1020 || t == 1050) return true;
+        if (testid::isPatientLeakageFamily(t) || testid::isPatientAuxFamily(t) || t == 1020 || t == 1050) return true;
     }
     return false;
 }
@@ -302,7 +304,7 @@ void RefreshTestLimits(const Ptr<ITestElement>& element)
 
 bool IsMultiLeadTestID(int32_t testId)
 {
-    return testId > 1300 && testId < 1600 && testId != 1400 && testId != 1500;
+    return testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId) || testid::isPatientAuxTest(testId);
 }
 
 } // namespace MModuleUtils

@@ -167,7 +167,7 @@ bool isPlugInGroup(const Ptr<ITestElement>& element)
 
 // Whole seconds from the start of a text: its leading digits; none gives 0. Nothing when the
 // number does not fit the 16-bit field.
-std::optional<int> leadingNumber(const QString& text)
+std::optional<int> leadingSeconds(const QString& text)
 {
     int v = 0;
     for (const QChar c : text) {
@@ -652,7 +652,7 @@ void FConfigTestGroup::onEditorTextChanged()
         return;
     }
     const int position = m_editTag.toInt();
-    const std::optional<int> number = leadingNumber(m_txtEdit->text());
+    const std::optional<int> number = leadingSeconds(m_txtEdit->text());
     if (m_config && position >= 1 && number) {
         int v = *number;
         const Ptr<CCfgTestOptions> test = m_config->Test();
@@ -721,7 +721,7 @@ void FConfigTestGroup::onEditorFocusLost()
         if (m_editMode == 1) closeCellEditor();
         return;
     }
-    const int value = leadingNumber(m_txtEdit->text()).value_or(0);
+    const int value = leadingSeconds(m_txtEdit->text()).value_or(0);
     if (m_editMode == 1) {
         if (value <= 2) {
             m_editorBusy = true;
@@ -780,7 +780,7 @@ void FConfigTestGroup::onListClick(int index)
 void FConfigTestGroup::onDropDownChanged()
 {
     if (!m_xdd) return;
-    const std::optional<int> number = leadingNumber(m_xdd->Text());
+    const std::optional<int> number = leadingSeconds(m_xdd->Text());
     if (m_config && number) {
         m_config->Test()->PolaritySwitchingDelay = int16_t(*number);
         setNumber(13, *number);

@@ -146,11 +146,12 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
     });
     m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page,
         [this](int tab) { com::skip("XPlugInPreferences::XPlugInPreferences/onTabSelected", [&] { onTabSelected(tab); }); });
-    m_hook = new EventHook(m_page, [this](QObject*, QEvent* e) {
+    auto* hook = new EventHook(m_page, [this](QObject*, QEvent* e) {
         if (e->type() == QEvent::Resize) com::skip("XPlugInPreferences::XPlugInPreferences/layoutPage", [&] { layoutPage(); });
         return false;
     });
-    static_cast<EventHook*>(m_hook)->watch(m_page);
+    hook->watch(m_page);
+    m_hook = hook;
 
     // Construction: translate, then the General page in front.
     com::skip("XPlugInPreferences::XPlugInPreferences/TranslateControls",
@@ -172,10 +173,14 @@ XPlugInPreferences::~XPlugInPreferences()
     for (const QMetaObject::Connection& c : m_connections) QObject::disconnect(c);
     for (XOptionButtonEx* option : m_options)
         if (option) option->onClick = nullptr;
-    delete m_hook;
+    delete m_hook.data();
     if (m_page && !m_page->parentWidget()) delete m_page.data();
 }
 
+QTabBar* XPlugInPreferences::tabStrip() const { return m_tabs; }
+QLabel* XPlugInPreferences::delayLabel() const { return m_lblPolarityDelay; }
+QToolButton* XPlugInPreferences::delayUp() const { return m_up; }
+QToolButton* XPlugInPreferences::delayDown() const { return m_down; }
 QWidget* XPlugInPreferences::tabPage(int index) const { return index >= 0 && index < 2 ? m_pages[index] : nullptr; }
 XOptionButtonEx* XPlugInPreferences::nomenclatureOption(int index) const { return index >= 0 && index < 2 ? m_options[index] : nullptr; }
 Ptr<IHelpText> XPlugInPreferences::helpText() const { return m_help; }
@@ -189,6 +194,7 @@ void XPlugInPreferences::setVisible(bool visible)
 
 void XPlugInPreferences::Initialize(const QVariant& data)
 {
+    if (!m_page) return;
     mfLoading = true;
     com::skip("XPlugInPreferences::Initialize", [&] { mSetup = com::objectOf(data).query<CPlugInSetup>(); });
     if (mSetup) com::skip("XPlugInPreferences::Initialize/SelectNomenclature", [&] { SelectNomenclature(mSetup->Nomenclature()); });

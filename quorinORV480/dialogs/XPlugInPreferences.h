@@ -40,12 +40,12 @@ public:
     void SetFocus() override;
 
     // For the host's window and the tests.
-    QTabBar* tabStrip() const { return m_tabs; }
+    QTabBar* tabStrip() const;
     QWidget* tabPage(int index) const;
     int page() const { return miPage; }
-    QLabel* delayLabel() const { return m_lblPolarityDelay; }
-    QToolButton* delayUp() const { return m_up; }
-    QToolButton* delayDown() const { return m_down; }
+    QLabel* delayLabel() const;
+    QToolButton* delayUp() const;
+    QToolButton* delayDown() const;
     XOptionButtonEx* nomenclatureOption(int index) const;
     Ptr<IHelpText> helpText() const;
 
@@ -63,17 +63,19 @@ private:
     bool mfLoading = false;
     int miPage = 0;
 
+    // A host may destroy the page with its window before it releases this object: every widget
+    // is held by a guarded pointer, and nothing is done to the page once it is gone.
     QPointer<QWidget> m_page;
-    QTabBar* m_tabs = nullptr;
-    QFrame* m_body = nullptr;
-    QWidget* m_pages[2] = {};
-    QLabel* m_lblPolarityDelay = nullptr;
-    QToolButton* m_up = nullptr;
-    QToolButton* m_down = nullptr;
-    XOptionButtonEx* m_options[2] = {};
+    QPointer<QTabBar> m_tabs;
+    QPointer<QFrame> m_body;
+    QPointer<QWidget> m_pages[2];
+    QPointer<QLabel> m_lblPolarityDelay;
+    QPointer<QToolButton> m_up;
+    QPointer<QToolButton> m_down;
+    QPointer<XOptionButtonEx> m_options[2];
     Ptr<IHelpText> m_help;
     QList<QMetaObject::Connection> m_connections;
-    QObject* m_hook = nullptr;
+    QPointer<QObject> m_hook;
 };
 
 inline constexpr com::Guid CLSID_XPlugInPreferences = com::guid("{A3C6E1F4-2B7D-4E58-9A10-6C2F8D4B7E91}");

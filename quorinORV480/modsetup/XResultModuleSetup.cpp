@@ -2,17 +2,18 @@
 
 #include "TwipsGeometry.h"
 #include "XModuleClass.h"
-#include "quorinORV480/modsetup/XModuleName.h"
-#include "quorinORV480/run/XLineDraw.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
 #include "platform/Vb.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QAction>
@@ -193,7 +194,7 @@ void XResultModuleSetup::showReadings(const Ptr<IResultData>& data)
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setToolTip(c == 0 ? m->Key() : cells[c]);
                 if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (status == 2) item->setForeground(QColor(255, 0, 0));
+                if (status == resstatus::Failed) item->setForeground(QColor(255, 0, 0));
                 m_readings->setItem(row, c, item);
             }
         });

@@ -30,7 +30,7 @@ const QString kNotMeasured = QStringLiteral("20880::not measured");
 const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
 // The leading number of a text as a whole number (0 when it does not start with one).
-int32_t leadingNumber(const QString& text)
+int32_t roundedLeadingNumber(const QString& text)
 {
     return com::valueOr("CMeasurement::leadingNumber", 0, [&] {
         const double v = vb::roundHalfEven(vb::val(text));
@@ -163,7 +163,7 @@ QString CMeasurement::limitKey() const
         if (cut >= 0) text.truncate(cut);
         if (m_key.contains(QStringLiteral("::ST"), Qt::CaseInsensitive)) {
             // A protective-earth point number right after "::ST" ...
-            if (leadingNumber(m_key.mid(4)) > 0) return QStringLiteral("::ST");
+            if (roundedLeadingNumber(m_key.mid(4)) > 0) return QStringLiteral("::ST");
             // ... or behind the suffix of the measurement type ("::ST_AC2").
             if (text.startsWith(QStringLiteral("::ST"), Qt::CaseInsensitive)) {
                 qsizetype end = text.size();
@@ -178,8 +178,8 @@ QString CMeasurement::limitKey() const
 int32_t CMeasurement::TestCode() const
 {
     if (m_key.size() < 3) return 0;
-    if (m_key.size() >= 4 && m_key[3] != QLatin1Char(':')) return leadingNumber(m_key.mid(2, 2));
-    return leadingNumber(m_key.mid(2, 1));
+    if (m_key.size() >= 4 && m_key[3] != QLatin1Char(':')) return roundedLeadingNumber(m_key.mid(2, 2));
+    return roundedLeadingNumber(m_key.mid(2, 1));
 }
 
 bool CMeasurement::verdictPassed(const QVariant& value)

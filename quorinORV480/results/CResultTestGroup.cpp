@@ -22,6 +22,8 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {
@@ -153,7 +155,7 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
                 // A single test that was not performed does not hold up the test group 100 (its
                 // single tests are run on demand), unless the run was stopped.
                 const int32_t testId = child->TestID();
-                const bool onDemand = testId >= 400 && testId <= 899 && !aborted && groupTestId == 100 && !ran;
+                const bool onDemand = testid::isSingleTest(testId) && !aborted && groupTestId == 100 && !ran;
                 if (counts && !onDemand) {
                     incomplete = true;
                     if (!ran) missing = true;

@@ -2,8 +2,8 @@
 
 #include "CMeasurement.h"
 #include "CResultData.h"
-#include "ResultErrors.h"
 #include "MResultOutcome.h"
+#include "ResultErrors.h"
 #include "ResultListDelegate.h"
 #include "ResultListModel.h"
 #include "hostapi/Host.h"
@@ -25,10 +25,12 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/base/TestIdRanges.h"
 
 #include <QEvent>
 #include <QFont>
@@ -73,8 +75,6 @@ QString leadPart(const QString& key)
     return at < 0 ? key : key.mid(at + 1);
 }
 
-bool inRange(int32_t id, int32_t lo, int32_t hi) { return id >= lo && id <= hi; }
-
 // The state of a result whose run did not complete ("Stopped", "Analyzer error", ...); empty for a
 // complete one.
 QString outcomeState(const Ptr<IResultData>& result)
@@ -85,12 +85,10 @@ QString outcomeState(const Ptr<IResultData>& result)
     });
 }
 
-bool isLeadTest(int32_t id)
-{
-    return inRange(id, 901, 999) || inRange(id, 1301, 1599) || inRange(id, 1901, 1999) || id == 1020 || id == 1030 || id == 1050;
-}
+bool isLeadTest(int32_t id) { return testid::isModuleTest(id); }
 
-Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
+// The element's test-group configuration; an error reads as none.
+Ptr<CConfigTestGroup> groupConfigOrNone(const Ptr<ITestElement>& element)
 {
     return com::valueOr("XResultView::groupConfigOf", Ptr<CConfigTestGroup>(), [&] {
         return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
@@ -508,7 +506,7 @@ void XResultView::SelectStandard(const QString& source, const QString& name)
 
 Ptr<CConfigTestGroup> XResultView::parentConfig(const Ptr<ITestElement>& element) const
 {
-    return com::valueOr("XResultView::parentConfig", Ptr<CConfigTestGroup>(), [&] { return groupConfigOf(element->Parent()); });
+    return com::valueOr("XResultView::parentConfig", Ptr<CConfigTestGroup>(), [&] { return groupConfigOrNone(element->Parent()); });
 }
 
 void XResultView::AddResult(const Ptr<ITestElement>& element)
@@ -522,8 +520,8 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         bool totalLeakage = false;
         int32_t appliedParts = 0;
         Ptr<CConfigTestGroup> ownerCfg;
-        com::skip("XResultView::AddResult/groupConfigOf", [&] { ownerCfg = groupConfigOf(MMiscTools::GetTestOwner(element)); });
-        Ptr<CConfigTestGroup> elemCfg = groupConfigOf(element);
+        com::skip("XResultView::AddResult/groupConfigOf", [&] { ownerCfg = groupConfigOrNone(MMiscTools::GetTestOwner(element)); });
+        Ptr<CConfigTestGroup> elemCfg = groupConfigOrNone(element);
         if (!elemCfg) elemCfg = parentConfig(element);
         if (ownerCfg) {
             allLeads = ownerCfg->Test()->PLConfiguration == kAllLeads;
@@ -544,8 +542,9 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         }
 
         const int32_t testId = element->TestID();
-        const bool noLeadWalk = testId == 1020 || testId == 1030 || testId == 1050;
-        const bool leadTest = inRange(testId, 900, 999) || inRange(testId, 1300, 1599) || inRange(testId, 1900, 1999) || noLeadWalk;
+        const bool noLeadWalk = testid::isModuleInsulationTest(testId);
+        const bool leadTest = testid::isAltAppliedPartFamily(testId) || testid::isPatientCurrentFamily(testId)
+            || testid::isDirectAppliedPartFamily(testId) || noLeadWalk;
         if (noLeadWalk) allLeads = false;
         const bool bothWays = MModuleUtils::IsMultiLeadTestID(testId) && appliedParts == kAppliedBoth;
         QString parameter;
@@ -592,7 +591,8 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
             } else if (m_setup && first) {
                 const bool ruleA = !allLeads && firstLeads >= 1 && count == 1 && leadTest && !bothWays;
                 const bool ruleB = allLeads && firstLeads == 1 && count == 1 && leadTest && !bothWays
-                                   && !((inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499)) && appliedParts == kAppliedBoth);
+                    && !(
+                        (testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId)) && appliedParts == kAppliedBoth);
                 if (ruleA || ruleB) {
                     if (!firstIsGroup) ShowMeasurement(row, result, 0, 1);
                     else if (firstParts < 3) ShowMeasurement(row, result, 0, 0);
@@ -606,7 +606,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
                 if (ownerCfg && allLeads) separate = true;
         }
         if (m_setup && ((leadTest && !parameter.isEmpty() && count >= 2) || separate || bothWays)) {
-            if (inRange(testId, 1500, 1599)) AddAuxResultRows(element, allLeads, row);
+            if (testid::isPatientAuxFamily(testId)) AddAuxResultRows(element, allLeads, row);
             else if (totalLeakage) AddTotalResultRows(element, allLeads);
             else AddResultRows(element, allLeads);
         }
@@ -646,7 +646,7 @@ void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
         int row = AddTestElement(element, QString(), QString(), QString(), false, true, 0);
         const int idx = row;
         const Ptr<IResultData> result = element->Result();
-        const Ptr<CConfigTestGroup> cfg = groupConfigOf(MMiscTools::GetTestOwner(element));
+        const Ptr<CConfigTestGroup> cfg = groupConfigOrNone(MMiscTools::GetTestOwner(element));
         const int32_t testId = element->TestID();
         if (result && cfg && (cfg->Modules()->TestSeparately || isLeadTest(testId))) {
             const int32_t count = result->MeasurementCount();
@@ -743,9 +743,11 @@ void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position
         for (int32_t k = 1; k < position; ++k) com::skip("XResultView::AddAllLeads/Item", [&] { firstLead += m_setup->Item(k)->Leads(); });
         const int32_t testId = element->TestID();
         const Ptr<CConfigTestGroup> cfg = parentConfig(element);
-        const int32_t passes = cfg && cfg->Test()->AppliedParts == kAppliedBoth && testId > 1300 && testId < 1600 ? 2 : 1;
+        const int32_t passes
+            = cfg && cfg->Test()->AppliedParts == kAppliedBoth && testid::isPatientCurrentFamily(testId) && testId != 1300 ? 2 : 1;
         if (leads <= 1) return;
-        const bool marked = passes == 2 && (inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499) || inRange(testId, 1501, 1599));
+        const bool marked = passes == 2
+            && (testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId) || testid::isPatientAuxTest(testId));
         const Ptr<IResultData> result = element->Result();
         for (int32_t i = 1; i <= leads; ++i) {
             for (int32_t j = 1; j <= passes; ++j) {
@@ -892,17 +894,17 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
     }
     const bool active = filter && filter->Count() >= 1;
     int32_t voltage = -1;
-    if (inRange(testId, 1000, 1099))
+    if (testid::isInsulationFamily(testId))
         com::skip("XResultView::AddResultRows/groupConfigOf",
-            [&] { voltage = (testId == 1000 ? groupConfigOf(element) : cfg)->Test()->TestVoltage; });
-    const bool noB = inRange(testId, 901, 999) || inRange(testId, 1401, 1499) || inRange(testId, 1901, 1999) || testId == 1030
-                     || ((testId == 1020 || testId == 1050) && voltage == 0);
-    const bool combinedB = inRange(testId, 1301, 1399);
-    const bool applicationTest = inRange(testId, 901, 999) || inRange(testId, 1901, 1999);
+            [&] { voltage = (testId == 1000 ? groupConfigOrNone(element) : cfg)->Test()->TestVoltage; });
+    const bool noB = testid::isAltAppliedPartTest(testId) || testid::isMainsOnAppliedPartTest(testId)
+        || testid::isDirectAppliedPartTest(testId) || testId == 1030 || ((testId == 1020 || testId == 1050) && voltage == 0);
+    const bool combinedB = testid::isPatientLeakageTest(testId);
+    const bool applicationTest = testid::isApplicationTest(testId);
     // The insulation tests of the applied parts take one reading for all of them, shown on the
     // test's own row.
-    const bool oneReading = testId == 1020 || testId == 1030 || testId == 1050;
-    const bool multiLead = inRange(testId, 1301, 1399) || inRange(testId, 1401, 1499);
+    const bool oneReading = testid::isModuleInsulationTest(testId);
+    const bool multiLead = testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId);
     const bool both = applied == kAppliedBoth;
     const QString fText = translated(kFloatingText);
     const QString eText = translated(kEarthedText);

@@ -4,27 +4,27 @@
 #include "CRunIecOptimized.h"
 #include "CRunModSep.h"
 #include "CRunModSepOptimized.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
+#include "platform/Operator.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/ITestSetup.h"
 #include "quorinORV480/core/CErrorBuffer.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultVerdict.h"
-#include "hostapi/IConfigData.h"
-#include "hostapi/ITestContainer.h"
-#include "hostapi/ITestElement.h"
-#include "hostapi/ITestSetup.h"
-#include "platform/Operator.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {
@@ -121,7 +121,7 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
         const Ptr<IResultData> result = element->Result();
         if (const Ptr<CResultTestGroup> groupResult = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
             groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
-            if (groupResult->Status() != 0 || MResultVerdict::PerformedAtOrBelow(element)) {
+            if (groupResult->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element)) {
                 if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
             } else {
                 // A group that a failed, stopped or unjudged run left without a verdict keeps

@@ -1,6 +1,11 @@
 #include "CRunModSep.h"
 
 #include "MSequencer.h"
+#include "hostapi/IConfigData.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -15,9 +20,8 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
-#include "hostapi/IConfigData.h"
-#include "hostapi/ITestContainer.h"
-#include "hostapi/ITestElement.h"
+#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 const QList<int32_t>& CRunModSep::modulePassCodes()
@@ -100,8 +104,9 @@ void CRunModSep::RunPerModule(const Ptr<IAutoTest>& test, const QList<Ptr<CModul
     const int32_t id = element->TestID();
     const Ptr<ITestContainer> container = test.query<ITestContainer>();
     const bool leadTests = container && MModuleUtils::ContainsLeadTests(container);
-    const bool leadRule = (id >= 1500 && id <= 1599) || id == 100;
-    const bool classRule = (id >= 900 && id <= 999) || (id >= 1400 && id <= 1499) || (id >= 1900 && id <= 1999) || id == 1030 || id == 100;
+    const bool leadRule = testid::isPatientAuxFamily(id) || id == 100;
+    const bool classRule = testid::isAltAppliedPartFamily(id) || testid::isMainsOnAppliedPartFamily(id)
+        || testid::isDirectAppliedPartFamily(id) || id == 1030 || id == 100;
 
     for (const Ptr<CModule>& module : modules) {
         bool admitted = true;

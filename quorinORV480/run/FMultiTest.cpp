@@ -10,6 +10,7 @@
 #include "hostapi/ITestElement.h"
 #include "platform/Vb.h"
 #include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/ResultErrors.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,7 +67,7 @@ QString FMultiTest::FindLimitText(const com::Ptr<ILimitData>& limits, const com:
             const QString k = limit->Key();
             return k == key || k == key.left(4);
         };
-        const bool failed = meas->Status() == 2;
+        const bool failed = meas->Status() == resstatus::Failed;
         com::Ptr<ILimit> taken;
         for (const com::Ptr<IStandard>& standard : limits->Standards()->NewEnum()) {
             if (failed && standard->Name() != meas->FailedStandard()) continue;

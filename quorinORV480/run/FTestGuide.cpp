@@ -34,6 +34,7 @@
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
@@ -42,11 +43,37 @@
 #include "hostapi/ITgContentPane.h"
 #include "hostapi/ITgStandardItem.h"
 #include "hostapi/ITgStatus.h"
-#include "quorinORV480/results/MResultVerdict.h"
 #include "hostapi/ITgToolbar.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/config/CCfgButtonOptions.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480/core/MError.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MMiscTools.h"
+#include "quorinORV480/core/PlugInErrors.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultVerdict.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/results/XResultECG.h"
+#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/FAbortOption.h"
+#include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/run/MRunPictures.h"
+#include "quorinORV480/run/XPatLeadInfo.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/wireless/IWifiConnector.h"
 
 #include <QCloseEvent>
@@ -333,7 +360,7 @@ void FTestGuide::UpdateToolbarButtons(bool enable)
     skip([&] {
         // A result that ran keeps its readings, passed or not.
         const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
-        hasResult = r && (r->Status() != 0 || MResultVerdict::PerformedAtOrBelow(element));
+        hasResult = r && (r->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element));
     });
     setButtonEnabled(103, enable && hasResult);
     setButtonEnabled(302, enable && (!btn || btn->EnableSkip));

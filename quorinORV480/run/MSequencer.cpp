@@ -1,5 +1,10 @@
 #include "MSequencer.h"
 
+#include "hostapi/IConfigData.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -20,6 +25,7 @@
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "quorinORV480vti/_COrvVti.h"
@@ -88,8 +94,8 @@ struct ClassWalk {
     QString classNames;            // the names of all posts of the class
 };
 
-bool isInsulationSubTest(int32_t testId) { return testId == 1020 || testId == 1030 || testId == 1050; }
-bool isLeadRangeTest(int32_t testId) { return testId >= 1301 && testId <= 1499 && testId != 1400; }
+bool isInsulationSubTest(int32_t testId) { return testid::isModuleInsulationTest(testId); }
+bool isLeadRangeTest(int32_t testId) { return testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId); }
 
 enum class Walk { LeadsPerModule, LeadGroups, LeadCombinations };
 
@@ -268,10 +274,10 @@ void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
     };
     // The direct and alternative applied-part leakage tests file each lead's reading once: a
     // floating and an earthed reading of the same lead would share its row.
-    const bool applicationTest = (testId >= 901 && testId <= 999) || (testId >= 1901 && testId <= 1999);
+    const bool applicationTest = testid::isApplicationTest(testId);
     if (applicationTest && options->AppliedParts() == eap_both && allLeads && !totalLeakage) refuse(plugerr::BothWaysWithAllLeads);
     // The patient auxiliary current flows between leads: it has no class total to file.
-    if (testId >= 1501 && testId <= 1599 && totalLeakage) refuse(plugerr::AuxiliaryTotalLeakage);
+    if (testid::isPatientAuxTest(testId) && totalLeakage) refuse(plugerr::AuxiliaryTotalLeakage);
 }
 
 // A test of the applied parts' insulation that the modules' classes leave nothing to measure in
@@ -454,9 +460,11 @@ void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test
         const Ptr<CConfigTestGroup> cfg = groupConfig(owner);
         // A class total is marked floating or earthed by the pass alone, whatever the test.
         const bool classTotal = classCode != 0 && sessionOptions()->TotalLeakage();
-        if (((testId > 1300 && testId < 1600 && testId != 1500) || classTotal) && cfg) {
+        if (((testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartFamily(testId) || testid::isPatientAuxTest(testId))
+                || classTotal)
+            && cfg) {
             gGroundPass = true;
-            if (!classTotal && cfg->Test()->PLConfiguration == 1 && ((testId > 1500 && testId < 1600) || classCode == 3 || classCode == 5))
+            if (!classTotal && cfg->Test()->PLConfiguration == 1 && (testid::isPatientAuxTest(testId) || classCode == 3 || classCode == 5))
                 gGroundPass = false;
         }
     } else {

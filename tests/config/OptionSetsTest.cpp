@@ -29,7 +29,7 @@ QString fieldsOf(const Ptr<CCfgTestOptions>& o)
                  .arg(o->MAPCurrent).arg(o->PLConfiguration).arg(o->PowerOFFScreen).arg(o->PolaritySwitchingDelay);
 }
 
-QString filterOf(const Ptr<CCfgModuleOptions>& o)
+QString filterTextOf(const Ptr<CCfgModuleOptions>& o)
 {
     QStringList items;
     for (int32_t i = 1; i <= o->Filter->Count(); ++i) {
@@ -201,14 +201,14 @@ TEST_F(OptionSets, ModuleOptionsKeepFilterAndSetupThroughSaveLoadAndClone)
     EXPECT_TRUE(back->StopAtNew);
     EXPECT_FALSE(back->OverridePatientLead());
     EXPECT_TRUE(back->PLConfigurationVisible()) << "not stored: True after every load";
-    EXPECT_EQ(filterOf(back), QStringLiteral("Type=ECG,Maker=Acme"));
+    EXPECT_EQ(filterTextOf(back), QStringLiteral("Type=ECG,Maker=Acme"));
     ASSERT_EQ(back->ModuleSeup()->Count(), 1);
     EXPECT_EQ(back->ModuleSeup()->Item(1)->Leads(), 3);
 
     const Ptr<CCfgModuleOptions> clone = options->Clone();
     EXPECT_FALSE(clone->PLConfigurationVisible());
     EXPECT_FALSE(clone->OverridePatientLead());
-    EXPECT_EQ(filterOf(clone), QStringLiteral("Type=ECG,=ignored,Maker=Acme")) << "the clone's filter holds every filled slot";
+    EXPECT_EQ(filterTextOf(clone), QStringLiteral("Type=ECG,=ignored,Maker=Acme")) << "the clone's filter holds every filled slot";
     EXPECT_NE(clone->Filter.get(), options->Filter.get());
     ASSERT_TRUE(clone->ModuleSeup());
     EXPECT_NE(clone->ModuleSeup().get(), options->ModuleSeup().get());
@@ -316,7 +316,7 @@ TEST_F(OptionSets, ModuleOptionsLoadResetsAndReadsOnlyFilterItemsAndSetups)
     o->Load(parse(QStringLiteral("<ModuleOptions><Criterion Name=\"Type\">ECG</Criterion><FilterItem>x</FilterItem>"
                                  "<FilterItem Name=\"Type\">ECG</FilterItem></ModuleOptions>")),
             {});
-    EXPECT_EQ(filterOf(o), QStringLiteral("Type=ECG"));
+    EXPECT_EQ(filterTextOf(o), QStringLiteral("Type=ECG"));
     auto ecgModule = modfix::module(2, 1, {{QStringLiteral("Type"), QStringLiteral("ECG"), true}});
     EXPECT_TRUE(ecgModule->ApplyFilter(o->Filter));
     o->Load(parse(QStringLiteral("<ModuleOptions><Unknown/></ModuleOptions>")), {});

@@ -21,6 +21,7 @@
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QIcon>
@@ -398,6 +399,66 @@ TEST(PlugInObject, IconsByTestIdAndSize)
     }
     // Group and item icons differ, so the host can tell them apart.
     EXPECT_NE(plugIn->Icon(100, 0).pixmap(16, 16).toImage(), plugIn->Icon(400, 0).pixmap(16, 16).toImage());
+}
+
+// Each named range against the comparison the code wrote before it had names (every ID up to 2200,
+// so that no bound moved), and the shipped catalogue's tests it holds.
+TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
+{
+    struct Range {
+        const char* name;
+        bool (*named)(int32_t);
+        bool (*written)(int32_t);
+        QSet<int32_t> catalogueIds;
+    };
+    const Range ranges[] = {
+        {"single tests", testid::isSingleTest, [](int32_t t) { return t >= 400 && t <= 899; }, {400, 500, 600, 700, 800}},
+        {"900 family", testid::isAltAppliedPartFamily, [](int32_t t) { return t >= 900 && t <= 999; }, {900, 910}},
+        {"900 sub-tests", testid::isAltAppliedPartTest, [](int32_t t) { return t >= 901 && t <= 999; }, {910}},
+        {"1000 family", testid::isInsulationFamily, [](int32_t t) { return t >= 1000 && t <= 1099; }, {1000, 1010, 1020, 1030, 1040, 1050}},
+        {"module insulation", testid::isModuleInsulationTest, [](int32_t t) { return t == 1020 || t == 1030 || t == 1050; },
+            {1020, 1030, 1050}},
+        {"1300 family", testid::isPatientLeakageFamily, [](int32_t t) { return t >= 1300 && t <= 1399; },
+            {1300, 1310, 1320, 1330, 1340, 1350, 1360}},
+        {"1300 sub-tests", testid::isPatientLeakageTest, [](int32_t t) { return t >= 1301 && t <= 1399; },
+            {1310, 1320, 1330, 1340, 1350, 1360}},
+        {"1400 family", testid::isMainsOnAppliedPartFamily, [](int32_t t) { return t >= 1400 && t <= 1499; }, {1400, 1410, 1420}},
+        {"1400 sub-tests", testid::isMainsOnAppliedPartTest, [](int32_t t) { return t >= 1401 && t <= 1499; }, {1410, 1420}},
+        {"1500 family", testid::isPatientAuxFamily, [](int32_t t) { return t >= 1500 && t <= 1599; },
+            {1500, 1510, 1520, 1530, 1540, 1550, 1560}},
+        {"1500 sub-tests", testid::isPatientAuxTest, [](int32_t t) { return t >= 1501 && t <= 1599; },
+            {1510, 1520, 1530, 1540, 1550, 1560}},
+        {"1300 to 1500 families", testid::isPatientCurrentFamily, [](int32_t t) { return t >= 1300 && t <= 1599; },
+            {1300, 1310, 1320, 1330, 1340, 1350, 1360, 1400, 1410, 1420, 1500, 1510, 1520, 1530, 1540, 1550, 1560}},
+        {"1900 family", testid::isDirectAppliedPartFamily, [](int32_t t) { return t >= 1900 && t <= 1999; }, {1900, 1910, 1920}},
+        {"1900 sub-tests", testid::isDirectAppliedPartTest, [](int32_t t) { return t >= 1901 && t <= 1999; }, {1910, 1920}},
+        {"2000 family", testid::isAccessibleLeakageFamily, [](int32_t t) { return t >= 2000 && t <= 2099; },
+            {2000, 2010, 2020, 2030, 2040, 2050, 2060}},
+        {"application tests", testid::isApplicationTest, [](int32_t t) { return (t >= 901 && t <= 999) || (t >= 1901 && t <= 1999); },
+            {910, 1910, 1920}},
+        {"module tests", testid::isModuleTest,
+            [](int32_t t) {
+                return (t >= 901 && t <= 999) || (t >= 1301 && t <= 1599) || (t >= 1901 && t <= 1999) || t == 1020 || t == 1030
+                    || t == 1050;
+            },
+            {910, 1020, 1030, 1050, 1310, 1320, 1330, 1340, 1350, 1360, 1400, 1410, 1420, 1500, 1510, 1520, 1530, 1540, 1550, 1560, 1910,
+                1920}},
+    };
+
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    QList<Ptr<ITestElement>> all;
+    collect(plugIn->Tests(), all);
+    ASSERT_GT(all.size(), 70);
+
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.name);
+        for (int32_t id = 0; id <= 2200; ++id) ASSERT_EQ(r.named(id), r.written(id)) << "test ID " << id;
+        QSet<int32_t> held;
+        for (const Ptr<ITestElement>& e : all)
+            if (r.named(e->TestID())) held << e->TestID();
+        EXPECT_EQ(held, r.catalogueIds);
+    }
 }
 
 } // namespace

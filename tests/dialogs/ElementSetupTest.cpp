@@ -4,14 +4,27 @@
 #include "host/controls/XLimitView.h"
 #include "hostapi/ICustomControl.h"
 #include "hostapi/ILimitView.h"
+#include "platform/WinCalls.h"
+#include "quorinORV480/config/CConfigECG.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/dialogs/FConfigResistance.h"
 #include "quorinORV480/base/FElementSetup.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/dialogs/XPlugInPreferences.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/modsetup/XResultModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/XDetailedResult.h"
 
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace dlgfix;
 
@@ -146,5 +159,107 @@ TEST(LimitDataDialog, HostsTheLimitEditorFilledForTheTest)
     dialog->Unload();
     test->release();
 }
+
+// A host may destroy its window, and with it every widget docked in it, before it unloads and
+// releases the dialog or the control: what is left must do nothing to the widgets that went.
+struct DestroyedWindowCase {
+    const char* name;
+    // Opens the dialog; an element it needs is left in owner, to be released afterwards.
+    std::function<Ptr<IDialog>(Ptr<Element>& owner)> open;
+};
+
+class WindowGoesFirst : public ::testing::TestWithParam<DestroyedWindowCase> { };
+
+TEST_P(WindowGoesFirst, UnloadingAndReleasingTheDialogAfterwardsTouchesNothing)
+{
+    ScopedConfigPlugIn plugIn;
+    for (const bool unload : {true, false}) {
+        SCOPED_TRACE(unload ? "unloaded, then released" : "released without unloading");
+        Ptr<Element> owner;
+        Ptr<IDialog> dialog = GetParam().open(owner);
+        ASSERT_TRUE(dialog);
+        auto window = std::make_unique<QWidget>();
+        window->resize(800, 500);
+        window->show();
+        dialog->Dock(window.get());
+        dialog->Show({});
+        dialog->Move(0, 0, 9000, 6000);
+        dialog->setCallBack(com::make<CCallBack>());
+        QApplication::processEvents();
+        ASSERT_FALSE(window->findChildren<QWidget*>().isEmpty()) << "the dialog docks into the window";
+
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog->Hide();
+        if (unload) dialog->Unload();
+        dialog = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (owner) owner->release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, WindowGoesFirst,
+    ::testing::Values(DestroyedWindowCase {"Preferences", [](Ptr<Element>&) { return com::make<CPlugInSetup>()->CreateDialog(); }},
+        DestroyedWindowCase {"ModuleSetup", [](Ptr<Element>&) { return com::make<CModuleSetup>()->CreateDialog(); }},
+        DestroyedWindowCase {"TestResult", [](Ptr<Element>&) { return com::make<CResultData>()->CreateDialog(); }},
+        DestroyedWindowCase {"GroupResult", [](Ptr<Element>&) { return com::make<CResultTestGroup>()->CreateDialog(); }},
+        DestroyedWindowCase {"TestGroup",
+            [](Ptr<Element>& owner) {
+                owner = Element::makeGroup(100);
+                return owner->groupConfig()->CreateDialog();
+            }},
+        DestroyedWindowCase {"Resistance",
+            [](Ptr<Element>& owner) {
+                owner = Element::makeTest(400);
+                auto config = com::make<CConfigResistance>();
+                config->setOwner(owner.query<ITestElement>());
+                return config->CreateDialog();
+            }},
+        DestroyedWindowCase {"Ecg", [](Ptr<Element>&) { return com::make<CConfigECG>()->CreateDialog(); }}),
+    [](const ::testing::TestParamInfo<DestroyedWindowCase>& info) { return std::string(info.param.name); });
+
+// The same for the plug-in's controls that a host places in a window of its own.
+struct DestroyedControlCase {
+    const char* name;
+    std::function<Ptr<ICustomControl>()> make;
+};
+
+class ControlWindowGoesFirst : public ::testing::TestWithParam<DestroyedControlCase> { };
+
+TEST_P(ControlWindowGoesFirst, TheControlOutlivesItsWidgetAndReleasesCleanly)
+{
+    ScopedConfigPlugIn plugIn;
+    Ptr<ICustomControl> control = GetParam().make();
+    ASSERT_TRUE(control);
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 500);
+    window->show();
+    QPointer<QWidget> widget = control->hWnd();
+    ASSERT_TRUE(widget);
+    widget->setParent(window.get());
+    control->setCallBack(com::make<CCallBack>());
+    control->Initialize({});
+    control->setVisible(true);
+    QApplication::processEvents();
+
+    window.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(widget);
+    EXPECT_EQ(control->hWnd(), nullptr);
+    EXPECT_FALSE(control->Visible());
+    control->setVisible(true);
+    control->Refresh();
+    control->SetFocus();
+    control->Initialize({});
+    control = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, ControlWindowGoesFirst,
+    ::testing::Values(DestroyedControlCase {"Preferences", [] { return Ptr<ICustomControl>(com::make<XPlugInPreferences>()); }},
+        DestroyedControlCase {"ModuleSetup", [] { return Ptr<ICustomControl>(com::make<XModuleSetup>()); }},
+        DestroyedControlCase {"ResultModuleSetup", [] { return Ptr<ICustomControl>(com::make<XResultModuleSetup>()); }},
+        DestroyedControlCase {"ResultComment", [] { return Ptr<ICustomControl>(com::make<XDetailedResult>()); }}),
+    [](const ::testing::TestParamInfo<DestroyedControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 using vtifakes::ScopedHostFakes;
 
 // One captured reply of a read command, parsed into a new result.
-struct ReplyRow {
+struct ReadingReplyRow {
     const char* name;
     const char* reply;
     int32_t measType;
@@ -20,13 +20,13 @@ struct ReplyRow {
     const char* suffix;   // the English suffix, or empty
 };
 
-void PrintTo(const ReplyRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReadingReplyRow& row, std::ostream* os) { *os << row.name; }
 
-class VtiReadingTest : public ::testing::TestWithParam<ReplyRow> {};
+class VtiReadingTest : public ::testing::TestWithParam<ReadingReplyRow> { };
 
 TEST_P(VtiReadingTest, ParsesTheReply)
 {
-    const ReplyRow& row = GetParam();
+    const ReadingReplyRow& row = GetParam();
     ScopedHostFakes fakes;
     auto result = com::make<COrvTestResult>();
     result->SetResult(QString::fromUtf8(row.reply), row.measType, QString::fromUtf8(row.command));
@@ -40,7 +40,7 @@ TEST_P(VtiReadingTest, ParsesTheReply)
     }
 }
 
-const ReplyRow kReadings[] = {
+const ReadingReplyRow kReadings[] = {
     // Good readings.
     {"PlainNumber", "12.5", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
     {"Microampere", "12.5 uA", emt_ACDC, "mread", 12.5f, "", etsCompleted, "AC+DC"},
@@ -105,7 +105,7 @@ const ReplyRow kReadings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, VtiReadingTest, ::testing::ValuesIn(kReadings),
-                         [](const ::testing::TestParamInfo<ReplyRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadingReplyRow>& info) { return std::string(info.param.name); });
 
 // A reply in the test's unit or another unit of the same quantity, read in the test's unit.
 struct ScaledRow {

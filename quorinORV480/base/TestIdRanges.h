@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// What a catalogue test ID says by its range. A family is a group NN00 with its sub-tests NN01 to
+// NN99; the predicates name the ranges the plug-in branches on, bounds included.
+namespace testid {
+
+constexpr bool inRange(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
+
+// 400 to 899: the single tests (protective earth, equipment current, point to point).
+constexpr bool isSingleTest(int32_t id) { return inRange(id, 400, 899); }
+
+// Alternative applied-part leakage: the group 900 and its sub-tests.
+constexpr bool isAltAppliedPartFamily(int32_t id) { return inRange(id, 900, 999); }
+constexpr bool isAltAppliedPartTest(int32_t id) { return inRange(id, 901, 999); }
+
+// Insulation resistance: the group 1000 and its sub-tests.
+constexpr bool isInsulationFamily(int32_t id) { return inRange(id, 1000, 1099); }
+// The insulation tests that measure the applied parts (to PE, to mains, to non-earthed parts):
+// one reading per module, no lead walk.
+constexpr bool isModuleInsulationTest(int32_t id) { return id == 1020 || id == 1030 || id == 1050; }
+
+// Patient leakage: the group 1300 and its sub-tests.
+constexpr bool isPatientLeakageFamily(int32_t id) { return inRange(id, 1300, 1399); }
+constexpr bool isPatientLeakageTest(int32_t id) { return inRange(id, 1301, 1399); }
+
+// Mains on applied part: the group 1400 and its sub-tests.
+constexpr bool isMainsOnAppliedPartFamily(int32_t id) { return inRange(id, 1400, 1499); }
+constexpr bool isMainsOnAppliedPartTest(int32_t id) { return inRange(id, 1401, 1499); }
+
+// Patient auxiliary current: the group 1500 and its sub-tests.
+constexpr bool isPatientAuxFamily(int32_t id) { return inRange(id, 1500, 1599); }
+constexpr bool isPatientAuxTest(int32_t id) { return inRange(id, 1501, 1599); }
+
+// The patient leakage, mains-on-applied-part and patient auxiliary families (1300 to 1599).
+constexpr bool isPatientCurrentFamily(int32_t id) { return inRange(id, 1300, 1599); }
+
+// Direct applied-part leakage: the group 1900 and its sub-tests.
+constexpr bool isDirectAppliedPartFamily(int32_t id) { return inRange(id, 1900, 1999); }
+constexpr bool isDirectAppliedPartTest(int32_t id) { return inRange(id, 1901, 1999); }
+
+// Accessible leakage: the group 2000 and its sub-tests.
+constexpr bool isAccessibleLeakageFamily(int32_t id) { return inRange(id, 2000, 2099); }
+
+// The sub-tests of the two applied-part leakage families of the maintenance standards (900, 1900).
+constexpr bool isApplicationTest(int32_t id) { return isAltAppliedPartTest(id) || isDirectAppliedPartTest(id); }
+
+// The IDs whose tests measure applied-part modules lead by lead or class by class: the
+// applied-part leakage sub-tests, 1301 to 1599 (the groups 1400 and 1500 included) and the module
+// insulation tests.
+constexpr bool isModuleTest(int32_t id)
+{
+    return isAltAppliedPartTest(id) || (isPatientCurrentFamily(id) && id != 1300) || isDirectAppliedPartTest(id)
+        || isModuleInsulationTest(id);
+}
+
+} // namespace testid
