@@ -15,12 +15,8 @@
 #include "hostapi/IStandard.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/core/CPlugInORV480.h"
-#include "quorinORV480/core/IAutoTest.h"
-#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/base/TestIdRanges.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
-#include "quorinORV480vti/_COrvVti.h"
 
 using limitkeys::MeasTypeOption;
 

@@ -87,11 +87,6 @@ bool CAutoRunSetup::HasTests(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>
     return codes->contains(code);
 }
 
-// The prompt's answers are the run's.
-static_assert(int32_t(FHaltOnFail::AnswerSave) == CAutoRunSetup::HaltSave
-    && int32_t(FHaltOnFail::AnswerDiscard) == CAutoRunSetup::HaltDiscard && int32_t(FHaltOnFail::AnswerRepeat) == CAutoRunSetup::HaltRepeat
-    && int32_t(FHaltOnFail::AnswerStopTest) == CAutoRunSetup::HaltStop);
-
 int32_t CAutoRunSetup::HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement)
 {
     if (m_useOnAll) return HaltSave;

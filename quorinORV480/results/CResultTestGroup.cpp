@@ -23,7 +23,6 @@
 #include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/TestIdRanges.h"
-#include "quorinORV480/dialogs/FElementSetup.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {

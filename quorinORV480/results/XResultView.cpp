@@ -25,7 +25,6 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/MMiscTools.h"

@@ -5,6 +5,11 @@
 #include "FHaltOnFail.h"
 #include "quorinORV480/base/MMiscTools.h"
 
+// The prompt's answers are the run's.
+static_assert(int32_t(FHaltOnFail::AnswerSave) == CAutoRunSetup::HaltSave
+    && int32_t(FHaltOnFail::AnswerDiscard) == CAutoRunSetup::HaltDiscard && int32_t(FHaltOnFail::AnswerRepeat) == CAutoRunSetup::HaltRepeat
+    && int32_t(FHaltOnFail::AnswerStopTest) == CAutoRunSetup::HaltStop);
+
 int32_t RunPrompts::HaltOnFail(
     const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, const Ptr<CCfgButtonOptions>& buttons, bool& useOnAll)
 {
