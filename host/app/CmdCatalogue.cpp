@@ -32,13 +32,13 @@ QString kindOf(const Ptr<IPlugInElements>& elements, const Ptr<ITestElement>& el
     return QStringLiteral("other");
 }
 
-QString number(float v) { return QLocale::c().toString(double(v), 'g', 7); }
+QString limitNumber(float v) { return QLocale::c().toString(double(v), 'g', 7); }
 
 QString limitText(const Ptr<ILimit>& limit)
 {
     QStringList parts;
-    if (limit->HasValue(LIMIT_UPPER)) parts << QStringLiteral("<= ") + number(limit->Value(LIMIT_UPPER));
-    if (limit->HasValue(LIMIT_LOWER)) parts << QStringLiteral(">= ") + number(limit->Value(LIMIT_LOWER));
+    if (limit->HasValue(LIMIT_UPPER)) parts << QStringLiteral("<= ") + limitNumber(limit->Value(LIMIT_UPPER));
+    if (limit->HasValue(LIMIT_LOWER)) parts << QStringLiteral(">= ") + limitNumber(limit->Value(LIMIT_LOWER));
     if (parts.isEmpty()) parts << QStringLiteral("(no value)");
     return limit->Key() + QLatin1Char(' ') + parts.join(QLatin1Char(' '));
 }

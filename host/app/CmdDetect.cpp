@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kCommand = QStringLiteral("detect");
+const QString kDetectCommand = QStringLiteral("detect");
 
 QString statusWords(int32_t found)
 {
@@ -38,7 +38,7 @@ int commands::detect(const CommandLine& line, QTextStream& out, QTextStream& err
     using vtiaccess::terminalText;
     Ptr<IQuorinMLCQuery> query;
     try {
-        query = vtiaccess::createClass(orv::CLSID_COrvMlcQuery, kCommand).as<IQuorinMLCQuery>();
+        query = vtiaccess::createClass(orv::CLSID_COrvMlcQuery, kDetectCommand).as<IQuorinMLCQuery>();
     } catch (const com::Error& e) {
         err << "quorin-host detect: cannot create the instrument detection: " << terminalText(e.description())
             << "\nRegister the instrument library (quorin-host register QuorinORV480vti.so), or keep it in lib/ beside the program.\n";

@@ -21,13 +21,13 @@
 
 namespace {
 
-const QString kCommand = QStringLiteral("measure");
+const QString kMeasureCommand = QStringLiteral("measure");
 
-struct Usage {
+struct MeasureUsage {
     QString text;
 };
 
-[[noreturn]] void usage(const QString& text) { throw Usage{text}; }
+[[noreturn]] void usage(const QString& text) { throw MeasureUsage{text}; }
 
 int32_t integer(const QString& name, const QString& value, int32_t low, int32_t high)
 {
@@ -176,7 +176,7 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
     };
 }
 
-struct Request {
+struct MeasureRequest {
     QString device;
     int32_t port = 0;   // the COM port number when the device was given as one
     QString wireless;
@@ -188,9 +188,9 @@ struct Request {
     bool yes = false;
 };
 
-Request parse(const CommandLine& line)
+MeasureRequest parseMeasure(const CommandLine& line)
 {
-    Request r;
+    MeasureRequest r;
     r.device = line.value(QStringLiteral("port"));
     r.wireless = line.value(QStringLiteral("wireless"));
     const bool haveCode = line.isSet(QStringLiteral("code"));
@@ -218,14 +218,14 @@ Request parse(const CommandLine& line)
 
 // The port number for the device: the COM port given, else the device's mapping (0 when every
 // number is taken).
-int32_t portFor(const Request& r)
+int32_t portFor(const MeasureRequest& r)
 {
     return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device);
 }
 
 // The outcome on the terminal: 0 only with a reading (the ECG test has none to give: its waveform
 // running to the end is its outcome).
-int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
+int outcome(const MeasureRequest& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
 {
     auto result = vti.TestResult();
     const QString unit = test.Unit().toString();
@@ -253,10 +253,10 @@ int outcome(const Request& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t powe
 
 int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    Request r;
+    MeasureRequest r;
     try {
-        r = parse(line);
-    } catch (const Usage& u) {
+        r = parseMeasure(line);
+    } catch (const MeasureUsage& u) {
         err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
         return 2;
     }
@@ -266,18 +266,18 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
     Ptr<_COrvVti> vti;
     int rc = 1;
     try {
-        vti = vtiaccess::createClass(orv::CLSID_COrvVti, kCommand).as<_COrvVti>();
+        vti = vtiaccess::createClass(orv::CLSID_COrvVti, kMeasureCommand).as<_COrvVti>();
         auto options = vti->testOptions();
         try {
             // Set before anything is sent, so a bad value is refused with the analyzer untouched.
             if (r.standard) options->setTestStandard(*r.standard);
             for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
-        } catch (const Usage& u) {
+        } catch (const MeasureUsage& u) {
             err << "quorin-host: measure: " << u.text << "\n";
             return 2;
         }
 
-        auto test = vtiaccess::createClass(orv::CLSID_COrvSafetyTest, kCommand).as<_COrvSafetyTest>();
+        auto test = vtiaccess::createClass(orv::CLSID_COrvSafetyTest, kMeasureCommand).as<_COrvSafetyTest>();
         const int32_t power = initializeTest(*test, r.code, r.power);
         test->setAP(r.ap);
         test->setNAP(r.nap);
@@ -301,7 +301,7 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
 
         vti->RunSafetyTest(test, nullptr);
         rc = outcome(r, *vti, *test, power, out, err);
-    } catch (const Usage& u) {
+    } catch (const MeasureUsage& u) {
         err << "quorin-host: measure: " << vtiaccess::terminalText(u.text) << "\n";
         rc = 2;
     } catch (const com::Error& e) {

@@ -23,10 +23,10 @@
 
 namespace {
 
-const QString kPlugIn = QStringLiteral("ORV480");
+const QString kNewPlugIn = QStringLiteral("ORV480");
 constexpr int32_t kGeneralGroup = 100;
 
-struct Usage {
+struct NewUsage {
     QString text;
 };
 
@@ -40,7 +40,7 @@ TestChoice parseTest(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d+)(?::(\\d+(?:,\\d+)*))?$"));
     const auto m = form.match(text.trimmed());
-    if (!m.hasMatch()) throw Usage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
+    if (!m.hasMatch()) throw NewUsage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
     TestChoice choice;
     choice.id = m.captured(1).toInt();
     if (m.capturedLength(2) > 0)
@@ -56,10 +56,10 @@ void addDeviceField(DeviceRecord& device, const QString& text)
     for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
     const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
     if (!field)
-        throw Usage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
+        throw NewUsage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
     const QString value = text.mid(eq + 1).trimmed();
-    if (value.isEmpty()) throw Usage {QStringLiteral("--device %1= needs a value").arg(field->key)};
-    if (device.values.contains(field->attribute)) throw Usage {QStringLiteral("--device %1 is given twice").arg(field->key)};
+    if (value.isEmpty()) throw NewUsage {QStringLiteral("--device %1= needs a value").arg(field->key)};
+    if (device.values.contains(field->attribute)) throw NewUsage {QStringLiteral("--device %1 is given twice").arg(field->key)};
     device.values.insert(field->attribute, value);
 }
 
@@ -67,7 +67,7 @@ void addDeviceField(DeviceRecord& device, const QString& text)
 void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 {
     const Ptr<ITestContainer> container = group.query<ITestContainer>();
-    if (!container) throw Usage{QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
+    if (!container) throw NewUsage{QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
     QList<int32_t> found;
     for (const Ptr<ITestElement>& child : container->NewEnum()) {
         if (keep.contains(child->TestID())) {
@@ -78,7 +78,7 @@ void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
         child->Terminate();
     }
     for (int32_t id : keep)
-        if (!found.contains(id)) throw Usage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
+        if (!found.contains(id)) throw NewUsage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
 }
 
 // The host gives every element of a sequence the standards picked for it: each element's limit
@@ -86,7 +86,7 @@ void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
 {
     if (const Ptr<ILimitData> limits = e->Limits())
-        for (const QString& name : names) limits->CreateStandard(kPlugIn, name);
+        for (const QString& name : names) limits->CreateStandard(kNewPlugIn, name);
     if (const Ptr<ITestContainer> container = e.query<ITestContainer>())
         for (const Ptr<ITestElement>& child : container->NewEnum()) addStandards(child, names);
 }
@@ -95,22 +95,22 @@ void addStandards(const Ptr<ITestElement>& e, const QStringList& names)
 void checkStandards(const QStringList& names)
 {
     if (names.isEmpty()) return;
-    KnownStandards known(kPlugIn);
-    known.addCatalogue(hostplugins::plugIn(kPlugIn));
-    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw Usage {refusal};
+    KnownStandards known(kNewPlugIn);
+    known.addCatalogue(hostplugins::plugIn(kNewPlugIn));
+    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw NewUsage {refusal};
 }
 
 Ptr<ITestElement> createTest(CSequenceDocument& doc, const TestChoice& choice)
 {
     // A plug-in that does not load (not registered, its catalogue missing or broken) fails here
     // with its own error; an element a loaded plug-in does not make is a test its catalogue lacks.
-    hostplugins::plugIn(kPlugIn);
+    hostplugins::plugIn(kNewPlugIn);
     Ptr<ITestElement> e;
     try {
-        e = doc.createElement(kPlugIn, choice.id);
+        e = doc.createElement(kNewPlugIn, choice.id);
     } catch (const com::Error& error) {
         if (error.number() != HOST_E_LOAD_CREATE) throw;
-        throw Usage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
+        throw NewUsage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
     }
     if (!choice.children.isEmpty()) {
         try {
@@ -136,13 +136,13 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
     try {
         for (const QString& test : line.values(QStringLiteral("test"))) tests << parseTest(test);
         for (const QString& field : line.values(QStringLiteral("device"))) addDeviceField(device, field);
-        if (file.isEmpty()) throw Usage{QStringLiteral("name the document FILE")};
-        if (tests.isEmpty()) throw Usage{QStringLiteral("name at least one --test ID")};
+        if (file.isEmpty()) throw NewUsage{QStringLiteral("name the document FILE")};
+        if (tests.isEmpty()) throw NewUsage{QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.
         if (const QString clash = OutputFiles::clash({{QStringLiteral("--modules"), modules}}, {{QStringLiteral("FILE"), file}});
             !clash.isEmpty())
-            throw Usage {clash};
-    } catch (const Usage& u) {
+            throw NewUsage {clash};
+    } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
     }
@@ -174,14 +174,14 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         for (const Ptr<ITestElement>& e : doc.elements()) addStandards(e, standards);
         for (const QString& name : std::as_const(standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
-            s->Init(kPlugIn, name, 1);
+            s->Init(kNewPlugIn, name, 1);
             doc.standards()->Add(s);
         }
         // The device's applied parts, kept with the document when its sequence has a group that
         // takes its modules from the device.
-        const Ptr<IConfigData> data = doc.deviceData(kPlugIn).query<IConfigData>();
+        const Ptr<IConfigData> data = doc.deviceData(kNewPlugIn).query<IConfigData>();
         if (!modules.isEmpty()) {
-            if (!data) throw Usage{QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
+            if (!data) throw NewUsage{QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
             Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
@@ -190,7 +190,7 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
         return 0;
-    } catch (const Usage& u) {
+    } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";
         return 2;
     } catch (const com::Error& e) {

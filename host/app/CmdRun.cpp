@@ -44,15 +44,15 @@
 
 namespace {
 
-const QString kPlugIn = QStringLiteral("ORV480");
+const QString kRunPlugIn = QStringLiteral("ORV480");
 // The host's run states after Perform.
 constexpr int32_t kPrevious = 1, kAbort = 2;
 
-struct Usage {
+struct RunUsage {
     QString text;
 };
 
-struct Request {
+struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
     bool autoAnswer = false;
@@ -63,7 +63,7 @@ struct Request {
 // The person testing: --operator NAME, else the login name.
 QString operatorOption(const QString& name)
 {
-    if (name.trimmed().isEmpty()) throw Usage {QStringLiteral("--operator needs a name")};
+    if (name.trimmed().isEmpty()) throw RunUsage {QStringLiteral("--operator needs a name")};
     return name.trimmed();
 }
 
@@ -120,9 +120,9 @@ int writeReport(CSequenceDocument& doc, const QString& path)
     return report->savePdf(path);
 }
 
-Request parse(const CommandLine& line)
+RunRequest parseRun(const CommandLine& line)
 {
-    Request r;
+    RunRequest r;
     r.file = line.arguments().value(0);
     r.device = line.value(QStringLiteral("port"));
     r.wireless = line.value(QStringLiteral("wireless"));
@@ -131,38 +131,38 @@ Request parse(const CommandLine& line)
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
-    if (r.file.isEmpty()) throw Usage{QStringLiteral("name the sequence document FILE")};
-    if (r.device.isEmpty() == r.wireless.isEmpty()) throw Usage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
-    if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw Usage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
+    if (r.file.isEmpty()) throw RunUsage{QStringLiteral("name the sequence document FILE")};
+    if (r.device.isEmpty() == r.wireless.isEmpty()) throw RunUsage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
+    if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw RunUsage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
     r.autoAnswer = answer == QLatin1String("auto");
     if (r.operatorName.isEmpty()) r.operatorName = loginName();
     if (!r.wireless.isEmpty() && !QRegularExpression(QStringLiteral("^[^:\\s]+:\\d{1,5}$")).match(r.wireless).hasMatch())
-        throw Usage{QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
+        throw RunUsage{QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        throw Usage{QStringLiteral("--report writes a PDF file: FILE.pdf")};
+        throw RunUsage{QStringLiteral("--report writes a PDF file: FILE.pdf")};
     if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
-        throw Usage{QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
+        throw RunUsage{QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
 }
 
-QString savePathOf(const Request& r) { return r.save.isEmpty() ? r.file : r.save; }
+QString savePathOf(const RunRequest& r) { return r.save.isEmpty() ? r.file : r.save; }
 
 // Before the test guide opens: no output replaces the document or the other output, and both can
 // be written, so that a run never ends with its results unsaved.
-void checkFiles(const Request& r)
+void checkFiles(const RunRequest& r)
 {
     const QString clash = OutputFiles::clash(
         {{QStringLiteral("FILE"), r.file}, {QStringLiteral("--save"), r.save}}, {{QStringLiteral("--report"), r.report}});
-    if (!clash.isEmpty()) throw Usage {clash};
+    if (!clash.isEmpty()) throw RunUsage {clash};
     for (const QString& path : {savePathOf(r), r.report}) {
         if (path.isEmpty()) continue;
         const QString why = OutputFiles::whyNotWritable(path);
-        if (!why.isEmpty()) throw Usage {QStringLiteral("%1 cannot be written, so the run did not start: %2").arg(path, why)};
+        if (!why.isEmpty()) throw RunUsage {QStringLiteral("%1 cannot be written, so the run did not start: %2").arg(path, why)};
     }
 }
 
 // A port that is no serial line would fail the run at its first command.
-void checkPort(const Request& r)
+void checkPort(const RunRequest& r)
 {
     if (r.device.isEmpty()) return;
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -170,29 +170,29 @@ void checkPort(const Request& r)
     if (const auto m = com.match(device); m.hasMatch()) {
         const int port = m.captured(1).toInt();
         if (port < platform::SerialPortMap::kFirstPort || port > platform::SerialPortMap::kLastPort)
-            throw Usage {QStringLiteral("no port number for %1").arg(r.device)};
+            throw RunUsage {QStringLiteral("no port number for %1").arg(r.device)};
         device = platform::SerialPortMap::devicePath(port);
         if (device.isEmpty())
-            throw Usage {QStringLiteral("COM%1 names no device (set %2 or the registry value COM%1)")
+            throw RunUsage {QStringLiteral("COM%1 names no device (set %2 or the registry value COM%1)")
                              .arg(port)
                              .arg(platform::SerialPortMap::environmentName(port))};
     }
     const QString problem = SerialDevice::problem(device);
-    if (!problem.isEmpty()) throw Usage {problem};
+    if (!problem.isEmpty()) throw RunUsage {problem};
 }
 
 // --standard names only standards that some test of the document or the catalogue has limits of.
-QString unknownStandard(const Request& r, const CSequenceDocument& doc)
+QString unknownStandard(const RunRequest& r, const CSequenceDocument& doc)
 {
     if (r.standards.isEmpty()) return {};
-    KnownStandards known(kPlugIn);
+    KnownStandards known(kRunPlugIn);
     for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
-    com::skip("CmdRun::unknownStandard", [&] { known.addCatalogue(hostplugins::plugIn(kPlugIn)); });
+    com::skip("CmdRun::unknownStandard", [&] { known.addCatalogue(hostplugins::plugIn(kRunPlugIn)); });
     return known.refusal(r.standards);
 }
 
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
-void connectAnalyzer(const Request& r)
+void connectAnalyzer(const RunRequest& r)
 {
     if (!r.wireless.isEmpty()) {
         qputenv("QUORIN_WIFI", r.wireless.toUtf8());
@@ -203,8 +203,8 @@ void connectAnalyzer(const Request& r)
     int port = 0;
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
     else port = platform::SerialPortMap::assign(r.device);
-    if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw Usage{QStringLiteral("no port number for %1").arg(r.device)};
-    com::make<CMlcService>()->SetPort(kPlugIn, QString(), port);
+    if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage{QStringLiteral("no port number for %1").arg(r.device)};
+    com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }
 
 void clickLater(QWidget* window, const std::function<void()>& action) { QTimer::singleShot(0, window, action); }
@@ -325,7 +325,7 @@ QString count(qsizetype n)
     return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n);
 }
 
-QString number(const QVariant& v)
+QString shownNumber(const QVariant& v)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -394,7 +394,7 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
         }
         const QVariant value = m->Value();
         // A reading over the analyzer's range reads "OL", never as the number that stands for it.
-        QString shown = number(value) + QLatin1Char(' ') + m->Unit().trimmed();
+        QString shown = shownNumber(value) + QLatin1Char(' ') + m->Unit().trimmed();
         if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
         else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
         QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
@@ -467,13 +467,13 @@ std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
 
 int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    Request r;
+    RunRequest r;
     try {
-        r = parse(line);
+        r = parseRun(line);
         checkFiles(r);
         checkPort(r);
         connectAnalyzer(r);
-    } catch (const Usage& u) {
+    } catch (const RunUsage& u) {
         err << "quorin-host run: " << u.text << "\n";
         return 2;
     }
@@ -501,7 +501,7 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         doc.standards()->Clear();
         for (const QString& name : std::as_const(r.standards)) {
             Ptr<CStandard> s = com::make<CStandard>();
-            s->Init(kPlugIn, name, 1);
+            s->Init(kRunPlugIn, name, 1);
             doc.standards()->Add(s);
         }
     }

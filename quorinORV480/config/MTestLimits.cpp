@@ -14,8 +14,6 @@
 #include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/core/CPlugInORV480.h"
-#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/base/TestIdRanges.h"
 
 using limitkeys::MeasTypeOption;
