@@ -14,14 +14,14 @@ using platform::WinCalls;
 
 namespace {
 
-struct RowDef {
+struct ResistanceRowDef {
     int parent;
     const char* caption;
     const char* picture;   // group rows: the picture of the design
     bool option;
 };
 
-const RowDef kConfigResistanceRows[FConfigResistance::RowCount] = {
+const ResistanceRowDef kConfigResistanceRows[FConfigResistance::RowCount] = {
     {-1, "20740::Test Guide Settings", "fld:tg", false},
     {0, "20741::Enable skip button", nullptr, false},
     {0, "20742::Enable NA button", nullptr, false},
@@ -60,7 +60,7 @@ FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResi
     m_shpContent->setGeometry(CTwips::rect(0, 300, 4095, 5895));
     m_tree = new SettingsTree(docker());
     m_tree->setGeometry(CTwips::rect(45, 360, 3975, 5295));
-    for (const RowDef& d : kConfigResistanceRows)
+    for (const ResistanceRowDef& d : kConfigResistanceRows)
         m_tree->addRow(d.parent, QString::fromUtf8(d.caption), d.picture ? QString::fromLatin1(d.picture) : QString(), d.option);
     for (int r : {1, 2, 4}) setCheck(r, false);
     for (int g : {5, 9, 12}) m_tree->selectOption(g, -1, false);
