@@ -1,5 +1,6 @@
 #include "TestElementBase.h"
 
+#include "CTestGroup.h"
 #include "CTestSingle.h"
 #include "MElementCalls.h"
 #include "hostapi/Host.h"
@@ -170,4 +171,5 @@ template <class D, class B, class... E> QVariant TestElementBase<D, B, E...>::Ge
     return com::toVariant(com::Unknown());
 }
 
+template class TestElementBase<CTestGroup, IHostTestContainer, ITestContainer>;
 template class TestElementBase<CTestSingle, IHostTestElement>;
