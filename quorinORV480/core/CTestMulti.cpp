@@ -51,37 +51,19 @@ const QString& CTestMulti::ClassName()
     return n;
 }
 
-CTestMulti::CTestMulti()
+CTestMulti::CTestMulti() : TestElementBase(CLSID_CHostTestElement)
 {
-    m_base = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
-    m_base->setOwner(this);
     m_safetyTest = com::make<COrvSafetyTest>();
     m_cursors.doneModules = com::make<CModuleSetup>();
 }
 
-CTestMulti::~CTestMulti()
-{
-    if (m_base) com::skip([&] { m_base->Terminate(); });
-}
-
-void CTestMulti::SetHostElem(const Ptr<IHostTestElement>& base)
-{
-    if (!base) return;
-    com::skip([&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = base;
-    m_base->setOwner(this);
-}
+CTestMulti::~CTestMulti() = default;
 
 void CTestMulti::CopyFrom(const Ptr<CTestMulti>& source)
 {
     if (!source) return;
+    copyBaseFrom(*source);
     m_summaryMode = source->SummaryMode();
-    m_requireModules = source->m_requireModules;
-    m_hasDCLimits = source->m_hasDCLimits;
-    m_hasTotalLimits = source->m_hasTotalLimits;
-    m_unit = source->m_unit;
     com::skip([&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
     com::skip([&] {
         if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
@@ -131,35 +113,6 @@ void CTestMulti::ResetLimits()
 
 // --- ITestElement ---
 
-QString CTestMulti::PlugInID() { return m_base->PlugInID(); }
-int32_t CTestMulti::TestID() { return com::valueOr(0, [&] { return m_base->TestID(); }); }
-int32_t CTestMulti::ID() { return m_base->ID(); }
-void CTestMulti::setID(int32_t id) { m_base->setID(id); }
-Ptr<ITestElement> CTestMulti::Parent() { return com::valueOr(Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
-void CTestMulti::setParent(const Ptr<ITestElement>& parent) { com::skip([&] { m_base->setParent(parent); }); }
-Ptr<IElementInfo> CTestMulti::Info() { return m_base->Info(); }
-Ptr<IElementFilter> CTestMulti::Filter() { return com::valueOr(Ptr<IElementFilter>(), [&] { return m_base->Filter(); }); }
-Ptr<IResultData> CTestMulti::Result() { return m_base->Result(); }
-Ptr<ILimitData> CTestMulti::Limits() { return com::valueOr(Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
-Ptr<IConfigData> CTestMulti::Configuration() { return m_base->Configuration().query<IConfigData>(); }
-void CTestMulti::Initialize(const QString& plugInId, int32_t testId, int32_t id) { m_base->Initialize(plugInId, testId, id); }
-
-Ptr<ITestElement> CTestMulti::Clone()
-{
-    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
-        const Ptr<IHostTestElement> base = m_base->Clone();
-        const Ptr<CTestMulti> copy = com::make<CTestMulti>();
-        copy->SetHostElem(base);
-        copy->CopyFrom(Ptr<CTestMulti>(this));
-        return copy.query<ITestElement>();
-    });
-}
-
-void CTestMulti::Perform(const Ptr<ITestSetup>& testSetup)
-{
-    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
-}
-
 void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
@@ -178,16 +131,6 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
     });
 }
 
-void CTestMulti::Load(const Ptr<IXmlElement>& element, const HostObject& context)
-{
-    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); });
-}
-
-Ptr<IXmlElement> CTestMulti::Save(const Ptr<IXmlDocument>& document, int32_t option)
-{
-    return MElementCalls::Save(ClassName(), m_base, document, option);
-}
-
 void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
     if (!report) return;
@@ -203,34 +146,6 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
     });
     if (performed) com::skip([&] { m_base->PrintReport(report, option); });
 }
-
-bool CTestMulti::QuerySetParent(const Ptr<ITestElement>& parent)
-{
-    bool accept = true;
-    com::skip([&] {
-        // The general test group (test ID 100) takes any test; its element ID is only its place
-        // in the sequence.
-        if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
-    });
-    return accept;
-}
-
-void CTestMulti::Terminate()
-{
-    com::skip([&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = nullptr;
-}
-
-void CTestMulti::UpdateReferences()
-{
-    com::skip([&] {
-        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
-    });
-}
-
-QVariant CTestMulti::GetMeasurementList() { return com::toVariant(com::Unknown()); }
 
 // --- the automatic run ---
 

@@ -6,9 +6,7 @@
 // by counting, with run cursors it keeps from one call to the next.
 
 #include "ClassInterface.h"
-#include "IAutoTest.h"
-#include "PlugInExport.h"
-#include "hostapi/ITestElement.h"
+#include "TestElementBase.h"
 
 #include <QList>
 
@@ -19,7 +17,7 @@ class CModule;
 class CModuleSetup;
 class _COrvTestResult;
 
-class QUORIN_PLUGIN_EXPORT CTestMulti : public com::Object<ITestElement, IAutoTest> {
+class QUORIN_PLUGIN_EXPORT CTestMulti : public TestElementBase<CTestMulti, IHostTestElement> {
     QUORIN_CLASS_INTERFACE("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}")
 public:
     static const QString& ClassName();
@@ -30,12 +28,10 @@ public:
     // A request to put the run cursors back to their start values at the next run.
     bool ResetTheVariables() const { return m_resetTheVariables; }
     void setResetTheVariables(bool value) { m_resetTheVariables = value; }
-    // Replaces the base (Clone hands the copy of the source's base to the new element).
-    void SetHostElem(const Ptr<IHostTestElement>& base);
     int32_t SummaryMode() const { return m_summaryMode; }
     void CopyFrom(const Ptr<CTestMulti>& source);
     // A new empty result in the test's unit and summary mode.
-    void CreateResult();
+    void CreateResult() override;
 
     // Where the walk over the run's modules and leads stands between two readings.
     struct RunCursors {
@@ -75,14 +71,6 @@ public:
     bool IsGroup() override { return false; }
     int32_t ChildCount() override { return 0; }
     Ptr<_COrvSafetyTest> SafetyTest() override { return m_safetyTest; }
-    bool RequireModules() override { return m_requireModules; }
-    void setRequireModules(bool value) override { m_requireModules = value; }
-    bool HasDCLimits() override { return m_hasDCLimits; }
-    void setHasDCLimits(bool value) override { m_hasDCLimits = value; }
-    bool HasTotalLimits() override { return m_hasTotalLimits; }
-    void setHasTotalLimits(bool value) override { m_hasTotalLimits = value; }
-    QString Unit() override { return m_unit; }
-    void setUnit(const QString& unit) override { m_unit = unit; }
     // One reading (more when the operator repeats it), attributed, asked about, stored and shown;
     // the result is judged once it holds as many measurements as the run needs. A reading that
     // does not come (the analyzer's error, a stop, no reading) advances the walk all the same and
@@ -94,28 +82,9 @@ public:
     void ResetLimits() override;
 
     // ITestElement
-    QString PlugInID() override;
-    int32_t TestID() override;
-    int32_t ID() override;
-    void setID(int32_t id) override;
-    Ptr<ITestElement> Parent() override;
-    void setParent(const Ptr<ITestElement>& parent) override;
-    Ptr<IElementInfo> Info() override;
-    Ptr<IElementFilter> Filter() override;
-    Ptr<IResultData> Result() override;
-    Ptr<ILimitData> Limits() override;
-    Ptr<IConfigData> Configuration() override;
-    void Initialize(const QString& plugInId, int32_t testId, int32_t id) override;
-    Ptr<ITestElement> Clone() override;
-    void Perform(const Ptr<ITestSetup>& testSetup) override;
-    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override;
+    using TestElementBase::Initialize;
     // A selected element is printed unless its result says "not performed".
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
-    bool QuerySetParent(const Ptr<ITestElement>& parent) override;
-    void Terminate() override;
-    void UpdateReferences() override;
-    QVariant GetMeasurementList() override;
 
 private:
     struct RunCall;
@@ -158,15 +127,9 @@ private:
     };
     void resetCursors();
     RunCursors copyOfCursors() const;
-    void performInWindow(const Ptr<ITestSetup>& testSetup);
-    Ptr<ITestElement> self() { return com::Object<ITestElement, IAutoTest>::self<ITestElement>(); }
+    void performInWindow(const Ptr<ITestSetup>& testSetup) override;
 
-    Ptr<IHostTestElement> m_base;
     Ptr<_COrvSafetyTest> m_safetyTest;
-    QString m_unit;
-    bool m_requireModules = false;
-    bool m_hasDCLimits = false;
-    bool m_hasTotalLimits = false;
     int32_t m_summaryMode = 1;
     RunCursors m_cursors;
     bool m_resetTheVariables = false;

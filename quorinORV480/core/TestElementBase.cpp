@@ -1,6 +1,7 @@
 #include "TestElementBase.h"
 
 #include "CTestGroup.h"
+#include "CTestMulti.h"
 #include "CTestSingle.h"
 #include "MElementCalls.h"
 #include "hostapi/Host.h"
@@ -14,6 +15,7 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 template <class D, class B, class... E> TestElementBase<D, B, E...>::TestElementBase(const com::Guid& hostClass)
@@ -173,3 +175,4 @@ template <class D, class B, class... E> QVariant TestElementBase<D, B, E...>::Ge
 
 template class TestElementBase<CTestGroup, IHostTestContainer, ITestContainer>;
 template class TestElementBase<CTestSingle, IHostTestElement>;
+template class TestElementBase<CTestMulti, IHostTestElement>;
