@@ -2,10 +2,11 @@
 
 // A test that yields one reading per applied-part module, class or lead in a run (the lead tests
 // 901-999, 1301-1599, 1901-1999 and the sub-tests 1020, 1030, 1050). The sequencer calls RunTest
-// once per reading; in all-leads mode the element attributes each reading to its module and lead
-// by counting, with run cursors it keeps from one call to the next.
+// once per reading; in all-leads mode its MultiLeadWalk attributes each reading to its module and
+// lead by counting, with run cursors it keeps from one call to the next.
 
 #include "ClassInterface.h"
+#include "MultiLeadWalk.h"
 #include "TestElementBase.h"
 
 #include <QList>
@@ -34,22 +35,15 @@ public:
     void CreateResult() override;
 
     // Where the walk over the run's modules and leads stands between two readings.
-    struct RunCursors {
-        int32_t leadCursor = 1;           // the lead (1-based) of the module begun last
-        Ptr<CModuleSetup> doneModules;    // the modules taken up in this pass, in order
-        bool leadsPending = false;        // the module begun last still has leads
-        int32_t moduleCursor = 1;         // position of the next module to take up
-        int32_t groupPos = 0;             // position within the module group counted in
-        int32_t groupId = 0;              // that module group's ID
-    };
-    int32_t LeadCursor() const { return m_cursors.leadCursor; }
-    Ptr<CModuleSetup> DoneModules() const { return m_cursors.doneModules; }
-    bool LeadsPending() const { return m_cursors.leadsPending; }
-    int32_t ModuleCursor() const { return m_cursors.moduleCursor; }
-    int32_t GroupPos() const { return m_cursors.groupPos; }
-    int32_t GroupID() const { return m_cursors.groupId; }
+    using RunCursors = MultiLeadWalk::Cursors;
+    int32_t LeadCursor() const { return m_walk.cursors().leadCursor; }
+    Ptr<CModuleSetup> DoneModules() const { return m_walk.cursors().doneModules; }
+    bool LeadsPending() const { return m_walk.cursors().leadsPending; }
+    int32_t ModuleCursor() const { return m_walk.cursors().moduleCursor; }
+    int32_t GroupPos() const { return m_walk.cursors().groupPos; }
+    int32_t GroupID() const { return m_walk.cursors().groupId; }
 
-    using Measurements = QList<Ptr<CMeasurement>>;
+    using Measurements = MultiLeadWalk::Measurements;
     // The one reading of 1020, 1030 and 1050: "::ST" and the suffix. Nothing when the reading was
     // not performed; an aborted reading raises the plug-in's abort error.
     Ptr<CMeasurement> CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup);
@@ -94,12 +88,6 @@ private:
     static bool endsTheRun(const com::Error& e);
     // The error a reply that never came raises (a silent analyzer, a port gone).
     static bool isNoReply(const com::Error& e);
-    void walk(RunCall& call, const Ptr<_COrvTestResult>& reading);
-    void groupLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                       int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
-    void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                        int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
-    void endOfPass(RunCall& call);
     bool failedAlready(const Ptr<CMeasurement>& m) const;
     // Files the attempt's rows in the result.
     void storeMeasurements(RunCall& call);
@@ -125,13 +113,11 @@ private:
         CTestMulti& m_test;
         bool m_was;
     };
-    void resetCursors();
-    RunCursors copyOfCursors() const;
     void performInWindow(const Ptr<ITestSetup>& testSetup) override;
 
     Ptr<_COrvSafetyTest> m_safetyTest;
     int32_t m_summaryMode = 1;
-    RunCursors m_cursors;
+    MultiLeadWalk m_walk;
     bool m_resetTheVariables = false;
     bool m_fileNoReading = false;
 };
