@@ -4,6 +4,7 @@
 #include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/ITestElement.h"
 
 class IAutoTest;
 

@@ -34,17 +34,9 @@ const QString& CTestGroup::ClassName()
     return n;
 }
 
-CTestGroup::CTestGroup()
-{
-    m_base = com::createObject<IHostTestContainer>(CLSID_CHostTestContainer);
-    m_base->setOwner(this);
-}
+CTestGroup::CTestGroup() : TestElementBase(CLSID_CHostTestContainer) { }
 
-CTestGroup::~CTestGroup()
-{
-    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
-    if (m_base) com::skip([&] { m_base->Terminate(); });
-}
+CTestGroup::~CTestGroup() = default;
 
 // --- IAutoTest ---
 
@@ -105,16 +97,7 @@ void CTestGroup::ResetResult(int32_t mode)
 void CTestGroup::CopyFrom(const Ptr<CTestGroup>& source)
 {
     if (!source) return;
-    if (m_base) {
-        m_base->Terminate();
-        m_base = nullptr;
-    }
-    m_base = source->m_base->Clone().as<IHostTestContainer>();
-    m_base->setOwner(this);
-    m_requireModules = source->m_requireModules;
-    m_hasDCLimits = source->m_hasDCLimits;
-    m_hasTotalLimits = source->m_hasTotalLimits;
-    m_unit = source->m_unit;
+    copyBaseFrom(*source);
     for (const Ptr<ITestElement>& child : source->NewEnum()) {
         const Ptr<ITestElement> copy = child->Clone();
         m_base->Add(copy, nullptr, HOST_ADD_AFTER);
@@ -212,40 +195,10 @@ QList<Ptr<ITestElement>> CTestGroup::NewEnum()
 // --- ITestElement ---
 
 QString CTestGroup::PlugInID() { return host::plugInId(); }
-int32_t CTestGroup::TestID() { return com::valueOr("CTestGroup::TestID", 0, [&] { return m_base->TestID(); }); }
-int32_t CTestGroup::ID() { return com::valueOr("CTestGroup::ID", 0, [&] { return m_base->ID(); }); }
-void CTestGroup::setID(int32_t id) { com::skip("CTestGroup::setID", [&] { m_base->setID(id); }); }
-Ptr<ITestElement> CTestGroup::Parent() { return com::valueOr("CTestGroup::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
-void CTestGroup::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
-Ptr<IElementInfo> CTestGroup::Info() { return com::valueOr("CTestGroup::Info", Ptr<IElementInfo>(), [&] { return m_base->Info(); }); }
-Ptr<IElementFilter> CTestGroup::Filter()
-{
-    return com::valueOr("CTestGroup::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
-}
-Ptr<IResultData> CTestGroup::Result() { return com::valueOr("CTestGroup::Result", Ptr<IResultData>(), [&] { return m_base->Result(); }); }
-Ptr<ILimitData> CTestGroup::Limits() { return com::valueOr("CTestGroup::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
-Ptr<IConfigData> CTestGroup::Configuration()
-{
-    return com::valueOr("CTestGroup::Configuration", Ptr<IConfigData>(), [&] { return m_base->Configuration().query<IConfigData>(); });
-}
 
 void CTestGroup::Initialize(const QString&, int32_t testId, int32_t id)
 {
     com::skip("CTestGroup::Initialize/Initialize.id#2", [&] { m_base->Initialize(host::plugInId(), testId, id); });
-}
-
-Ptr<ITestElement> CTestGroup::Clone()
-{
-    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
-        const Ptr<CTestGroup> copy = com::make<CTestGroup>();
-        copy->CopyFrom(Ptr<CTestGroup>(this));
-        return copy.query<ITestElement>();
-    });
-}
-
-void CTestGroup::Perform(const Ptr<ITestSetup>& testSetup)
-{
-    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
 }
 
 void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
@@ -310,27 +263,8 @@ Ptr<IXmlElement> CTestGroup::Save(const Ptr<IXmlDocument>& document, int32_t opt
     return saved && saved->HasChildNodes() ? saved : Ptr<IXmlElement>();
 }
 
-void CTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject& option)
-{
-    com::skip("CTestGroup::PrintReport", [&] {
-        if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
-    });
-}
-
-void CTestGroup::Terminate()
-{
-    com::skip("CTestGroup::Terminate", [&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = nullptr;
-}
-
 void CTestGroup::UpdateReferences()
 {
-    com::skip("CTestGroup::UpdateReferences/Limits", [&] {
-        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
-    });
-    com::skip("CTestGroup::UpdateReferences/UpdateReferences", [&] { m_base->UpdateReferences(); });
+    TestElementBase::UpdateReferences();
+    com::skip("CTestGroup::UpdateReferences", [&] { m_base->UpdateReferences(); });
 }
-
-QVariant CTestGroup::GetMeasurementList() { return com::toVariant(com::Unknown()); }

@@ -5,14 +5,12 @@
 // on the operator's command.
 
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/PlugInExport.h"
+#include "TestElementBase.h"
 #include "hostapi/ITestContainer.h"
-#include "hostapi/ITestElement.h"
 
 class IHostTestContainer;
 
-class QUORIN_PLUGIN_EXPORT CTestGroup : public com::Object<ITestElement, ITestContainer, IAutoTest> {
+class QUORIN_PLUGIN_EXPORT CTestGroup : public TestElementBase<CTestGroup, IHostTestContainer, ITestContainer> {
     QUORIN_CLASS_INTERFACE("{4B0F6E39-52D4-4C7A-8E0B-1C6F2B7D9E21}")
 public:
     static const QString& ClassName();
@@ -27,7 +25,7 @@ public:
     // The deep copy behind Clone: the base's own data, the flags, and a clone of every child.
     void CopyFrom(const Ptr<CTestGroup>& source);
     // A new empty group result.
-    void CreateResult();
+    void CreateResult() override;
     // Not applicable: every own result status 3, and the host refreshes the group.
     void MarkSkipped(const Ptr<ITestSetup>& testSetup);
     // Steps through the children on the operator's commands.
@@ -39,14 +37,6 @@ public:
     bool IsGroup() override { return true; }
     int32_t ChildCount() override;
     Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
-    bool RequireModules() override { return m_requireModules; }
-    void setRequireModules(bool value) override { m_requireModules = value; }
-    bool HasDCLimits() override { return m_hasDCLimits; }
-    void setHasDCLimits(bool value) override { m_hasDCLimits = value; }
-    bool HasTotalLimits() override { return m_hasTotalLimits; }
-    void setHasTotalLimits(bool value) override { m_hasTotalLimits = value; }
-    QString Unit() override { return m_unit; }
-    void setUnit(const QString& unit) override { m_unit = unit; }
     void RunTest(const Ptr<CAutoRunSetup>&) override {}
     void ResetResult(int32_t mode) override;
     void Initialize(int32_t testId, int32_t id, const com::Unknown& config) override;
@@ -61,39 +51,23 @@ public:
     QList<Ptr<ITestElement>> NewEnum() override;
 
     // ITestElement
+    using TestElementBase::Initialize;
+    // The plug-in's own id, whatever the base holds.
     QString PlugInID() override;
-    int32_t TestID() override;
-    int32_t ID() override;
-    void setID(int32_t id) override;
-    Ptr<ITestElement> Parent() override;
-    void setParent(const Ptr<ITestElement>& parent) override;
-    Ptr<IElementInfo> Info() override;
-    Ptr<IElementFilter> Filter() override;
-    Ptr<IResultData> Result() override;
-    Ptr<ILimitData> Limits() override;
-    Ptr<IConfigData> Configuration() override;
+    // The base is initialized with the plug-in's own id, whatever id is given.
     void Initialize(const QString& plugInId, int32_t testId, int32_t id) override;
-    Ptr<ITestElement> Clone() override;
-    // Shows the window for the group until the operator's command is not "show again"; the
-    // window this call opened is closed on every way out, errors included.
-    void Perform(const Ptr<ITestSetup>& testSetup) override;
+    // Each child is taken into the group once the definition is read.
     void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
     // Nothing when the base wrote an element without child nodes.
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override;
-    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
     bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override;
+    // The limit data's standards, then the children's references.
     void UpdateReferences() override;
-    QVariant GetMeasurementList() override;
 
 private:
-    void performInWindow(const Ptr<ITestSetup>& testSetup);
-    Ptr<ITestElement> self() { return com::Object<ITestElement, ITestContainer, IAutoTest>::self<ITestElement>(); }
+    // Shows the window for the group until the operator's command is not "show again"; the
+    // window this call opened is closed on every way out, errors included.
+    void performInWindow(const Ptr<ITestSetup>& testSetup) override;
 
-    Ptr<IHostTestContainer> m_base;
-    QString m_unit;
-    bool m_requireModules = false;
-    bool m_hasDCLimits = false;
-    bool m_hasTotalLimits = false;
     bool m_resetTheVariables = false;
 };

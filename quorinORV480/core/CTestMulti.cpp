@@ -52,41 +52,17 @@ const QString& CTestMulti::ClassName()
     return n;
 }
 
-CTestMulti::CTestMulti()
-{
-    m_base = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
-    m_base->setOwner(this);
-    m_safetyTest = com::make<COrvSafetyTest>();
-    m_cursors.doneModules = com::make<CModuleSetup>();
-}
+CTestMulti::CTestMulti() : TestElementBase(CLSID_CHostTestElement) { m_safetyTest = com::make<COrvSafetyTest>(); }
 
-CTestMulti::~CTestMulti()
-{
-    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
-    if (m_base) com::skip([&] { m_base->Terminate(); });
-}
-
-void CTestMulti::SetHostElem(const Ptr<IHostTestElement>& base)
-{
-    if (!base) return;
-    com::skip("CTestMulti::SetHostElem", [&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = base;
-    m_base->setOwner(this);
-}
+CTestMulti::~CTestMulti() = default;
 
 void CTestMulti::CopyFrom(const Ptr<CTestMulti>& source)
 {
     if (!source) return;
+    copyBaseFrom(*source);
     m_summaryMode = source->SummaryMode();
-    m_requireModules = source->m_requireModules;
-    m_hasDCLimits = source->m_hasDCLimits;
-    m_hasTotalLimits = source->m_hasTotalLimits;
-    m_unit = source->m_unit;
-    com::skip("CTestMulti::CopyFrom/Initialize",
-        [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
-    com::skip("CTestMulti::CopyFrom/Limits", [&] {
+    com::skip("CTestMulti::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip("CTestMulti::CopyFrom#2", [&] {
         if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
     });
 }
@@ -134,38 +110,6 @@ void CTestMulti::ResetLimits()
 
 // --- ITestElement ---
 
-QString CTestMulti::PlugInID() { return m_base->PlugInID(); }
-int32_t CTestMulti::TestID() { return com::valueOr("CTestMulti::TestID", 0, [&] { return m_base->TestID(); }); }
-int32_t CTestMulti::ID() { return m_base->ID(); }
-void CTestMulti::setID(int32_t id) { m_base->setID(id); }
-Ptr<ITestElement> CTestMulti::Parent() { return com::valueOr("CTestMulti::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); }); }
-void CTestMulti::setParent(const Ptr<ITestElement>& parent) { com::skip("CTestMulti::setParent", [&] { m_base->setParent(parent); }); }
-Ptr<IElementInfo> CTestMulti::Info() { return m_base->Info(); }
-Ptr<IElementFilter> CTestMulti::Filter()
-{
-    return com::valueOr("CTestMulti::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
-}
-Ptr<IResultData> CTestMulti::Result() { return m_base->Result(); }
-Ptr<ILimitData> CTestMulti::Limits() { return com::valueOr("CTestMulti::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
-Ptr<IConfigData> CTestMulti::Configuration() { return m_base->Configuration().query<IConfigData>(); }
-void CTestMulti::Initialize(const QString& plugInId, int32_t testId, int32_t id) { m_base->Initialize(plugInId, testId, id); }
-
-Ptr<ITestElement> CTestMulti::Clone()
-{
-    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
-        const Ptr<IHostTestElement> base = m_base->Clone();
-        const Ptr<CTestMulti> copy = com::make<CTestMulti>();
-        copy->SetHostElem(base);
-        copy->CopyFrom(Ptr<CTestMulti>(this));
-        return copy.query<ITestElement>();
-    });
-}
-
-void CTestMulti::Perform(const Ptr<ITestSetup>& testSetup)
-{
-    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
-}
-
 void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
@@ -185,16 +129,6 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
     });
 }
 
-void CTestMulti::Load(const Ptr<IXmlElement>& element, const HostObject& context)
-{
-    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); });
-}
-
-Ptr<IXmlElement> CTestMulti::Save(const Ptr<IXmlDocument>& document, int32_t option)
-{
-    return MElementCalls::Save(ClassName(), m_base, document, option);
-}
-
 void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
     if (!report) return;
@@ -210,34 +144,6 @@ void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& optio
     });
     if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
 }
-
-bool CTestMulti::QuerySetParent(const Ptr<ITestElement>& parent)
-{
-    bool accept = true;
-    com::skip("CTestMulti::QuerySetParent", [&] {
-        // The general test group (test ID 100) takes any test; its element ID is only its place
-        // in the sequence.
-        if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
-    });
-    return accept;
-}
-
-void CTestMulti::Terminate()
-{
-    com::skip("CTestMulti::Terminate", [&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = nullptr;
-}
-
-void CTestMulti::UpdateReferences()
-{
-    com::skip("CTestMulti::UpdateReferences", [&] {
-        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
-    });
-}
-
-QVariant CTestMulti::GetMeasurementList() { return com::toVariant(com::Unknown()); }
 
 // --- the automatic run ---
 
@@ -272,62 +178,17 @@ bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& se
     return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
 }
 
-// The readings a module needs in a both-ways patient-auxiliary walk: two per lead (the sequencer
-// measures every lead floating and earthed, the tenth as well), two for a pair of leads, none
-// for a single lead.
-int32_t bothWaysAuxLeads(int32_t leads)
-{
-    if (leads == 1) return 0;
-    if (leads == 2) return 2;
-    return leads >= 3 ? 2 * leads : leads;
-}
-
-// A new setup holding the same module objects under their own IDs.
-Ptr<CModuleSetup> sameModules(const Ptr<CModuleSetup>& source)
-{
-    const Ptr<CModuleSetup> copy = com::make<CModuleSetup>();
-    if (source)
-        for (const Ptr<CModule>& m : source->NewEnum()) copy->Add(m, m->ID());
-    return copy;
-}
-
 } // namespace
 
-// The values of one RunTest call.
-struct CTestMulti::RunCall {
-    Ptr<CAutoRunSetup> setup;
+// The values of one RunTest call: the walk's part, and the run's.
+struct CTestMulti::RunCall : MultiLeadWalk::Reading {
     MGlobalTestGuide::TestGuidePtr window;
     Ptr<_COrvVti> vti;
     Ptr<CConfigTestGroup> cfgOwner;
-    Ptr<CConfigTestGroup> cfgParent;
-    Ptr<CModuleSetup> cmsRun;
-    int32_t runModules = 0;
-    int32_t testId = 0;
     bool totalLeakage = false;
     bool allLeads = false;
-    // Per attempt: the members' rows of a module group, the rows of the reading, the walk's
-    // ordered module list.
-    Measurements colGroup;
-    Measurements colMeas;
-    Ptr<CModuleSetup> ordered;
-    bool perModule = false;
-    bool groupWalked = false;
-    int32_t passNo = 0;
     Ptr<CResultData> rd;
 };
-
-void CTestMulti::resetCursors()
-{
-    m_cursors = RunCursors();
-    m_cursors.doneModules = com::make<CModuleSetup>();
-}
-
-CTestMulti::RunCursors CTestMulti::copyOfCursors() const
-{
-    RunCursors copy = m_cursors;
-    copy.doneModules = sameModules(m_cursors.doneModules);
-    return copy;
-}
 
 void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
 {
@@ -379,7 +240,7 @@ void CTestMulti::runTest(RunCall& c)
     if (c.window->ResetTheLeadValue() || m_resetTheVariables) {
         c.window->setResetTheLeadValue(false);
         m_resetTheVariables = false;
-        resetCursors();
+        m_walk.reset();
     }
     c.cmsRun = c.window->ModuleSetupData();
     if (!c.cmsRun) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The run has no module setup"));
@@ -395,7 +256,7 @@ void CTestMulti::runTest(RunCall& c)
     do {
         // A repeat measures the same module and lead again: the walk starts from where it stood
         // before the attempt, with the attempt's collections afresh.
-        const RunCursors before = copyOfCursors();
+        const RunCursors before = m_walk.copy();
         c.colGroup.clear();
         c.colMeas.clear();
         c.ordered = nullptr;
@@ -436,8 +297,16 @@ void CTestMulti::runTest(RunCall& c)
         // under its own module and lead; a reading that did not come is filed as not measured.
         const FilingNoReading filing(*this, missed != resoutcome::Complete);
 
-        if (c.allLeads) walk(c, reading);
-        else c.perModule = false;
+        if (c.allLeads) {
+            m_walk.step(c,
+                [&](int32_t leadNo, int32_t leadCursor, int32_t modulePos, const QString& posTag, int32_t memberPos, const QString& idText,
+                    bool bothWays) {
+                    return CreateModuleMeasurements(
+                        reading, setup, leadNo, leadCursor, modulePos, 1, true, posTag, memberPos, c.ordered, idText, bothWays);
+                });
+        } else {
+            c.perModule = false;
+        }
 
         if (!c.perModule) {
             if (isSingleReadingTest(c.testId)) {
@@ -450,7 +319,7 @@ void CTestMulti::runTest(RunCall& c)
                                                                       earthedToo);
             }
         }
-        if (c.ordered) endOfPass(c);
+        if (c.ordered) m_walk.endOfPass(c);
 
         answer = CAutoRunSetup::HaltSave;
         if (c.colMeas.isEmpty()) {
@@ -495,7 +364,7 @@ void CTestMulti::runTest(RunCall& c)
             noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
             publish(c);
         } else if (answer == CAutoRunSetup::HaltRepeat) {
-            m_cursors = before;
+            m_walk.restore(before);
         }
     } while (answer == CAutoRunSetup::HaltRepeat);
 }
@@ -574,171 +443,6 @@ void CTestMulti::judgeResult(const Ptr<CResultData>& rd)
     // Rows still to come: the walk is incomplete until they are there.
     if (count < steps) rd->NoteOutcome(resoutcome::Incomplete, host::tr(kMultiIncomplete, {count, steps}));
     else if (rd->Outcome() == resoutcome::Incomplete) rd->setOutcome(resoutcome::Complete);
-}
-
-void CTestMulti::walk(RunCall& c, const Ptr<_COrvTestResult>& reading)
-{
-    c.ordered = com::make<CModuleSetup>();
-    const int32_t t = c.testId;
-    const bool includeB = testid::isPatientLeakageTest(t) || testid::isPatientAuxTest(t);
-    const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
-    const auto addClass = [&](const QString& cls) {
-        for (const Ptr<CModule>& m : selected->NewEnum())
-            if (m->Class() == cls) c.ordered->Add(m, m->ID());
-    };
-    if (includeB) addClass(QStringLiteral("B"));
-    addClass(QStringLiteral("BF"));
-    addClass(QStringLiteral("CF"));
-
-    const int32_t appliedParts = c.cfgParent->Test()->AppliedParts;
-    const int32_t count = c.ordered->Count();
-    bool taken = false;
-    bool bothWays = false;
-    RunCursors& cur = m_cursors;
-    for (int32_t i = 1; i <= count; ++i) {
-        if (MModuleUtils::gGroundPass) {
-            cur.leadCursor = 1;
-            break;
-        }
-        const Ptr<CModule> entry = c.ordered->Item(i);
-        if (i == cur.moduleCursor) {
-            cur.doneModules->Add(entry, entry->ID());
-            ++cur.moduleCursor;
-            taken = true;
-        }
-        if (const Ptr<CModule> last = cur.doneModules->Item(cur.moduleCursor - 1))
-            if (entry->ID() == last->ID() && entry->FirstLead() == last->FirstLead() && entry->code() == last->code() && cur.leadsPending
-                && cur.leadCursor != 1)
-                taken = true;
-
-        int32_t leadOffset = entry->FirstLead() - 1;
-        if (entry->IsGroup()) leadOffset = CModuleGroup::from(entry)->ModuleCollectionGroup()->item(1)->FirstLead() - 1;
-        int32_t leads = entry->Leads();
-        const QString cls = entry->Class();
-        bool perLead = true;
-
-        if (testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) {
-            bothWays = appliedParts == 2;
-            if (cls == QLatin1String("CF")) {
-                if (appliedParts == 2) leads *= 2;
-            } else {
-                // The sequencer measures each class-B module on its own (their readings meet in
-                // one class row), so each is taken up by a reading of its own.
-                perLead = false;
-            }
-        } else if (testid::isPatientAuxTest(t)) {
-            if (i < c.setup->ModuleNumber()) taken = false;
-            if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
-                if (appliedParts == 2) {
-                    leads = bothWaysAuxLeads(leads);
-                    bothWays = true;
-                } else {
-                    if (leads == 1) leads = 0;
-                    bothWays = false;
-                }
-            }
-        }
-
-        if (leads >= 2 && taken) {
-            if (entry->IsGroup()) groupLeadStep(c, entry, reading, i, leadOffset, leads, perLead, bothWays);
-            else moduleLeadStep(c, entry, reading, i, leadOffset, leads, perLead, bothWays);
-        } else if (leads == 1 && taken) {
-            c.perModule = false;
-            break;
-        }
-        if (perLead) c.perModule = true;
-        if (taken) break;
-    }
-}
-
-void CTestMulti::groupLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                               int32_t leadOffset, int32_t leads, bool perLead, bool bothWays)
-{
-    RunCursors& cur = m_cursors;
-    c.groupWalked = true;
-    const int32_t id = entry->ID();
-    const int32_t last = CModuleGroup::from(entry)->ModuleCollectionGroup()->count();
-    for (int32_t k = 1; k <= std::max(last, 1); ++k) {
-        if (cur.leadCursor >= 1 && cur.leadCursor <= leads && perLead) {
-            const int32_t earthed = bothWays && leads == 2 && cur.leadCursor == 2 ? 1 : 0;
-            c.colMeas = CreateModuleMeasurements(reading, c.setup, cur.leadCursor + leadOffset - earthed, cur.leadCursor, position, 1, true,
-                                                 QString::number(k) + QLatin1Char('@'), k, c.ordered, QString::number(id), bothWays);
-            c.colGroup << c.colMeas;
-        }
-        if (k == last) {
-            c.passNo = cur.leadCursor + 1;
-            cur.leadCursor = c.passNo;
-            if (!bothWays && leads == 2 && c.passNo == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
-            if (cur.leadCursor != leads + 1) {
-                cur.leadsPending = true;
-            } else {
-                cur.leadCursor = 1;
-                cur.leadsPending = false;
-            }
-        }
-    }
-    // As for a single module: a group whose reading is not attributed per lead needs one reading
-    // (one per pass when both ways are measured), or the next module's reading would continue it.
-    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
-        cur.leadCursor = 1;
-        cur.leadsPending = false;
-    }
-    c.colMeas = c.colGroup;
-}
-
-void CTestMulti::moduleLeadStep(RunCall& c, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                                int32_t leadOffset, int32_t leads, bool perLead, bool bothWays)
-{
-    RunCursors& cur = m_cursors;
-    const bool member = entry->InGroup();
-    int32_t id = 0;
-    if (member) {
-        id = entry->GroupID();
-        if (cur.groupPos == 0) {
-            cur.groupPos = 1;
-            cur.groupId = id;
-        } else if (cur.leadCursor == 1) {
-            if (cur.groupId == id) {
-                ++cur.groupPos;
-            } else {
-                cur.groupPos = 1;
-                cur.groupId = id;
-            }
-        }
-    }
-    if (cur.leadCursor < 1 || cur.leadCursor > leads) return;
-    if (perLead) {
-        const int32_t earthed = cur.moduleCursor == 2 && bothWays && leads == 2 && cur.leadCursor == 2 ? 1 : 0;
-        c.colMeas = CreateModuleMeasurements(reading, c.setup, cur.leadCursor + leadOffset - earthed, cur.leadCursor, position, 1, true,
-                                             member ? QString::number(cur.groupPos) + QLatin1Char('@') : QString(), 0, c.ordered,
-                                             member ? QString::number(id) : QString(), bothWays);
-    }
-    ++cur.leadCursor;
-    if (!bothWays && leads == 2 && cur.leadCursor == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
-    if (cur.leadCursor == leads + 1) {
-        cur.leadCursor = 1;
-        cur.leadsPending = false;
-    } else {
-        cur.leadsPending = true;
-    }
-    // A module whose reading is not attributed per lead needs one reading, or one per lead only
-    // when both ways are measured.
-    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
-        cur.leadCursor = 1;
-        cur.leadsPending = false;
-    }
-}
-
-void CTestMulti::endOfPass(RunCall& c)
-{
-    RunCursors& cur = m_cursors;
-    bool ends;
-    if (!testid::isPatientAuxFamily(c.testId)) ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
-    else
-        ends = cur.leadCursor == 1 && c.ordered->UsedLeads() >= 2 && c.cmsRun->Count() >= 1;
-    if (!ends) return;
-    cur.moduleCursor = 1;
-    cur.doneModules = com::make<CModuleSetup>();
 }
 
 // --- the measurement builders ---

@@ -2,13 +2,12 @@
 
 // A test that yields one reading per applied-part module, class or lead in a run (the lead tests
 // 901-999, 1301-1599, 1901-1999 and the sub-tests 1020, 1030, 1050). The sequencer calls RunTest
-// once per reading; in all-leads mode the element attributes each reading to its module and lead
-// by counting, with run cursors it keeps from one call to the next.
+// once per reading; in all-leads mode its MultiLeadWalk attributes each reading to its module and
+// lead by counting, with run cursors it keeps from one call to the next.
 
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/ITestElement.h"
+#include "MultiLeadWalk.h"
+#include "TestElementBase.h"
 
 #include <QList>
 
@@ -19,7 +18,7 @@ class CModule;
 class CModuleSetup;
 class _COrvTestResult;
 
-class QUORIN_PLUGIN_EXPORT CTestMulti : public com::Object<ITestElement, IAutoTest> {
+class QUORIN_PLUGIN_EXPORT CTestMulti : public TestElementBase<CTestMulti, IHostTestElement> {
     QUORIN_CLASS_INTERFACE("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}")
 public:
     static const QString& ClassName();
@@ -30,30 +29,21 @@ public:
     // A request to put the run cursors back to their start values at the next run.
     bool ResetTheVariables() const { return m_resetTheVariables; }
     void setResetTheVariables(bool value) { m_resetTheVariables = value; }
-    // Replaces the base (Clone hands the copy of the source's base to the new element).
-    void SetHostElem(const Ptr<IHostTestElement>& base);
     int32_t SummaryMode() const { return m_summaryMode; }
     void CopyFrom(const Ptr<CTestMulti>& source);
     // A new empty result in the test's unit and summary mode.
-    void CreateResult();
+    void CreateResult() override;
 
     // Where the walk over the run's modules and leads stands between two readings.
-    struct RunCursors {
-        int32_t leadCursor = 1;           // the lead (1-based) of the module begun last
-        Ptr<CModuleSetup> doneModules;    // the modules taken up in this pass, in order
-        bool leadsPending = false;        // the module begun last still has leads
-        int32_t moduleCursor = 1;         // position of the next module to take up
-        int32_t groupPos = 0;             // position within the module group counted in
-        int32_t groupId = 0;              // that module group's ID
-    };
-    int32_t LeadCursor() const { return m_cursors.leadCursor; }
-    Ptr<CModuleSetup> DoneModules() const { return m_cursors.doneModules; }
-    bool LeadsPending() const { return m_cursors.leadsPending; }
-    int32_t ModuleCursor() const { return m_cursors.moduleCursor; }
-    int32_t GroupPos() const { return m_cursors.groupPos; }
-    int32_t GroupID() const { return m_cursors.groupId; }
+    using RunCursors = MultiLeadWalk::Cursors;
+    int32_t LeadCursor() const { return m_walk.cursors().leadCursor; }
+    Ptr<CModuleSetup> DoneModules() const { return m_walk.cursors().doneModules; }
+    bool LeadsPending() const { return m_walk.cursors().leadsPending; }
+    int32_t ModuleCursor() const { return m_walk.cursors().moduleCursor; }
+    int32_t GroupPos() const { return m_walk.cursors().groupPos; }
+    int32_t GroupID() const { return m_walk.cursors().groupId; }
 
-    using Measurements = QList<Ptr<CMeasurement>>;
+    using Measurements = MultiLeadWalk::Measurements;
     // The one reading of 1020, 1030 and 1050: "::ST" and the suffix. Nothing when the reading was
     // not performed; an aborted reading raises the plug-in's abort error.
     Ptr<CMeasurement> CreateSingleMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup);
@@ -75,14 +65,6 @@ public:
     bool IsGroup() override { return false; }
     int32_t ChildCount() override { return 0; }
     Ptr<_COrvSafetyTest> SafetyTest() override { return m_safetyTest; }
-    bool RequireModules() override { return m_requireModules; }
-    void setRequireModules(bool value) override { m_requireModules = value; }
-    bool HasDCLimits() override { return m_hasDCLimits; }
-    void setHasDCLimits(bool value) override { m_hasDCLimits = value; }
-    bool HasTotalLimits() override { return m_hasTotalLimits; }
-    void setHasTotalLimits(bool value) override { m_hasTotalLimits = value; }
-    QString Unit() override { return m_unit; }
-    void setUnit(const QString& unit) override { m_unit = unit; }
     // One reading (more when the operator repeats it), attributed, asked about, stored and shown;
     // the result is judged once it holds as many measurements as the run needs. A reading that
     // does not come (the analyzer's error, a stop, no reading) advances the walk all the same and
@@ -94,28 +76,9 @@ public:
     void ResetLimits() override;
 
     // ITestElement
-    QString PlugInID() override;
-    int32_t TestID() override;
-    int32_t ID() override;
-    void setID(int32_t id) override;
-    Ptr<ITestElement> Parent() override;
-    void setParent(const Ptr<ITestElement>& parent) override;
-    Ptr<IElementInfo> Info() override;
-    Ptr<IElementFilter> Filter() override;
-    Ptr<IResultData> Result() override;
-    Ptr<ILimitData> Limits() override;
-    Ptr<IConfigData> Configuration() override;
-    void Initialize(const QString& plugInId, int32_t testId, int32_t id) override;
-    Ptr<ITestElement> Clone() override;
-    void Perform(const Ptr<ITestSetup>& testSetup) override;
-    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override;
+    using TestElementBase::Initialize;
     // A selected element is printed unless its result says "not performed".
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
-    bool QuerySetParent(const Ptr<ITestElement>& parent) override;
-    void Terminate() override;
-    void UpdateReferences() override;
-    QVariant GetMeasurementList() override;
 
 private:
     struct RunCall;
@@ -125,12 +88,6 @@ private:
     static bool endsTheRun(const com::Error& e);
     // The error a reply that never came raises (a silent analyzer, a port gone).
     static bool isNoReply(const com::Error& e);
-    void walk(RunCall& call, const Ptr<_COrvTestResult>& reading);
-    void groupLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                       int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
-    void moduleLeadStep(RunCall& call, const Ptr<CModule>& entry, const Ptr<_COrvTestResult>& reading, int32_t position,
-                        int32_t leadOffset, int32_t leads, bool perLead, bool bothWays);
-    void endOfPass(RunCall& call);
     bool failedAlready(const Ptr<CMeasurement>& m) const;
     // Files the attempt's rows in the result.
     void storeMeasurements(RunCall& call);
@@ -156,19 +113,11 @@ private:
         CTestMulti& m_test;
         bool m_was;
     };
-    void resetCursors();
-    RunCursors copyOfCursors() const;
-    void performInWindow(const Ptr<ITestSetup>& testSetup);
-    Ptr<ITestElement> self() { return com::Object<ITestElement, IAutoTest>::self<ITestElement>(); }
+    void performInWindow(const Ptr<ITestSetup>& testSetup) override;
 
-    Ptr<IHostTestElement> m_base;
     Ptr<_COrvSafetyTest> m_safetyTest;
-    QString m_unit;
-    bool m_requireModules = false;
-    bool m_hasDCLimits = false;
-    bool m_hasTotalLimits = false;
     int32_t m_summaryMode = 1;
-    RunCursors m_cursors;
+    MultiLeadWalk m_walk;
     bool m_resetTheVariables = false;
     bool m_fileNoReading = false;
 };

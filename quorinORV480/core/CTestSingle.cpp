@@ -56,18 +56,9 @@ const QString& CTestSingle::ClassName()
     return n;
 }
 
-CTestSingle::CTestSingle()
-{
-    m_base = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
-    m_base->setOwner(this);
-    m_safetyTest = com::make<COrvSafetyTest>();
-}
+CTestSingle::CTestSingle() : TestElementBase(CLSID_CHostTestElement) { m_safetyTest = com::make<COrvSafetyTest>(); }
 
-CTestSingle::~CTestSingle()
-{
-    // Destructors also run at shutdown, when the trace may already be gone: this one stays quiet.
-    if (m_base) com::skip([&] { m_base->Terminate(); });
-}
+CTestSingle::~CTestSingle() = default;
 
 // --- IAutoTest ---
 
@@ -118,21 +109,9 @@ void CTestSingle::ResetResult(int32_t mode)
 void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
 {
     if (!source) return;
-    com::skip("CTestSingle::CopyFrom/Terminate", [&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = nullptr;
-    com::skip("CTestSingle::CopyFrom/Clone", [&] {
-        m_base = source->m_base->Clone();
-        m_base->setOwner(this);
-    });
-    m_requireModules = source->m_requireModules;
-    m_hasDCLimits = source->m_hasDCLimits;
-    m_hasTotalLimits = source->m_hasTotalLimits;
-    m_unit = source->m_unit;
-    com::skip("CTestSingle::CopyFrom/Initialize",
-        [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
-    com::skip("CTestSingle::CopyFrom/Configuration", [&] {
+    copyBaseFrom(*source);
+    com::skip("CTestSingle::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip("CTestSingle::CopyFrom#2", [&] {
         const HostObject config = m_base->Configuration();
         if (m_base->TestID() != 2100) {
             if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) cfg->setOwner(self());
@@ -343,91 +322,11 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
 
 // --- ITestElement ---
 
-QString CTestSingle::PlugInID() { return m_base->PlugInID(); }
-int32_t CTestSingle::TestID() { return m_base->TestID(); }
-int32_t CTestSingle::ID() { return m_base->ID(); }
-void CTestSingle::setID(int32_t id) { m_base->setID(id); }
-Ptr<ITestElement> CTestSingle::Parent()
-{
-    return com::valueOr("CTestSingle::Parent", Ptr<ITestElement>(), [&] { return m_base->Parent(); });
-}
-void CTestSingle::setParent(const Ptr<ITestElement>& parent) { m_base->setParent(parent); }
-Ptr<IElementInfo> CTestSingle::Info() { return m_base->Info(); }
-Ptr<IElementFilter> CTestSingle::Filter()
-{
-    return com::valueOr("CTestSingle::Filter", Ptr<IElementFilter>(), [&] { return m_base->Filter(); });
-}
-Ptr<IResultData> CTestSingle::Result() { return m_base->Result(); }
-Ptr<ILimitData> CTestSingle::Limits() { return com::valueOr("CTestSingle::Limits", Ptr<ILimitData>(), [&] { return m_base->Limits(); }); }
-Ptr<IConfigData> CTestSingle::Configuration() { return m_base->Configuration().query<IConfigData>(); }
-
-void CTestSingle::Initialize(const QString& plugInId, int32_t testId, int32_t id)
-{
-    com::skip("CTestSingle::Initialize/Initialize.id#2", [&] { m_base->Initialize(plugInId, testId, id); });
-}
-
-Ptr<ITestElement> CTestSingle::Clone()
-{
-    return host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] {
-        const Ptr<CTestSingle> copy = com::make<CTestSingle>();
-        copy->CopyFrom(Ptr<CTestSingle>(this));
-        return copy.query<ITestElement>();
-    });
-}
-
-void CTestSingle::Perform(const Ptr<ITestSetup>& testSetup)
-{
-    host::hostCall(ClassName(), std::function<bool(int32_t)>(), [&] { performInWindow(testSetup); });
-}
-
 void CTestSingle::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
     if (!m_base->Result()) CreateResult();
     MElementCalls::PerformInTestGuide(self(), testSetup, [&](int32_t mode) { ResetResult(mode); });
-}
-
-void CTestSingle::Load(const Ptr<IXmlElement>& element, const HostObject& context)
-{
-    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); });
-}
-
-Ptr<IXmlElement> CTestSingle::Save(const Ptr<IXmlDocument>& document, int32_t option)
-{
-    return MElementCalls::Save(ClassName(), m_base, document, option);
-}
-
-void CTestSingle::PrintReport(const Ptr<IReport>& report, const HostObject& option)
-{
-    com::skip("CTestSingle::PrintReport", [&] {
-        if (report && m_base->Filter()->Selected()) m_base->PrintReport(report, option);
-    });
-}
-
-bool CTestSingle::QuerySetParent(const Ptr<ITestElement>& parent)
-{
-    bool accept = true;
-    com::skip("CTestSingle::QuerySetParent", [&] {
-        // The general test group (test ID 100) takes any test; its element ID is only its place
-        // in the sequence.
-        if (parent->PlugInID() == host::plugInId() && parent->TestID() != 100) accept = parent->TestID() / 100 == m_base->TestID() / 100;
-    });
-    return accept;
-}
-
-void CTestSingle::Terminate()
-{
-    com::skip("CTestSingle::Terminate", [&] {
-        if (m_base) m_base->Terminate();
-    });
-    m_base = nullptr;
-}
-
-void CTestSingle::UpdateReferences()
-{
-    com::skip("CTestSingle::UpdateReferences", [&] {
-        if (const Ptr<ILimitData> limits = m_base->Limits()) limits->Standards()->UpdateReferences(self());
-    });
 }
 
 QVariant CTestSingle::GetMeasurementList()

@@ -5,15 +5,13 @@
 // say so, and keeps the accepted measurements in its result.
 
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/ITestElement.h"
+#include "TestElementBase.h"
 
 class IHostTestElement;
 class CMeasurement;
 class _COrvTestResult;
 
-class QUORIN_PLUGIN_EXPORT CTestSingle : public com::Object<ITestElement, IAutoTest> {
+class QUORIN_PLUGIN_EXPORT CTestSingle : public TestElementBase<CTestSingle, IHostTestElement> {
     QUORIN_CLASS_INTERFACE("{F5CD92CC-5CC3-468D-8C7D-53FCFDFA03A9}")
 public:
     static const QString& ClassName();
@@ -23,7 +21,7 @@ public:
 
     void CopyFrom(const Ptr<CTestSingle>& source);
     // A new empty result in the test's unit.
-    void CreateResult();
+    void CreateResult() override;
     // One reading as a judged measurement: point 0 an ordinary reading, 1, 2, ... the points of a
     // protective-earth series. Nothing when the reading was not performed; an aborted reading
     // raises the plug-in's abort error.
@@ -42,14 +40,6 @@ public:
     bool IsGroup() override { return false; }
     int32_t ChildCount() override { return 0; }
     Ptr<_COrvSafetyTest> SafetyTest() override { return m_safetyTest; }
-    bool RequireModules() override { return m_requireModules; }
-    void setRequireModules(bool value) override { m_requireModules = value; }
-    bool HasDCLimits() override { return m_hasDCLimits; }
-    void setHasDCLimits(bool value) override { m_hasDCLimits = value; }
-    bool HasTotalLimits() override { return m_hasTotalLimits; }
-    void setHasTotalLimits(bool value) override { m_hasTotalLimits = value; }
-    QString Unit() override { return m_unit; }
-    void setUnit(const QString& unit) override { m_unit = unit; }
     // Measures until the operator accepts, discards or stops; a repeat round without a reading
     // ends as a stop, so a session that gives nothing never makes the loop run on. Whatever ends
     // a round without a kept reading (no reading, a discarded one, an analyzer error, a stop)
@@ -61,39 +51,13 @@ public:
     void ResetLimits() override;
 
     // ITestElement
-    QString PlugInID() override;
-    int32_t TestID() override;
-    int32_t ID() override;
-    void setID(int32_t id) override;
-    Ptr<ITestElement> Parent() override;
-    void setParent(const Ptr<ITestElement>& parent) override;
-    Ptr<IElementInfo> Info() override;
-    Ptr<IElementFilter> Filter() override;
-    Ptr<IResultData> Result() override;
-    Ptr<ILimitData> Limits() override;
-    Ptr<IConfigData> Configuration() override;
-    void Initialize(const QString& plugInId, int32_t testId, int32_t id) override;
-    Ptr<ITestElement> Clone() override;
-    void Perform(const Ptr<ITestSetup>& testSetup) override;
-    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override;
-    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
-    // A plug-in parent must be of the same hundred, unless it is the element with ID 100.
-    bool QuerySetParent(const Ptr<ITestElement>& parent) override;
-    void Terminate() override;
-    void UpdateReferences() override;
+    using TestElementBase::Initialize;
     QVariant GetMeasurementList() override;
 
 private:
     void runTest(const Ptr<CAutoRunSetup>& setup);
-    void performInWindow(const Ptr<ITestSetup>& testSetup);
-    Ptr<ITestElement> self() { return com::Object<ITestElement, IAutoTest>::self<ITestElement>(); }
+    void performInWindow(const Ptr<ITestSetup>& testSetup) override;
 
-    Ptr<IHostTestElement> m_base;
     Ptr<_COrvSafetyTest> m_safetyTest;
-    QString m_unit;
-    bool m_requireModules = false;
-    bool m_hasDCLimits = false;
-    bool m_hasTotalLimits = false;
     bool m_multiplePE = false;
 };

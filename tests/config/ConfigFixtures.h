@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FakeTestElement.h"
+
 // Stand-ins of the configuration model's tests: a plug-in object with settable settings and
-// template standards, and test elements that answer both ITestElement and IAutoTest (and, for a
-// single test, the CTestSingle class identity).
+// template standards, and the shared test element (which answers both ITestElement and IAutoTest;
+// here also, for a single test, the CTestSingle class identity).
 
 #include "ModuleFixtures.h"
 #include "hostapi/IElementFilter.h"
@@ -65,88 +67,20 @@ private:
     Ptr<ConfigPlugIn> m_plugIn;
 };
 
-// A test element of any test ID: stored fields only.
-class TestElement : public com::Object<ITestElement, IAutoTest> {
+// The shared test element of any test ID, with a configuration, under a parent (which need not
+// hold it); with single set it answers as a CTestSingle.
+class TestElement : public testelement::FakeTestElement {
 public:
-    QString plugInId = QStringLiteral("ORV480");
-    int32_t testId = 0;
-    int32_t id = 1;
-    bool single = false;  // answers as a CTestSingle
-    bool group = false; // answers as a test group (IAutoTest.IsGroup)
-    bool requireModules = false;
-    bool hasTotalLimits = false;
-    QString unit = QStringLiteral("mA");
-    Ptr<ITestElement> parent;
-    Ptr<IConfigData> configuration;
-    Ptr<ILimitData> limits;
-    int unitReads = 0;
-    int requireModulesReads = 0;
+    bool single = false;
 
     static Ptr<TestElement> make(int32_t testId, const Ptr<IConfigData>& config = {}, const Ptr<ITestElement>& parent = {})
     {
         auto e = com::make<TestElement>();
-        e->testId = testId;
-        e->configuration = config;
-        e->parent = parent;
+        e->Initialize(QStringLiteral("ORV480"), testId, 1);
+        e->setConfiguration(config);
+        e->setParent(parent);
         return e;
     }
-
-    // ITestElement
-    QString PlugInID() override { return plugInId; }
-    int32_t TestID() override { return testId; }
-    int32_t ID() override { return id; }
-    void setID(int32_t v) override { id = v; }
-    Ptr<ITestElement> Parent() override { return parent; }
-    void setParent(const Ptr<ITestElement>& p) override { parent = p; }
-    Ptr<IElementInfo> Info() override { return {}; }
-    Ptr<IElementFilter> Filter() override { return {}; }
-    Ptr<IResultData> Result() override { return {}; }
-    Ptr<ILimitData> Limits() override { return limits; }
-    Ptr<IConfigData> Configuration() override { return configuration; }
-    void Initialize(const QString&, int32_t t, int32_t i) override
-    {
-        testId = t;
-        id = i;
-    }
-    Ptr<ITestElement> Clone() override { return {}; }
-    void Perform(const Ptr<ITestSetup>&) override {}
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&, int32_t) override { return {}; }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
-    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override
-    {
-        parent = nullptr;
-        configuration = nullptr;
-        limits = nullptr;
-    }
-    void UpdateReferences() override {}
-    QVariant GetMeasurementList() override { return {}; }
-
-    // IAutoTest
-    bool IsGroup() override { return group; }
-    int32_t ChildCount() override { return 0; }
-    Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
-    bool RequireModules() override
-    {
-        ++requireModulesReads;
-        return requireModules;
-    }
-    void setRequireModules(bool v) override { requireModules = v; }
-    bool HasDCLimits() override { return false; }
-    void setHasDCLimits(bool) override {}
-    bool HasTotalLimits() override { return hasTotalLimits; }
-    void setHasTotalLimits(bool v) override { hasTotalLimits = v; }
-    QString Unit() override
-    {
-        ++unitReads;
-        return unit;
-    }
-    void setUnit(const QString& u) override { unit = u; }
-    void RunTest(const Ptr<CAutoRunSetup>&) override {}
-    void ResetResult(int32_t) override {}
-    void Initialize(int32_t, int32_t, const com::Unknown&) override {}
-    void ResetLimits() override {}
 
 protected:
     void* queryOther(const com::Guid& iid) override

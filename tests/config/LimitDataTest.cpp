@@ -54,7 +54,7 @@ protected:
     {
         test->requireModules = true;
         limits->Initialize(test, true);
-        test->limits = limits;
+        test->setLimits(limits);
     }
     void TearDown() override
     {
@@ -380,7 +380,7 @@ TEST_F(LimitData, RefreshRebuildsGroupsAlwaysAndSubTestsOnlyWhenForced)
     limits->RefreshLimitView(test, test, force);
     EXPECT_EQ(limits->View()->RowKey(1), QStringLiteral("::B_AC"));
     EXPECT_EQ(limits->View()->RowCount(), 3);
-    group->limits = nullptr;
+    group->setLimits(nullptr);
 }
 
 } // namespace

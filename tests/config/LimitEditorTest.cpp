@@ -52,7 +52,7 @@ protected:
         test->unit = QStringLiteral("mA");
         limits = com::make<CLimitData>();
         limits->Initialize(test, true);
-        test->limits = limits;
+        test->setLimits(limits);
         limits->CreateStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 62353"));
         limits->CreateStandard(QStringLiteral("Quorin"), QStringLiteral("IEC 60601"));
     }
@@ -93,7 +93,7 @@ TEST_F(LimitEditor, TheEditorDoesNotKeepItsLimitDataAlive)
     EXPECT_EQ(view->LimitData().get(), static_cast<ILimitData*>(limits.get()));
     EXPECT_EQ(view->RowCount() > 0, true);
 
-    test->limits = nullptr;
+    test->setLimits(nullptr);
     limits = nullptr;
     EXPECT_FALSE(view->LimitData()) << "the limit data was not freed: its editor still holds it";
     // An editor that outlived its data (a dialog still showing it) stays usable.

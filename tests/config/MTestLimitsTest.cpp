@@ -101,18 +101,18 @@ protected:
         };
         switch (c.options) {
         case Options::None: break;
-        case Options::OwnGroup: e->configuration = groupConfig(); break;
+        case Options::OwnGroup: e->setConfiguration(groupConfig()); break;
         case Options::OwnResistance: {
             auto r = com::make<CConfigResistance>();
             r->Test()->MeasType = c.measType;
-            e->configuration = r;
+            e->setConfiguration(r);
             break;
         }
         case Options::ParentGroup:
         case Options::ForeignParent: {
             auto p = TestElement::make(c.testId / 100 * 100, groupConfig());
-            if (c.options == Options::ForeignParent) p->plugInId = QStringLiteral("OTHER");
-            e->parent = p;
+            if (c.options == Options::ForeignParent) p->setPlugInId(QStringLiteral("OTHER"));
+            e->setParent(p);
             break;
         }
         }
@@ -214,7 +214,7 @@ TEST_F(LimitKeysEdges, ConfigurationOfAnotherKindFailsToTheCaller)
         const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
         try {
             MTestLimits::AddStandardLimitItems(s, e, e);
-            ADD_FAILURE() << "test " << e->testId << " took a configuration of another kind";
+            ADD_FAILURE() << "test " << e->TestID() << " took a configuration of another kind";
         } catch (const com::Error& err) {
             EXPECT_EQ(err.number(), com::vberr::TypeMismatch);
         }
@@ -373,7 +373,7 @@ TEST_F(LimitKeysEdges, EveryCatalogueTestGetsMatchingKeysAndRows)
                             e = endsIn00 ? TestElement::make(id, g) : TestElement::make(id, {}, TestElement::make(id / 100 * 100, g));
                             e->requireModules = path == 2;
                         }
-                        if (id == 2100) e->configuration = com::make<CConfigECG>();
+                        if (id == 2100) e->setConfiguration(com::make<CConfigECG>());
                         e->hasTotalLimits = totals;
                         const QString where = QStringLiteral("test %1 path %2 nomenclature %3 type %4 totals %5")
                                                   .arg(id).arg(path).arg(nomenclature).arg(measType).arg(totals);

@@ -337,7 +337,7 @@ TEST_F(TestGroupDialog, ANewMeasurementTypeRefreshesTheLimitsOfTheGroupAndItsOwn
     for (const Ptr<Element>& e : {group, test, sub, subTest}) {
         auto l = com::make<CLimitData>();
         l->Initialize(e.query<ITestElement>(), true);
-        e->limits = l;
+        e->setLimits(l);
         limits.push_back(l);
     }
     auto d = open(group);

@@ -1,3 +1,4 @@
+#include "FakeTestElement.h"
 #include "HostServicesTest.h"
 
 #include "host/services/CElementTitle.h"
@@ -289,40 +290,19 @@ private:
     QString m_name;
 };
 
-class FakeElement : public com::Object<ITestElement> {
-public:
-    explicit FakeElement(Ptr<IElementInfo> info) : m_info(std::move(info)) {}
-    QString PlugInID() override { return QStringLiteral("ORV480"); }
-    int32_t TestID() override { return 400; }
-    int32_t ID() override { return 1; }
-    void setID(int32_t) override {}
-    Ptr<ITestElement> Parent() override { return {}; }
-    void setParent(const Ptr<ITestElement>&) override {}
-    Ptr<IElementInfo> Info() override { return m_info; }
-    Ptr<IElementFilter> Filter() override { return {}; }
-    Ptr<IResultData> Result() override { return {}; }
-    Ptr<ILimitData> Limits() override { return {}; }
-    Ptr<IConfigData> Configuration() override { return {}; }
-    void Initialize(const QString&, int32_t, int32_t) override {}
-    Ptr<ITestElement> Clone() override { return {}; }
-    void Perform(const Ptr<ITestSetup>&) override {}
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&, int32_t) override { return {}; }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
-    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override {}
-    void UpdateReferences() override {}
-    QVariant GetMeasurementList() override { return {}; }
-
-private:
-    Ptr<IElementInfo> m_info;
-};
+// The shared test element under that name.
+Ptr<ITestElement> namedElement(const QString& name)
+{
+    const Ptr<testelement::FakeTestElement> e = testelement::FakeTestElement::make(400);
+    e->Info()->setName(name);
+    return e;
+}
 
 TEST_F(HostServicesTest, SequenceElementsIsWhatTheHostProgramSet)
 {
     EXPECT_FALSE(host::languageService()->SequenceElements().has_value());
-    const Ptr<ITestElement> a = com::make<FakeElement>(com::make<FakeInfo>(QStringLiteral("a")));
-    const Ptr<ITestElement> b = com::make<FakeElement>(com::make<FakeInfo>(QStringLiteral("b")));
+    const Ptr<ITestElement> a = namedElement(QStringLiteral("a"));
+    const Ptr<ITestElement> b = namedElement(QStringLiteral("b"));
     CHostServices::setCurrentSequence(QList<Ptr<ITestElement>>{a, b});
     const auto sequence = host::languageService()->SequenceElements();
     ASSERT_TRUE(sequence.has_value());
@@ -339,12 +319,19 @@ TEST_F(HostServicesTest, SequenceElementsIsWhatTheHostProgramSet)
 
 TEST_F(HostServicesTest, ElementTitleIsTheElementsNameOrTheProvidersCaption)
 {
-    const Ptr<ITestElement> named = com::make<FakeElement>(com::make<FakeInfo>(QStringLiteral("Earth leakage")));
-    const Ptr<ITestElement> bare = com::make<FakeElement>(nullptr);
+    const Ptr<ITestElement> named = namedElement(QStringLiteral("Earth leakage"));
+    const Ptr<ITestElement> bare = namedElement(QString());
+    // A terminated element has no info left.
+    const Ptr<ITestElement> terminated = namedElement(QStringLiteral("gone"));
+    terminated->Terminate();
     QString caption = QStringLiteral("old");
     EXPECT_TRUE(host::elementTitle()->Title(named, caption));
     EXPECT_EQ(caption, QStringLiteral("Earth leakage"));
     EXPECT_FALSE(host::elementTitle()->Title(bare, caption));
+    EXPECT_EQ(caption, QString());
+    caption = QStringLiteral("old");
+    ASSERT_FALSE(terminated->Info());
+    EXPECT_FALSE(host::elementTitle()->Title(terminated, caption));
     EXPECT_EQ(caption, QString());
     EXPECT_FALSE(host::elementTitle()->Title(nullptr, caption));
 

@@ -27,7 +27,7 @@ protected:
     modfix::ScopedHostFakes fakes;
     Ptr<GroupNode> group = groupNode(900, 1);
     Ptr<CResultTestGroup> result = com::make<CResultTestGroup>();
-    void SetUp() override { group->result = result; }
+    void SetUp() override { group->setResult(result); }
     void TearDown() override
     {
         MGlobalVTI::SetVti(nullptr);
@@ -47,8 +47,8 @@ protected:
 
     Ptr<Node> child(int32_t testId, const Ptr<IResultData>& r, bool selected = true)
     {
-        const Ptr<Node> n = node(testId, int32_t(group->children.size()) + 2, r);
-        n->filter->setSelected(selected);
+        const Ptr<Node> n = node(testId, group->Count() + 2, r);
+        n->Filter()->setSelected(selected);
         adopt(group, n);
         return n;
     }
@@ -87,7 +87,7 @@ TEST_F(GroupResult, StatusRollsUpFromTheChildren)
         release(group);
         group = groupNode(c.groupTestId, 1);
         result = com::make<CResultTestGroup>();
-        group->result = result;
+        group->setResult(result);
         stopSession(c.stopped);
         // A test that was not performed holds no reading.
         for (const auto& [testId, status, selected] : c.children)
@@ -121,7 +121,7 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
         release(group);
         group = groupNode(c.groupTestId, 1);
         result = com::make<CResultTestGroup>();
-        group->result = result;
+        group->setResult(result);
         child(910, resultOf(1, {{QStringLiteral("::1::BF"), 0.2}}));
         const Ptr<CResultData> ran = com::make<CResultData>();
         const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 0);
@@ -138,7 +138,7 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
     // A group below a group: the parent is held up as well and not taken as never run.
     const Ptr<GroupNode> parent = groupNode(100, 50);
     const Ptr<CResultTestGroup> parentResult = com::make<CResultTestGroup>();
-    parent->result = parentResult;
+    parent->setResult(parentResult);
     adopt(parent, group);
     parentResult->Evaluate(parent.query<ITestElement>(), selection({QStringLiteral("IEC 62353")}));
     EXPECT_EQ(parentResult->Status(), 0);
@@ -189,13 +189,13 @@ TEST_F(GroupResult, SummaryIsTheLargestChildValueWithItsKey)
     // A parent group takes the child group's summary under "::ST".
     const Ptr<GroupNode> parent = groupNode(100, 50);
     const Ptr<CResultTestGroup> parentResult = com::make<CResultTestGroup>();
-    parent->result = parentResult;
+    parent->setResult(parentResult);
     adopt(parent, group);
     parentResult->Evaluate(parent.query<ITestElement>(), selection({QStringLiteral("IEC 62353")}));
     ASSERT_TRUE(parentResult->Summary());
     EXPECT_EQ(parentResult->Summary()->key(), QStringLiteral("::ST"));
     EXPECT_EQ(parentResult->Summary()->value(), QVariant(0.30));
-    parent->children.clear();
+    parent->Remove(group.query<ITestElement>());
     parent->Terminate();
 }
 
@@ -212,7 +212,7 @@ TEST_F(GroupResult, SummaryModesAndTies)
         group = groupNode(900, 1);
         result = com::make<CResultTestGroup>();
         result->setSummaryMode(c.mode);
-        group->result = result;
+        group->setResult(result);
         child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.5}, {QStringLiteral("::2::BF"), 0.1}}));
         // the same extremes again: equal values are not taken
         child(920, resultOf(1, {{QStringLiteral("::5::B"), 0.5}, {QStringLiteral("::6::BF"), 0.1}}));
@@ -238,7 +238,7 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
     release(group);
     group = groupNode(900, 1);
     result = com::make<CResultTestGroup>();
-    group->result = result;
+    group->setResult(result);
     child(910, resultOf(1));
     evaluate();
     EXPECT_EQ(result->Status(), 1);
@@ -248,7 +248,7 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
     release(group);
     group = groupNode(900, 1);
     result = com::make<CResultTestGroup>();
-    group->result = result;
+    group->setResult(result);
     child(910, resultOf(3, {{QStringLiteral("::1::B"), 0.5}}));
     evaluate();
     EXPECT_EQ(result->Status(), 3);
@@ -257,7 +257,7 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
 
 TEST_F(GroupResult, SummaryIsJudgedWithTheGroupsLimits)
 {
-    group->limits = twoStandards();   // IEC 62353 ::CF_AC upper 10
+    group->setLimits(twoStandards()); // IEC 62353 ::CF_AC upper 10
     child(910, resultOf(1, {{QStringLiteral("::1::CF_AC"), 12.0}}));
     evaluate();
     ASSERT_TRUE(result->Summary());
@@ -265,7 +265,7 @@ TEST_F(GroupResult, SummaryIsJudgedWithTheGroupsLimits)
     EXPECT_EQ(result->Status(), 2);
 
     // a summary that cannot be judged leaves the group not passed
-    group->limits = com::make<BrokenLimits>();
+    group->setLimits(com::make<BrokenLimits>());
     result->Reset();
     evaluate();
     EXPECT_EQ(result->Summary()->Status(), 0);

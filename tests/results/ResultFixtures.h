@@ -86,123 +86,37 @@ inline Ptr<IStandards> selection(const QStringList& names)
     return s;
 }
 
-// The children part of a group element.
-class ChildrenPart : public ITestContainer {
+// The shared test element as the result tests use it: it runs per module and reads in uA; a
+// group node is a group.
+class Node : public testelement::FakeTestElement {
 public:
-    QList<Ptr<ITestElement>> children;
-    int32_t Count() override { return int32_t(children.size()); }
-    Ptr<ITestElement> Item(int32_t index) override { return children.value(index - 1); }
-    void Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>&, int32_t) override { children << element; }
-    Ptr<ITestElement> FindElement(int32_t) override { return {}; }
-    void Remove(const Ptr<ITestElement>&) override {}
-    QList<Ptr<ITestElement>> NewEnum() override { return children; }
+    Node()
+    {
+        requireModules = true;
+        unit = QStringLiteral("uA");
+    }
 };
 
-// A test element of the plug-in with the host's info and filter objects, a result, limit data and
-// a configuration; with ChildrenPart a group that holds children.
-template <class... Extra>
-class NodeT : public com::Object<ITestElement, IAutoTest, Extra...> {
-public:
-    int32_t testId = 0;
-    int32_t id = 0;
-    QString plugInId = QStringLiteral("ORV480");
-    Ptr<ITestElement> parent;
-    Ptr<IElementInfo> info;
-    Ptr<IElementFilter> filter;
-    Ptr<IResultData> result;
-    Ptr<ILimitData> limits;
-    Ptr<IConfigData> configuration;
-
-    NodeT()
-    {
-        hostobjects::load();
-        info = com::createObject<IElementInfo>(CLSID_CElementInfo);
-        filter = com::createObject<IElementFilter>(CLSID_CElementFilter);
-        filter->setSelected(true);
-    }
-    QString PlugInID() override { return plugInId; }
-    int32_t TestID() override { return testId; }
-    int32_t ID() override { return id; }
-    void setID(int32_t v) override { id = v; }
-    Ptr<ITestElement> Parent() override { return parent; }
-    void setParent(const Ptr<ITestElement>& p) override { parent = p; }
-    Ptr<IElementInfo> Info() override { return info; }
-    Ptr<IElementFilter> Filter() override { return filter; }
-    Ptr<IResultData> Result() override { return result; }
-    Ptr<ILimitData> Limits() override { return limits; }
-    Ptr<IConfigData> Configuration() override { return configuration; }
-    void Initialize(const QString&, int32_t t, int32_t i) override
-    {
-        testId = t;
-        id = i;
-    }
-    Ptr<ITestElement> Clone() override { return {}; }
-    void Perform(const Ptr<ITestSetup>&) override {}
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&, int32_t) override { return {}; }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
-    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override
-    {
-        parent = nullptr;
-        configuration = nullptr;
-        limits = nullptr;
-        result = nullptr;
-        if constexpr (sizeof...(Extra) > 0) this->children.clear();
-    }
-    void UpdateReferences() override {}
-    QVariant GetMeasurementList() override { return {}; }
-
-    bool IsGroup() override { return sizeof...(Extra) > 0; }
-    int32_t ChildCount() override { return 0; }
-    Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
-    bool RequireModules() override { return true; }
-    void setRequireModules(bool) override {}
-    bool HasDCLimits() override { return false; }
-    void setHasDCLimits(bool) override {}
-    bool HasTotalLimits() override { return false; }
-    void setHasTotalLimits(bool) override {}
-    QString Unit() override { return QStringLiteral("uA"); }
-    void setUnit(const QString&) override {}
-    void RunTest(const Ptr<CAutoRunSetup>&) override {}
-    void ResetResult(int32_t) override {}
-    void Initialize(int32_t, int32_t, const com::Unknown&) override {}
-    void ResetLimits() override {}
-};
-
-using Node = NodeT<>;
-using GroupNode = NodeT<ChildrenPart>;
+using GroupNode = Node;
 
 inline Ptr<Node> node(int32_t testId, int32_t id, const Ptr<IResultData>& result = {})
 {
     const Ptr<Node> n = com::make<Node>();
-    n->testId = testId;
-    n->id = id;
-    n->result = result;
+    n->Initialize(QStringLiteral("ORV480"), testId, id);
+    n->setResult(result);
     return n;
 }
 
 inline Ptr<GroupNode> groupNode(int32_t testId, int32_t id)
 {
-    const Ptr<GroupNode> g = com::make<GroupNode>();
-    g->testId = testId;
-    g->id = id;
+    const Ptr<GroupNode> g = node(testId, id);
+    g->group = true;
     return g;
 }
 
-template <class G, class C>
-void adopt(const Ptr<G>& group, const Ptr<C>& child)
-{
-    child->parent = group.template query<ITestElement>();
-    group->children << child.template query<ITestElement>();
-}
+template <class G, class C> void adopt(const Ptr<G>& group, const Ptr<C>& child) { group->adopt(child.template query<ITestElement>()); }
 
 // Breaks the parent links of a tree so that it is released.
-template <class G>
-void release(const Ptr<G>& group)
-{
-    for (const Ptr<ITestElement>& c : group->children) c->Terminate();
-    group->Terminate();
-}
+template <class G> void release(const Ptr<G>& group) { group->Terminate(); }
 
 } // namespace resfix

@@ -57,9 +57,9 @@ QList<Ptr<Node>> earthTests(XResultView& view, int rows, const Ptr<CLimitData>& 
     tests.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         const Ptr<Node> t = node(400, i + 1, com::make<CResultData>());
-        t->info->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
-        t->limits = limits;
-        if (withReading) t->result.query<CResultData>()->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.5));
+        t->Info()->SetTypeParameter(QStringLiteral("Earth"), QStringLiteral("Point %1").arg(i));
+        t->setLimits(limits);
+        if (withReading) t->Result().query<CResultData>()->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.5));
         tests << t;
         view.AddResult(t.query<ITestElement>());
     }
@@ -78,7 +78,7 @@ PerItem viewPerReading(int rows)
     const Clock clock;
     for (int k = 0; k < kReadings; ++k) {
         const Ptr<Node>& t = tests[(k * 7919) % rows];
-        const Ptr<CResultData> r = t->result.query<CResultData>();
+        const Ptr<CResultData> r = t->Result().query<CResultData>();
         r->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.001 * k, k % 3 == 0 ? 2 : 1));
         view.AddResult(t.query<ITestElement>());
         QCoreApplication::processEvents();

@@ -66,20 +66,22 @@ protected:
 
     void SetUp() override
     {
-        group->configuration = config;
-        group->info->setName(QStringLiteral("Patient leakage"));
-        group->info->SetTypeParameter(QStringLiteral("Patient leakage"), QString());
+        group->setConfiguration(config);
+        group->Info()->setName(QStringLiteral("Patient leakage"));
+        group->Info()->SetTypeParameter(QStringLiteral("Patient leakage"), QString());
         makeTest(1320);
     }
     void TearDown() override { release(group); }
 
     void makeTest(int32_t testId)
     {
-        if (test) test->Terminate();
-        group->children.clear();
-        group->testId = testId / 100 * 100;
+        if (test) {
+            group->Remove(test.query<ITestElement>());
+            test->Terminate();
+        }
+        group->Initialize(group->PlugInID(), testId / 100 * 100, group->ID());
         test = node(testId, 11, result);
-        test->info->SetTypeParameter(QStringLiteral("Patient leakage"), QStringLiteral("Normal condition"));
+        test->Info()->SetTypeParameter(QStringLiteral("Patient leakage"), QStringLiteral("Normal condition"));
         adopt(group, test);
     }
     void add(const QString& key, const QVariant& value, int32_t status = 1, const QString& flags = {})
@@ -122,8 +124,8 @@ TEST_F(ResultView, RowsAreFoundByKeyAndAddedOnce)
     EXPECT_EQ(view.model()->row(4).cells[ResultListModel::VAL], QStringLiteral(" "));
 
     // A test of another type than its group: its type and parameter, sub-rows three blanks in.
-    test->info->SetTypeParameter(QStringLiteral("Leakage"), QStringLiteral("SFC"));
-    test->id = 12;
+    test->Info()->SetTypeParameter(QStringLiteral("Leakage"), QStringLiteral("SFC"));
+    test->setID(12);
     view.AddTestElement(e, QString(), QString(), QString(), false, false, 0);
     view.AddTestElement(e, QStringLiteral("1"), QStringLiteral("ECG"), QString(), false, false, 0);
     EXPECT_EQ(rows().mid(5), QStringList({"::12|Leakage - SFC", "::12@1|   ECG"}));
@@ -131,7 +133,7 @@ TEST_F(ResultView, RowsAreFoundByKeyAndAddedOnce)
 
 TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
 {
-    test->limits = twoStandards();   // IEC 62353: ::CF_AC upper 10; IEC 60601: ::CF_AC 50/1
+    test->setLimits(twoStandards()); // IEC 62353: ::CF_AC upper 10; IEC 60601: ::CF_AC 50/1
     view.Initialize(setupOf({{3, 1, "ECG"}}));
     view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
     const Ptr<ITestElement> e = test.query<ITestElement>();
@@ -169,7 +171,7 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
     view.SelectStandard(kQuorin, QStringLiteral("VDE 751.1"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral(" "));
     // Without limit data the limit cells stay.
-    test->limits = nullptr;
+    test->setLimits(nullptr);
     view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral(" "));
 }
@@ -196,7 +198,7 @@ public:
 TEST_F(ResultView, LimitsAreReadOncePerFillAndAfreshInTheNext)
 {
     const Ptr<CLimitData> limits = twoStandards();
-    test->limits = limits;
+    test->setLimits(limits);
     const Ptr<CountingStandard> counted = com::make<CountingStandard>(newStandard(kQuorin, QStringLiteral("Counted")));
     const Ptr<ILimit> cf = addLimit(counted->inner, QStringLiteral("::CF_AC"), 15.0f, 2.0f);
     addLimit(counted->inner, QStringLiteral("::BF_AC"), 100.0f);
@@ -231,7 +233,7 @@ TEST_F(ResultView, OwnRowOfATestByResult)
 {
     view.Initialize(setupOf({{2, 1, "SpO2"}}));
     makeTest(400);
-    test->info->SetTypeParameter(QStringLiteral("Earth"), QString());
+    test->Info()->SetTypeParameter(QStringLiteral("Earth"), QString());
     const Ptr<ITestElement> e = test.query<ITestElement>();
     view.AddResult(e);
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QStringLiteral(" "));
@@ -510,9 +512,9 @@ TEST_F(ResultView, AReadingNotTakenSaysNotMeasured)
 
 TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
 {
-    test->limits = twoStandards();
+    test->setLimits(twoStandards());
     makeTest(1320);
-    test->limits = twoStandards();
+    test->setLimits(twoStandards());
     config->Test()->AppliedParts = 2;
     view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}, {3, 1, "", {{3, 1, "EEG L"}, {3, 1, "EEG R"}}}}));
     view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));

@@ -31,13 +31,13 @@ protected:
     void SetUp() override
     {
         MGlobalTestGuide::OpenTestGuide(group.query<ITestElement>(), run);
-        group->configuration = com::make<CConfigTestGroup>();
-        group->info->setName(QStringLiteral("Equipment"));
+        group->setConfiguration(com::make<CConfigTestGroup>());
+        group->Info()->setName(QStringLiteral("Equipment"));
         for (const Ptr<Node>& n : {selected, deselected, foreign}) {
-            n->info->SetTypeParameter(QStringLiteral("Leakage"), QStringLiteral("Test %1").arg(n->id));
+            n->Info()->SetTypeParameter(QStringLiteral("Leakage"), QStringLiteral("Test %1").arg(n->ID()));
             adopt(group, n);
         }
-        foreign->plugInId = QStringLiteral("OTHER");
+        foreign->setPlugInId(QStringLiteral("OTHER"));
         run->deselect(deselected.query<ITestElement>());
     }
     void TearDown() override
@@ -63,7 +63,7 @@ protected:
         for (int r = 0; r < view.model()->count(); ++r) k << view.model()->row(r).key;
         return k;
     }
-    static bool visible(const Ptr<Node>& n) { return n->result.query<CResultData>()->TestVisible(); }
+    static bool visible(const Ptr<Node>& n) { return n->Result().query<CResultData>()->TestVisible(); }
 };
 
 TEST_F(ShowResults, SelectedApplicableElementsOfThePlugInGetRowsOthersAreHidden)
@@ -98,7 +98,7 @@ TEST_F(ShowResults, TheLeadResetTheWindowAsksForReachesTheShownLeadTestsOnly)
         const Ptr<CTestMulti> multi = com::make<CTestMulti>();
         multi.as<IAutoTest>()->Initialize(testId, id, {});
         multi.as<ITestElement>()->setParent(group.query<ITestElement>());
-        group->children << multi.as<ITestElement>();
+        group->adopt(multi.as<ITestElement>());
         return multi;
     };
     const Ptr<CTestMulti> shown = lead(1320, 5);

@@ -3,6 +3,7 @@
 // A test element as the measurement dialogs read it (its information and limit data) over the
 // host's own standards and limits, and measurements judged through that limit data.
 
+#include "FakeTestElement.h"
 #include "RunFixtures.h"
 
 #include "hostapi/IElementFilter.h"
@@ -76,33 +77,17 @@ public:
     }
 };
 
-// The element's information and limit data; nothing else is asked of it.
-class Element : public com::Object<ITestElement> {
+// The shared test element (test 400) with the limit data the dialogs judge by; they read its
+// information and limit data, nothing else.
+class Element : public testelement::FakeTestElement {
 public:
-    Ptr<IElementInfo> info = com::createObject<IElementInfo>(CLSID_CElementInfo);
+    Element()
+    {
+        Initialize(QStringLiteral("ORV480"), 400, 1);
+        setLimits(limits);
+    }
     Ptr<LimitData> limits = com::make<LimitData>();
-
-    QString PlugInID() override { return QStringLiteral("ORV480"); }
-    int32_t TestID() override { return 400; }
-    int32_t ID() override { return 1; }
-    void setID(int32_t) override {}
-    Ptr<ITestElement> Parent() override { return {}; }
-    void setParent(const Ptr<ITestElement>&) override {}
-    Ptr<IElementInfo> Info() override { return info; }
-    Ptr<IElementFilter> Filter() override { return {}; }
-    Ptr<IResultData> Result() override { return {}; }
-    Ptr<ILimitData> Limits() override { return limits; }
-    Ptr<IConfigData> Configuration() override { return {}; }
-    void Initialize(const QString&, int32_t, int32_t) override {}
-    Ptr<ITestElement> Clone() override { return {}; }
-    void Perform(const Ptr<ITestSetup>&) override {}
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&, int32_t) override { return {}; }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
-    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override {}
-    void UpdateReferences() override {}
-    QVariant GetMeasurementList() override { return {}; }
+    Ptr<IElementInfo> info = Info();
 };
 
 inline Ptr<Element> element(const std::vector<LimitRow>& rows, const QStringList& failed = {})

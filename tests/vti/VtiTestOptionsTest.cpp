@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 TEST(VtiTestOptionsTest, ANewObjectHasTheDefaults)
@@ -30,57 +33,66 @@ TEST(VtiTestOptionsTest, ANewObjectHasTheDefaults)
     EXPECT_EQ(o->PowerOFFScreen(), eopo_After);
 }
 
-// The fields are plain: every value written, also one outside its enum, reads back unchanged,
-// and writing one field leaves the others alone.
-TEST(VtiTestOptionsTest, FieldsKeepWhatIsWritten)
-{
-    Ptr<_COrvTestOptions> o = com::make<COrvTestOptions>();
-    o->setStopBeforeNewPC(true);
-    o->setStopAfterNewPC(true);
-    o->setDelayTimePowerOn(-5);
-    o->setDelayTimePowerOff(32767);
-    o->setTestStandard(etsUserDefined);
-    o->setPECurrent(EPECurrent(9));
-    o->setResWires(erw_4wire);
-    o->setTestVoltage(etv_250);
-    o->setMeasType(emt_DC);
-    o->setAppliedParts(eap_both);
-    o->setMapLevel(11);
-    o->setMapLimit(12);
-    o->setWaveformType(ewt_Vfib);
-    o->setECGDuration(40);
-    o->setTotalLeakage(true);
-    o->setDuration(2147483647);
-    o->setPolaritySwitchingDelay(7);
-    o->setMAPVoltage(eomv_110);
-    o->setMAPPolarity(eomp_Reverse);
-    o->setMAPCurrent(eomc_7_5mA);
-    o->setPowerOFFScreen(eopo_before);
+// One field of the options: how to write it, how to read it back (as a number), and a value that
+// differs from its default.
+struct OptionField {
+    const char* name;
+    std::function<void(_COrvTestOptions&)> write;
+    std::function<int64_t(_COrvTestOptions&)> read;
+    int64_t written;
+};
 
-    EXPECT_TRUE(o->StopBeforeNewPC());
-    EXPECT_TRUE(o->StopAfterNewPC());
-    EXPECT_EQ(o->DelayTimePowerOn(), -5);
-    EXPECT_EQ(o->DelayTimePowerOff(), 32767);
-    EXPECT_EQ(o->TestStandard(), etsUserDefined);
-    EXPECT_EQ(int32_t(o->PECurrent()), 9);
-    EXPECT_EQ(o->ResWires(), erw_4wire);
-    EXPECT_EQ(o->TestVoltage(), etv_250);
-    EXPECT_EQ(o->measType(), emt_DC);
-    EXPECT_EQ(o->AppliedParts(), eap_both);
-    EXPECT_EQ(o->MapLevel(), 11);
-    EXPECT_EQ(o->MapLimit(), 12);
-    EXPECT_EQ(o->WaveformType(), ewt_Vfib);
-    EXPECT_EQ(o->ECGDuration(), 40);
-    EXPECT_TRUE(o->TotalLeakage());
-    EXPECT_EQ(o->Duration(), 2147483647);
-    EXPECT_EQ(o->PolaritySwitchingDelay(), 7);
-    EXPECT_EQ(o->MAPVoltage(), eomv_110);
-    EXPECT_EQ(o->MAPPolarity(), eomp_Reverse);
-    EXPECT_EQ(o->MAPCurrent(), eomc_7_5mA);
-    EXPECT_EQ(o->PowerOFFScreen(), eopo_before);
+template <class T> OptionField field(const char* name, void (_COrvTestOptions::*set)(T), T (_COrvTestOptions::*get)(), T value)
+{
+    return {name, [set, value](_COrvTestOptions& o) { (o.*set)(value); }, [get](_COrvTestOptions& o) { return int64_t((o.*get)()); },
+        int64_t(value)};
 }
 
-class VtiWaveformTest : public ::testing::TestWithParam<std::pair<int32_t, const char*>> {};
+// The fields are plain: every value written, also one outside its enum or at the end of its
+// range, reads back unchanged, and writing one field leaves every other at its default (a setter
+// that wrote into a neighbour's member would change two fields here).
+TEST(VtiTestOptionsTest, EachFieldReadsBackWhatIsWrittenAndNoOther)
+{
+    using O = _COrvTestOptions;
+    const std::vector<OptionField> fields {
+        field("StopBeforeNewPC", &O::setStopBeforeNewPC, &O::StopBeforeNewPC, true),
+        field("StopAfterNewPC", &O::setStopAfterNewPC, &O::StopAfterNewPC, true),
+        field("DelayTimePowerOn", &O::setDelayTimePowerOn, &O::DelayTimePowerOn, int16_t(-5)),
+        field("DelayTimePowerOff", &O::setDelayTimePowerOff, &O::DelayTimePowerOff, int16_t(32767)),
+        field("TestStandard", &O::setTestStandard, &O::TestStandard, etsUserDefined),
+        field("PECurrent", &O::setPECurrent, &O::PECurrent, EPECurrent(9)),
+        field("ResWires", &O::setResWires, &O::ResWires, erw_4wire),
+        field("TestVoltage", &O::setTestVoltage, &O::TestVoltage, etv_250),
+        field("measType", &O::setMeasType, &O::measType, emt_DC),
+        field("AppliedParts", &O::setAppliedParts, &O::AppliedParts, eap_both),
+        field("MapLevel", &O::setMapLevel, &O::MapLevel, int16_t(11)),
+        field("MapLimit", &O::setMapLimit, &O::MapLimit, int16_t(12)),
+        field("WaveformType", &O::setWaveformType, &O::WaveformType, ewt_Vfib),
+        field("ECGDuration", &O::setECGDuration, &O::ECGDuration, int16_t(40)),
+        field("TotalLeakage", &O::setTotalLeakage, &O::TotalLeakage, true),
+        field("Duration", &O::setDuration, &O::Duration, int32_t(2147483647)),
+        field("PolaritySwitchingDelay", &O::setPolaritySwitchingDelay, &O::PolaritySwitchingDelay, int16_t(7)),
+        field("MAPVoltage", &O::setMAPVoltage, &O::MAPVoltage, eomv_110),
+        field("MAPPolarity", &O::setMAPPolarity, &O::MAPPolarity, eomp_Reverse),
+        field("MAPCurrent", &O::setMAPCurrent, &O::MAPCurrent, eomc_7_5mA),
+        field("PowerOFFScreen", &O::setPowerOFFScreen, &O::PowerOFFScreen, eopo_before),
+    };
+    const Ptr<_COrvTestOptions> fresh = com::make<COrvTestOptions>();
+    std::vector<int64_t> defaults;
+    for (const OptionField& f : fields) {
+        defaults.push_back(f.read(*fresh));
+        EXPECT_NE(f.written, defaults.back()) << f.name << ": the value written must differ from the default";
+    }
+    for (const OptionField& written : fields) {
+        const Ptr<_COrvTestOptions> o = com::make<COrvTestOptions>();
+        written.write(*o);
+        for (size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(fields[i].read(*o), &fields[i] == &written ? written.written : defaults[i])
+                << fields[i].name << " after writing " << written.name;
+    }
+}
+
+class VtiWaveformTest : public ::testing::TestWithParam<std::pair<int32_t, const char*>> { };
 
 TEST_P(VtiWaveformTest, SetWaveformCmdGivesTheAnalyzersCommand)
 {
