@@ -21,7 +21,7 @@
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
-#include "quorinORV480/core/IAutoTest.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <initializer_list>
