@@ -24,6 +24,7 @@ set(_known_upward
   "config/CModule.cpp -> core/MModuleUtils.h"
   "config/MTestLimits.cpp -> core/MGlobalVTI.h"
   "core/CTestMulti.cpp -> run/MSequencer.h"
+  "core/MultiLeadWalk.cpp -> run/MSequencer.h"
   "core/CTestSingle.cpp -> run/FECGResult.h"
   "core/CTestSingle.cpp -> run/FMultiTest.h"
   "results/CResultTestGroup.cpp -> core/MGlobalVTI.h"
