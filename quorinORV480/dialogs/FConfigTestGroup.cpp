@@ -356,7 +356,7 @@ void FConfigTestGroup::Initialize(const QVariant& data)
     com::skip([&] {
         m_totalLeakage = test()->TotalLeakage;
         if (m_totalLeakage) {
-            test()->PLConfiguration = 0;
+            test()->PLConfiguration = eopl_Worst;
             m_config->Modules()->TestSeparately = false;
             m_config->Modules()->ExpandGroups = false;
             m_config->Modules()->StopAtNew = false;
@@ -502,7 +502,7 @@ void FConfigTestGroup::ToggleTestOption(int r)
         m_totalLeakage = on;
         const Ptr<CCfgModuleOptions> modules = m_config->Modules();
         if (on) {
-            test->PLConfiguration = 0;
+            test->PLConfiguration = eopl_Worst;
             modules->TestSeparately = false;
             modules->ExpandGroups = false;
             modules->StopAtNew = false;
@@ -552,30 +552,30 @@ void FConfigTestGroup::SelectSettingOption(int r)
     const Ptr<CCfgTestOptions> test = m_config->Test();
     if (r == 41 || r == 42) {
         SetOptionGroup(40, value);
-        test->TestVoltage = value;
+        test->TestVoltage = ETestVoltage(value);
     } else if (r >= 44 && r <= 46) {
         SetOptionGroup(43, value);
-        test->MeasType = value;
+        test->MeasType = EMeasType(value);
         refreshLimits();
     } else if (r >= 48 && r <= 50) {
         SetOptionGroup(47, value);
-        test->AppliedParts = value;
+        test->AppliedParts = EAppliedParts(value);
     } else if (r == 27 || r == 28) {
         SetOptionGroup(26, value);
-        test->MAPVoltage = value;
+        test->MAPVoltage = EOrvMAPVoltage(value);
     } else if (r == 30 || r == 31) {
         SetOptionGroup(29, value);
-        test->MAPPolarity = value;
+        test->MAPPolarity = EOrvMAPPolarity(value);
     } else if (r >= 33 && r <= 35) {
         SetOptionGroup(32, value);
-        test->MAPCurrent = value;
+        test->MAPCurrent = EOrvMAPCurrent(value);
     } else if (r == 23 || r == 24) {
         SetOptionGroup(22, value);
-        test->PLConfiguration = value;
+        test->PLConfiguration = EOrvPLConfiguration(value);
         SetOptionGroup(47, test->AppliedParts);
     } else if (r == 11 || r == 12) {
         SetOptionGroup(10, value);
-        test->PowerOFFScreen = value;
+        test->PowerOFFScreen = EOrvPowerOFFScreen(value);
     }
 }
 

@@ -150,7 +150,7 @@ TEST_F(Configurations, ReadingTestSetsTheProcessWideTestVoltage)
 {
     auto a = com::make<CConfigTestGroup>();
     auto b = com::make<CConfigTestGroup>();
-    a->Test()->TestVoltage = 1;
+    a->Test()->TestVoltage = ETestVoltage(1);
     b->Test();
     EXPECT_EQ(gTestVoltage, 0);
     a->Test();
@@ -340,8 +340,8 @@ TEST_F(Configurations, GroupPrintsTheRowsOfItsOwner)
     const auto set = [](bool total, int32_t parts, int32_t voltage) {
         return [=](const Ptr<CConfigTestGroup>& g) {
             g->Test()->TotalLeakage = total;
-            g->Test()->AppliedParts = parts;
-            g->Test()->TestVoltage = voltage;
+            g->Test()->AppliedParts = EAppliedParts(parts);
+            g->Test()->TestVoltage = ETestVoltage(voltage);
         };
     };
     const ReportCase cases[] = {

@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TestGroupDialog, ARootGroupOwnsThePatientLeadRowsAndANestedOneTakesTheOutermostValue)
 {
     auto top = root(100);
-    top->groupConfig()->Test()->PLConfiguration = 1;
+    top->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(1);
     auto middle = Element::makeGroup(100, top);
-    middle->groupConfig()->Test()->PLConfiguration = 0;
+    middle->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(0);
     auto inner = Element::makeGroup(1300, middle);
     inner->requireModules = true;
     auto noModules = root(1100);
@@ -266,7 +266,7 @@ TEST_F(TestGroupDialog, WithoutCallBackEditsAreStoredButNotReportedLater)
 TEST_F(TestGroupDialog, TotalLeakageGraysAndResetsTheModuleRowsAndBlocksTheirClicks)
 {
     auto top = root(100);
-    top->groupConfig()->Test()->PLConfiguration = 1;
+    top->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(1);
     auto group = Element::makeGroup(1300, top);
     group->requireModules = true;
     top->groupConfig()->Test()->Optimized = false;
@@ -310,7 +310,7 @@ TEST_F(TestGroupDialog, OpeningWithTotalLeakageOnResetsTheModuleOptionsSilently)
     group->requireModules = true;
     const auto config = group->groupConfig();
     config->Test()->TotalLeakage = true;
-    config->Test()->PLConfiguration = 1;
+    config->Test()->PLConfiguration = EOrvPLConfiguration(1);
     config->Modules()->ExpandGroups = true;
     auto d = open(group);
     EXPECT_EQ(config->Test()->PLConfiguration, 0);
@@ -322,7 +322,7 @@ TEST_F(TestGroupDialog, OpeningWithTotalLeakageOnResetsTheModuleOptionsSilently)
 TEST_F(TestGroupDialog, AnUnknownStoredValueSelectsNoOption)
 {
     auto group = root(1300);
-    group->groupConfig()->Test()->MeasType = 5;
+    group->groupConfig()->Test()->MeasType = EMeasType(5);
     auto d = open(group);
     for (int row : {44, 45, 46}) EXPECT_EQ(d->rowValue(row), 0) << row;
 }
