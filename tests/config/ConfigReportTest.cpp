@@ -45,7 +45,7 @@ TEST(ConfigReport, ConfigurationRowsAppearInTheHtmlAndPdfReport)
     insulation->Test()->TestVoltage = ETestVoltage(1);
     print(1000, insulation, [&](const Ptr<ITestElement>& e) { insulation->setOwner(e); });
     auto earth = com::make<CConfigResistance>();
-    earth->Test()->PECurrent = 1;
+    earth->Test()->PECurrent = EPECurrent(1);
     print(400, earth, [&](const Ptr<ITestElement>& e) { earth->setOwner(e); });
 
     testsupport::TempDir tmp;

@@ -151,7 +151,7 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     auto ecg = com::make<CCfgECGOptions>();
     ecg->Duration = 25;
     ecg->Indefinite = true;
-    ecg->WaveformType = 15;
+    ecg->WaveformType = EWaveformType(15);
     const Ptr<IXmlElement> e = ecg->Save(doc);
     EXPECT_EQ(e->TagName(), QStringLiteral("ECGOptions"));
     EXPECT_EQ(attributesOf(e, {"WaveType", "Duration", "Indefinite"}), QStringLiteral("WaveType=\"15\" Duration=\"25\" Indefinite=\"True\""));
@@ -163,8 +163,8 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
 
     auto res = com::make<CCfgResistOptions>();
     res->MeasType = EMeasType(1);
-    res->ResWires = 1;
-    res->PECurrent = 1;
+    res->ResWires = EResWires(1);
+    res->PECurrent = EPECurrent(1);
     res->mfSkipCal = true;
     const Ptr<IXmlElement> r = res->Save(doc);
     EXPECT_EQ(r->TagName(), QStringLiteral("ResOptions"));
@@ -413,6 +413,10 @@ TEST_F(OptionSets, EveryFieldOfTheTablesSurvivesSaveLoadAndClone)
 {
     plugIn->polarityDelay = 3;
     roundTripEveryField<CCfgTestOptions>([](CCfgTestOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgResistOptions>([](CCfgResistOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgECGOptions>([](CCfgECGOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgButtonOptions>([](CCfgButtonOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgModuleOptions>([](CCfgModuleOptions& o, const Ptr<IXmlElement>& e) { o.Load(e, {}); });
 }
 
 } // namespace
