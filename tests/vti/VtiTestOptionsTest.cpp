@@ -31,56 +31,72 @@ TEST(VtiTestOptionsTest, ANewObjectHasTheDefaults)
 }
 
 // The fields are plain: every value written, also one outside its enum, reads back unchanged,
-// and writing one field leaves the others alone.
-TEST(VtiTestOptionsTest, FieldsKeepWhatIsWritten)
-{
-    Ptr<_COrvTestOptions> o = com::make<COrvTestOptions>();
-    o->setStopBeforeNewPC(true);
-    o->setStopAfterNewPC(true);
-    o->setDelayTimePowerOn(-5);
-    o->setDelayTimePowerOff(32767);
-    o->setTestStandard(etsUserDefined);
-    o->setPECurrent(EPECurrent(9));
-    o->setResWires(erw_4wire);
-    o->setTestVoltage(etv_250);
-    o->setMeasType(emt_DC);
-    o->setAppliedParts(eap_both);
-    o->setMapLevel(11);
-    o->setMapLimit(12);
-    o->setWaveformType(ewt_Vfib);
-    o->setECGDuration(40);
-    o->setTotalLeakage(true);
-    o->setDuration(2147483647);
-    o->setPolaritySwitchingDelay(7);
-    o->setMAPVoltage(eomv_110);
-    o->setMAPPolarity(eomp_Reverse);
-    o->setMAPCurrent(eomc_7_5mA);
-    o->setPowerOFFScreen(eopo_before);
+// and writing one field leaves every other at its initial value.
+struct OptionFieldRow {
+    const char* name;
+    void (*write)(_COrvTestOptions&);
+    int64_t (*read)(_COrvTestOptions&);
+    int64_t written;
+};
 
-    EXPECT_TRUE(o->StopBeforeNewPC());
-    EXPECT_TRUE(o->StopAfterNewPC());
-    EXPECT_EQ(o->DelayTimePowerOn(), -5);
-    EXPECT_EQ(o->DelayTimePowerOff(), 32767);
-    EXPECT_EQ(o->TestStandard(), etsUserDefined);
-    EXPECT_EQ(int32_t(o->PECurrent()), 9);
-    EXPECT_EQ(o->ResWires(), erw_4wire);
-    EXPECT_EQ(o->TestVoltage(), etv_250);
-    EXPECT_EQ(o->measType(), emt_DC);
-    EXPECT_EQ(o->AppliedParts(), eap_both);
-    EXPECT_EQ(o->MapLevel(), 11);
-    EXPECT_EQ(o->MapLimit(), 12);
-    EXPECT_EQ(o->WaveformType(), ewt_Vfib);
-    EXPECT_EQ(o->ECGDuration(), 40);
-    EXPECT_TRUE(o->TotalLeakage());
-    EXPECT_EQ(o->Duration(), 2147483647);
-    EXPECT_EQ(o->PolaritySwitchingDelay(), 7);
-    EXPECT_EQ(o->MAPVoltage(), eomv_110);
-    EXPECT_EQ(o->MAPPolarity(), eomp_Reverse);
-    EXPECT_EQ(o->MAPCurrent(), eomc_7_5mA);
-    EXPECT_EQ(o->PowerOFFScreen(), eopo_before);
+TEST(VtiTestOptionsTest, EachFieldKeepsWhatIsWrittenAndLeavesTheOthers)
+{
+    const OptionFieldRow rows[] = {
+        {"StopBeforeNewPC", [](_COrvTestOptions& o) { o.setStopBeforeNewPC(true); },
+            [](_COrvTestOptions& o) { return int64_t(o.StopBeforeNewPC()); }, int64_t(1)},
+        {"StopAfterNewPC", [](_COrvTestOptions& o) { o.setStopAfterNewPC(true); },
+            [](_COrvTestOptions& o) { return int64_t(o.StopAfterNewPC()); }, int64_t(1)},
+        {"DelayTimePowerOn", [](_COrvTestOptions& o) { o.setDelayTimePowerOn(-5); },
+            [](_COrvTestOptions& o) { return int64_t(o.DelayTimePowerOn()); }, int64_t(-5)},
+        {"DelayTimePowerOff", [](_COrvTestOptions& o) { o.setDelayTimePowerOff(32767); },
+            [](_COrvTestOptions& o) { return int64_t(o.DelayTimePowerOff()); }, int64_t(32767)},
+        {"TestStandard", [](_COrvTestOptions& o) { o.setTestStandard(etsUserDefined); },
+            [](_COrvTestOptions& o) { return int64_t(o.TestStandard()); }, int64_t(etsUserDefined)},
+        {"PECurrent", [](_COrvTestOptions& o) { o.setPECurrent(EPECurrent(9)); },
+            [](_COrvTestOptions& o) { return int64_t(o.PECurrent()); }, int64_t(9)},
+        {"ResWires", [](_COrvTestOptions& o) { o.setResWires(erw_4wire); }, [](_COrvTestOptions& o) { return int64_t(o.ResWires()); },
+            int64_t(erw_4wire)},
+        {"TestVoltage", [](_COrvTestOptions& o) { o.setTestVoltage(etv_250); },
+            [](_COrvTestOptions& o) { return int64_t(o.TestVoltage()); }, int64_t(etv_250)},
+        {"measType", [](_COrvTestOptions& o) { o.setMeasType(emt_DC); }, [](_COrvTestOptions& o) { return int64_t(o.measType()); },
+            int64_t(emt_DC)},
+        {"AppliedParts", [](_COrvTestOptions& o) { o.setAppliedParts(eap_both); },
+            [](_COrvTestOptions& o) { return int64_t(o.AppliedParts()); }, int64_t(eap_both)},
+        {"MapLevel", [](_COrvTestOptions& o) { o.setMapLevel(11); }, [](_COrvTestOptions& o) { return int64_t(o.MapLevel()); },
+            int64_t(11)},
+        {"MapLimit", [](_COrvTestOptions& o) { o.setMapLimit(12); }, [](_COrvTestOptions& o) { return int64_t(o.MapLimit()); },
+            int64_t(12)},
+        {"WaveformType", [](_COrvTestOptions& o) { o.setWaveformType(ewt_Vfib); },
+            [](_COrvTestOptions& o) { return int64_t(o.WaveformType()); }, int64_t(ewt_Vfib)},
+        {"ECGDuration", [](_COrvTestOptions& o) { o.setECGDuration(40); }, [](_COrvTestOptions& o) { return int64_t(o.ECGDuration()); },
+            int64_t(40)},
+        {"TotalLeakage", [](_COrvTestOptions& o) { o.setTotalLeakage(true); },
+            [](_COrvTestOptions& o) { return int64_t(o.TotalLeakage()); }, int64_t(1)},
+        {"Duration", [](_COrvTestOptions& o) { o.setDuration(2147483647); }, [](_COrvTestOptions& o) { return int64_t(o.Duration()); },
+            int64_t(2147483647)},
+        {"PolaritySwitchingDelay", [](_COrvTestOptions& o) { o.setPolaritySwitchingDelay(7); },
+            [](_COrvTestOptions& o) { return int64_t(o.PolaritySwitchingDelay()); }, int64_t(7)},
+        {"MAPVoltage", [](_COrvTestOptions& o) { o.setMAPVoltage(eomv_110); }, [](_COrvTestOptions& o) { return int64_t(o.MAPVoltage()); },
+            int64_t(eomv_110)},
+        {"MAPPolarity", [](_COrvTestOptions& o) { o.setMAPPolarity(eomp_Reverse); },
+            [](_COrvTestOptions& o) { return int64_t(o.MAPPolarity()); }, int64_t(eomp_Reverse)},
+        {"MAPCurrent", [](_COrvTestOptions& o) { o.setMAPCurrent(eomc_7_5mA); },
+            [](_COrvTestOptions& o) { return int64_t(o.MAPCurrent()); }, int64_t(eomc_7_5mA)},
+        {"PowerOFFScreen", [](_COrvTestOptions& o) { o.setPowerOFFScreen(eopo_before); },
+            [](_COrvTestOptions& o) { return int64_t(o.PowerOFFScreen()); }, int64_t(eopo_before)},
+    };
+    const Ptr<_COrvTestOptions> initial = com::make<COrvTestOptions>();
+    for (const OptionFieldRow& row : rows) {
+        Ptr<_COrvTestOptions> o = com::make<COrvTestOptions>();
+        row.write(*o);
+        for (const OptionFieldRow& other : rows) {
+            const int64_t expected = &other == &row ? other.written : other.read(*initial);
+            EXPECT_EQ(other.read(*o), expected) << "wrote " << row.name << ", read " << other.name;
+        }
+    }
 }
 
-class VtiWaveformTest : public ::testing::TestWithParam<std::pair<int32_t, const char*>> {};
+class VtiWaveformTest : public ::testing::TestWithParam<std::pair<int32_t, const char*>> { };
 
 TEST_P(VtiWaveformTest, SetWaveformCmdGivesTheAnalyzersCommand)
 {
