@@ -617,13 +617,13 @@ void FConfigTestGroup::onEditorTextChanged()
     const std::optional<int> number = leadingNumber(m_txtEdit->text());
     if (m_config && position >= 1 && number) {
         int v = *number;
-        const Ptr<CCfgTestOptions> test = m_config->Test();
+        const auto store = [&](int row, int value) { kConfigTestGroupRows[row].set(*m_config, value); };
         bool stored = true;
         if (m_editMode == 0) {
             if (position == 1) {
-                test->DelayTimePowerOn = int16_t(v);
+                store(tgrow::PowerOnDelay, v);
             } else {
-                test->DelayTimePowerOff = int16_t(v);
+                store(tgrow::PowerOffDelay, v);
                 m_tree->row(tgrow::PowerOffAfter)->setHidden(v == 0);
                 m_tree->row(tgrow::PowerOffBefore)->setHidden(v == 0);
                 m_powerOffRows = v != 0;
@@ -637,7 +637,7 @@ void FConfigTestGroup::onEditorTextChanged()
             }
             // Below 2 s is a number still being typed ("1" on the way to "15"): the test keeps at
             // least 2 s, so no way out of the editor (or of the dialog) leaves a shorter one.
-            test->Duration = std::max(v, kMinDuration);
+            store(tgrow::Duration, std::max(v, kMinDuration));
         } else if (m_editMode == 2) {
             if (v >= 5) {
                 v = 5;
@@ -645,7 +645,7 @@ void FConfigTestGroup::onEditorTextChanged()
                 m_txtEdit->setText(QStringLiteral("5"));
                 m_editorBusy = false;
             }
-            test->PolaritySwitchingDelay = int16_t(v);
+            store(tgrow::PolarityDelay, v);
         } else {
             stored = false;
         }
