@@ -1,5 +1,7 @@
 #include "CCfgButtonOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "ConfigErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"

@@ -1,5 +1,7 @@
 #include "CCfgModuleOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "CModuleFilter.h"
 #include "CModuleFilterItem.h"
 #include "CModuleSetup.h"

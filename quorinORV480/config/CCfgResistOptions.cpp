@@ -1,5 +1,7 @@
 #include "CCfgResistOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "ConfigErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"

@@ -1,5 +1,7 @@
 #include "CCfgTestOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/core/MMiscTools.h"
