@@ -1,35 +1,39 @@
 #include "CCfgButtonOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "ConfigErrors.h"
 #include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 
-using namespace MXmlUtils;
+std::span<const optfields::Field<CCfgButtonOptions>> CCfgButtonOptions::Fields()
+{
+    using optfields::field;
+    using optfields::Form;
+    using C = CCfgButtonOptions;
+    static const optfields::Field<C> fields[] = {
+        field<&C::EnableSkip>(nullptr, "Skip", Form::Bool),
+        field<&C::EnableNa>(nullptr, "NA", Form::Bool),
+        field<&C::EnableStep>(nullptr, "Step", Form::Bool),
+    };
+    return fields;
+}
 
 Ptr<CCfgButtonOptions> CCfgButtonOptions::Clone()
 {
     auto c = com::make<CCfgButtonOptions>();
-    c->EnableSkip = EnableSkip;
-    c->EnableNa = EnableNa;
-    c->EnableStep = EnableStep;
+    optfields::copyFields(*this, *c, Fields());
     return c;
 }
 
-void CCfgButtonOptions::Load(const Ptr<IXmlElement>& ixeIn)
-{
-    EnableSkip = GetAttrBool(ixeIn, QStringLiteral("Skip"));
-    EnableNa = GetAttrBool(ixeIn, QStringLiteral("NA"));
-    EnableStep = GetAttrBool(ixeIn, QStringLiteral("Step"));
-}
+void CCfgButtonOptions::Load(const Ptr<IXmlElement>& ixeIn) { optfields::loadFields(*this, ixeIn, Fields()); }
 
 Ptr<IXmlElement> CCfgButtonOptions::Save(const Ptr<IXmlDocument>& ixdDoc)
 {
     Ptr<IXmlElement> e = ixdDoc->CreateElement(QStringLiteral("EnableBtn"));
     if (!e) host::raiseHostError(cfgerr::ElementNotCreated, QStringLiteral("CCfgButtonOptions"), cfgerr::KindOptionSet);
-    SetAttrBool(e, QStringLiteral("Skip"), EnableSkip);
-    SetAttrBool(e, QStringLiteral("NA"), EnableNa);
-    SetAttrBool(e, QStringLiteral("Step"), EnableStep);
+    optfields::saveFields(*this, ixdDoc, e, Fields());
     return e;
 }

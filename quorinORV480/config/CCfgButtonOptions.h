@@ -4,6 +4,11 @@
 #include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
+#include "quorinORV480/config/OptionFields.h"
+#include "quorinORV480vti/OrvEnums.h"
+
+#include <span>
+
 // Which test-guide commands the operator may use under a group or resistance test.
 class QUORIN_PLUGIN_EXPORT CCfgButtonOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{950B3A72-D457-4606-AD6C-0520C6A27E6A}")
@@ -17,4 +22,6 @@ public:
     // Element "EnableBtn": Skip, NA, Step.
     void Load(const Ptr<IXmlElement>& ixeIn);
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& ixdDoc);
+    // The stored fields in the order they are saved.
+    static std::span<const optfields::Field<CCfgButtonOptions>> Fields();
 };

@@ -1,35 +1,39 @@
 #include "CCfgECGOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "ConfigErrors.h"
 #include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 
-using namespace MXmlUtils;
+std::span<const optfields::Field<CCfgECGOptions>> CCfgECGOptions::Fields()
+{
+    using optfields::field;
+    using optfields::Form;
+    using C = CCfgECGOptions;
+    static const optfields::Field<C> fields[] = {
+        field<&C::WaveformType>(nullptr, "WaveType", Form::Long),
+        field<&C::Duration>(nullptr, "Duration", Form::Long),
+        field<&C::Indefinite>(nullptr, "Indefinite", Form::Bool),
+    };
+    return fields;
+}
 
 Ptr<CCfgECGOptions> CCfgECGOptions::Clone()
 {
     auto c = com::make<CCfgECGOptions>();
-    c->Duration = Duration;
-    c->Indefinite = Indefinite;
-    c->WaveformType = WaveformType;
+    optfields::copyFields(*this, *c, Fields());
     return c;
 }
 
-void CCfgECGOptions::Load(const Ptr<IXmlElement>& ixeIn)
-{
-    WaveformType = GetAttrLong(ixeIn, QStringLiteral("WaveType"), 0);
-    Duration = low16(GetAttrLong(ixeIn, QStringLiteral("Duration"), 0));
-    Indefinite = GetAttrBool(ixeIn, QStringLiteral("Indefinite"));
-}
+void CCfgECGOptions::Load(const Ptr<IXmlElement>& ixeIn) { optfields::loadFields(*this, ixeIn, Fields()); }
 
 Ptr<IXmlElement> CCfgECGOptions::Save(const Ptr<IXmlDocument>& ixdDoc)
 {
     Ptr<IXmlElement> e = ixdDoc->CreateElement(QStringLiteral("ECGOptions"));
     if (!e) host::raiseHostError(cfgerr::ElementNotCreated, QStringLiteral("CCfgECGOptions"), cfgerr::KindOptionSet);
-    SetAttrLong(e, QStringLiteral("WaveType"), WaveformType);
-    SetAttrLong(e, QStringLiteral("Duration"), Duration);
-    SetAttrBool(e, QStringLiteral("Indefinite"), Indefinite);
+    optfields::saveFields(*this, ixdDoc, e, Fields());
     return e;
 }

@@ -1,5 +1,7 @@
 #include "CCfgModuleOptions.h"
 
+#include "OptionFieldsXml.h"
+
 #include "CModuleFilter.h"
 #include "CModuleFilterItem.h"
 #include "CModuleSetup.h"
@@ -9,8 +11,6 @@
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
-
-using namespace MXmlUtils;
 
 namespace {
 Ptr<CModuleSetup> asModuleSetup(const Ptr<IConfigData>& config)
@@ -26,15 +26,26 @@ CCfgModuleOptions::CCfgModuleOptions() : Filter(com::make<CModuleFilter>()), m_m
 
 CCfgModuleOptions::~CCfgModuleOptions() = default;
 
+std::span<const optfields::Field<CCfgModuleOptions>> CCfgModuleOptions::Fields()
+{
+    using optfields::field;
+    using optfields::Form;
+    using C = CCfgModuleOptions;
+    static const optfields::Field<C> fields[] = {
+        field<&C::TestSeparately>(nullptr, "Sep", Form::Bool),
+        field<&C::ExpandGroups>(nullptr, "Exp", Form::Bool),
+        field<&C::StopAtNew>(nullptr, "Stop", Form::Bool),
+        field<&C::m_overridePatientLead>(nullptr, "Override", Form::Bool),
+    };
+    return fields;
+}
+
 Ptr<CCfgModuleOptions> CCfgModuleOptions::Clone()
 {
     auto c = com::make<CCfgModuleOptions>();
     Ptr<CModuleSetup> setup;
     if (m_moduleSetup) setup = asModuleSetup(m_moduleSetup->Clone());
-    c->TestSeparately = TestSeparately;
-    c->ExpandGroups = ExpandGroups;
-    c->StopAtNew = StopAtNew;
-    c->m_overridePatientLead = m_overridePatientLead;
+    optfields::copyFields(*this, *c, Fields());
     c->m_plConfigurationVisible = m_plConfigurationVisible;
     c->m_moduleSetup = setup;
     c->Filter = Filter ? Filter->Clone() : Ptr<CModuleFilter>();
@@ -51,10 +62,7 @@ void CCfgModuleOptions::Load(const Ptr<IXmlElement>& ixeIn, const HostObject& ip
     Filter = com::make<CModuleFilter>();
     m_moduleSetup = com::make<CModuleSetup>();
 
-    TestSeparately = GetAttrBool(ixeIn, QStringLiteral("Sep"));
-    ExpandGroups = GetAttrBool(ixeIn, QStringLiteral("Exp"));
-    StopAtNew = GetAttrBool(ixeIn, QStringLiteral("Stop"));
-    m_overridePatientLead = GetAttrBool(ixeIn, QStringLiteral("Override"));
+    optfields::loadFields(*this, ixeIn, Fields());
 
     configxml::forEachChild(ixeIn, [&](const QString& tag, const Ptr<IXmlElement>& child) {
         // Only FilterItem children are criteria. An item read from any other child, or one
@@ -78,10 +86,7 @@ Ptr<IXmlElement> CCfgModuleOptions::Save(const Ptr<IXmlDocument>& ixdDoc)
 {
     Ptr<IXmlElement> e = ixdDoc->CreateElement(QStringLiteral("ModuleOptions"));
     if (!e) host::raiseHostError(cfgerr::ElementNotCreated, QStringLiteral("CCfgModuleOptions"), cfgerr::KindOptionSet);
-    SetAttrBool(e, QStringLiteral("Sep"), TestSeparately);
-    SetAttrBool(e, QStringLiteral("Exp"), ExpandGroups);
-    SetAttrBool(e, QStringLiteral("Stop"), StopAtNew);
-    SetAttrBool(e, QStringLiteral("Override"), m_overridePatientLead);
+    optfields::saveFields(*this, ixdDoc, e, Fields());
     const int32_t n = Filter->Count();
     for (int32_t i = 1; i <= n; ++i) {
         // An emptied slot (between a removal and the editor's ReArrange) fails here with 91.

@@ -4,6 +4,11 @@
 #include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
+#include "quorinORV480/config/OptionFields.h"
+#include "quorinORV480vti/OrvEnums.h"
+
+#include <span>
+
 #include "CModuleFilter.h"
 #include "CModuleSetup.h"
 
@@ -38,6 +43,8 @@ public:
     // nested loads pass to the caller; what was read before stays.
     void Load(const Ptr<IXmlElement>& ixeIn, const HostObject& iprLog);
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& ixdDoc);
+    // The stored fields in the order they are saved.
+    static std::span<const optfields::Field<CCfgModuleOptions>> Fields();
 
 private:
     Ptr<CModuleSetup> m_moduleSetup;

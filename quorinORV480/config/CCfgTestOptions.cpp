@@ -3,12 +3,11 @@
 #include "IPlugInSettings.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/base/MXmlUtils.h"
+#include "OptionFieldsXml.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 
 #include <algorithm>
-
-using namespace MXmlUtils;
 
 CCfgTestOptions::CCfgTestOptions()
 {
@@ -26,92 +25,52 @@ int16_t CCfgTestOptions::StoredPolarityDelay(int32_t seconds)
     return int16_t(std::clamp(seconds, int32_t(1), kLongest));
 }
 
+std::span<const optfields::Field<CCfgTestOptions>> CCfgTestOptions::Fields()
+{
+    using optfields::field;
+    using optfields::Form;
+    constexpr auto duration = [](int32_t v) -> int32_t {
+        if (v < 1) return 2;
+        return std::min(v, int32_t(60));
+    };
+    constexpr auto polarityDelay = [](int32_t v) -> int32_t { return StoredPolarityDelay(v); };
+    using C = CCfgTestOptions;
+    static const optfields::Field<C> fields[] = {
+        field<&C::Optimized>("Run", "Opt", Form::Bool),
+        field<&C::HaltOnTestFailure>("Run", "HaltOnFail", Form::Bool),
+        field<&C::MultiplePeTests>("Run", "MultiPE", Form::Bool),
+        field<&C::TotalLeakage>("Run", "TotalLeakage", Form::Bool),
+        field<&C::MeasType>("Run", "MeasType", Form::Long),
+        field<&C::TestVoltage>("Run", "TestVoltage", Form::Long),
+        field<&C::AppliedParts>("Run", "AppliedParts", Form::Long),
+        field<&C::StopBeforeNewPC>("StopOnPC", "Before", Form::Bool),
+        field<&C::StopAfterNewPC>("StopOnPC", "After", Form::Bool),
+        field<&C::DelayTimePowerOn>("Delay", "On", Form::Long, 2),
+        field<&C::DelayTimePowerOff>("Delay", "Off", Form::Long),
+        field<&C::PolaritySwitchingDelay>("Delay", "PolaritySwitchingDelay", Form::Long, 2, polarityDelay),
+        field<&C::MAPVoltage>(nullptr, "MAPVoltage", Form::Long),
+        field<&C::MAPPolarity>(nullptr, "MAPPolarity", Form::Long),
+        field<&C::MAPCurrent>(nullptr, "MAPCurrent", Form::Long),
+        field<&C::PLConfiguration>(nullptr, "PLConfiguration", Form::Long),
+        field<&C::Duration>(nullptr, "Duration", Form::Long, 0, duration),
+        field<&C::PowerOFFScreen>(nullptr, "PowerOff", Form::Long),
+    };
+    return fields;
+}
+
 Ptr<CCfgTestOptions> CCfgTestOptions::Clone()
 {
     auto c = com::make<CCfgTestOptions>();
-    c->Optimized = Optimized;
-    c->HaltOnTestFailure = HaltOnTestFailure;
-    c->MultiplePeTests = MultiplePeTests;
-    c->TotalLeakage = TotalLeakage;
-    c->StopBeforeNewPC = StopBeforeNewPC;
-    c->StopAfterNewPC = StopAfterNewPC;
-    c->DelayTimePowerOn = DelayTimePowerOn;
-    c->DelayTimePowerOff = DelayTimePowerOff;
-    c->MeasType = MeasType;
-    c->TestVoltage = TestVoltage;
-    c->AppliedParts = AppliedParts;
-    c->Duration = Duration;
-    c->MAPVoltage = MAPVoltage;
-    c->MAPPolarity = MAPPolarity;
-    c->MAPCurrent = MAPCurrent;
-    c->PLConfiguration = PLConfiguration;
-    c->PowerOFFScreen = PowerOFFScreen;
-    c->PolaritySwitchingDelay = PolaritySwitchingDelay;
+    optfields::copyFields(*this, *c, Fields());
     return c;
 }
 
-void CCfgTestOptions::Load(const Ptr<IXmlElement>& ixeIn)
-{
-    const Ptr<IXmlElement> run = ixeIn->SelectElement(QStringLiteral("Run"), 0);
-    Optimized = GetAttrBool(run, QStringLiteral("Opt"));
-    HaltOnTestFailure = GetAttrBool(run, QStringLiteral("HaltOnFail"));
-    MultiplePeTests = GetAttrBool(run, QStringLiteral("MultiPE"));
-    TotalLeakage = GetAttrBool(run, QStringLiteral("TotalLeakage"));
-    MeasType = GetAttrLong(run, QStringLiteral("MeasType"), 0);
-    TestVoltage = GetAttrLong(run, QStringLiteral("TestVoltage"), 0);
-    AppliedParts = GetAttrLong(run, QStringLiteral("AppliedParts"), 0);
-
-    const Ptr<IXmlElement> stop = ixeIn->SelectElement(QStringLiteral("StopOnPC"), 0);
-    StopBeforeNewPC = GetAttrBool(stop, QStringLiteral("Before"));
-    StopAfterNewPC = GetAttrBool(stop, QStringLiteral("After"));
-
-    const Ptr<IXmlElement> delay = ixeIn->SelectElement(QStringLiteral("Delay"), 0);
-    DelayTimePowerOn = low16(GetAttrLong(delay, QStringLiteral("On"), 2));
-    DelayTimePowerOff = low16(GetAttrLong(delay, QStringLiteral("Off"), 0));
-    PolaritySwitchingDelay = StoredPolarityDelay(GetAttrLong(delay, QStringLiteral("PolaritySwitchingDelay"), 2));
-
-    MAPPolarity = GetAttrLong(ixeIn, QStringLiteral("MAPPolarity"), 0);
-    MAPVoltage = GetAttrLong(ixeIn, QStringLiteral("MAPVoltage"), 0);
-    MAPCurrent = GetAttrLong(ixeIn, QStringLiteral("MAPCurrent"), 0);
-    PLConfiguration = GetAttrLong(ixeIn, QStringLiteral("PLConfiguration"), 0);
-    PowerOFFScreen = GetAttrLong(ixeIn, QStringLiteral("PowerOff"), 0);
-    Duration = GetAttrLong(ixeIn, QStringLiteral("Duration"), 0);
-    if (Duration < 1)
-        Duration = 2;
-    else if (Duration > 60)
-        Duration = 60;
-}
+void CCfgTestOptions::Load(const Ptr<IXmlElement>& ixeIn) { optfields::loadFields(*this, ixeIn, Fields()); }
 
 Ptr<IXmlElement> CCfgTestOptions::Save(const Ptr<IXmlDocument>& ixdDoc)
 {
     // No test for a missing element here: a document without one fails at the first use (91).
     Ptr<IXmlElement> e = ixdDoc->CreateElement(QStringLiteral("TestOptions"));
-    Ptr<IXmlElement> run = ixdDoc->CreateElement(QStringLiteral("Run"));
-    SetAttrBool(run, QStringLiteral("Opt"), Optimized);
-    SetAttrBool(run, QStringLiteral("HaltOnFail"), HaltOnTestFailure);
-    SetAttrBool(run, QStringLiteral("MultiPE"), MultiplePeTests);
-    SetAttrBool(run, QStringLiteral("TotalLeakage"), TotalLeakage);
-    SetAttrLong(run, QStringLiteral("MeasType"), MeasType);
-    SetAttrLong(run, QStringLiteral("TestVoltage"), TestVoltage);
-    SetAttrLong(run, QStringLiteral("AppliedParts"), AppliedParts);
-    e->AppendChild(run);
-
-    Ptr<IXmlElement> stop = ixdDoc->CreateElement(QStringLiteral("StopOnPC"));
-    SetAttrBool(stop, QStringLiteral("Before"), StopBeforeNewPC);
-    SetAttrBool(stop, QStringLiteral("After"), StopAfterNewPC);
-    e->AppendChild(stop);
-
-    Ptr<IXmlElement> delay = ixdDoc->CreateElement(QStringLiteral("Delay"));
-    SetAttrLong(delay, QStringLiteral("On"), DelayTimePowerOn);
-    SetAttrLong(delay, QStringLiteral("Off"), DelayTimePowerOff);
-    SetAttrLong(delay, QStringLiteral("PolaritySwitchingDelay"), PolaritySwitchingDelay);
-    e->AppendChild(delay);
-
-    SetAttrLong(e, QStringLiteral("MAPVoltage"), MAPVoltage);
-    SetAttrLong(e, QStringLiteral("MAPPolarity"), MAPPolarity);
-    SetAttrLong(e, QStringLiteral("MAPCurrent"), MAPCurrent);
-    SetAttrLong(e, QStringLiteral("PLConfiguration"), PLConfiguration);
-    SetAttrLong(e, QStringLiteral("Duration"), Duration);
-    SetAttrLong(e, QStringLiteral("PowerOff"), PowerOFFScreen);
+    optfields::saveFields(*this, ixdDoc, e, Fields());
     return e;
 }

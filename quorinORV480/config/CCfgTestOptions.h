@@ -4,6 +4,11 @@
 #include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 
+#include "quorinORV480/config/OptionFields.h"
+#include "quorinORV480vti/OrvEnums.h"
+
+#include <span>
+
 // The run and measurement options of a test group. Codes are the instrument library's enums;
 // nothing is checked on assignment, only Load (and for the delay the constructor) clamps Duration
 // and PolaritySwitchingDelay.
@@ -23,15 +28,15 @@ public:
     bool StopAfterNewPC = false;
     int16_t DelayTimePowerOn = 2;    // seconds
     int16_t DelayTimePowerOff = 0;   // seconds
-    int32_t MeasType = 0;            // EMeasType; also selects the limit keys
-    int32_t TestVoltage = 0;         // ETestVoltage: 0 500 V, 1 250 V
-    int32_t AppliedParts = 0;        // EAppliedParts: 0 open, 1 earthed, 2 both in turn
+    EMeasType MeasType = emt_ACDC;   // also selects the limit keys
+    ETestVoltage TestVoltage = etv_500;
+    EAppliedParts AppliedParts = eap_open; // open, earthed, both in turn
     int32_t Duration = 2;            // seconds, 1 to 60 after a load
-    int32_t MAPVoltage = 0;
-    int32_t MAPPolarity = 0;
-    int32_t MAPCurrent = 0;
-    int32_t PLConfiguration = 0;     // 0 worst case, 1 all leads
-    int32_t PowerOFFScreen = 0;
+    EOrvMAPVoltage MAPVoltage = eomv_100;
+    EOrvMAPPolarity MAPPolarity = eomp_Normal;
+    EOrvMAPCurrent MAPCurrent = eomc_1mA;
+    EOrvPLConfiguration PLConfiguration = eopl_Worst;
+    EOrvPowerOFFScreen PowerOFFScreen = eopo_After;
     int16_t PolaritySwitchingDelay = 2; // seconds, 1 to 99 after a load
 
     Ptr<CCfgTestOptions> Clone();
@@ -42,4 +47,6 @@ public:
     // ends the load with error 91 and the fields read before stay.
     void Load(const Ptr<IXmlElement>& ixeIn);
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& ixdDoc);
+    // The stored fields in the order they are saved.
+    static std::span<const optfields::Field<CCfgTestOptions>> Fields();
 };

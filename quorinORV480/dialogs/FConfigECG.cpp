@@ -117,7 +117,7 @@ FConfigECG::FConfigECG() : FDockedForm(QStringLiteral("FConfigECG"))
     m_hook->watch(m_txtDuration);
     QObject::connect(m_cboWaveform, &QComboBox::activated, d, [this](int index) {
         if (!m_config) return;
-        m_config->Options()->WaveformType = index;
+        m_config->Options()->WaveformType = EWaveformType(index);
         notifyChangeOnce();
     });
     QObject::connect(m_txtDuration, &QLineEdit::textChanged, d,

@@ -140,19 +140,19 @@ void FConfigResistance::onRowClick(int r)
         case 7:
         case 8:
             m_tree->selectOption(5, m_tree->data(r), false);
-            m_config->Test()->MeasType = m_tree->data(r);
+            m_config->Test()->MeasType = EMeasType(m_tree->data(r));
             break;
         case 10:
         case 11:
             m_tree->selectOption(9, m_tree->data(r), false);
-            m_config->Test()->ResWires = m_tree->data(r);
+            m_config->Test()->ResWires = EResWires(m_tree->data(r));
             m_fourWire = m_tree->data(r) == 1;
             setCheck(4, m_config->Test()->mfSkipCal);
             break;
         case 13:
         case 14:
             m_tree->selectOption(12, m_tree->data(r), false);
-            m_config->Test()->PECurrent = m_tree->data(r);
+            m_config->Test()->PECurrent = EPECurrent(m_tree->data(r));
             break;
         default:
             break;

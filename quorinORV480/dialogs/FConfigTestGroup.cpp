@@ -39,70 +39,111 @@ namespace {
 
 enum Kind { Header, Check, Group, Option, Value };
 
+// A row's setting in the configuration: a check's state (1 or 0), an option group's value or a
+// number row's number. Headers and options have none (an option sets its group's value).
+using RowGet = int (*)(CConfigTestGroup&);
+using RowSet = void (*)(CConfigTestGroup&, int);
+
 struct RowDef {
     int parent;
     Kind kind;
     const char* caption;
     const char* picture;   // header and option-group rows: the fixed picture of the design
+    RowGet get;
+    RowSet set;
 };
 
-// The rows in the tree's pre-order; a row's index is its place in this table.
+// The rows in the tree's pre-order; a row's index is its place in this table and its name in tgrow.
 const RowDef kConfigTestGroupRows[FConfigTestGroup::RowCount] = {
-    {-1, Header, "20710::Test Options", "fld:opt"},
-    {0, Check, "20711::Test optimization", nullptr},
-    {0, Check, "20712::Halt on test failure", nullptr},
-    {0, Check, "20713::Stop before new power configuration", nullptr},
-    {0, Check, "20714::Stop after new power configuration", nullptr},
-    {0, Check, "20715::Perform multiple PE tests", nullptr},
-    {0, Check, "20716::Measure total leakage", nullptr},
-    {-1, Header, "20720::Delay Times", "fld:pwr"},
-    {7, Value, "20721::Power up delay time (s)", nullptr},
-    {7, Value, "20722::Power off delay time (s)", nullptr},
-    {7, Group, "20791::Power Off", "fld:blue"},
-    {10, Option, "20792::After power off", nullptr},
-    {10, Option, "20793::Before power off", nullptr},
-    {7, Value, "20268::Polarity switching delay (s)", nullptr},
-    {-1, Check, "20731::Test Each Applied Part Separately", nullptr},
-    {14, Check, "20732::Expand applied part groups", nullptr},
-    {14, Check, "20733::Stop at new applied part", nullptr},
-    {-1, Header, "20740::Test Guide Settings", "fld:tg"},
-    {17, Check, "20741::Enable skip button", nullptr},
-    {17, Check, "20742::Enable NA button", nullptr},
-    {17, Check, "20743::Enable step button", nullptr},
-    {-1, Header, "20785::Patient Lead Tests", "fld:tg"},
-    {21, Group, "20786::Values Per Applied Part", "fld:blue"},
-    {22, Option, "20787::Worst case", nullptr},
-    {22, Option, "20788::All leads", nullptr},
-    {-1, Header, "20774::MAP Settings", "fld:opt"},
-    {25, Group, "20775::MAP Voltage Level", "fld:blue"},
-    {26, Option, "20776::Voltage level 100%", nullptr},
-    {26, Option, "20777::Voltage level 110%", nullptr},
-    {25, Group, "20778::MAP Polarity", "fld:blue"},
-    {29, Option, "20779::Normal polarity", nullptr},
-    {29, Option, "20780::Reverse polarity", nullptr},
-    {25, Group, "20781::MAP Current Limit", "fld:blue"},
-    {32, Option, "20782::1mA", nullptr},
-    {32, Option, "20783::3.5mA", nullptr},
-    {32, Option, "20784::7.5mA", nullptr},
-    {-1, Group, "20750::Value Assigned to Test Group", "fld:blue"},
-    {36, Option, "20751::No value", nullptr},
-    {36, Option, "20752::Maximum value", nullptr},
-    {36, Option, "20753::Minimum value", nullptr},
-    {-1, Group, "20754::Insulation Resistance Test Voltage", "fld:blue"},
-    {40, Option, "20755::500V", nullptr},
-    {40, Option, "20756::250V", nullptr},
-    {-1, Group, "20757::Measurement Type", "fld:blue"},
-    {43, Option, "20758::AC+DC", nullptr},
-    {43, Option, "20759::AC", nullptr},
-    {43, Option, "20760::DC", nullptr},
-    {-1, Group, "20767::Unused Applied Parts", "fld:blue"},
-    {47, Option, "20768::Floating", nullptr},
-    {47, Option, "20769::Earthed", nullptr},
-    {47, Option, "20797::Both", nullptr},
-    {-1, Header, "20772::Test Duration", "fld:pwr"},
-    {51, Value, "20773::Duration (s)", nullptr},
+    {-1, Header, "20710::Test Options", "fld:opt", nullptr, nullptr},
+    {tgrow::TestOptions, Check, "20711::Test optimization", nullptr, [](CConfigTestGroup& c) { return int(c.Test()->Optimized); },
+        [](CConfigTestGroup& c, int v) { c.Test()->Optimized = v != 0; }},
+    {tgrow::TestOptions, Check, "20712::Halt on test failure", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->HaltOnTestFailure); },
+        [](CConfigTestGroup& c, int v) { c.Test()->HaltOnTestFailure = v != 0; }},
+    {tgrow::TestOptions, Check, "20713::Stop before new power configuration", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->StopBeforeNewPC); },
+        [](CConfigTestGroup& c, int v) { c.Test()->StopBeforeNewPC = v != 0; }},
+    {tgrow::TestOptions, Check, "20714::Stop after new power configuration", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->StopAfterNewPC); },
+        [](CConfigTestGroup& c, int v) { c.Test()->StopAfterNewPC = v != 0; }},
+    {tgrow::TestOptions, Check, "20715::Perform multiple PE tests", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->MultiplePeTests); },
+        [](CConfigTestGroup& c, int v) { c.Test()->MultiplePeTests = v != 0; }},
+    {tgrow::TestOptions, Check, "20716::Measure total leakage", nullptr, [](CConfigTestGroup& c) { return int(c.Test()->TotalLeakage); },
+        [](CConfigTestGroup& c, int v) { c.Test()->TotalLeakage = v != 0; }},
+    {-1, Header, "20720::Delay Times", "fld:pwr", nullptr, nullptr},
+    {tgrow::DelayTimes, Value, "20721::Power up delay time (s)", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->DelayTimePowerOn); },
+        [](CConfigTestGroup& c, int v) { c.Test()->DelayTimePowerOn = int16_t(v); }},
+    {tgrow::DelayTimes, Value, "20722::Power off delay time (s)", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->DelayTimePowerOff); },
+        [](CConfigTestGroup& c, int v) { c.Test()->DelayTimePowerOff = int16_t(v); }},
+    {tgrow::DelayTimes, Group, "20791::Power Off", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->PowerOFFScreen); },
+        [](CConfigTestGroup& c, int v) { c.Test()->PowerOFFScreen = EOrvPowerOFFScreen(v); }},
+    {tgrow::PowerOff, Option, "20792::After power off", nullptr, nullptr, nullptr},
+    {tgrow::PowerOff, Option, "20793::Before power off", nullptr, nullptr, nullptr},
+    {tgrow::DelayTimes, Value, "20268::Polarity switching delay (s)", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Test()->PolaritySwitchingDelay); },
+        [](CConfigTestGroup& c, int v) { c.Test()->PolaritySwitchingDelay = int16_t(v); }},
+    {-1, Check, "20731::Test Each Applied Part Separately", nullptr, [](CConfigTestGroup& c) { return int(c.Modules()->TestSeparately); },
+        [](CConfigTestGroup& c, int v) { c.Modules()->TestSeparately = v != 0; }},
+    {tgrow::TestSeparately, Check, "20732::Expand applied part groups", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Modules()->ExpandGroups); },
+        [](CConfigTestGroup& c, int v) { c.Modules()->ExpandGroups = v != 0; }},
+    {tgrow::TestSeparately, Check, "20733::Stop at new applied part", nullptr,
+        [](CConfigTestGroup& c) { return int(c.Modules()->StopAtNew); },
+        [](CConfigTestGroup& c, int v) { c.Modules()->StopAtNew = v != 0; }},
+    {-1, Header, "20740::Test Guide Settings", "fld:tg", nullptr, nullptr},
+    {tgrow::TestGuide, Check, "20741::Enable skip button", nullptr, [](CConfigTestGroup& c) { return int(c.Buttons()->EnableSkip); },
+        [](CConfigTestGroup& c, int v) { c.Buttons()->EnableSkip = v != 0; }},
+    {tgrow::TestGuide, Check, "20742::Enable NA button", nullptr, [](CConfigTestGroup& c) { return int(c.Buttons()->EnableNa); },
+        [](CConfigTestGroup& c, int v) { c.Buttons()->EnableNa = v != 0; }},
+    {tgrow::TestGuide, Check, "20743::Enable step button", nullptr, [](CConfigTestGroup& c) { return int(c.Buttons()->EnableStep); },
+        [](CConfigTestGroup& c, int v) { c.Buttons()->EnableStep = v != 0; }},
+    {-1, Header, "20785::Patient Lead Tests", "fld:tg", nullptr, nullptr},
+    {tgrow::PatientLead, Group, "20786::Values Per Applied Part", "fld:blue",
+        [](CConfigTestGroup& c) { return int(c.Test()->PLConfiguration); },
+        [](CConfigTestGroup& c, int v) { c.Test()->PLConfiguration = EOrvPLConfiguration(v); }},
+    {tgrow::ValuesPerPart, Option, "20787::Worst case", nullptr, nullptr, nullptr},
+    {tgrow::ValuesPerPart, Option, "20788::All leads", nullptr, nullptr, nullptr},
+    {-1, Header, "20774::MAP Settings", "fld:opt", nullptr, nullptr},
+    {tgrow::MapSettings, Group, "20775::MAP Voltage Level", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->MAPVoltage); },
+        [](CConfigTestGroup& c, int v) { c.Test()->MAPVoltage = EOrvMAPVoltage(v); }},
+    {tgrow::MapVoltage, Option, "20776::Voltage level 100%", nullptr, nullptr, nullptr},
+    {tgrow::MapVoltage, Option, "20777::Voltage level 110%", nullptr, nullptr, nullptr},
+    {tgrow::MapSettings, Group, "20778::MAP Polarity", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->MAPPolarity); },
+        [](CConfigTestGroup& c, int v) { c.Test()->MAPPolarity = EOrvMAPPolarity(v); }},
+    {tgrow::MapPolarity, Option, "20779::Normal polarity", nullptr, nullptr, nullptr},
+    {tgrow::MapPolarity, Option, "20780::Reverse polarity", nullptr, nullptr, nullptr},
+    {tgrow::MapSettings, Group, "20781::MAP Current Limit", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->MAPCurrent); },
+        [](CConfigTestGroup& c, int v) { c.Test()->MAPCurrent = EOrvMAPCurrent(v); }},
+    {tgrow::MapCurrent, Option, "20782::1mA", nullptr, nullptr, nullptr},
+    {tgrow::MapCurrent, Option, "20783::3.5mA", nullptr, nullptr, nullptr},
+    {tgrow::MapCurrent, Option, "20784::7.5mA", nullptr, nullptr, nullptr},
+    {-1, Group, "20750::Value Assigned to Test Group", "fld:blue", [](CConfigTestGroup& c) { return int(c.ValueFilter()); },
+        [](CConfigTestGroup& c, int v) { c.setValueFilter(v); }},
+    {tgrow::ValueAssigned, Option, "20751::No value", nullptr, nullptr, nullptr},
+    {tgrow::ValueAssigned, Option, "20752::Maximum value", nullptr, nullptr, nullptr},
+    {tgrow::ValueAssigned, Option, "20753::Minimum value", nullptr, nullptr, nullptr},
+    {-1, Group, "20754::Insulation Resistance Test Voltage", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->TestVoltage); },
+        [](CConfigTestGroup& c, int v) { c.Test()->TestVoltage = ETestVoltage(v); }},
+    {tgrow::TestVoltage, Option, "20755::500V", nullptr, nullptr, nullptr},
+    {tgrow::TestVoltage, Option, "20756::250V", nullptr, nullptr, nullptr},
+    {-1, Group, "20757::Measurement Type", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->MeasType); },
+        [](CConfigTestGroup& c, int v) { c.Test()->MeasType = EMeasType(v); }},
+    {tgrow::MeasType, Option, "20758::AC+DC", nullptr, nullptr, nullptr},
+    {tgrow::MeasType, Option, "20759::AC", nullptr, nullptr, nullptr},
+    {tgrow::MeasType, Option, "20760::DC", nullptr, nullptr, nullptr},
+    {-1, Group, "20767::Unused Applied Parts", "fld:blue", [](CConfigTestGroup& c) { return int(c.Test()->AppliedParts); },
+        [](CConfigTestGroup& c, int v) { c.Test()->AppliedParts = EAppliedParts(v); }},
+    {tgrow::UnusedParts, Option, "20768::Floating", nullptr, nullptr, nullptr},
+    {tgrow::UnusedParts, Option, "20769::Earthed", nullptr, nullptr, nullptr},
+    {tgrow::UnusedParts, Option, "20797::Both", nullptr, nullptr, nullptr},
+    {-1, Header, "20772::Test Duration", "fld:pwr", nullptr, nullptr},
+    {tgrow::TestDuration, Value, "20773::Duration (s)", nullptr, [](CConfigTestGroup& c) { return int(c.Test()->Duration); },
+        [](CConfigTestGroup& c, int v) { c.Test()->Duration = v; }},
 };
-
 
 // Twips of the design (left, top, width, height).
 struct Twips {
@@ -203,7 +244,7 @@ void FConfigTestGroup::buildTree()
     for (const RowDef& d : kConfigTestGroupRows) {
         const bool fixed = d.kind == Header || d.kind == Group;
         // The power-off options show under the delay rows: their group row is never shown.
-        const int shownUnder = d.parent == 10 ? 7 : -2;
+        const int shownUnder = d.parent == tgrow::PowerOff ? tgrow::DelayTimes : -2;
         m_tree->addRow(d.parent, QString::fromUtf8(d.caption), fixed ? QString::fromLatin1(d.picture) : QString(), d.kind == Option, shownUnder);
     }
     // Headers and option groups keep their design pictures; checks and options start cleared.
@@ -324,7 +365,7 @@ bool FConfigTestGroup::IsSettingChecked(int r) const { return rowValue(r) == 1; 
 
 void FConfigTestGroup::SetSettingCheck(int r, bool checked)
 {
-    const bool grayed = (r == 14 || r == 15 || r == 16) && m_totalLeakage;
+    const bool grayed = (r == tgrow::TestSeparately || r == tgrow::ExpandGroups || r == tgrow::StopAtNew) && m_totalLeakage;
     QString key = checked ? QStringLiteral("chk:on") : QStringLiteral("chk:off");
     if (grayed) key += QStringLiteral(":gray");
     m_tree->setLook(r, key, grayed, checked);
@@ -332,7 +373,7 @@ void FConfigTestGroup::SetSettingCheck(int r, bool checked)
 
 void FConfigTestGroup::SetOptionGroup(int groupRow, int value)
 {
-    m_tree->selectOption(groupRow, value, groupRow == 22 && m_totalLeakage);
+    m_tree->selectOption(groupRow, value, groupRow == tgrow::ValuesPerPart && m_totalLeakage);
 }
 
 void FConfigTestGroup::setNumber(int r, int value) { m_tree->row(r)->setText(1, QString::number(value)); }
@@ -351,58 +392,42 @@ void FConfigTestGroup::Initialize(const QVariant& data)
         m_titles[0]->setText(host::tr(QString::fromLatin1(general ? "20700::General Test Group Settings" : "20702::Test Group Settings")));
     });
     const auto test = [&] { return m_config->Test(); };
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.Optimized", [&] { SetSettingCheck(1, test()->Optimized); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.HaltOnTestFailure", [&] { SetSettingCheck(2, test()->HaltOnTestFailure); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopBeforeNewPC", [&] { SetSettingCheck(3, test()->StopBeforeNewPC); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopAfterNewPC", [&] { SetSettingCheck(4, test()->StopAfterNewPC); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.MultiplePeTests", [&] { SetSettingCheck(5, test()->MultiplePeTests); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.TotalLeakage", [&] { SetSettingCheck(6, test()->TotalLeakage); });
-    com::skip("FConfigTestGroup::Initialize/test.TotalLeakage", [&] {
+    com::skip([&] {
         m_totalLeakage = test()->TotalLeakage;
         if (m_totalLeakage) {
-            test()->PLConfiguration = 0;
+            test()->PLConfiguration = eopl_Worst;
             m_config->Modules()->TestSeparately = false;
             m_config->Modules()->ExpandGroups = false;
             m_config->Modules()->StopAtNew = false;
         }
     });
-    com::skip("FConfigTestGroup::Initialize/setNumber.DelayTimePowerOn", [&] { setNumber(8, test()->DelayTimePowerOn); });
-    com::skip("FConfigTestGroup::Initialize/setNumber.DelayTimePowerOff", [&] { setNumber(9, test()->DelayTimePowerOff); });
-    com::skip("FConfigTestGroup::Initialize/setText", [&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
-    com::skip("FConfigTestGroup::Initialize/test.DelayTimePowerOff#1", [&] {
+    // Every row with a setting shows it.
+    for (int r = 0; r < RowCount; ++r) {
+        const RowDef& d = kConfigTestGroupRows[r];
+        if (!d.get) continue;
+        com::skip([&] {
+            const int v = d.get(*m_config);
+            if (d.kind == Check) SetSettingCheck(r, v != 0);
+            else if (d.kind == Group) SetOptionGroup(r, v);
+            else setNumber(r, v);
+        });
+    }
+    com::skip([&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
+    com::skip([&] {
         m_powerOffRows = test()->DelayTimePowerOff != 0;
         m_pboDropDown->raise();
         m_lstDropDown->setCurrentRow(test()->PolaritySwitchingDelay - 1);
     });
     com::skip("FConfigTestGroup::Initialize/test.DelayTimePowerOff#2", [&] {
         const bool on = test()->DelayTimePowerOff != 0;
-        m_tree->row(11)->setHidden(!on);
-        m_tree->row(12)->setHidden(!on);
+        m_tree->row(tgrow::PowerOffAfter)->setHidden(!on);
+        m_tree->row(tgrow::PowerOffBefore)->setHidden(!on);
     });
-    com::skip("FConfigTestGroup::Initialize/setNumber.PolaritySwitchingDelay", [&] { setNumber(13, test()->PolaritySwitchingDelay); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.PowerOFFScreen", [&] { SetOptionGroup(10, test()->PowerOFFScreen); });
-    com::skip(
-        "FConfigTestGroup::Initialize/SetSettingCheck.TestSeparately", [&] { SetSettingCheck(14, m_config->Modules()->TestSeparately); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.ExpandGroups", [&] { SetSettingCheck(15, m_config->Modules()->ExpandGroups); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.StopAtNew", [&] { SetSettingCheck(16, m_config->Modules()->StopAtNew); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableSkip", [&] { SetSettingCheck(18, m_config->Buttons()->EnableSkip); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableNa", [&] { SetSettingCheck(19, m_config->Buttons()->EnableNa); });
-    com::skip("FConfigTestGroup::Initialize/SetSettingCheck.EnableStep", [&] { SetSettingCheck(20, m_config->Buttons()->EnableStep); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.ValueFilter", [&] { SetOptionGroup(36, m_config->ValueFilter()); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.TestVoltage", [&] { SetOptionGroup(40, test()->TestVoltage); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MeasType", [&] { SetOptionGroup(43, test()->MeasType); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPVoltage", [&] { SetOptionGroup(26, test()->MAPVoltage); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPPolarity", [&] { SetOptionGroup(29, test()->MAPPolarity); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.MAPCurrent", [&] { SetOptionGroup(32, test()->MAPCurrent); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.PLConfiguration", [&] { SetOptionGroup(22, test()->PLConfiguration); });
-    com::skip("FConfigTestGroup::Initialize/SetOptionGroup.AppliedParts", [&] { SetOptionGroup(47, test()->AppliedParts); });
-    com::skip("FConfigTestGroup::Initialize/setNumber.Duration", [&] { setNumber(52, test()->Duration); });
-    com::skip("FConfigTestGroup::Initialize/Initialize.Filter", [&] { m_filter->Initialize(m_config->Modules()->Filter); });
-    com::skip("FConfigTestGroup::Initialize/Initialize.CModuleSetup",
-        [&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
-    com::skip("FConfigTestGroup::Initialize/setChecked", [&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
-    com::skip("FConfigTestGroup::Initialize/layoutPanels", [&] { layoutPanels(); });
-    com::skip("FConfigTestGroup::Initialize/placeDropDown", [&] { placeDropDown(); });
+    com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
+    com::skip([&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
+    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
+    com::skip([&] { layoutPanels(); });
+    com::skip([&] { placeDropDown(); });
     m_loading = false;
 }
 
@@ -441,21 +466,23 @@ void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
     const auto showRange = [&](int from, int to, bool on) {
         for (int r = from; r <= to; ++r) m_tree->row(r)->setHidden(!on);
     };
-    show({0, 2}, true);
-    showRange(36, 39, true);
-    show({1}, g && !po);
-    show({3, 4, 5, 7, 8, 9, 11, 12, 13}, g && !p);
-    show({6}, t == 1300 || t == 1400);
-    show({10}, false);
-    showRange(32, 35, false);
-    showRange(14, 16, (g || ap) && !po && !ps);
-    showRange(17, 20, !pn);
-    showRange(21, 24, t != 1000 && (g || ap) && pl);
-    showRange(25, 31, t == 1400);
-    show({40, 41, 42, 51, 52}, t == 1000);
-    showRange(43, 46, oneOf(t, {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000}));
-    showRange(47, 49, oneOf(t, {1100, 1200, 1300, 1400, 1500}));
-    show({50}, oneOf(t, {1300, 1400, 1500}));
+    using namespace tgrow;
+    show({TestOptions, HaltOnFailure}, true);
+    showRange(ValueAssigned, MinimumValue, true);
+    show({Optimized}, g && !po);
+    show({StopBefore, StopAfter, MultiplePe, DelayTimes, PowerOnDelay, PowerOffDelay, PowerOffAfter, PowerOffBefore, PolarityDelay},
+        g && !p);
+    show({TotalLeakage}, t == 1300 || t == 1400);
+    show({PowerOff}, false);
+    showRange(MapCurrent, Map7_5mA, false);
+    showRange(TestSeparately, StopAtNew, (g || ap) && !po && !ps);
+    showRange(TestGuide, EnableStep, !pn);
+    showRange(PatientLead, AllLeads, t != 1000 && (g || ap) && pl);
+    showRange(MapSettings, MapReverse, t == 1400);
+    show({TestVoltage, Voltage500, Voltage250, TestDuration, Duration}, t == 1000);
+    showRange(MeasType, MeasDc, oneOf(t, {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000}));
+    showRange(UnusedParts, Earthed, oneOf(t, {1100, 1200, 1300, 1400, 1500}));
+    show({BothParts}, oneOf(t, {1300, 1400, 1500}));
     m_showsPolarity = g && !p;
     m_pboDropDown->setVisible(m_showsPolarity);
 
@@ -473,43 +500,32 @@ void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
 
 void FConfigTestGroup::OnSettingClick(int r)
 {
-    bool edit = true;
-    if (r >= 1 && r <= 6) {
-        com::skip("FConfigTestGroup::OnSettingClick/ToggleTestOption", [&] { ToggleTestOption(r); });
-    } else if (r >= 14 && r <= 16) {
-        if (!m_totalLeakage) com::skip("FConfigTestGroup::OnSettingClick/ToggleModuleOption", [&] { ToggleModuleOption(r); });
-    } else if (r >= 18 && r <= 20) {
-        com::skip("FConfigTestGroup::OnSettingClick/ToggleButtonOption", [&] { ToggleButtonOption(r); });
-    } else if (r >= 37 && r <= 39) {
-        com::skip("FConfigTestGroup::OnSettingClick/SelectValueFilter", [&] { SelectValueFilter(r); });
-    } else if (oneOf(r, {41, 42, 48, 49, 50, 44, 45, 46, 30, 31, 27, 28, 33, 34, 35, 11, 12})) {
-        com::skip("FConfigTestGroup::OnSettingClick/SelectSettingOption#1", [&] { SelectSettingOption(r); });
-    } else if (r == 23 || r == 24) {
-        if (!m_totalLeakage) com::skip("FConfigTestGroup::OnSettingClick/SelectSettingOption#2", [&] { SelectSettingOption(r); });
+    if (r < 0 || r >= RowCount) return;
+    const RowDef& d = kConfigTestGroupRows[r];
+    // Under total leakage the per-part runs and the patient-lead values stay as they are; the
+    // click still counts as an edit.
+    const bool held
+        = m_totalLeakage && (d.parent == tgrow::TestSeparately || r == tgrow::TestSeparately || d.parent == tgrow::ValuesPerPart);
+    if (d.kind == Check) {
+        if (!held) com::skip([&] { ToggleSetting(r); });
+    } else if (d.kind == Option) {
+        if (!held) com::skip([&] { SelectSettingOption(r); });
     } else {
-        edit = false;
+        return;
     }
-    if (edit) notifyChangeOnce();
+    notifyChangeOnce();
 }
 
-void FConfigTestGroup::ToggleTestOption(int r)
+void FConfigTestGroup::ToggleSetting(int r)
 {
     const bool on = !IsSettingChecked(r);
-    const Ptr<CCfgTestOptions> test = m_config->Test();
-    switch (r) {
-    case 1: test->Optimized = on; break;
-    case 2: test->HaltOnTestFailure = on; break;
-    case 3: test->StopBeforeNewPC = on; break;
-    case 4: test->StopAfterNewPC = on; break;
-    case 5: test->MultiplePeTests = on; break;
-    case 6: test->TotalLeakage = on; break;
-    default: break;
-    }
-    if (r == 6) {
+    kConfigTestGroupRows[r].set(*m_config, on);
+    if (r == tgrow::TotalLeakage) {
         m_totalLeakage = on;
+        const Ptr<CCfgTestOptions> test = m_config->Test();
         const Ptr<CCfgModuleOptions> modules = m_config->Modules();
         if (on) {
-            test->PLConfiguration = 0;
+            test->PLConfiguration = eopl_Worst;
             modules->TestSeparately = false;
             modules->ExpandGroups = false;
             modules->StopAtNew = false;
@@ -517,73 +533,24 @@ void FConfigTestGroup::ToggleTestOption(int r)
             const Ptr<ITestElement> owner = testOwner(m_config->Owner());
             test->PLConfiguration = core::asClass<CConfigTestGroup>(owner->Configuration())->Test()->PLConfiguration;
         }
-        SetOptionGroup(22, test->PLConfiguration);
-        SelectSettingOption(test->PLConfiguration != 1 ? 23 : 24);
-        SetSettingCheck(14, modules->TestSeparately);
-        SetSettingCheck(15, modules->ExpandGroups);
-        SetSettingCheck(16, modules->StopAtNew);
+        SetOptionGroup(tgrow::ValuesPerPart, test->PLConfiguration);
+        SelectSettingOption(test->PLConfiguration != eopl_All ? tgrow::WorstCase : tgrow::AllLeads);
+        for (const int row : {tgrow::TestSeparately, tgrow::ExpandGroups, tgrow::StopAtNew})
+            SetSettingCheck(row, kConfigTestGroupRows[row].get(*m_config) != 0);
     }
     SetSettingCheck(r, on);
-}
-
-void FConfigTestGroup::ToggleModuleOption(int r)
-{
-    const bool on = !IsSettingChecked(r);
-    const Ptr<CCfgModuleOptions> modules = m_config->Modules();
-    if (r == 14) modules->TestSeparately = on;
-    else if (r == 15) modules->ExpandGroups = on;
-    else modules->StopAtNew = on;
-    SetSettingCheck(r, on);
-}
-
-void FConfigTestGroup::ToggleButtonOption(int r)
-{
-    const bool on = !IsSettingChecked(r);
-    const Ptr<CCfgButtonOptions> buttons = m_config->Buttons();
-    if (r == 18) buttons->EnableSkip = on;
-    else if (r == 19) buttons->EnableNa = on;
-    else buttons->EnableStep = on;
-    SetSettingCheck(r, on);
-}
-
-void FConfigTestGroup::SelectValueFilter(int r)
-{
-    const int value = m_tree->data(r);
-    SetOptionGroup(36, value);
-    m_config->setValueFilter(value);
 }
 
 void FConfigTestGroup::SelectSettingOption(int r)
 {
+    CConfigTestGroup& config = *m_config;
     const int value = m_tree->data(r);
-    const Ptr<CCfgTestOptions> test = m_config->Test();
-    if (r == 41 || r == 42) {
-        SetOptionGroup(40, value);
-        test->TestVoltage = value;
-    } else if (r >= 44 && r <= 46) {
-        SetOptionGroup(43, value);
-        test->MeasType = value;
-        refreshLimits();
-    } else if (r >= 48 && r <= 50) {
-        SetOptionGroup(47, value);
-        test->AppliedParts = value;
-    } else if (r == 27 || r == 28) {
-        SetOptionGroup(26, value);
-        test->MAPVoltage = value;
-    } else if (r == 30 || r == 31) {
-        SetOptionGroup(29, value);
-        test->MAPPolarity = value;
-    } else if (r >= 33 && r <= 35) {
-        SetOptionGroup(32, value);
-        test->MAPCurrent = value;
-    } else if (r == 23 || r == 24) {
-        SetOptionGroup(22, value);
-        test->PLConfiguration = value;
-        SetOptionGroup(47, test->AppliedParts);
-    } else if (r == 11 || r == 12) {
-        SetOptionGroup(10, value);
-        test->PowerOFFScreen = value;
-    }
+    const int group = kConfigTestGroupRows[r].parent;
+    SetOptionGroup(group, value);
+    kConfigTestGroupRows[group].set(config, value);
+    if (group == tgrow::MeasType) refreshLimits();
+    // The unused applied parts follow the patient-lead values.
+    if (group == tgrow::ValuesPerPart) SetOptionGroup(tgrow::UnusedParts, m_config->Test()->AppliedParts);
 }
 
 void FConfigTestGroup::refreshLimits()
@@ -627,7 +594,7 @@ void FConfigTestGroup::openCellEditor(int r)
     m_editorBusy = false;
     m_editRow = r;
     m_editTag = QString::number(item->parent() ? item->parent()->indexOfChild(item) + 1 : 1);
-    m_editMode = r == 52 ? 1 : r == 13 ? 2 : 0;
+    m_editMode = r == tgrow::Duration ? 1 : r == tgrow::PolarityDelay ? 2 : 0;
     const QRect cell = m_tree->numberCell(r);
     m_txtEdit->setGeometry(cell.left() + 1, cell.top() + 2, cell.width() - 2, cell.height() - 3);
     m_txtEdit->setSelection(0, int(m_txtEdit->text().size()));
@@ -639,7 +606,7 @@ void FConfigTestGroup::closeCellEditor()
 {
     // However the duration editor is left (a row click, the wheel, the scroll bar), its cell shows
     // the duration the test keeps, never a shorter one still being typed.
-    if (m_editMode == 1 && m_config) com::skip("FConfigTestGroup::closeCellEditor", [&] { setNumber(52, m_config->Test()->Duration); });
+    if (m_editMode == 1 && m_config) com::skip([&] { setNumber(tgrow::Duration, m_config->Test()->Duration); });
     m_txtEdit->hide();
     m_editMode = 0;
 }
@@ -655,15 +622,15 @@ void FConfigTestGroup::onEditorTextChanged()
     const std::optional<int> number = leadingSeconds(m_txtEdit->text());
     if (m_config && position >= 1 && number) {
         int v = *number;
-        const Ptr<CCfgTestOptions> test = m_config->Test();
+        const auto store = [&](int row, int value) { kConfigTestGroupRows[row].set(*m_config, value); };
         bool stored = true;
         if (m_editMode == 0) {
             if (position == 1) {
-                test->DelayTimePowerOn = int16_t(v);
+                store(tgrow::PowerOnDelay, v);
             } else {
-                test->DelayTimePowerOff = int16_t(v);
-                m_tree->row(11)->setHidden(v == 0);
-                m_tree->row(12)->setHidden(v == 0);
+                store(tgrow::PowerOffDelay, v);
+                m_tree->row(tgrow::PowerOffAfter)->setHidden(v == 0);
+                m_tree->row(tgrow::PowerOffBefore)->setHidden(v == 0);
                 m_powerOffRows = v != 0;
             }
         } else if (m_editMode == 1) {
@@ -675,7 +642,7 @@ void FConfigTestGroup::onEditorTextChanged()
             }
             // Below 2 s is a number still being typed ("1" on the way to "15"): the test keeps at
             // least 2 s, so no way out of the editor (or of the dialog) leaves a shorter one.
-            test->Duration = std::max(v, kMinDuration);
+            store(tgrow::Duration, std::max(v, kMinDuration));
         } else if (m_editMode == 2) {
             if (v >= 5) {
                 v = 5;
@@ -683,7 +650,7 @@ void FConfigTestGroup::onEditorTextChanged()
                 m_txtEdit->setText(QStringLiteral("5"));
                 m_editorBusy = false;
             }
-            test->PolaritySwitchingDelay = int16_t(v);
+            store(tgrow::PolarityDelay, v);
         } else {
             stored = false;
         }
@@ -727,7 +694,7 @@ void FConfigTestGroup::onEditorFocusLost()
             m_editorBusy = true;
             m_txtEdit->setText(QStringLiteral("2"));
             m_editorBusy = false;
-            setNumber(52, 2);
+            setNumber(tgrow::Duration, 2);
             if (m_config) m_config->Test()->Duration = 2;
         }
         closeCellEditor();
@@ -744,8 +711,8 @@ void FConfigTestGroup::placeDropDown()
         return;
     }
     m_lstDropDown->hide();
-    QTreeWidgetItem* item = m_tree->row(13);
-    const QRect cell = m_tree->numberCell(13);
+    QTreeWidgetItem* item = m_tree->row(tgrow::PolarityDelay);
+    const QRect cell = m_tree->numberCell(tgrow::PolarityDelay);
     const int width = cell.width();
     const QPoint origin = m_tree->viewport()->mapTo(docker(), cell.topLeft());
     m_pboDropDown->setGeometry(origin.x() + 2, origin.y() + 1, width - 3, cell.height() - 2);
@@ -766,7 +733,7 @@ void FConfigTestGroup::onDropButton()
     m_lstDropDown->setVisible(!m_lstDropDown->isVisible());
     if (m_lstDropDown->isVisible()) m_lstDropDown->setFocus();
     m_lstDropDown->raise();
-    m_tree->setCurrentItem(m_tree->row(13), 0);
+    m_tree->setCurrentItem(m_tree->row(tgrow::PolarityDelay), 0);
 }
 
 void FConfigTestGroup::onListClick(int index)
@@ -783,7 +750,7 @@ void FConfigTestGroup::onDropDownChanged()
     const std::optional<int> number = leadingSeconds(m_xdd->Text());
     if (m_config && number) {
         m_config->Test()->PolaritySwitchingDelay = int16_t(*number);
-        setNumber(13, *number);
+        setNumber(tgrow::PolarityDelay, *number);
     }
     m_lstDropDown->hide();
     m_xdd->setReadOnly(true);
@@ -844,8 +811,9 @@ bool FConfigTestGroup::handleEvent(QObject* watched, QEvent* event)
         const QPoint pos = mouse->position().toPoint();
         const int r = rowIndex(m_tree->itemAt(pos));
         const int column = m_tree->columnAt(pos.x());
-        if (mouse->button() == Qt::LeftButton && column == 1 && oneOf(r, {8, 9, 13, 52}))
-            com::skip("FConfigTestGroup::handleEvent/openCellEditor", [&] { openCellEditor(r); });
+        if (mouse->button() == Qt::LeftButton && column == 1
+            && oneOf(r, {tgrow::PowerOnDelay, tgrow::PowerOffDelay, tgrow::PolarityDelay, tgrow::Duration}))
+            com::skip([&] { openCellEditor(r); });
     }
     return false;
 }

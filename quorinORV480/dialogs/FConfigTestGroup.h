@@ -17,6 +17,66 @@ class SettingsTree;
 class XModuleFilter;
 class XPLCModuleSetup;
 
+// The rows of the test-group dialog's settings tree by name; a name's value is the row's index.
+namespace tgrow {
+enum Row : int {
+    TestOptions,
+    Optimized,
+    HaltOnFailure,
+    StopBefore,
+    StopAfter,
+    MultiplePe,
+    TotalLeakage,
+    DelayTimes,
+    PowerOnDelay,
+    PowerOffDelay,
+    PowerOff,
+    PowerOffAfter,
+    PowerOffBefore,
+    PolarityDelay,
+    TestSeparately,
+    ExpandGroups,
+    StopAtNew,
+    TestGuide,
+    EnableSkip,
+    EnableNa,
+    EnableStep,
+    PatientLead,
+    ValuesPerPart,
+    WorstCase,
+    AllLeads,
+    MapSettings,
+    MapVoltage,
+    MapVoltage100,
+    MapVoltage110,
+    MapPolarity,
+    MapNormal,
+    MapReverse,
+    MapCurrent,
+    Map1mA,
+    Map3_5mA,
+    Map7_5mA,
+    ValueAssigned,
+    NoValue,
+    MaximumValue,
+    MinimumValue,
+    TestVoltage,
+    Voltage500,
+    Voltage250,
+    MeasType,
+    MeasAcDc,
+    MeasAc,
+    MeasDc,
+    UnusedParts,
+    Floating,
+    Earthed,
+    BothParts,
+    TestDuration,
+    Duration,
+    Count
+};
+} // namespace tgrow
+
 // The test-group configuration dialog: a settings tree of 53 fixed rows (checks, option groups,
 // numbers) bound to a CConfigTestGroup, the module filter editor, the patient-lead panel with the
 // override editor of the group's module setup, and the polarity-delay drop-down. Every click and
@@ -24,7 +84,8 @@ class XPLCModuleSetup;
 // "Change".
 class QUORIN_PLUGIN_EXPORT FConfigTestGroup : public FDockedForm {
 public:
-    static constexpr int RowCount = 53;
+    static constexpr int RowCount = tgrow::Count;
+    static_assert(RowCount == 53);
 
     FConfigTestGroup();
     ~FConfigTestGroup() override;
@@ -68,10 +129,7 @@ private:
     void SetOptionGroup(int groupRow, int value);
     void UpdateVisibility(const Ptr<ITestElement>& element);
     void OnSettingClick(int row);
-    void ToggleTestOption(int row);
-    void ToggleModuleOption(int row);
-    void ToggleButtonOption(int row);
-    void SelectValueFilter(int row);
+    void ToggleSetting(int row);
     void SelectSettingOption(int row);
     void refreshLimits();
     void setNumber(int row, int value);

@@ -527,9 +527,9 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
             if (elemCfg) {
                 // The element's patient-lead options follow its owner's.
                 const Ptr<CCfgTestOptions> own = elemCfg->Test();
-                const int32_t ownerPl = ownerCfg->Test()->PLConfiguration;
+                const EOrvPLConfiguration ownerPl = ownerCfg->Test()->PLConfiguration;
                 if (own->PLConfiguration != ownerPl) {
-                    if (own->PLConfiguration == kAllLeads && own->AppliedParts == kAppliedBoth) own->AppliedParts = 0;
+                    if (own->PLConfiguration == kAllLeads && own->AppliedParts == kAppliedBoth) own->AppliedParts = eap_open;
                     own->PLConfiguration = ownerPl;
                 }
                 appliedParts = own->AppliedParts;

@@ -39,13 +39,13 @@ TEST(ConfigReport, ConfigurationRowsAppearInTheHtmlAndPdfReport)
 
     auto leakage = com::make<CConfigTestGroup>();
     leakage->Test()->TotalLeakage = true;
-    leakage->Test()->AppliedParts = 2;
+    leakage->Test()->AppliedParts = EAppliedParts(2);
     print(1300, leakage, [&](const Ptr<ITestElement>& e) { leakage->setOwner(e); });
     auto insulation = com::make<CConfigTestGroup>();
-    insulation->Test()->TestVoltage = 1;
+    insulation->Test()->TestVoltage = ETestVoltage(1);
     print(1000, insulation, [&](const Ptr<ITestElement>& e) { insulation->setOwner(e); });
     auto earth = com::make<CConfigResistance>();
-    earth->Test()->PECurrent = 1;
+    earth->Test()->PECurrent = EPECurrent(1);
     print(400, earth, [&](const Ptr<ITestElement>& e) { earth->setOwner(e); });
 
     testsupport::TempDir tmp;

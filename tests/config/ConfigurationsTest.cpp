@@ -150,7 +150,7 @@ TEST_F(Configurations, ReadingTestSetsTheProcessWideTestVoltage)
 {
     auto a = com::make<CConfigTestGroup>();
     auto b = com::make<CConfigTestGroup>();
-    a->Test()->TestVoltage = 1;
+    a->Test()->TestVoltage = ETestVoltage(1);
     b->Test();
     EXPECT_EQ(gTestVoltage, 0);
     a->Test();
@@ -312,7 +312,7 @@ TEST_F(Configurations, ResistanceLoadsSavesAndClones)
 
     const Ptr<CConfigResistance> clone = r->Clone().query<CConfigResistance>();
     ASSERT_TRUE(clone);
-    clone->Test()->PECurrent = 0;
+    clone->Test()->PECurrent = EPECurrent(0);
     EXPECT_EQ(r->Test()->PECurrent, 1);
 
     // Without EnableBtn the buttons keep their initial values.
@@ -340,8 +340,8 @@ TEST_F(Configurations, GroupPrintsTheRowsOfItsOwner)
     const auto set = [](bool total, int32_t parts, int32_t voltage) {
         return [=](const Ptr<CConfigTestGroup>& g) {
             g->Test()->TotalLeakage = total;
-            g->Test()->AppliedParts = parts;
-            g->Test()->TestVoltage = voltage;
+            g->Test()->AppliedParts = EAppliedParts(parts);
+            g->Test()->TestVoltage = ETestVoltage(voltage);
         };
     };
     const ReportCase cases[] = {
@@ -398,7 +398,7 @@ TEST_F(Configurations, ResistancePrintsTheTestCurrentOnlyForTest400)
              {400, 1, "|      Test Current:  25 A;"}, {400, 0, "|      Test Current:  200 mA;"}, {700, 1, ""}, {800, 0, ""}}) {
         auto r = com::make<CConfigResistance>();
         r->setOwner(TestElement::make(owner));
-        r->Test()->PECurrent = current;
+        r->Test()->PECurrent = EPECurrent(current);
         auto report = com::make<modfix::RecordingReport>();
         r->PrintReport(report, {});
         if (row.isEmpty()) {

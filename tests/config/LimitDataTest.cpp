@@ -186,11 +186,11 @@ TEST_F(LimitData, StandardsFollowTheMeasurementTypeAndComeBackToThePristineValue
     limits->CreateStandard(kQuorin, QStringLiteral("IEC 62353"));
     held(QStringLiteral("IEC 62353"))->Limits()->Item(1)->SetValue(LIMIT_UPPER, 0.2f);  // entered after the pristine copy
 
-    config->Test()->MeasType = 1;
+    config->Test()->MeasType = EMeasType(1);
     limits->UpdateStandardsCollection();
     EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B_AC=-/- ::BF_AC=-/- ::CF_AC=-/-"));
 
-    config->Test()->MeasType = 0;
+    config->Test()->MeasType = EMeasType(0);
     limits->UpdateStandardsCollection();
     EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B=0.1/- ::BF=0.1/- ::CF=0.01/-"))
         << "the pristine values come back; what was entered before the change is not kept";
@@ -214,10 +214,10 @@ TEST_F(LimitData, LoadedValuesComeBackAfterEditsAndAMeasurementTypeChange)
     EXPECT_NE(contents(limits->Standards()), loaded);
     EXPECT_EQ(contents(limits->Pristine()), loaded);
 
-    config->Test()->MeasType = 1;
+    config->Test()->MeasType = EMeasType(1);
     limits->UpdateStandardsCollection();
     EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B_AC=-/- ::BF_AC=-/- ::CF_AC=-/-"));
-    config->Test()->MeasType = 0;
+    config->Test()->MeasType = EMeasType(0);
     limits->UpdateStandardsCollection();
     EXPECT_EQ(describe(held(QStringLiteral("IEC 62353"))), QStringLiteral("::B=0.1/- ::BF=-/- ::CF=0.01/-"));
     EXPECT_EQ(describe(held(QStringLiteral("IEC 60601"))), QStringLiteral("::B=-/- ::BF=0.05/- ::CF=-/-"));
@@ -362,7 +362,7 @@ TEST_F(LimitData, RefreshRebuildsGroupsAlwaysAndSubTestsOnlyWhenForced)
     ASSERT_TRUE(groupLimits->View());
     EXPECT_EQ(groupLimits->View()->RowKey(1), QStringLiteral("::B"));
 
-    config->Test()->MeasType = 2;
+    config->Test()->MeasType = EMeasType(2);
     groupLimits->RefreshLimitView(group, group, force);
     EXPECT_EQ(groupLimits->View()->RowCount(), 3);
     EXPECT_EQ(groupLimits->View()->RowKey(1), QStringLiteral("::B_DC"));
@@ -373,7 +373,7 @@ TEST_F(LimitData, RefreshRebuildsGroupsAlwaysAndSubTestsOnlyWhenForced)
     limits->CreateStandard(kQuorin, QStringLiteral("IEC 62353"));
     limits->RefreshLimitView(test, test, force);
     ASSERT_TRUE(limits->View());
-    config->Test()->MeasType = 1;
+    config->Test()->MeasType = EMeasType(1);
     limits->RefreshLimitView(test, test, force);
     EXPECT_EQ(limits->View()->RowKey(1), QStringLiteral("::B_DC"));
     force = true;

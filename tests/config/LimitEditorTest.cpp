@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         auto config = com::make<CConfigTestGroup>();
-        config->Test()->MeasType = 1;
+        config->Test()->MeasType = EMeasType(1);
         group = TestElement::make(1300, config);
         test = TestElement::make(1320, {}, group);
         test->requireModules = true;

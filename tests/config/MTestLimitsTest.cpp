@@ -96,7 +96,7 @@ protected:
         e->unit = QStringLiteral("uA");
         const auto groupConfig = [&] {
             auto g = com::make<CConfigTestGroup>();
-            g->Test()->MeasType = c.measType;
+            g->Test()->MeasType = EMeasType(c.measType);
             return Ptr<IConfigData>(g);
         };
         switch (c.options) {
@@ -104,7 +104,7 @@ protected:
         case Options::OwnGroup: e->setConfiguration(groupConfig()); break;
         case Options::OwnResistance: {
             auto r = com::make<CConfigResistance>();
-            r->Test()->MeasType = c.measType;
+            r->Test()->MeasType = EMeasType(c.measType);
             e->setConfiguration(r);
             break;
         }
@@ -227,7 +227,7 @@ TEST_F(LimitKeysEdges, Group900OnTheSingleValuePathFollowsItsGroupOptions)
     // Test IDs 400 to 999 ending in 00 take resistance options; group 900 holds a group's
     // configuration instead and must not fail every standard it is given.
     auto config = com::make<CConfigTestGroup>();
-    config->Test()->MeasType = 2;
+    config->Test()->MeasType = EMeasType(2);
     auto group = TestElement::make(900, config);
     group->group = true;
     const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
@@ -240,7 +240,7 @@ TEST_F(LimitKeysEdges, Group900OnTheSingleValuePathFollowsItsGroupOptions)
     // A group's row limits the value assigned to the group: it is no single test.
     EXPECT_EQ(view->RowCaption(1), QStringLiteral("Test group value DC"));
     for (const auto& [measType, caption] : {std::pair {0, "Test group value"}, std::pair {1, "Test group value AC"}}) {
-        config->Test()->MeasType = measType;
+        config->Test()->MeasType = EMeasType(measType);
         const Ptr<ILimitView> other = com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView));
         MTestLimits::SetupLimitView(other, group, group);
         ASSERT_EQ(other->RowCount(), 1);
@@ -269,7 +269,7 @@ TEST_F(LimitKeysEdges, NomenclatureOtherThanZeroOrOneDiffersOnlyInTheBodyFloatKe
 TEST_F(LimitKeysEdges, ReadingTheGroupOptionsSetsTheProcessWideTestVoltage)
 {
     auto group = com::make<CConfigTestGroup>();
-    group->Test()->TestVoltage = 1;
+    group->Test()->TestVoltage = ETestVoltage(1);
     auto e = TestElement::make(1020, {}, TestElement::make(1000, group));
     e->requireModules = true;
     gTestVoltage = 0;
@@ -363,13 +363,13 @@ TEST_F(LimitKeysEdges, EveryCatalogueTestGetsMatchingKeysAndRows)
                                 hasOptions = false;
                             } else {
                                 auto r = com::make<CConfigResistance>();
-                                r->Test()->MeasType = measType;
+                                r->Test()->MeasType = EMeasType(measType);
                                 e = TestElement::make(id, r);
                             }
                             e->single = true;
                         } else {
                             auto g = com::make<CConfigTestGroup>();
-                            g->Test()->MeasType = measType;
+                            g->Test()->MeasType = EMeasType(measType);
                             e = endsIn00 ? TestElement::make(id, g) : TestElement::make(id, {}, TestElement::make(id / 100 * 100, g));
                             e->requireModules = path == 2;
                         }

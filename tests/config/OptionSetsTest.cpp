@@ -122,15 +122,15 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     test->StopAfterNewPC = true;
     test->DelayTimePowerOn = 7;
     test->DelayTimePowerOff = 4;
-    test->MeasType = 2;
-    test->TestVoltage = 1;
-    test->AppliedParts = 2;
+    test->MeasType = EMeasType(2);
+    test->TestVoltage = ETestVoltage(1);
+    test->AppliedParts = EAppliedParts(2);
     test->Duration = 45;
-    test->MAPVoltage = 1;
-    test->MAPPolarity = 1;
-    test->MAPCurrent = 2;
-    test->PLConfiguration = 1;
-    test->PowerOFFScreen = 1;
+    test->MAPVoltage = EOrvMAPVoltage(1);
+    test->MAPPolarity = EOrvMAPPolarity(1);
+    test->MAPCurrent = EOrvMAPCurrent(2);
+    test->PLConfiguration = EOrvPLConfiguration(1);
+    test->PowerOFFScreen = EOrvPowerOFFScreen(1);
     test->PolaritySwitchingDelay = 9;
     const Ptr<IXmlElement> t = test->Save(doc);
     EXPECT_EQ(childNames(t), QStringLiteral("Run,StopOnPC,Delay"));
@@ -151,7 +151,7 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     auto ecg = com::make<CCfgECGOptions>();
     ecg->Duration = 25;
     ecg->Indefinite = true;
-    ecg->WaveformType = 15;
+    ecg->WaveformType = EWaveformType(15);
     const Ptr<IXmlElement> e = ecg->Save(doc);
     EXPECT_EQ(e->TagName(), QStringLiteral("ECGOptions"));
     EXPECT_EQ(attributesOf(e, {"WaveType", "Duration", "Indefinite"}), QStringLiteral("WaveType=\"15\" Duration=\"25\" Indefinite=\"True\""));
@@ -162,9 +162,9 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     }
 
     auto res = com::make<CCfgResistOptions>();
-    res->MeasType = 1;
-    res->ResWires = 1;
-    res->PECurrent = 1;
+    res->MeasType = EMeasType(1);
+    res->ResWires = EResWires(1);
+    res->PECurrent = EPECurrent(1);
     res->mfSkipCal = true;
     const Ptr<IXmlElement> r = res->Save(doc);
     EXPECT_EQ(r->TagName(), QStringLiteral("ResOptions"));
@@ -373,6 +373,50 @@ TEST_F(OptionSets, ADocumentWithoutElementsRaisesElementNotCreatedOfTheOptionSet
     EXPECT_EQ(errorOf([&] { com::make<CCfgTestOptions>()->Save(com::make<RefusingDocument>(QStringList{QStringLiteral("*")})); }),
               com::vberr::ObjectNotSet);
     EXPECT_TRUE(fakes.errors().hostErrors.empty());
+}
+
+// Each stored field of an option set in turn is written on a new set (a value other than its
+// initial one), saved and loaded into another new set, and cloned: the loaded set and the clone
+// hold every field as the written set does, so no field is lost by Load, Save or Clone and writing
+// one leaves the others alone.
+template <class Set>
+void roundTripEveryField(const std::function<void(Set&, const Ptr<IXmlElement>&)>& load)
+{
+    using optfields::Form;
+    for (const optfields::Field<Set>& f : Set::Fields()) {
+        SCOPED_TRACE(f.name);
+        const Ptr<Set> written = com::make<Set>();
+        const int32_t initial = f.get(*written);
+        f.set(*written, f.form == Form::Long ? initial + 1 : int32_t(initial == 0));
+        ASSERT_NE(f.get(*written), initial);
+
+        const Ptr<IXmlElement> saved = written->Save(newDocument());
+        const Ptr<IXmlElement> holder = f.child ? saved->SelectElement(QString::fromLatin1(f.child)) : saved;
+        ASSERT_TRUE(holder);
+        const int32_t v = f.get(*written);
+        const QString text = f.form == Form::Bool       ? QString::fromLatin1(v ? "True" : "False")
+                             : f.form == Form::LongBool ? QString::number(v ? -1 : 0)
+                                                        : QString::number(v);
+        EXPECT_EQ(holder->GetAttribute(QString::fromLatin1(f.name)), text);
+
+        const Ptr<Set> loaded = com::make<Set>();
+        load(*loaded, parse(xmlOf(saved)));
+        const Ptr<Set> cloned = written->Clone();
+        for (const optfields::Field<Set>& g : Set::Fields()) {
+            EXPECT_EQ(g.get(*loaded), g.get(*written)) << "loaded " << g.name;
+            EXPECT_EQ(g.get(*cloned), g.get(*written)) << "cloned " << g.name;
+        }
+    }
+}
+
+TEST_F(OptionSets, EveryFieldOfTheTablesSurvivesSaveLoadAndClone)
+{
+    plugIn->polarityDelay = 3;
+    roundTripEveryField<CCfgTestOptions>([](CCfgTestOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgResistOptions>([](CCfgResistOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgECGOptions>([](CCfgECGOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgButtonOptions>([](CCfgButtonOptions& o, const Ptr<IXmlElement>& e) { o.Load(e); });
+    roundTripEveryField<CCfgModuleOptions>([](CCfgModuleOptions& o, const Ptr<IXmlElement>& e) { o.Load(e, {}); });
 }
 
 } // namespace

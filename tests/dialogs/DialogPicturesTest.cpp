@@ -61,7 +61,7 @@ TEST_P(DialogPictures, Resistance)
     auto test = Element::makeTest(400);
     auto config = com::make<CConfigResistance>();
     config->setOwner(test.query<ITestElement>());
-    config->Test()->ResWires = 1;
+    config->Test()->ResWires = EResWires(1);
     grabDocked(config->CreateDialog(), QSize(585, 417), QStringLiteral("resistance-400"));
     config->setOwner(nullptr);
 }
@@ -69,7 +69,7 @@ TEST_P(DialogPictures, Resistance)
 TEST_P(DialogPictures, Ecg)
 {
     auto config = com::make<CConfigECG>();
-    config->Options()->WaveformType = 3;
+    config->Options()->WaveformType = EWaveformType(3);
     grabDocked(config->CreateDialog(), QSize(561, 134), QStringLiteral("ecg"));
 }
 

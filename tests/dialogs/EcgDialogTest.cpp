@@ -47,7 +47,7 @@ TEST_F(EcgDialog, OpensWithTheStoredValuesAndBringsAnOutOfRangeDurationIn)
     } cases[] = {{45, "30", 30}, {0, "1", 1}, {-3, "1", 1}, {12, "12", 12}};
     for (const auto& c : cases) {
         config->Options()->Duration = c.stored;
-        config->Options()->WaveformType = 9;
+        config->Options()->WaveformType = EWaveformType(9);
         auto d = open();
         EXPECT_EQ(d->durationBox()->text(), QString::fromLatin1(c.shown)) << c.stored;
         EXPECT_EQ(config->Options()->Duration, c.after) << c.stored;
@@ -76,7 +76,7 @@ TEST_F(EcgDialog, HeadingsAreWrittenInOneCase)
 
 TEST_F(EcgDialog, AnUnknownWaveformSelectsNothingAndChangesNothing)
 {
-    config->Options()->WaveformType = 16;
+    config->Options()->WaveformType = EWaveformType(16);
     auto d = open();
     EXPECT_EQ(d->waveformList()->currentIndex(), -1);
     EXPECT_EQ(config->Options()->WaveformType, 16);

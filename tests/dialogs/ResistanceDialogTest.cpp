@@ -137,14 +137,14 @@ TEST_F(ResistanceDialog, FourWiresGrayTheSkipCalibrationRowAndKeepItsValue)
 
 TEST_F(ResistanceDialog, OpensGrayWhenStoredWithFourWires)
 {
-    config->Test()->ResWires = 1;
+    config->Test()->ResWires = EResWires(1);
     auto d = open(400);
     EXPECT_EQ(d->tree()->picture(4), QStringLiteral("chk:off:gray"));
 }
 
 TEST_F(ResistanceDialog, AGrayedFirstClickStillCountsAsTheEdit)
 {
-    config->Test()->ResWires = 1;
+    config->Test()->ResWires = EResWires(1);
     auto d = open(400);
     click(*d, 4);
     EXPECT_FALSE(config->Test()->mfSkipCal);

@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TestGroupDialog, ARootGroupOwnsThePatientLeadRowsAndANestedOneTakesTheOutermostValue)
 {
     auto top = root(100);
-    top->groupConfig()->Test()->PLConfiguration = 1;
+    top->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(1);
     auto middle = Element::makeGroup(100, top);
-    middle->groupConfig()->Test()->PLConfiguration = 0;
+    middle->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(0);
     auto inner = Element::makeGroup(1300, middle);
     inner->requireModules = true;
     auto noModules = root(1100);
@@ -241,6 +241,73 @@ TEST_F(TestGroupDialog, ClicksWriteIntoTheConfigurationAndTheFirstOneSendsChange
     EXPECT_EQ(changes(), 1);
 }
 
+// Every option row that a dialog shows stores its value in the setting of its group, and every
+// check row toggles its own field: each row against the field it names, read from the configuration.
+TEST_F(TestGroupDialog, EachSettingRowWritesItsOwnField)
+{
+    using namespace tgrow;
+    using Read = int (*)(CConfigTestGroup&);
+    struct Case {
+        int32_t testId;
+        int row;
+        Read read;
+        int expected;
+    };
+    const Read powerOff = [](CConfigTestGroup& c) { return int(c.Test()->PowerOFFScreen); };
+    const Read mapVoltage = [](CConfigTestGroup& c) { return int(c.Test()->MAPVoltage); };
+    const Read mapPolarity = [](CConfigTestGroup& c) { return int(c.Test()->MAPPolarity); };
+    const Read values = [](CConfigTestGroup& c) { return int(c.ValueFilter()); };
+    const Read voltage = [](CConfigTestGroup& c) { return int(c.Test()->TestVoltage); };
+    const Read measType = [](CConfigTestGroup& c) { return int(c.Test()->MeasType); };
+    const Read parts = [](CConfigTestGroup& c) { return int(c.Test()->AppliedParts); };
+    const Read leads = [](CConfigTestGroup& c) { return int(c.Test()->PLConfiguration); };
+    const Case options[] = {
+        {100, PowerOffBefore, powerOff, 1},
+        {100, PowerOffAfter, powerOff, 0},
+        {1400, MapVoltage110, mapVoltage, 1},
+        {1400, MapVoltage100, mapVoltage, 0},
+        {1400, MapReverse, mapPolarity, 1},
+        {1400, MapNormal, mapPolarity, 0},
+        {100, MinimumValue, values, 2},
+        {100, NoValue, values, 0},
+        {1000, Voltage250, voltage, 1},
+        {1000, Voltage500, voltage, 0},
+        {1300, MeasAc, measType, 1},
+        {1300, MeasAcDc, measType, 0},
+        {1300, BothParts, parts, 2},
+        {1300, Floating, parts, 0},
+        {100, AllLeads, leads, 1},
+        {100, WorstCase, leads, 0},
+    };
+    for (const Case& c : options) {
+        auto group = root(c.testId);
+        group->groupConfig()->Test()->DelayTimePowerOff = 1;
+        auto d = open(group);
+        ASSERT_TRUE(d->rowShown(c.row)) << c.row;
+        click(*d, c.row);
+        EXPECT_EQ(c.read(*group->groupConfig()), c.expected) << "row " << c.row;
+        EXPECT_EQ(d->rowPicture(c.row), QStringLiteral("opt:on")) << "row " << c.row;
+    }
+
+    const std::pair<int, Read> checks[] = {
+        {Optimized, [](CConfigTestGroup& c) { return int(c.Test()->Optimized); }},
+        {StopBefore, [](CConfigTestGroup& c) { return int(c.Test()->StopBeforeNewPC); }},
+        {StopAfter, [](CConfigTestGroup& c) { return int(c.Test()->StopAfterNewPC); }},
+        {MultiplePe, [](CConfigTestGroup& c) { return int(c.Test()->MultiplePeTests); }},
+        {TestSeparately, [](CConfigTestGroup& c) { return int(c.Modules()->TestSeparately); }},
+        {StopAtNew, [](CConfigTestGroup& c) { return int(c.Modules()->StopAtNew); }},
+        {EnableSkip, [](CConfigTestGroup& c) { return int(c.Buttons()->EnableSkip); }},
+        {EnableStep, [](CConfigTestGroup& c) { return int(c.Buttons()->EnableStep); }},
+    };
+    for (const auto& [row, read] : checks) {
+        auto group = root(100);
+        auto d = open(group);
+        const int before = read(*group->groupConfig());
+        click(*d, row);
+        EXPECT_EQ(read(*group->groupConfig()), before == 0 ? 1 : 0) << "row " << row;
+    }
+}
+
 TEST_F(TestGroupDialog, HeadersGroupsAndValueRowsAreNoEdit)
 {
     auto group = root(100);
@@ -266,7 +333,7 @@ TEST_F(TestGroupDialog, WithoutCallBackEditsAreStoredButNotReportedLater)
 TEST_F(TestGroupDialog, TotalLeakageGraysAndResetsTheModuleRowsAndBlocksTheirClicks)
 {
     auto top = root(100);
-    top->groupConfig()->Test()->PLConfiguration = 1;
+    top->groupConfig()->Test()->PLConfiguration = EOrvPLConfiguration(1);
     auto group = Element::makeGroup(1300, top);
     group->requireModules = true;
     top->groupConfig()->Test()->Optimized = false;
@@ -310,7 +377,7 @@ TEST_F(TestGroupDialog, OpeningWithTotalLeakageOnResetsTheModuleOptionsSilently)
     group->requireModules = true;
     const auto config = group->groupConfig();
     config->Test()->TotalLeakage = true;
-    config->Test()->PLConfiguration = 1;
+    config->Test()->PLConfiguration = EOrvPLConfiguration(1);
     config->Modules()->ExpandGroups = true;
     auto d = open(group);
     EXPECT_EQ(config->Test()->PLConfiguration, 0);
@@ -322,7 +389,7 @@ TEST_F(TestGroupDialog, OpeningWithTotalLeakageOnResetsTheModuleOptionsSilently)
 TEST_F(TestGroupDialog, AnUnknownStoredValueSelectsNoOption)
 {
     auto group = root(1300);
-    group->groupConfig()->Test()->MeasType = 5;
+    group->groupConfig()->Test()->MeasType = EMeasType(5);
     auto d = open(group);
     for (int row : {44, 45, 46}) EXPECT_EQ(d->rowValue(row), 0) << row;
 }

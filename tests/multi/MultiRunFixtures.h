@@ -542,11 +542,11 @@ protected:
             if (child->TestID() == testId) test = child.query<CTestMulti>();
         ASSERT_TRUE(test) << "no test " << testId;
         const Ptr<CConfigTestGroup> cfg = group->Configuration().query<CConfigTestGroup>();
-        cfg->Test()->PLConfiguration = o.allLeads ? 1 : 0;
-        cfg->Test()->AppliedParts = o.appliedParts;
+        cfg->Test()->PLConfiguration = EOrvPLConfiguration(o.allLeads ? 1 : 0);
+        cfg->Test()->AppliedParts = EAppliedParts(o.appliedParts);
         cfg->Test()->TotalLeakage = o.totalLeakage;
         cfg->Test()->HaltOnTestFailure = o.haltOnFailure;
-        cfg->Test()->MeasType = 0;
+        cfg->Test()->MeasType = EMeasType(0);
         for (const QString& name : std::as_const(standardNames))
             test->Limits()->CreateStandard(QStringLiteral("ORV480"), name);
 

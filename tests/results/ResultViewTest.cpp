@@ -324,8 +324,8 @@ TEST_F(ResultView, RowsOfMultiTestsByModuleSetupAndOptions)
         view.Clear();
         result->Clear();
         makeTest(c.testId);
-        config->Test()->AppliedParts = c.appliedParts;
-        config->Test()->PLConfiguration = c.plConfiguration;
+        config->Test()->AppliedParts = EAppliedParts(c.appliedParts);
+        config->Test()->PLConfiguration = EOrvPLConfiguration(c.plConfiguration);
         view.Initialize(setupOf(c.setup));
         for (const auto& [key, value] : c.readings) add(QString::fromLatin1(key), value);
         view.AddResult(test.query<ITestElement>());
@@ -346,7 +346,7 @@ TEST_F(ResultView, TotalLeakageRowsPerClass)
 {
     makeTest(1320);
     config->Test()->TotalLeakage = true;
-    config->Test()->AppliedParts = 2;
+    config->Test()->AppliedParts = EAppliedParts(2);
     view.Initialize(setupOf({{1, 1, "P"}, {2, 2, "Q"}, {2, 1, "R"}}));
     add(QStringLiteral("::BF_TOT::BF_ACTOT (E)"), 6.0);
     view.AddResult(test.query<ITestElement>());
@@ -356,7 +356,7 @@ TEST_F(ResultView, TotalLeakageRowsPerClass)
 
     // One class only: no class rows.
     view.Clear();
-    config->Test()->AppliedParts = 0;
+    config->Test()->AppliedParts = EAppliedParts(0);
     view.Initialize(setupOf({{2, 1, "Q"}, {2, 1, "R"}}));
     view.AddResult(test.query<ITestElement>());
     EXPECT_EQ(rows().size(), 1);
@@ -365,7 +365,7 @@ TEST_F(ResultView, TotalLeakageRowsPerClass)
 TEST_F(ResultView, LeadToLeadsRowsOfAppliedPartTests)
 {
     makeTest(1510);
-    config->Test()->PLConfiguration = 1;
+    config->Test()->PLConfiguration = EOrvPLConfiguration(1);
     view.Initialize(setupOf({{3, 3, "ECG"}, {2, 1, "SpO2"}}));
     add(QStringLiteral("::1::CF_AC#1"), 0.5);
     add(QStringLiteral("::1::CF_AC#2"), 1.5);
@@ -414,7 +414,7 @@ TEST_F(ResultView, HighlightFindsEarthedRowsInAnyLanguage)
     plugin::ReleaseHostGlobals();
     host::releaseGlobals();
     makeTest(1320);
-    config->Test()->AppliedParts = 2;
+    config->Test()->AppliedParts = EAppliedParts(2);
     view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 1, "ECG"}}));
     add(QStringLiteral("::1::BF_AC (F)"), 1.0);
     add(QStringLiteral("::1::BF_AC (E)"), 2.0);
@@ -515,7 +515,7 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     test->setLimits(twoStandards());
     makeTest(1320);
     test->setLimits(twoStandards());
-    config->Test()->AppliedParts = 2;
+    config->Test()->AppliedParts = EAppliedParts(2);
     view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}, {3, 1, "", {{3, 1, "EEG L"}, {3, 1, "EEG R"}}}}));
     view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));
     view.AddResult(group.query<ITestElement>());

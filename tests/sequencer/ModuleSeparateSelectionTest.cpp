@@ -26,7 +26,7 @@ TEST_P(ModuleSeparateSelection, AFilteredSiblingLeavesTheModuleOfThePassToTheNex
     const Ptr<seqfix::RecordingTest> unfiltered = recorder(910, 22);
     for (const Ptr<seqfix::RecordingTest>& t : {filtered, unfiltered}) {
         t->measure = true;
-        seqfix::groupConfig(addFamily(top, t))->Test()->AppliedParts = 1;
+        seqfix::groupConfig(addFamily(top, t))->Test()->AppliedParts = EAppliedParts(1);
     }
     seqfix::groupConfig(filtered->Parent())->Modules()->Filter->Add(QStringLiteral("Name"), QStringLiteral("M1"));
     seqfix::groupConfig(top)->Test()->Optimized = GetParam();

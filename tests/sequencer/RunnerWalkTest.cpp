@@ -75,7 +75,7 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
         tests << recorder(id, code);
         tests.last()->measure = true;
         const Ptr<ITestElement> family = addFamily(top, tests.last());
-        seqfix::groupConfig(family)->Test()->AppliedParts = 1;
+        seqfix::groupConfig(family)->Test()->AppliedParts = EAppliedParts(1);
     }
     seqfix::groupConfig(top)->Test()->Optimized = c.optimized;
     seqfix::groupConfig(top)->Modules()->TestSeparately = c.separately;

@@ -200,9 +200,9 @@ protected:
     {
         const Ptr<ITestElement> family = test->Parent();
         const Ptr<ITestElement> top = family->Parent();
-        groupConfig(top)->Test()->PLConfiguration = o.leads;
+        groupConfig(top)->Test()->PLConfiguration = EOrvPLConfiguration(o.leads);
         for (const Ptr<ITestElement>& g : {top, family}) {
-            groupConfig(g)->Test()->AppliedParts = o.applied;
+            groupConfig(g)->Test()->AppliedParts = EAppliedParts(o.applied);
             groupConfig(g)->Test()->TotalLeakage = o.total;
         }
         MGlobalVTI::ApplyTestOptions(family.query<IAutoTest>());
