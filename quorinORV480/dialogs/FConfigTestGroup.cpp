@@ -392,7 +392,7 @@ void FConfigTestGroup::Initialize(const QVariant& data)
         m_titles[0]->setText(host::tr(QString::fromLatin1(general ? "20700::General Test Group Settings" : "20702::Test Group Settings")));
     });
     const auto test = [&] { return m_config->Test(); };
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize", [&] {
         m_totalLeakage = test()->TotalLeakage;
         if (m_totalLeakage) {
             test()->PLConfiguration = eopl_Worst;
@@ -405,15 +405,15 @@ void FConfigTestGroup::Initialize(const QVariant& data)
     for (int r = 0; r < RowCount; ++r) {
         const RowDef& d = kConfigTestGroupRows[r];
         if (!d.get) continue;
-        com::skip([&] {
+        com::skip("FConfigTestGroup::Initialize#2", [&] {
             const int v = d.get(*m_config);
             if (d.kind == Check) SetSettingCheck(r, v != 0);
             else if (d.kind == Group) SetOptionGroup(r, v);
             else setNumber(r, v);
         });
     }
-    com::skip([&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
-    com::skip([&] {
+    com::skip("FConfigTestGroup::Initialize#3", [&] { m_xdd->setText(QString::number(test()->PolaritySwitchingDelay)); });
+    com::skip("FConfigTestGroup::Initialize#4", [&] {
         m_powerOffRows = test()->DelayTimePowerOff != 0;
         m_pboDropDown->raise();
         m_lstDropDown->setCurrentRow(test()->PolaritySwitchingDelay - 1);
@@ -423,11 +423,11 @@ void FConfigTestGroup::Initialize(const QVariant& data)
         m_tree->row(tgrow::PowerOffAfter)->setHidden(!on);
         m_tree->row(tgrow::PowerOffBefore)->setHidden(!on);
     });
-    com::skip([&] { m_filter->Initialize(m_config->Modules()->Filter); });
-    com::skip([&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
-    com::skip([&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
-    com::skip([&] { layoutPanels(); });
-    com::skip([&] { placeDropDown(); });
+    com::skip("FConfigTestGroup::Initialize#5", [&] { m_filter->Initialize(m_config->Modules()->Filter); });
+    com::skip("FConfigTestGroup::Initialize#6", [&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
+    com::skip("FConfigTestGroup::Initialize#7", [&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
+    com::skip("FConfigTestGroup::Initialize#8", [&] { layoutPanels(); });
+    com::skip("FConfigTestGroup::Initialize#9", [&] { placeDropDown(); });
     m_loading = false;
 }
 
@@ -507,9 +507,9 @@ void FConfigTestGroup::OnSettingClick(int r)
     const bool held
         = m_totalLeakage && (d.parent == tgrow::TestSeparately || r == tgrow::TestSeparately || d.parent == tgrow::ValuesPerPart);
     if (d.kind == Check) {
-        if (!held) com::skip([&] { ToggleSetting(r); });
+        if (!held) com::skip("FConfigTestGroup::OnSettingClick", [&] { ToggleSetting(r); });
     } else if (d.kind == Option) {
-        if (!held) com::skip([&] { SelectSettingOption(r); });
+        if (!held) com::skip("FConfigTestGroup::OnSettingClick#2", [&] { SelectSettingOption(r); });
     } else {
         return;
     }
@@ -813,7 +813,7 @@ bool FConfigTestGroup::handleEvent(QObject* watched, QEvent* event)
         const int column = m_tree->columnAt(pos.x());
         if (mouse->button() == Qt::LeftButton && column == 1
             && oneOf(r, {tgrow::PowerOnDelay, tgrow::PowerOffDelay, tgrow::PolarityDelay, tgrow::Duration}))
-            com::skip([&] { openCellEditor(r); });
+            com::skip("FConfigTestGroup::handleEvent", [&] { openCellEditor(r); });
     }
     return false;
 }
