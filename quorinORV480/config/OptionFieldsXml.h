@@ -8,7 +8,7 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
-#include "quorinORV480/core/MXmlUtils.h"
+#include "quorinORV480/base/MXmlUtils.h"
 
 #include <cstring>
 
