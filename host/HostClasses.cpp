@@ -65,8 +65,8 @@ const com::LocalRegistrar hostClasses({
     com::classEntry<CElementInfo>(CLSID_CElementInfo, QStringLiteral("Quorin.ElementInfo")),
     com::classEntry<CLimitList>(CLSID_CLimitList, QStringLiteral("Quorin.LimitList")),
     com::classEntry<CTestSetup>(CLSID_CTestSetup, QStringLiteral("Quorin.TestSetup")),
-    com::classEntry<CTestGuideSettings>(CLSID_CTestGuideSettings, QStringLiteral("QuorinHost.CTestGuideSettings"),
-                                        QStringLiteral("Test-guide settings of a test element")),
+    com::classEntry<CTestGuideSettings>(
+        CLSID_CTestGuideSettings, QStringLiteral("QuorinHost.CTestGuideSettings"), QStringLiteral("Test-guide settings of a test element")),
     com::classEntry<CElementFilter>(CLSID_CElementFilter, QStringLiteral("Quorin.ElementFilter")),
     // controls
     com::classEntry<XHelpText>(CLSID_XHelpText, control(PROGID_XHelpText), QStringLiteral("Help text")),
@@ -74,7 +74,8 @@ const com::LocalRegistrar hostClasses({
     com::classEntry<XLimitView>(CLSID_XLimitView, control(PROGID_XLimitView), QStringLiteral("Limit editor")),
     com::classEntry<XDropDown>(CLSID_XDropDown, control(PROGID_XDropDown), QStringLiteral("Drop-down box")),
     com::classEntry<XTgToolbar>(CLSID_XTgToolbar, control(PROGID_XTgToolbar), QStringLiteral("Test guide toolbar")),
-    com::classEntry<XTestGuideSettings>(CLSID_XTestGuideSettings, control(PROGID_XTestGuideSettings), QStringLiteral("Test guide settings")),
+    com::classEntry<XTestGuideSettings>(
+        CLSID_XTestGuideSettings, control(PROGID_XTestGuideSettings), QStringLiteral("Test guide settings")),
     com::classEntry<XTgContentPane>(CLSID_XTgContentPane, control(PROGID_XTgContentPane), QStringLiteral("Test guide content pane")),
     com::classEntry<XItemCollEdit>(CLSID_XItemCollEdit, control(PROGID_XItemCollEdit), QStringLiteral("Item collection editor")),
 });

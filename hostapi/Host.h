@@ -18,14 +18,12 @@
 namespace host {
 
 namespace detail {
-template <class I>
-__attribute__((visibility("hidden"))) Ptr<I>& globalSlot()
+template <class I> __attribute__((visibility("hidden"))) Ptr<I>& globalSlot()
 {
     static Ptr<I> slot;
     return slot;
 }
-template <class I>
-Ptr<I> global(const com::Guid& clsid)
+template <class I> Ptr<I> global(const com::Guid& clsid)
 {
     Ptr<I>& slot = globalSlot<I>();
     if (!slot) slot = com::createObject<I>(clsid);
@@ -57,33 +55,28 @@ inline void releaseGlobals()
 __attribute__((visibility("hidden"))) const QString& plugInId();
 
 // Translates a language id text with the plug-in id.
-inline QString tr(const QString& text, const QVariantList& params = {})
-{
-    return languageService()->Translate(plugInId(), text, params);
-}
+inline QString tr(const QString& text, const QVariantList& params = {}) { return languageService()->Translate(plugInId(), text, params); }
 
 // The host-facing convention: run the body; an error with one of the member's own numbers is
 // raised again through RaiseHostError (plug-in id, the number, the error's source, kind 1), any
 // other through RaiseErrObject with the class name as source. Exceptions that are not automation
 // errors are turned into one first, so nothing else escapes to the host.
-template <class F>
-decltype(auto) hostCall(const QString& className, const std::function<bool(int32_t)>& isOwn, F&& body)
+template <class F> decltype(auto) hostCall(const QString& className, const std::function<bool(int32_t)>& isOwn, F&& body)
 {
     try {
         return com::guardEntry(className, std::forward<F>(body));
     } catch (const com::Error& e) {
         if (isOwn && isOwn(e.number())) errorService()->RaiseHostError(plugInId(), e.number(), e.source(), 1);
         errorService()->RaiseErrObject(e, className);
-        throw;   // the service never returns; should one return, the error still passes on
+        throw; // the service never returns; should one return, the error still passes on
     }
 }
 
-template <class F>
-decltype(auto) hostCall(const QString& className, std::initializer_list<int32_t> own, F&& body)
+template <class F> decltype(auto) hostCall(const QString& className, std::initializer_list<int32_t> own, F&& body)
 {
     const std::vector<int32_t> numbers(own);
-    return hostCall(className, [numbers](int32_t n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); },
-                    std::forward<F>(body));
+    return hostCall(
+        className, [numbers](int32_t n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); }, std::forward<F>(body));
 }
 
 // Raises a host error of the plug-in through the error service (never returns).

@@ -18,7 +18,11 @@ public:
     virtual void TranslateTabStrip(const QString& plugInId, QTabBar* tabs) = 0;
     // Replaces the texts and tool tips of a toolbar's buttons that hold language id texts. A
     // language service that has none leaves the toolbar as it is.
-    virtual void TranslateToolbar(const QString& plugInId, QToolBar* toolbar) { (void)plugInId; (void)toolbar; }
+    virtual void TranslateToolbar(const QString& plugInId, QToolBar* toolbar)
+    {
+        (void)plugInId;
+        (void)toolbar;
+    }
     // The host's current test sequence, or nullopt (Nothing).
     virtual std::optional<QList<Ptr<ITestElement>>> SequenceElements() = 0;
 };

@@ -32,8 +32,9 @@ public:
     virtual Ptr<IReportFont> Font() = 0;
     // Prints a table: format, header row, body rows, header background colour (OLE colour) and
     // two further arguments (border and options).
-    virtual void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor,
-                            int32_t border = 0, int32_t options = 0) = 0;
+    virtual void PrintTable(
+        const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t border = 0, int32_t options = 0)
+        = 0;
     virtual void SetSpaceBefore(int32_t twips) = 0;
     virtual void SetIndent(int32_t level) = 0;
     virtual void SetKeepTogether(int32_t on) = 0;

@@ -2,8 +2,7 @@
 
 namespace com {
 
-SimpleClassFactory::SimpleClassFactory(ClassEntry entry, std::atomic<long>* moduleLocks)
-    : m_entry(std::move(entry)), m_locks(moduleLocks)
+SimpleClassFactory::SimpleClassFactory(ClassEntry entry, std::atomic<long>* moduleLocks) : m_entry(std::move(entry)), m_locks(moduleLocks)
 {
 }
 

@@ -19,7 +19,7 @@ using PlainFn = HRESULT (*)();
 struct State {
     QMutex mutex;
     std::vector<ClassEntry> local;
-    QHash<QString, std::shared_ptr<QLibrary>> loaded;   // by canonical path
+    QHash<QString, std::shared_ptr<QLibrary>> loaded; // by canonical path
 };
 
 State& state()
@@ -33,8 +33,7 @@ const QString kClassRegistrySource = QStringLiteral("ClassRegistry");
 std::shared_ptr<QLibrary> loadLibrary(const QString& path)
 {
     const QFileInfo fi(path);
-    if (!fi.exists())
-        raise(CO_E_DLLNOTFOUND, kClassRegistrySource, QStringLiteral("The library '%1' was not found").arg(path));
+    if (!fi.exists()) raise(CO_E_DLLNOTFOUND, kClassRegistrySource, QStringLiteral("The library '%1' was not found").arg(path));
     const QString key = fi.canonicalFilePath();
     {
         QMutexLocker lock(&state().mutex);
@@ -43,18 +42,19 @@ std::shared_ptr<QLibrary> loadLibrary(const QString& path)
     }
     auto lib = std::make_shared<QLibrary>(key);
     if (!lib->load())
-        raise(CO_E_ERRORINDLL, kClassRegistrySource, QStringLiteral("The library '%1' could not be loaded: %2").arg(path, lib->errorString()));
+        raise(CO_E_ERRORINDLL, kClassRegistrySource,
+            QStringLiteral("The library '%1' could not be loaded: %2").arg(path, lib->errorString()));
     QMutexLocker lock(&state().mutex);
     state().loaded.insert(key, lib);
     return lib;
 }
 
-template <class Fn>
-Fn entryPoint(QLibrary& lib, const char* name, const QString& path)
+template <class Fn> Fn entryPoint(QLibrary& lib, const char* name, const QString& path)
 {
     auto fn = reinterpret_cast<Fn>(lib.resolve(name));
     if (!fn)
-        raise(CO_E_ERRORINDLL, kClassRegistrySource, QStringLiteral("The library '%1' has no entry point %2").arg(path, QString::fromLatin1(name)));
+        raise(CO_E_ERRORINDLL, kClassRegistrySource,
+            QStringLiteral("The library '%1' has no entry point %2").arg(path, QString::fromLatin1(name)));
     return fn;
 }
 
@@ -143,12 +143,13 @@ Unknown ClassRegistry::create(const Guid& clsid)
     HRESULT h = getClassObject(clsid, IClassFactory::iid, &raw);
     if (h != S_OK || !raw)
         raise(h != S_OK ? h : CLASS_E_CLASSNOTAVAILABLE, kClassRegistrySource,
-              QStringLiteral("The library '%1' does not serve the class %2").arg(path, clsid.toString()));
+            QStringLiteral("The library '%1' does not serve the class %2").arg(path, clsid.toString()));
     auto factory = Ptr<IClassFactory>::attach(static_cast<IClassFactory*>(raw));
     void* obj = nullptr;
     h = factory->CreateInstance(nullptr, IUnknown::iid, &obj);
     if (h != S_OK || !obj)
-        raise(h != S_OK ? h : E_FAIL, kClassRegistrySource, QStringLiteral("The library '%1' failed to create the class %2").arg(path, clsid.toString()));
+        raise(h != S_OK ? h : E_FAIL, kClassRegistrySource,
+            QStringLiteral("The library '%1' failed to create the class %2").arg(path, clsid.toString()));
     return Unknown::attach(static_cast<IUnknown*>(obj));
 }
 
@@ -201,7 +202,8 @@ HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
         const QString key = clsidKey(e.clsid);
         if (!Registry::setValue(root, key, QString(), e.description.isEmpty() ? e.progId : e.description)
             || !Registry::setValue(root, key + QStringLiteral("\\InprocServer32"), QString(), libraryPath)
-            || !Registry::setValue(root, key + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"))
+            || !Registry::setValue(
+                root, key + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"))
             || !Registry::setValue(root, key + QStringLiteral("\\ProgID"), QString(), e.progId)
             || !Registry::setValue(root, e.progId + QStringLiteral("\\CLSID"), QString(), e.clsid.toString()))
             return SELFREG_E_CLASS;
@@ -210,7 +212,8 @@ HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
     }
     if (!d.typeLibrary.isNull()) {
         if (!Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString(), QString(), d.libraryName)
-            || !Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString() + QStringLiteral("\\1.0\\0\\linux"), QString(), libraryPath))
+            || !Registry::setValue(
+                root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString() + QStringLiteral("\\1.0\\0\\linux"), QString(), libraryPath))
             return SELFREG_E_CLASS;
     }
     for (const QString& key : d.settingsKeys)
@@ -246,7 +249,7 @@ HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, con
 
 QString libraryPathOf(const void* address)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(address, &info) && info.dli_fname) return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
     return {};
 }

@@ -34,17 +34,17 @@ public:
     static int freeUnusedLibraries();
 };
 
-template <HasIid I>
-Ptr<I> createObject(const Guid& clsid)
+template <HasIid I> Ptr<I> createObject(const Guid& clsid)
 {
     Unknown u = ClassRegistry::create(clsid);
     Ptr<I> r = u.template query<I>();
-    if (!r) raise(E_NOINTERFACE, clsid.toString(), QStringLiteral("The class %1 does not support the requested interface").arg(clsid.toString()));
+    if (!r)
+        raise(
+            E_NOINTERFACE, clsid.toString(), QStringLiteral("The class %1 does not support the requested interface").arg(clsid.toString()));
     return r;
 }
 
-template <HasIid I>
-Ptr<I> createObject(const QString& progId)
+template <HasIid I> Ptr<I> createObject(const QString& progId)
 {
     Unknown u = ClassRegistry::create(progId);
     Ptr<I> r = u.template query<I>();
@@ -59,14 +59,15 @@ struct ServerDescription {
     std::vector<ClassEntry> classes;
     // Keys under HKEY_LOCAL_MACHINE that registration makes (when missing) for the library's own
     // settings, so that its first read finds them; unregistration keeps them and their values.
-    QStringList settingsKeys{};
+    QStringList settingsKeys {};
 };
 
 namespace server {
 // Writes the registry entries of every class of the library at libraryPath.
 PLATFORM_EXPORT HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath);
 PLATFORM_EXPORT HRESULT unregisterClasses(const ServerDescription& d);
-PLATFORM_EXPORT HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out);
+PLATFORM_EXPORT HRESULT getClassObject(
+    const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out);
 // The file of the shared library that contains the given address.
 PLATFORM_EXPORT QString libraryPathOf(const void* address);
 } // namespace server
@@ -76,27 +77,20 @@ PLATFORM_EXPORT QString libraryPathOf(const void* address);
 // Defines the four library entry points for a library whose classes serverDescriptionFn() lists.
 // The library's own file is found from a hidden anchor: the address of an exported entry point could
 // resolve to another library's (symbol interposition) when a program links a component library.
-#define QUORIN_COM_SERVER(serverDescriptionFn)                                                             \
-    namespace {                                                                                            \
-    const char quorinServerAnchor = 0;                                                                     \
-    }                                                                                                      \
-    QUORIN_EXPORT ::com::HRESULT DllRegisterServer()                                                      \
-    {                                                                                                      \
-        return ::com::server::registerClasses(serverDescriptionFn(),                                      \
-                                              ::com::server::libraryPathOf(&quorinServerAnchor));         \
-    }                                                                                                      \
-    QUORIN_EXPORT ::com::HRESULT DllUnregisterServer()                                                    \
-    {                                                                                                      \
-        return ::com::server::unregisterClasses(serverDescriptionFn());                                   \
-    }                                                                                                      \
-    QUORIN_EXPORT ::com::HRESULT DllGetClassObject(const ::com::Guid& clsid, const ::com::Guid& iid, void** out) \
-    {                                                                                                      \
-        return ::com::server::getClassObject(serverDescriptionFn(), &::com::detail::moduleLockCount(), clsid, iid, out); \
-    }                                                                                                      \
-    QUORIN_EXPORT ::com::HRESULT DllCanUnloadNow()                                                        \
-    {                                                                                                      \
-        return ::com::detail::moduleLockCount().load() == 0 ? ::com::S_OK : ::com::S_FALSE;              \
-    }
+#define QUORIN_COM_SERVER(serverDescriptionFn)                                                                                             \
+    namespace {                                                                                                                            \
+    const char quorinServerAnchor = 0;                                                                                                     \
+    }                                                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllRegisterServer()                                                                                       \
+    {                                                                                                                                      \
+        return ::com::server::registerClasses(serverDescriptionFn(), ::com::server::libraryPathOf(&quorinServerAnchor));                   \
+    }                                                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllUnregisterServer() { return ::com::server::unregisterClasses(serverDescriptionFn()); }                 \
+    QUORIN_EXPORT ::com::HRESULT DllGetClassObject(const ::com::Guid& clsid, const ::com::Guid& iid, void** out)                           \
+    {                                                                                                                                      \
+        return ::com::server::getClassObject(serverDescriptionFn(), &::com::detail::moduleLockCount(), clsid, iid, out);                   \
+    }                                                                                                                                      \
+    QUORIN_EXPORT ::com::HRESULT DllCanUnloadNow() { return ::com::detail::moduleLockCount().load() == 0 ? ::com::S_OK : ::com::S_FALSE; }
 
 namespace com {
 // Adds a library's classes to the process's own table when the library loads. Each library has
@@ -109,9 +103,8 @@ struct LocalRegistrar {
 };
 
 // A class entry for an implementation class T created with make<T>().
-template <class T>
-ClassEntry classEntry(const Guid& clsid, const QString& progId, const QString& description = {})
+template <class T> ClassEntry classEntry(const Guid& clsid, const QString& progId, const QString& description = {})
 {
-    return ClassEntry{clsid, progId, description, [] { return make<T>().template query<IUnknown>(); }};
+    return ClassEntry {clsid, progId, description, [] { return make<T>().template query<IUnknown>(); }};
 }
 } // namespace com

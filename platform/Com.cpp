@@ -4,10 +4,7 @@
 
 namespace com {
 
-QVariant toVariant(const Unknown& object)
-{
-    return QVariant::fromValue(object);
-}
+QVariant toVariant(const Unknown& object) { return QVariant::fromValue(object); }
 
 Unknown objectOf(const QVariant& value)
 {
@@ -15,9 +12,6 @@ Unknown objectOf(const QVariant& value)
     return {};
 }
 
-bool isObject(const QVariant& value)
-{
-    return value.metaType() == QMetaType::fromType<Unknown>();
-}
+bool isObject(const QVariant& value) { return value.metaType() == QMetaType::fromType<Unknown>(); }
 
 } // namespace com

@@ -5,8 +5,8 @@
 
 namespace com {
 
-Error::Error(HRESULT number, QString source, QString description)
-    : m_number(number), m_source(std::move(source)), m_description(std::move(description))
+Error::Error(HRESULT number, QString source, QString description) :
+    m_number(number), m_source(std::move(source)), m_description(std::move(description))
 {
     if (m_description.isEmpty()) m_description = standardDescription(number);
     updateWhat();
@@ -21,14 +21,14 @@ void Error::setSource(const QString& s)
 QString Error::numberText() const
 {
     if (m_number < 0 || m_number > 0xFFFF)
-        return QStringLiteral("0x%1").arg(uint32_t(m_number), 8, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+        return QStringLiteral("0x%1")
+            .arg(uint32_t(m_number), 8, 16, QLatin1Char('0'))
+            .toUpper()
+            .replace(QLatin1String("0X"), QLatin1String("0x"));
     return QString::number(m_number);
 }
 
-void Error::updateWhat()
-{
-    m_what = QStringLiteral("%1 (%2): %3").arg(numberText(), m_source, m_description).toStdString();
-}
+void Error::updateWhat() { m_what = QStringLiteral("%1 (%2): %3").arg(numberText(), m_source, m_description).toStdString(); }
 
 QString Error::standardDescription(HRESULT number)
 {
@@ -65,15 +65,9 @@ QString Error::standardDescription(HRESULT number)
     return texts.value(number);
 }
 
-void raise(HRESULT number, const QString& source, const QString& description)
-{
-    throw Error(number, source, description);
-}
+void raise(HRESULT number, const QString& source, const QString& description) { throw Error(number, source, description); }
 
-void raise(const Error& error)
-{
-    throw error;
-}
+void raise(const Error& error) { throw error; }
 
 namespace {
 thread_local Error t_last;
@@ -89,8 +83,8 @@ void traceSkipped(const char* site) noexcept
     try {
         if (!platform::Trace::enabled()) return;
         const Error& e = t_last;
-        platform::Trace::line(QStringLiteral("Skipped error at %1: %2 (%3): %4")
-                                  .arg(QString::fromUtf8(site), e.numberText(), e.source(), e.description()));
+        platform::Trace::line(
+            QStringLiteral("Skipped error at %1: %2 (%3): %4").arg(QString::fromUtf8(site), e.numberText(), e.source(), e.description()));
     } catch (...) {
         // The trace is a diagnostic aid: failing to write it must not turn a skipped error into a raised one.
     }

@@ -53,8 +53,7 @@ PLATFORM_EXPORT void recordCurrentException() noexcept;
 
 // Runs one statement the way "errors are skipped statement by statement": an automation error
 // (or any other exception) is recorded in Err and swallowed. Returns whether the statement succeeded.
-template <class F>
-bool skip(F&& statement) noexcept
+template <class F> bool skip(F&& statement) noexcept
 {
     try {
         statement();
@@ -66,8 +65,7 @@ bool skip(F&& statement) noexcept
 }
 
 // Evaluates an expression, giving the fallback when it raises (the getter's default).
-template <class T, class F>
-T valueOr(T fallback, F&& expression) noexcept
+template <class T, class F> T valueOr(T fallback, F&& expression) noexcept
 {
     try {
         return expression();
@@ -83,8 +81,7 @@ PLATFORM_EXPORT void traceSkipped(const char* site) noexcept;
 
 // skip and valueOr that also leave a line in the trace, naming the site ("CReport::addRow"). The
 // bare forms are for sites whose comment says why silence is right there.
-template <class F>
-bool skip(const char* site, F&& statement) noexcept
+template <class F> bool skip(const char* site, F&& statement) noexcept
 {
     try {
         statement();
@@ -96,8 +93,7 @@ bool skip(const char* site, F&& statement) noexcept
     return false;
 }
 
-template <class T, class F>
-T valueOr(const char* site, T fallback, F&& expression) noexcept
+template <class T, class F> T valueOr(const char* site, T fallback, F&& expression) noexcept
 {
     try {
         return expression();
@@ -109,8 +105,7 @@ T valueOr(const char* site, T fallback, F&& expression) noexcept
 }
 
 // Host-facing entry points let only automation errors escape: anything else becomes one.
-template <class F>
-decltype(auto) guardEntry(const QString& source, F&& body)
+template <class F> decltype(auto) guardEntry(const QString& source, F&& body)
 {
     try {
         return body();

@@ -15,10 +15,10 @@ struct Guid {
     uint32_t data1 = 0;
     uint16_t data2 = 0;
     uint16_t data3 = 0;
-    std::array<uint8_t, 8> data4{};
+    std::array<uint8_t, 8> data4 {};
 
     constexpr bool operator==(const Guid&) const = default;
-    constexpr bool isNull() const { return *this == Guid{}; }
+    constexpr bool isNull() const { return *this == Guid {}; }
 
     // Upper-case text with braces, as the registry keeps it.
     PLATFORM_EXPORT QString toString() const;
@@ -39,7 +39,7 @@ constexpr uint64_t hexField(std::string_view s, size_t pos, size_t len)
     uint64_t v = 0;
     for (size_t i = 0; i < len; ++i) {
         const int d = hexDigit(s[pos + i]);
-        if (d < 0) throw "invalid hex digit in GUID";   // compile-time error when used in constexpr
+        if (d < 0) throw "invalid hex digit in GUID"; // compile-time error when used in constexpr
         v = v * 16 + uint64_t(d);
     }
     return v;
@@ -57,8 +57,7 @@ consteval Guid guid(std::string_view s)
     g.data3 = uint16_t(detail::hexField(s, 15, 4));
     g.data4[0] = uint8_t(detail::hexField(s, 20, 2));
     g.data4[1] = uint8_t(detail::hexField(s, 22, 2));
-    for (size_t i = 0; i < 6; ++i)
-        g.data4[2 + i] = uint8_t(detail::hexField(s, 25 + 2 * i, 2));
+    for (size_t i = 0; i < 6; ++i) g.data4[2 + i] = uint8_t(detail::hexField(s, 25 + 2 * i, 2));
     return g;
 }
 

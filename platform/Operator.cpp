@@ -36,8 +36,8 @@ QString answerName(int a)
 // prompts were open (when the n-th one opened, and the total of its closed spells).
 struct PromptClock {
     int depth = 0;
-    std::vector<qint64> openedAt{0};
-    std::vector<qint64> closedTotal{0};
+    std::vector<qint64> openedAt {0};
+    std::vector<qint64> closedTotal {0};
 };
 
 PromptClock& promptClock()
@@ -182,14 +182,8 @@ int Operator::execModal(QDialog* dialog, const QString& text, const QStringList&
     return dialog->exec();
 }
 
-ScopedOperatorHook::ScopedOperatorHook(OperatorHook hook) : m_previous(Operator::hook())
-{
-    Operator::setHook(std::move(hook));
-}
+ScopedOperatorHook::ScopedOperatorHook(OperatorHook hook) : m_previous(Operator::hook()) { Operator::setHook(std::move(hook)); }
 
-ScopedOperatorHook::~ScopedOperatorHook()
-{
-    Operator::setHook(std::move(m_previous));
-}
+ScopedOperatorHook::~ScopedOperatorHook() { Operator::setHook(std::move(m_previous)); }
 
 } // namespace platform

@@ -23,12 +23,12 @@ constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 
 // What the operator is asked: a message box or one of the libraries' modal windows.
 struct Prompt {
-    QString kind;        // "MsgBox", or the window's object name (e.g. "FWaitOnPC")
+    QString kind; // "MsgBox", or the window's object name (e.g. "FWaitOnPC")
     QString title;
     QString text;
-    int style = 0;       // message-box style, 0 for windows
+    int style = 0; // message-box style, 0 for windows
     QStringList buttons; // the answers offered, in order
-    QWidget* window = nullptr;   // the modal window, before it is shown; null for a message box
+    QWidget* window = nullptr; // the modal window, before it is shown; null for a message box
 };
 
 // The operator hook answers prompts in tests and headless runs. It returns the answer (a

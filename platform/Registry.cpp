@@ -46,8 +46,8 @@ struct FileStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = -1;
-    timespec mtime{};
-    timespec ctime{};
+    timespec mtime {};
+    timespec ctime {};
     bool operator==(const FileStamp& o) const
     {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec
@@ -55,18 +55,15 @@ struct FileStamp {
     }
 };
 
-FileStamp stampOf(const struct stat& st)
-{
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
+FileStamp stampOf(const struct stat& st) { return FileStamp {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
 
 struct FileContent {
-    bool regular = false;   // false: absent, unreadable, or not a regular file
+    bool regular = false; // false: absent, unreadable, or not a regular file
     FileStamp stamp;
     QByteArray bytes;
 };
 
-std::atomic<quint64> g_fileReads{0};
+std::atomic<quint64> g_fileReads {0};
 
 // Reads the file without ever blocking on a pipe or reading a device without end.
 FileContent readFile(const QString& path)
@@ -94,7 +91,7 @@ QJsonObject parse(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxFileBytes) return {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    return doc.isObject() ? doc.object() : QJsonObject{};
+    return doc.isObject() ? doc.object() : QJsonObject {};
 }
 
 // The last file parsed, kept while the file on disk stays the same: callers ask for one value at
@@ -117,7 +114,7 @@ QJsonObject readAll()
     const QString path = Registry::filePath();
     ParsedCache& c = cache();
     {
-        struct stat st {};
+        struct stat st { };
         QMutexLocker lock(&c.mutex);
         if (!c.path.isEmpty() && c.path == path && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
             && stampOf(st) == c.stamp)
@@ -153,7 +150,7 @@ public:
     }
     ~WriteLock()
     {
-        if (m_fd >= 0) ::close(m_fd);   // closing releases the lock
+        if (m_fd >= 0) ::close(m_fd); // closing releases the lock
     }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
@@ -197,8 +194,7 @@ bool writeAll(const QString& path, const FileContent& before, const QJsonObject&
 // One change of the file: read afresh under the lock, changed by edit (which answers whether it
 // changed anything), written back. Answers true when a change was written; *failed tells a change
 // that could not be made (no lock, an unreadable or odd file, a failed write) from no change.
-template <class Edit>
-bool modify(Edit edit, bool* failed = nullptr)
+template <class Edit> bool modify(Edit edit, bool* failed = nullptr)
 {
     const QString path = Registry::filePath();
     // A device or a pipe is never written, and gets no lock file beside it either.
@@ -217,7 +213,7 @@ bool modify(Edit edit, bool* failed = nullptr)
         if (failed) *failed = true;
         return false;
     }
-    QJsonObject all = before.regular ? parse(before.bytes) : QJsonObject{};
+    QJsonObject all = before.regular ? parse(before.bytes) : QJsonObject {};
     if (!edit(all)) return false;
     const bool ok = writeAll(path, before, all);
     if (failed) *failed = !ok;
@@ -284,11 +280,13 @@ bool Registry::createKey(int32_t root, const QString& key)
 {
     const QString full = fullKey(root, key);
     bool failed = false;
-    modify([&](QJsonObject& all) {
-        if (!findKey(all, full).isEmpty()) return false;
-        all.insert(full, QJsonObject{});
-        return true;
-    }, &failed);
+    modify(
+        [&](QJsonObject& all) {
+            if (!findKey(all, full).isEmpty()) return false;
+            all.insert(full, QJsonObject {});
+            return true;
+        },
+        &failed);
     return !failed && keyExists(root, key);
 }
 
@@ -357,16 +355,18 @@ bool Registry::deleteKey(int32_t root, const QString& key)
     const QString full = fullKey(root, key);
     const QString prefix = full + QLatin1Char('\\');
     bool failed = false;
-    modify([&](QJsonObject& all) {
-        bool removed = false;
-        for (const QString& k : all.keys()) {
-            if (k.compare(full, Qt::CaseInsensitive) == 0 || k.startsWith(prefix, Qt::CaseInsensitive)) {
-                all.remove(k);
-                removed = true;
+    modify(
+        [&](QJsonObject& all) {
+            bool removed = false;
+            for (const QString& k : all.keys()) {
+                if (k.compare(full, Qt::CaseInsensitive) == 0 || k.startsWith(prefix, Qt::CaseInsensitive)) {
+                    all.remove(k);
+                    removed = true;
+                }
             }
-        }
-        return removed;
-    }, &failed);
+            return removed;
+        },
+        &failed);
     return !failed;
 }
 
@@ -389,7 +389,7 @@ QStringList Registry::valueNames(int32_t root, const QString& key)
 {
     const QJsonObject all = readAll();
     const QString k = findKey(all, fullKey(root, key));
-    return k.isEmpty() ? QStringList{} : all.value(k).toObject().keys();
+    return k.isEmpty() ? QStringList {} : all.value(k).toObject().keys();
 }
 
 } // namespace platform

@@ -19,7 +19,7 @@ RegularFile::Content RegularFile::read(const QString& path, qint64 maxBytes)
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
-    } closer{fd};
+    } closer {fd};
 
     if (::fstat(fd, &out.info) != 0) {
         out.error = errno;

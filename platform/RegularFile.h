@@ -11,10 +11,10 @@
 class PLATFORM_EXPORT RegularFile {
 public:
     struct Content {
-        int error = 0;          // errno of a failed open, stat or read; 0 otherwise
-        bool folder = false;    // the path is a folder
-        bool regular = false;   // the path is a regular file and was read
-        struct stat info {};    // what fstat told of the opened file
+        int error = 0; // errno of a failed open, stat or read; 0 otherwise
+        bool folder = false; // the path is a folder
+        bool regular = false; // the path is a regular file and was read
+        struct stat info { }; // what fstat told of the opened file
         QByteArray bytes;
     };
     // Reads at most maxBytes + 1 bytes: a longer file comes back cut and longer than maxBytes,

@@ -27,7 +27,7 @@ double initialScale()
 
 std::atomic<double>& scaleRef()
 {
-    static std::atomic<double> s{initialScale()};
+    static std::atomic<double> s {initialScale()};
     return s;
 }
 
@@ -50,7 +50,7 @@ std::atomic<int>& timeOutFloorRef()
 struct Clock {
     QElapsedTimer real;
     std::mutex lock;
-    double virtualAtRebase = 0;   // virtual ms at the last change of scale
+    double virtualAtRebase = 0; // virtual ms at the last change of scale
     qint64 realAtRebase = 0;
     double scale = initialScale();
     double timerAtStart = 0;

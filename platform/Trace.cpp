@@ -39,7 +39,7 @@ void open(Sink& s, const QString& target)
     if (target.startsWith(QLatin1String("local:"))) {
         s.socket = std::make_unique<QLocalSocket>();
         s.socket->connectToServer(target.mid(6), QIODevice::WriteOnly);
-        if (!s.socket->waitForConnected(200)) s.socket.reset();   // no viewer running: lines are dropped
+        if (!s.socket->waitForConnected(200)) s.socket.reset(); // no viewer running: lines are dropped
     } else {
         s.file = std::make_unique<QFile>(target);
         if (!s.file->open(QIODevice::Append | QIODevice::Text)) s.file.reset();
@@ -71,7 +71,9 @@ void Trace::line(const QString& text)
     QMutexLocker lock(&s.mutex);
     if (!s.configured) open(s, qEnvironmentVariable("QUORIN_TRACE"));
     if (!s.file && !s.socket) return;
-    const QByteArray l = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray l
+        = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') + text + QLatin1Char('\n'))
+              .toUtf8();
     if (s.file) {
         s.file->write(l);
         s.file->flush();

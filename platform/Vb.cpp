@@ -26,12 +26,18 @@ double val(const QString& text)
         int start = 2;
         if (k == QLatin1Char('H')) base = 16;
         else if (k == QLatin1Char('O')) base = 8;
-        else if (s[1].isDigit()) { base = 8; start = 1; }
+        else if (s[1].isDigit()) {
+            base = 8;
+            start = 1;
+        }
         if (base) {
             int64_t v = 0;
             int j = start;
             for (; j < n; ++j) {
-                const int d = s[j].isDigit() ? s[j].digitValue() : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F') ? s[j].toUpper().unicode() - 'A' + 10 : -1);
+                const int d = s[j].isDigit() ? s[j].digitValue()
+                                             : (base == 16 && s[j].toUpper() >= QLatin1Char('A') && s[j].toUpper() <= QLatin1Char('F')
+                                                     ? s[j].toUpper().unicode() - 'A' + 10
+                                                     : -1);
                 if (d < 0 || d >= base) break;
                 v = v * base + d;
                 if (v > 0xFFFFFFFFLL) break;
@@ -45,10 +51,16 @@ double val(const QString& text)
     QString num;
     if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) num += s[i++];
     bool digits = false;
-    while (i < n && s[i].isDigit()) { num += s[i++]; digits = true; }
+    while (i < n && s[i].isDigit()) {
+        num += s[i++];
+        digits = true;
+    }
     if (i < n && s[i] == QLatin1Char('.')) {
         num += s[i++];
-        while (i < n && s[i].isDigit()) { num += s[i++]; digits = true; }
+        while (i < n && s[i].isDigit()) {
+            num += s[i++];
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     if (i < n && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e') || s[i] == QLatin1Char('D') || s[i] == QLatin1Char('d'))) {
@@ -56,7 +68,10 @@ double val(const QString& text)
         QString exp = QStringLiteral("e");
         if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) exp += s[j++];
         bool expDigits = false;
-        while (j < n && s[j].isDigit()) { exp += s[j++]; expDigits = true; }
+        while (j < n && s[j].isDigit()) {
+            exp += s[j++];
+            expDigits = true;
+        }
         if (expDigits) num += exp;
     }
     bool ok = false;
@@ -66,19 +81,27 @@ double val(const QString& text)
 
 double roundHalfEven(double v)
 {
-    return std::nearbyint(v);   // the default rounding mode is to nearest, ties to even
+    return std::nearbyint(v); // the default rounding mode is to nearest, ties to even
 }
 
 bool isNumberVariant(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool: case QMetaType::UChar: case QMetaType::Char:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::SChar: return true;
+    default: return false;
     }
 }
 
@@ -180,7 +203,10 @@ QString numberText(double v, int significantDigits)
         QString mant = s.left(e);
         QString exp = s.mid(e + 1);
         QChar sign = QLatin1Char('+');
-        if (exp.startsWith(QLatin1Char('-')) || exp.startsWith(QLatin1Char('+'))) { sign = exp[0]; exp = exp.mid(1); }
+        if (exp.startsWith(QLatin1Char('-')) || exp.startsWith(QLatin1Char('+'))) {
+            sign = exp[0];
+            exp = exp.mid(1);
+        }
         while (exp.size() < 2) exp.prepend(QLatin1Char('0'));
         s = mant + QLatin1Char('E') + sign + exp;
     }

@@ -12,17 +12,18 @@
 namespace {
 com::ClassEntry preferencesPage()
 {
-    return com::classEntry<XPlugInPreferences>(CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"),
-                                               QStringLiteral("Plug-in preferences page"));
+    return com::classEntry<XPlugInPreferences>(
+        CLSID_XPlugInPreferences, QStringLiteral("QuorinORV480.XPlugInPreferences"), QStringLiteral("Plug-in preferences page"));
 }
 com::ClassEntry moduleSetupEditor()
 {
-    return com::classEntry<XModuleSetup>(XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"), QStringLiteral("Module setup editor"));
+    return com::classEntry<XModuleSetup>(
+        XModuleSetup::clsid, QStringLiteral("QuorinORV480.XModuleSetup"), QStringLiteral("Module setup editor"));
 }
 com::ClassEntry resultModuleSetupView()
 {
-    return com::classEntry<XResultModuleSetup>(XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"),
-                                               QStringLiteral("Result module setup view"));
+    return com::classEntry<XResultModuleSetup>(
+        XResultModuleSetup::clsid, QStringLiteral("QuorinORV480.XResultModuleSetup"), QStringLiteral("Result module setup view"));
 }
 
 // The configurations' dialogs, which the configurations create by ProgID: the model does not know
@@ -46,14 +47,14 @@ com::ClassEntry testGroupDialog()
 // The classes the plug-in library publishes; each creatable class adds its entry here.
 const com::ServerDescription& serverDescription()
 {
-    static const com::ServerDescription d{
+    static const com::ServerDescription d {
         QStringLiteral("QuorinORV480"),
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
             preferencesPage(),
             com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in")),
-            com::classEntry<XDetailedResult>(XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"),
-                                             QStringLiteral("Result comment pane")),
+            com::classEntry<XDetailedResult>(
+                XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"), QStringLiteral("Result comment pane")),
             moduleSetupEditor(),
             resultModuleSetupView(),
         },

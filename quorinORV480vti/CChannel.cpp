@@ -5,7 +5,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
-CChannel::CChannel() : m_serial(std::make_unique<SerialTransport>()), m_line(m_serial.get()) {}
+CChannel::CChannel() : m_serial(std::make_unique<SerialTransport>()), m_line(m_serial.get()) { }
 
 CChannel::~CChannel() = default;
 

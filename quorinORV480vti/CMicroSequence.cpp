@@ -69,8 +69,8 @@ bool isSafeLeadText(const QString& text)
 
 } // namespace
 
-void CMicroSequence::Initialize(int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap,
-                                const Ptr<_COrvTestOptions>& options)
+void CMicroSequence::Initialize(
+    int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options)
 {
     const int64_t templateId = int64_t(kTemplateBase) + testCode;
     // Only the test codes have templates; the ids around them hold headings and other texts.
@@ -80,7 +80,7 @@ void CMicroSequence::Initialize(int32_t testCode, int32_t powerConfig, const QSt
 }
 
 void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optional<QString>& templateText, int32_t powerConfig,
-                                            const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options)
+    const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options)
 {
     m_instructions.clear();
     QString text;
@@ -97,10 +97,8 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
         if (!isSafeLeadText(ap) || !isSafeLeadText(nap))
             com::raise(errVTI_InvalidMuSeq, kMicroSequenceSource, QStringLiteral("Applied-part text with a separator"));
         text.replace(QLatin1String("%A"), ap);
-        if (!nap.isEmpty())
-            text.replace(QLatin1String("%X"), nap);
-        else
-            text.remove(QLatin1String("grp=%X;"));
+        if (!nap.isEmpty()) text.replace(QLatin1String("%X"), nap);
+        else text.remove(QLatin1String("grp=%X;"));
 
         text.replace(QLatin1String("%R"), peCurrentText(options->PECurrent()));
         text.replace(QLatin1String("%W"), resWiresText(options->ResWires()));
@@ -120,7 +118,8 @@ void CMicroSequence::InitializeFromTemplate(int64_t templateId, const std::optio
         m_instructions = text.split(QLatin1Char(';'));
     } catch (...) {
         m_instructions.clear();
-        RaiseVtiError(errVTI_InvalidMuSeq, kMicroSequenceSource, QString(), QVariantList{QVariant::fromValue<qlonglong>(templateId), text, directive});
+        RaiseVtiError(errVTI_InvalidMuSeq, kMicroSequenceSource, QString(),
+            QVariantList {QVariant::fromValue<qlonglong>(templateId), text, directive});
     }
 }
 

@@ -22,12 +22,11 @@ public:
     // Builds the instruction list. Any failure raises errVTI_InvalidMuSeq (source "CMicroSequence")
     // with the placeholders (template id, the text as filled so far, the directive looked for) and
     // leaves the sequence empty.
-    void Initialize(int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap,
-                    const Ptr<_COrvTestOptions>& options);
+    void Initialize(int32_t testCode, int32_t powerConfig, const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options);
     // The same with a template given as text (nullopt: no template under that id); the template id
     // only names the template in the error.
-    void InitializeFromTemplate(int64_t templateId, const std::optional<QString>& templateText, int32_t powerConfig,
-                                const QString& ap, const QString& nap, const Ptr<_COrvTestOptions>& options);
+    void InitializeFromTemplate(int64_t templateId, const std::optional<QString>& templateText, int32_t powerConfig, const QString& ap,
+        const QString& nap, const Ptr<_COrvTestOptions>& options);
 
     int32_t Count() const { return int32_t(m_instructions.size()); }
     // The instruction at the index (from 0); empty outside 0 to Count - 1.

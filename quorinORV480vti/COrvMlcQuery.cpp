@@ -24,14 +24,13 @@ QString withoutLineEnding(QString s)
 
 void showMessage(const QString& languageText)
 {
-    com::skip("COrvMlcQuery::showMessage", [&] {
-        platform::Operator::msgBox(host::tr(languageText), platform::mb::OKOnly, QString::fromLatin1(orv::kLibraryName));
-    });
+    com::skip("COrvMlcQuery::showMessage",
+        [&] { platform::Operator::msgBox(host::tr(languageText), platform::mb::OKOnly, QString::fromLatin1(orv::kLibraryName)); });
 }
 
 } // namespace
 
-COrvMlcQuery::COrvMlcQuery() : m_channel(std::make_unique<CChannel>()) {}
+COrvMlcQuery::COrvMlcQuery() : m_channel(std::make_unique<CChannel>()) { }
 
 COrvMlcQuery::~COrvMlcQuery() { closePort(); }
 
@@ -78,7 +77,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
         const auto status = StatusWord::parse(stat);
-        if (!status) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
+        if (!status)
+            com::raise(
+                errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat));
         if (!(*status & StatusWord::RemoteEnabled)) {
             record.mtiType = kType;
             record.found = 1;
@@ -95,7 +96,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             showMessage(VtiErrorTable::analyzerText(51));
         }
         const QStringList fields = ident.split(QLatin1Char(','));
-        if (fields.size() < 2) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));
+        if (fields.size() < 2)
+            com::raise(
+                errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The identity has no firmware version: ") + withoutLineEnding(ident));
         // The identity reply ends the line after the firmware; the version itself has no line ending.
         m_fwVersion = withoutLineEnding(fields.at(1));
 
@@ -115,7 +118,9 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
             return record;
         }
         const auto menu = StatusWord::parse(stat1);
-        if (!menu) com::raise(errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
+        if (!menu)
+            com::raise(
+                errVTI_InvalidReply, kMlcQuerySource, QStringLiteral("The status word is not hexadecimal: ") + withoutLineEnding(stat1));
         if (!(*menu & StatusWord::MainMenu)) QueryPort(QStringLiteral("exit\r\n"), kMlcQueryCrLf, 1500);
 
         record.mtiType = kType;
@@ -126,10 +131,10 @@ MtiQueryRecord COrvMlcQuery::QueryMTI(int32_t port)
         platform::Trace::line(QStringLiteral("Error ") + e.description());
         // A failed query must not keep the port (and its lock) from the next user.
         closePort();
-        return MtiQueryRecord{};
+        return MtiQueryRecord {};
     } catch (...) {
         closePort();
-        return MtiQueryRecord{};
+        return MtiQueryRecord {};
     }
     closePort();
     return record;

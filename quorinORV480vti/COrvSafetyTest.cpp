@@ -20,36 +20,36 @@ constexpr uint32_t bit(int pc) { return 1u << pc; }
 // except" rows admit every other value, also values outside the enum.
 struct TestRule {
     bool anyExcept;
-    uint32_t configs;   // bit n = power configuration n (0 to 16)
+    uint32_t configs; // bit n = power configuration n (0 to 16)
     int16_t leadNo;
 };
 
 constexpr uint32_t kOffOnly = bit(epcOff);
-constexpr std::array<TestRule, 24> kRules{{
-    {false, bit(epcMainsL1L2) | bit(epcMainsL1Gnd) | bit(epcMainsL2Gnd), ORV_LEAD_NONE},   // 1 mains
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 2 protective earth
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 3 insulation mins
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 4 apins
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 5 inse
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 6 insb
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 7 insd
-    {true, bit(epcOff) | bit(epcOE) | bit(epcOERM), ORV_LEAD_NONE},                          // 8 earth leakage
-    {true, kOffOnly, ORV_LEAD_FIRST},                                                        // 9 enclosure leakage
-    {true, kOffOnly, ORV_LEAD_ALL},                                                          // 10 patient leakage
-    {true, kOffOnly, ORV_LEAD_FIRST},                                                        // 11 patient auxiliary
-    {false, bit(epcNC) | bit(epcNCRM), ORV_LEAD_ALL},                                        // 12 mains on applied part
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 13 point-to-point voltage
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 14 point-to-point resistance
-    {false, kOffOnly, ORV_LEAD_NONE},                                                        // 15 point-to-point leakage
-    {false, bit(epcNC), ORV_LEAD_NONE},                                                      // 16 equipment current
-    {false, bit(epcOffOE) | bit(epcOff), ORV_LEAD_ALL},                                      // 17 alternative equipment
+constexpr std::array<TestRule, 24> kRules {{
+    {false, bit(epcMainsL1L2) | bit(epcMainsL1Gnd) | bit(epcMainsL2Gnd), ORV_LEAD_NONE}, // 1 mains
+    {false, kOffOnly, ORV_LEAD_NONE}, // 2 protective earth
+    {false, kOffOnly, ORV_LEAD_NONE}, // 3 insulation mins
+    {false, kOffOnly, ORV_LEAD_NONE}, // 4 apins
+    {false, kOffOnly, ORV_LEAD_NONE}, // 5 inse
+    {false, kOffOnly, ORV_LEAD_NONE}, // 6 insb
+    {false, kOffOnly, ORV_LEAD_NONE}, // 7 insd
+    {true, bit(epcOff) | bit(epcOE) | bit(epcOERM), ORV_LEAD_NONE}, // 8 earth leakage
+    {true, kOffOnly, ORV_LEAD_FIRST}, // 9 enclosure leakage
+    {true, kOffOnly, ORV_LEAD_ALL}, // 10 patient leakage
+    {true, kOffOnly, ORV_LEAD_FIRST}, // 11 patient auxiliary
+    {false, bit(epcNC) | bit(epcNCRM), ORV_LEAD_ALL}, // 12 mains on applied part
+    {false, kOffOnly, ORV_LEAD_NONE}, // 13 point-to-point voltage
+    {false, kOffOnly, ORV_LEAD_NONE}, // 14 point-to-point resistance
+    {false, kOffOnly, ORV_LEAD_NONE}, // 15 point-to-point leakage
+    {false, bit(epcNC), ORV_LEAD_NONE}, // 16 equipment current
+    {false, bit(epcOffOE) | bit(epcOff), ORV_LEAD_ALL}, // 17 alternative equipment
     {false, bit(epcOff) | bit(epcNC) | bit(epcOE) | bit(epcNCRM) | bit(epcOERM), ORV_LEAD_ALL}, // 18 differential
-    {false, bit(epcNC) | bit(epcOE) | bit(epcNCRM) | bit(epcOERM), ORV_LEAD_ALL},            // 19 direct equipment
-    {false, bit(epcNC) | bit(epcNCRM), ORV_LEAD_ALL},                                        // 20 direct applied part
-    {true, kOffOnly, ORV_LEAD_ALL},                                                          // 21 accessible leakage
+    {false, bit(epcNC) | bit(epcOE) | bit(epcNCRM) | bit(epcOERM), ORV_LEAD_ALL}, // 19 direct equipment
+    {false, bit(epcNC) | bit(epcNCRM), ORV_LEAD_ALL}, // 20 direct applied part
+    {true, kOffOnly, ORV_LEAD_ALL}, // 21 accessible leakage
     {false, bit(epcOff) | bit(epcNC) | bit(epcOE) | bit(epcNCRM) | bit(epcOERM), ORV_LEAD_ALL}, // 22 alternative applied part
-    {true, kOffOnly, ORV_LEAD_NONE},                                                         // 23 accessible voltage
-    {false, bit(epcNC), ORV_LEAD_NONE},                                                      // 24 ECG
+    {true, kOffOnly, ORV_LEAD_NONE}, // 23 accessible voltage
+    {false, bit(epcNC), ORV_LEAD_NONE}, // 24 ECG
 }};
 
 const TestRule* ruleOf(int32_t testCode)
@@ -72,11 +72,14 @@ QString codeResource(int32_t base, int32_t testCode)
 EOrvPowerPhase COrvSafetyTest::PhaseOf(int32_t powerConfig)
 {
     switch (powerConfig) {
-    case epcOffOE: case epcOff: return eppPowerOff;
-    case epcNC: case epcOE: return eppNormal;
+    case epcOffOE:
+    case epcOff: return eppPowerOff;
+    case epcNC:
+    case epcOE: return eppNormal;
     case epcON: return eppOpenNeutral;
     case epcONRM: return eppOpenNeutralRev;
-    case epcNCRM: case epcOERM: return eppReversed;
+    case epcNCRM:
+    case epcOERM: return eppReversed;
     default: return EOrvPowerPhase(0);
     }
 }
@@ -126,7 +129,8 @@ void COrvSafetyTest::Initialize(EOrvTestCode testCode, EOrvPowerConfiguration po
     m_testCode = testCode;
     m_powerConfig = powerConfig;
     if (!validate())
-        RaiseVtiError(errVTI_InvalidTest, kSafetyTestSource, QString(), QVariantList{int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
+        RaiseVtiError(
+            errVTI_InvalidTest, kSafetyTestSource, QString(), QVariantList {int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
 }
 
 void COrvSafetyTest::Load(const Ptr<IXmlElement>& element)
@@ -141,8 +145,8 @@ void COrvSafetyTest::Load(const Ptr<IXmlElement>& element)
     } catch (const com::Error& e) {
         if (e.number() == kErrWrongElement) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1);
         if (e.number() == errVTI_InvalidTest)
-            host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1,
-                                                 QVariantList{int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
+            host::errorService()->RaiseHostError(
+                host::plugInId(), e.number(), kSafetyTestSource, 1, QVariantList {int32_t(m_testCode), int32_t(m_powerConfig), m_leadNo});
         host::errorService()->RaiseErrObject(e, kSafetyTestSource);
     }
 }
@@ -160,7 +164,7 @@ Ptr<IXmlElement> COrvSafetyTest::Save(const Ptr<IXmlDocument>& document)
     } catch (const com::Error& e) {
         if (e.number() == kErrElementNotCreated) host::errorService()->RaiseHostError(host::plugInId(), e.number(), kSafetyTestSource, 1);
         host::errorService()->RaiseErrObject(e, kSafetyTestSource);
-        throw;   // not reached: the error service raises
+        throw; // not reached: the error service raises
     }
 }
 

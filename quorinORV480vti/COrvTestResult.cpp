@@ -24,10 +24,10 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') |
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 struct LeadingNumber {
-    bool found = false;          // at least one digit
-    bool tooLarge = false;       // more than a Double holds
+    bool found = false; // at least one digit
+    bool tooLarge = false; // more than a Double holds
     double value = 0.0;
-    qsizetype end = 0;           // the first character after the number
+    qsizetype end = 0; // the first character after the number
 };
 
 // The decimal number at the start of a text. Blanks do not end the number (the analyzer pads its
@@ -40,7 +40,9 @@ LeadingNumber leadingNumber(const QString& text)
     bool negativeExponent = false;
     qsizetype i = 0;
     const qsizetype n = text.size();
-    auto skipBlanks = [&] { while (i < n && isBlank(text[i])) ++i; };
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(text[i])) ++i;
+    };
     skipBlanks();
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
         negative = text[i] == QLatin1Char('-');
@@ -123,8 +125,8 @@ std::optional<ReplyUnit> replyUnit(QStringView text)
     };
     static const Base bases[] = {{"ohm", ReplyUnit::Ohm}, {"a", ReplyUnit::Ampere}, {"v", ReplyUnit::Volt}};
     QString t = text.toString();
-    t.replace(QChar(0x2126), QStringLiteral("Ohm"));   // Ω (ohm sign)
-    t.replace(QChar(0x03A9), QStringLiteral("Ohm"));   // Ω (omega)
+    t.replace(QChar(0x2126), QStringLiteral("Ohm")); // Ω (ohm sign)
+    t.replace(QChar(0x03A9), QStringLiteral("Ohm")); // Ω (omega)
     for (const Base& base : bases) {
         const QString name = QString::fromLatin1(base.name);
         if (!t.endsWith(name, Qt::CaseInsensitive)) continue;

@@ -32,17 +32,12 @@ bool anyOf(int32_t v, std::initializer_list<int32_t> set)
 }
 
 // The tests that forget the polarity of the test before.
-bool forgetsPolarity(int32_t testCode)
-{
-    return (testCode >= 1 && testCode <= 7) || anyOf(testCode, {13, 14, 15, 17, 22});
-}
+bool forgetsPolarity(int32_t testCode) { return (testCode >= 1 && testCode <= 7) || anyOf(testCode, {13, 14, 15, 17, 22}); }
 
 } // namespace
 
-COrvVti::COrvVti()
-    : mChannel(std::make_unique<CChannel>()),
-      mTestOptions(com::make<COrvTestOptions>()),
-      mTestResult(com::make<COrvTestResult>())
+COrvVti::COrvVti() :
+    mChannel(std::make_unique<CChannel>()), mTestOptions(com::make<COrvTestOptions>()), mTestResult(com::make<COrvTestResult>())
 {
     mChannel->EnableWireless();
 }
@@ -74,10 +69,7 @@ double COrvVti::FirmwareNumber(const QString& version)
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
-bool COrvVti::FirmwareAccepted(const QString& version)
-{
-    return !(kMinFirmware > FirmwareNumber(version));
-}
+bool COrvVti::FirmwareAccepted(const QString& version) { return !(kMinFirmware > FirmwareNumber(version)); }
 
 void COrvVti::guard()
 {
@@ -85,20 +77,11 @@ void COrvVti::guard()
     if (m_state == evsBusy) RaiseVtiError(errVTI_Busy, kClass);
 }
 
-bool COrvVti::FlagAbort()
-{
-    return mChannel->TestAbortFlag() || mfStop;
-}
+bool COrvVti::FlagAbort() { return mChannel->TestAbortFlag() || mfStop; }
 
-bool COrvVti::ChkCmdAppPODelay(const QString& sCommandName)
-{
-    return CMicroSequence::IsPowerOffScreenCommand(sCommandName);
-}
+bool COrvVti::ChkCmdAppPODelay(const QString& sCommandName) { return CMicroSequence::IsPowerOffScreenCommand(sCommandName); }
 
-QString COrvVti::BuildStdCommand()
-{
-    return CMicroSequence::StdCommand(mTestOptions->TestStandard());
-}
+QString COrvVti::BuildStdCommand() { return CMicroSequence::StdCommand(mTestOptions->TestStandard()); }
 
 void COrvVti::Abort()
 {
@@ -114,16 +97,16 @@ void COrvVti::ReportError(int32_t number, const QString& source, const QString& 
 {
     QString text = description;
     com::skip("COrvVti::ReportError", [&] {
-        if (source == kWifiSource) return;   // the connector's errors are not shown
+        if (source == kWifiSource) return; // the connector's errors are not shown
         // Outside the library's block of 30 numbers: say which number it was.
         if (number < errVTI_Error || number >= int32_t(0x8004A480u))
             text = host::tr(QStringLiteral("21900::Unknown error number %%1 occured.\r\nDescription: %%2"), {number, description});
         if (number != errVTI_Error && number != errVTI_UserAbort) {
             const QString shown = text.isEmpty()
-                                      ? host::tr(QStringLiteral("20919::Unexpected error occured in the Plug-In, Please restart the test."))
-                                      : host::tr(text);
-            platform::Operator::msgBox(shown, platform::mb::Exclamation | platform::mb::OKOnly,
-                                       host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
+                ? host::tr(QStringLiteral("20919::Unexpected error occured in the Plug-In, Please restart the test."))
+                : host::tr(text);
+            platform::Operator::msgBox(
+                shown, platform::mb::Exclamation | platform::mb::OKOnly, host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
         }
     });
     com::raise(number == errVTI_UserAbort ? errVTI_UserAbort : errVTI_Error, kClass, text);
@@ -212,8 +195,8 @@ void COrvVti::EndRemote(QWidget* frmTestGuide)
     }
 
     if (m_state != evsClosed) {
-        com::skip("COrvVti::EndRemote/power off",
-            [&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
+        com::skip(
+            "COrvVti::EndRemote/power off", [&] { StopOnPowerChange(QStringLiteral("#stop=bpc"), epcOff, frmTestGuide, false, false); });
         auto exchange = [&](const QString& command, int32_t wirelessTimeOut) {
             QString reply;
             com::skip("COrvVti::EndRemote/Exchange", [&] { reply = mChannel->Exchange(command, wirelessTimeOut, false); });
@@ -295,7 +278,7 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
             guard();
             entered = true;
             // No test at all: the values of a test that was never initialized.
-            if (!cetTest) RaiseVtiError(errVTI_InvalidTest, kClass, {}, QVariantList{0, 0, 0});
+            if (!cetTest) RaiseVtiError(errVTI_InvalidTest, kClass, {}, QVariantList {0, 0, 0});
             mfAbort = false;
             m_state = evsBusy;
             mTestResult = com::make<COrvTestResult>();
@@ -324,7 +307,8 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
 
             for (int32_t i = 0; i < sequence.Count(); ++i) {
                 QString instruction = sequence.Instruction(i);
-                if (instruction.startsWith(QLatin1String("ap="))) instruction = CMicroSequence::AdaptLeadConfig(instruction, mfAnalyzerType2);
+                if (instruction.startsWith(QLatin1String("ap=")))
+                    instruction = CMicroSequence::AdaptLeadConfig(instruction, mfAnalyzerType2);
                 if (!mfStop && !mfAbort) {
                     if (!instruction.startsWith(QLatin1Char('#'))) {
                         const QString kind = instruction.left(4);
@@ -469,7 +453,7 @@ bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)
         if (e.number() == errVTI_OrvError) {
             com::skip("COrvVti::endStreamKeepingReading", [&] {
                 platform::Operator::msgBox(host::tr(e.description()), platform::mb::Exclamation | platform::mb::OKOnly,
-                                           host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
+                    host::tr(QStringLiteral("20920::Quorin ORV480 Plug-In Response")));
             });
         }
         return true;
@@ -492,8 +476,8 @@ bool COrvVti::Calibrate()
                 const QString instruction = sequence.Instruction(i);
                 if (!instruction.startsWith(QLatin1Char('#'))) {
                     mChannel->Command(instruction, 30, false, 3);
-                } else if (instruction.compare(QLatin1String("#many"), Qt::CaseInsensitive) == 0 ||
-                           instruction.compare(QLatin1String("#read"), Qt::CaseInsensitive) == 0) {
+                } else if (instruction.compare(QLatin1String("#many"), Qt::CaseInsensitive) == 0
+                    || instruction.compare(QLatin1String("#read"), Qt::CaseInsensitive) == 0) {
                     ReadMeasurement(QStringLiteral("zero"), nullptr);
                 }
                 if (mfAbort) break;
@@ -534,8 +518,8 @@ void COrvVti::SetPolarity(const QString& sInstruction, int32_t epc, QWidget* frm
     }
     auto polStopDue = [&] {
         const bool neutralOpenNow = anyOf(mPowerConfig.Power, {epcON, epcONRM});
-        return mfPolStopDue || (mfLastPolToggleOff != willToggleOff && !neutralOpenNow && !anyOf(epc, {epcON, epcONRM})) ||
-               (anyOf(epc, {epcNC, epcOE, epcNCRM, epcOERM}) && mfLastPolToggleOff && !neutralOpenNow && willToggleOff);
+        return mfPolStopDue || (mfLastPolToggleOff != willToggleOff && !neutralOpenNow && !anyOf(epc, {epcON, epcONRM}))
+            || (anyOf(epc, {epcNC, epcOE, epcNCRM, epcOERM}) && mfLastPolToggleOff && !neutralOpenNow && willToggleOff);
     };
 
     // The analyzer has that polarity already: nothing to switch.

@@ -12,23 +12,22 @@
 //  8-10     -           x             -      mains measurements
 // 11-16     -           -             -      accessible configurations
 
-bool CPowerConfig::IsPowerOn(int32_t epc)
-{
-    return epc == epcNC || epc == epcOE || epc == epcNCRM || epc == epcOERM;
-}
+bool CPowerConfig::IsPowerOn(int32_t epc) { return epc == epcNC || epc == epcOE || epc == epcNCRM || epc == epcOERM; }
 
 bool CPowerConfig::IsPowerOffState(int32_t epc)
 {
     switch (epc) {
-    case epcOff: case epcON: case epcONRM: case epcMainsL1L2: case epcMainsL1Gnd: case epcMainsL2Gnd: return true;
+    case epcOff:
+    case epcON:
+    case epcONRM:
+    case epcMainsL1L2:
+    case epcMainsL1Gnd:
+    case epcMainsL2Gnd: return true;
     default: return false;
     }
 }
 
-bool CPowerConfig::IsReversed(int32_t epc)
-{
-    return epc == epcONRM || epc == epcNCRM || epc == epcOERM;
-}
+bool CPowerConfig::IsReversed(int32_t epc) { return epc == epcONRM || epc == epcNCRM || epc == epcOERM; }
 
 bool CPowerConfig::WillToggleOn(int32_t epcNew) const
 {

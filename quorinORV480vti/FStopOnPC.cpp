@@ -47,8 +47,8 @@ void FStopOnPC::ShowStopBefore(bool& fToOn, bool& fToOff, QWidget* frmOwner)
     if (fToOn && fToOff) {
         // Off and on again; when the output is off already, only the switch-on is news.
         body = MDeclares::outputOn()
-                   ? QStringLiteral("21014::The power on the ORV480's equipment output will now change from ON to OFF and then to ON again.")
-                   : QStringLiteral("21013::The power on the ORV480's equipment output will now change from OFF to ON.");
+            ? QStringLiteral("21014::The power on the ORV480's equipment output will now change from ON to OFF and then to ON again.")
+            : QStringLiteral("21013::The power on the ORV480's equipment output will now change from OFF to ON.");
     } else if (fToOn) {
         body = QStringLiteral("21013::The power on the ORV480's equipment output will now change from OFF to ON.");
         MDeclares::setOutputOn(true);
@@ -64,7 +64,8 @@ void FStopOnPC::ShowStopAfter(bool fToOn, QWidget* frmOwner)
 {
     const QString s = host::tr(fToOn ? kOn : kOff);
     lblTitle->setText(host::tr(QStringLiteral("21015::Power is now %%1."), {s}));
-    lblBody->setText(host::tr(QStringLiteral("21016::The power on the the ORV480's equipment output is now set to %%1.") + kContinueHint, {s}));
+    lblBody->setText(
+        host::tr(QStringLiteral("21016::The power on the the ORV480's equipment output is now set to %%1.") + kContinueHint, {s}));
     MDeclares::setOutputOn(s == host::tr(kOn));
     present(frmOwner);
 }
@@ -75,7 +76,8 @@ void FStopOnPC::ShowNoResistance(QWidget* frmOwner)
     imgX->show();
     setWindowTitle(host::tr(QStringLiteral("21019::No Resistance Measurement")));
     lblTitle->setText(host::tr(QStringLiteral("21020::The ORV480 was unable to make a resistance measurement")));
-    lblBody->setText(host::tr(QStringLiteral("21021::Check that the test leads are properly connected and click Continue to repeat the test.")));
+    lblBody->setText(
+        host::tr(QStringLiteral("21021::Check that the test leads are properly connected and click Continue to repeat the test.")));
     lblTimer->show();
     startCountdown();
     present(frmOwner);

@@ -23,9 +23,8 @@ void FWaitOnPC::WaitOnPC(const QString& sLidOnOff, int32_t lDelayTime, QWidget* 
     const QString s = host::tr(sLidOnOff);
     const bool onOrOff = s == host::tr(QStringLiteral("21017::ON")) || s == host::tr(QStringLiteral("21018::OFF"));
     if (!fBefore && onOrOff) {
-        lblTitle->setText(host::tr(QStringLiteral("21015::Power is now %%1."), {s}) + QLatin1Char(' ') +
-                          host::tr(QStringLiteral("21031::In order for the DUT to stabilize, the test will pause for %%1 seconds."),
-                                   {lDelayTime}));
+        lblTitle->setText(host::tr(QStringLiteral("21015::Power is now %%1."), {s}) + QLatin1Char(' ')
+            + host::tr(QStringLiteral("21031::In order for the DUT to stabilize, the test will pause for %%1 seconds."), {lDelayTime}));
     } else {
         lblTitle->setText(host::tr(QStringLiteral("21022::DUT will switch off after %%1 seconds."), {lDelayTime}));
     }
@@ -34,7 +33,4 @@ void FWaitOnPC::WaitOnPC(const QString& sLidOnOff, int32_t lDelayTime, QWidget* 
     runModal();
 }
 
-void FWaitOnPC::applyAnswer(int answer)
-{
-    m_cancel = answer != AnswerContinue;
-}
+void FWaitOnPC::applyAnswer(int answer) { m_cancel = answer != AnswerContinue; }

@@ -14,9 +14,8 @@ bool g_outputOn = false;
 bool IsTopMostMode()
 {
     try {
-        const auto v = platform::Registry::value(platform::HKEY_LOCAL_MACHINE,
-                                                 QStringLiteral("Software\\Kelvra\\quorin\\Vendrel\\System"),
-                                                 QStringLiteral("Test guide settings"));
+        const auto v = platform::Registry::value(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\Vendrel\\System"),
+            QStringLiteral("Test guide settings"));
         // Only a DWORD counts; the registry keeps those as int and texts as QString.
         if (!v || v->typeId() != QMetaType::Int) return false;
         const int n = v->toInt();

@@ -29,7 +29,7 @@ void RaiseVtiError(int32_t number, const QString& source, const QString& descrip
     }
     QString translated;
     try {
-        translated = host::tr(text, QVariantList{placeholder});
+        translated = host::tr(text, QVariantList {placeholder});
     } catch (...) {
         translated.clear();
     }

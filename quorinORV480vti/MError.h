@@ -16,8 +16,8 @@ namespace MError {
 // passes the host language service with a one-element argument list holding the placeholder
 // (invalid when none; a QVariantList for texts with several placeholders). When the lookup or the
 // translation fails the error is still raised, with an empty description.
-[[noreturn]] QUORIN_VTI_EXPORT void RaiseVtiError(int32_t number, const QString& source, const QString& description = {},
-                                                  const QVariant& placeholder = QVariant());
+[[noreturn]] QUORIN_VTI_EXPORT void RaiseVtiError(
+    int32_t number, const QString& source, const QString& description = {}, const QVariant& placeholder = QVariant());
 
 // The untranslated text of an error code, or empty when the code has none.
 QUORIN_VTI_EXPORT QString VtiErrorText(int32_t number);

@@ -130,10 +130,7 @@ void SerialComm::setOutput(const QString& text)
     m_serial.write(text.toLatin1());
 }
 
-int32_t SerialComm::OutBufferCount() const
-{
-    return m_serial.isOpen() ? int32_t(std::min<qint64>(m_serial.bytesToWrite(), INT32_MAX)) : 0;
-}
+int32_t SerialComm::OutBufferCount() const { return m_serial.isOpen() ? int32_t(std::min<qint64>(m_serial.bytesToWrite(), INT32_MAX)) : 0; }
 
 QString SerialComm::Input()
 {
@@ -151,6 +148,6 @@ void SerialComm::onError(QSerialPort::SerialPortError error)
         if (m_lost) return;
         m_lost = true;
         m_lostReason = m_serial.errorString();
-        m_serial.clear(QSerialPort::Output);   // may report another error: m_lost stops the recursion
+        m_serial.clear(QSerialPort::Output); // may report another error: m_lost stops the recursion
     }
 }

@@ -93,7 +93,8 @@ void SerialTransport::openLine(int32_t iPort, int32_t settleMs)
         Wait(settleMs);
         m_state = StateBusy;
         c = comm();
-        if (!c) com::raise(com::vberr::ObjectNotSet, kSerialTransportSource, QStringLiteral("The port was closed while it was being opened"));
+        if (!c)
+            com::raise(com::vberr::ObjectNotSet, kSerialTransportSource, QStringLiteral("The port was closed while it was being opened"));
     }
     c->setPortOpen(true);
     CheckPortStatus(c->PortStatus(), iPort);
@@ -187,7 +188,7 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
             continue;
         }
         SerialComm* c = comm();
-        if (!c) break;   // closed from an event handler while waiting
+        if (!c) break; // closed from an event handler while waiting
         if (c->InBufferCount() == 0) {
             if (c->Lost()) {
                 platform::Trace::line(QStringLiteral("Port lost ::") + c->LostReason());
@@ -210,8 +211,8 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
     return reply;
 }
 
-SerialTransport::PromptPause::PromptPause()
-    : depth(platform::Operator::promptDepth()), counted(platform::Operator::promptTimeAboveMs(depth))
+SerialTransport::PromptPause::PromptPause() :
+    depth(platform::Operator::promptDepth()), counted(platform::Operator::promptTimeAboveMs(depth))
 {
 }
 
@@ -291,7 +292,7 @@ QString SerialTransport::ReceiveOneFromMany(int16_t iTime)
         platform::Trace::line(QStringLiteral("Recieve Data ::") + line);
         if (m_abort) break;
         qint64 elapsed = wholeSeconds() - start;
-        if (elapsed < 0) elapsed += 86400;   // the clock passed midnight
+        if (elapsed < 0) elapsed += 86400; // the clock passed midnight
         if (elapsed >= iTime) break;
     }
     return line;
@@ -433,7 +434,10 @@ void SerialTransport::abandon() noexcept
     ClosePort();
 }
 
-QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int32_t tries) { return TransmitCmd(sCmd, kSerialTransportCrLf, fParse, tries); }
+QString SerialTransport::command(const QString& sCmd, int32_t, bool fParse, int32_t tries)
+{
+    return TransmitCmd(sCmd, kSerialTransportCrLf, fParse, tries);
+}
 
 QString SerialTransport::exchange(const QString& sCmd, int32_t, bool fParse) { return Transmit(sCmd, kSerialTransportCrLf, fParse, false); }
 

@@ -14,17 +14,17 @@
 class StatusWord {
 public:
     // "stat"
-    static constexpr uint16_t RemoteEnabled = 0x0004;   // remote control is enabled
+    static constexpr uint16_t RemoteEnabled = 0x0004; // remote control is enabled
     // "stat1"
-    static constexpr uint16_t MainMenu = 0x0001;        // at the main menu, no test selected
+    static constexpr uint16_t MainMenu = 0x0001; // at the main menu, no test selected
     // "stat2"
-    static constexpr uint16_t OutletPowered = 0x0008;   // the equipment outlet is on ("pol=n"/"pol=r")
+    static constexpr uint16_t OutletPowered = 0x0008; // the equipment outlet is on ("pol=n"/"pol=r")
     static constexpr uint16_t ReversedPolarity = 0x0200;
-    static constexpr uint16_t HighVoltage = 0x1000;     // high voltage present
+    static constexpr uint16_t HighVoltage = 0x1000; // high voltage present
     static constexpr uint16_t HighVoltageMode = 0x3040; // any of these: the analyzer is in high-voltage mode
     // "stat3"
-    static constexpr uint16_t GroundFault = 0x4000;     // ground fault interrupt tripped (reset by "gfir")
-    static constexpr uint16_t OverVoltage = 0x8000;     // over voltage detected (reset by "ovr")
+    static constexpr uint16_t GroundFault = 0x4000; // ground fault interrupt tripped (reset by "gfir")
+    static constexpr uint16_t OverVoltage = 0x8000; // over voltage detected (reset by "ovr")
 
     // The bits of a reply (its line ending and surrounding blanks aside); nullopt when it is not a
     // hexadecimal number.
@@ -46,7 +46,7 @@ public:
 private:
     static bool isHexDigit(QChar c)
     {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
     }
 };

@@ -9,7 +9,7 @@
 
 const std::vector<VtiErrorTable::Entry>& VtiErrorTable::entries()
 {
-    static const std::vector<Entry> all{
+    static const std::vector<Entry> all {
         {errVTI_Error, "errVTI_Error", 0, nullptr, true},
         {errVTI_NotOpen, "errVTI_NotOpen", 901, nullptr, false},
         {errVTI_Busy, "errVTI_Busy", 902, nullptr, false},

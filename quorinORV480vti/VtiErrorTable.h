@@ -17,8 +17,8 @@ public:
     struct Entry {
         int32_t number;
         const char* name;
-        int resourceId;      // the string-table id of the text, or 0
-        const char* text;    // the text itself when it is not a resource, or nullptr
+        int resourceId; // the string-table id of the text, or 0
+        const char* text; // the text itself when it is not a resource, or nullptr
         // No text of its own: the raiser gives the description (or there is none to give, as for
         // the operator's stop).
         bool describedByRaiser;

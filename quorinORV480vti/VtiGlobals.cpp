@@ -3,10 +3,7 @@
 #include "hostapi/Host.h"
 
 namespace orv {
-void ReleaseHostGlobals()
-{
-    host::releaseGlobals();
-}
+void ReleaseHostGlobals() { host::releaseGlobals(); }
 } // namespace orv
 
 // The instrument library speaks to the host as a part of the ORV480 plug-in.

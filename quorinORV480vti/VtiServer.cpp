@@ -1,5 +1,5 @@
-#include "COrvSafetyTest.h"
 #include "COrvMlcQuery.h"
+#include "COrvSafetyTest.h"
 #include "COrvVti.h"
 #include "GDeclares.h"
 #include "OrvTypeLib.h"
@@ -7,15 +7,12 @@
 #include "wireless/CWifiConnector.h"
 
 namespace {
-QString progId(const char* className)
-{
-    return QString::fromLatin1(orv::kLibraryName) + QLatin1Char('.') + QString::fromLatin1(className);
-}
+QString progId(const char* className) { return QString::fromLatin1(orv::kLibraryName) + QLatin1Char('.') + QString::fromLatin1(className); }
 
 // The classes the instrument library publishes; each creatable class adds its entry here.
 const com::ServerDescription& serverDescription()
 {
-    static const com::ServerDescription d{
+    static const com::ServerDescription d {
         QString::fromLatin1(orv::kLibraryName),
         orv::LIBID_QuorinORV480vti,
         {

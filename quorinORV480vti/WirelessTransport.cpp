@@ -12,16 +12,12 @@ WirelessTransport::WirelessTransport() : m_connector(com::createObject<IWifiConn
 
 WirelessTransport::~WirelessTransport() = default;
 
-bool WirelessTransport::maybeOnSerialPort()
-{
-    return !m_connector->isWireless() && m_connector->ScanUSBPorts(QStringLiteral("480"));
-}
+bool WirelessTransport::maybeOnSerialPort() { return !m_connector->isWireless() && m_connector->ScanUSBPorts(QStringLiteral("480")); }
 
 bool WirelessTransport::connect()
 {
     m_connector->setMonitorData(true);
-    if (m_connector->ConnectWireless() &&
-        m_connector->ScanPort(QStringLiteral("IDENT"), QStringLiteral("ORV 480"), 108, 56, 78, 78, 49))
+    if (m_connector->ConnectWireless() && m_connector->ScanPort(QStringLiteral("IDENT"), QStringLiteral("ORV 480"), 108, 56, 78, 78, 49))
         m_linked = true;
     return m_linked;
 }

@@ -24,8 +24,8 @@ public:
     bool isWireless() const override { return true; }
     bool isOpen() const override { return m_linked; }
     int16_t port() const override { return 0; }
-    void abort() override {}
-    void close() noexcept override {}
+    void abort() override { }
+    void close() noexcept override { }
     void startRemote(RemoteStart& start) override;
     void abandon() noexcept override;
     QString command(const QString& sCmd, int32_t timeOut, bool fParse, int32_t tries) override;
@@ -36,7 +36,7 @@ public:
     bool endOverRangeStream() override;
     void quietBeforeClosing() override;
     void quietBeforeLocal() override;
-    void settle(int32_t) override {}
+    void settle(int32_t) override { }
     void pause(int32_t ms) override;
     std::optional<bool> failed() const override { return std::nullopt; }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 
-packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-serialport-dev fonts-dejavu-core ccache poppler-utils)
+packages=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-serialport-dev fonts-dejavu-core ccache poppler-utils clang-format-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -53,10 +53,7 @@ QByteArray repeated(const QByteArray& text, int times)
 }
 
 // As run --report and report print it: the head, the elements, the signature line.
-void printElements(CSequenceDocument& doc, const Ptr<CReport>& report)
-{
-    SequenceReport::print(doc, *report);
-}
+void printElements(CSequenceDocument& doc, const Ptr<CReport>& report) { SequenceReport::print(doc, *report); }
 
 } // namespace
 

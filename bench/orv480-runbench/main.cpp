@@ -47,7 +47,7 @@ constexpr int kPort = 201;
 
 double cpuMs(int who)
 {
-    rusage u{};
+    rusage u {};
     getrusage(who, &u);
     auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
     return ms(u.ru_utime) + ms(u.ru_stime);
@@ -58,8 +58,7 @@ int measurementsOf(const Ptr<ITestElement>& element)
     int n = 0;
     if (const Ptr<ITestContainer> c = element.query<ITestContainer>())
         for (const Ptr<ITestElement>& child : c->NewEnum()) n += measurementsOf(child);
-    else if (const Ptr<IResultData> r = element->Result())
-        n += r->MeasurementCount();
+    else if (const Ptr<IResultData> r = element->Result()) n += r->MeasurementCount();
     return n;
 }
 
@@ -75,7 +74,7 @@ int runOnce(double scale, const QString& sequence)
     platform::Registry::setFilePath(dir.filePath(QStringLiteral("registry.json")));
     platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey());
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"),
-                                 QStringLiteral(QUORIN_SOURCE_DIR "/quorinORV480/resources/QuorinORV480.mpc"));
+        QStringLiteral(QUORIN_SOURCE_DIR "/quorinORV480/resources/QuorinORV480.mpc"));
     qputenv("QUORIN_LOG_DIR", dir.path().toLocal8Bit());
     qunsetenv("QUORIN_WIFI");
     hostobjects::load();
@@ -140,13 +139,13 @@ int runOnce(double scale, const QString& sequence)
     std::printf("time scale %.3g; %d measurements; %d analyzer commands; %d messages\n", scale, measurements, sim.commandCount(), messages);
     std::printf("run (Play to the end): wall %.1f ms; UI thread (host and plug-in) CPU %.1f ms; whole process CPU %.1f ms "
                 "(the rest is the simulator's thread)\n",
-                run.wallMs, run.threadCpuMs, run.processCpuMs);
-    if (measurements > 0)
-        std::printf("host and plug-in CPU per measurement: %.2f ms\n", run.threadCpuMs / measurements);
+        run.wallMs, run.threadCpuMs, run.processCpuMs);
+    if (measurements > 0) std::printf("host and plug-in CPU per measurement: %.2f ms\n", run.threadCpuMs / measurements);
     if (waits > 0) {
-        std::printf("waits on the analyzer (wall less UI thread CPU): %.1f ms at scale %.3g, %.0f ms nominal\n", waits, scale, waits / scale);
+        std::printf(
+            "waits on the analyzer (wall less UI thread CPU): %.1f ms at scale %.3g, %.0f ms nominal\n", waits, scale, waits / scale);
         std::printf("own time / waits: %.2f %% at scale %.3g; %.3f %% at the nominal scale\n", 100.0 * run.threadCpuMs / waits, scale,
-                    100.0 * run.threadCpuMs / (waits / scale));
+            100.0 * run.threadCpuMs / (waits / scale));
     }
     std::printf("figures %.3f %.3f %d\n", run.wallMs, run.threadCpuMs, measurements);
     doc.clear();

@@ -74,8 +74,8 @@ bool saveIcons(const Ptr<IPlugIn>& plugIn, const Ptr<ITestElement>& element, con
     const int32_t testId = element ? element->TestID() : 0;
     if (!done.contains(testId)) {
         done.insert(testId);
-        const QList<std::pair<int32_t, QSize>> sizes = element ? QList<std::pair<int32_t, QSize>>{{0, {16, 16}}, {1, {32, 16}}}
-                                                               : QList<std::pair<int32_t, QSize>>{{0, {16, 16}}, {2, {32, 32}}};
+        const QList<std::pair<int32_t, QSize>> sizes = element ? QList<std::pair<int32_t, QSize>> {{0, {16, 16}}, {1, {32, 16}}}
+                                                               : QList<std::pair<int32_t, QSize>> {{0, {16, 16}}, {2, {32, 32}}};
         for (const auto& [size, pixels] : sizes) {
             const QIcon icon = plugIn->Icon(testId, size);
             const QString file = dir.filePath(QStringLiteral("%1-%2x%3.png").arg(testId).arg(pixels.width()).arg(pixels.height()));

@@ -184,7 +184,7 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
             com::skip("CmdEdit::run", [&] { sequence.clear(); });
             com::skip("CmdEdit::run/release", [] { hostplugins::release(); });
         }
-    } release{sequence, top};
+    } release {sequence, top};
     try {
         const QString path = QFileInfo(file).absoluteFilePath();
         const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();

@@ -27,13 +27,14 @@ struct MeasureUsage {
     QString text;
 };
 
-[[noreturn]] void usage(const QString& text) { throw MeasureUsage{text}; }
+[[noreturn]] void usage(const QString& text) { throw MeasureUsage {text}; }
 
 int32_t integer(const QString& name, const QString& value, int32_t low, int32_t high)
 {
     bool ok = false;
     const int v = value.trimmed().toInt(&ok);
-    if (!ok || v < low || v > high) usage(QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"").arg(name).arg(low).arg(high).arg(value));
+    if (!ok || v < low || v > high)
+        usage(QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"").arg(name).arg(low).arg(high).arg(value));
     return v;
 }
 
@@ -48,9 +49,14 @@ bool boolean(const QString& name, const QString& value)
 // A member of EOrvTestStd by name (with or without its "ets" prefix) or by value.
 EOrvTestStd standard(const QString& text)
 {
-    static const std::map<QString, EOrvTestStd> names{
-        {"etsuserdefined", etsUserDefined}, {"etsnone", etsNONE}, {"etsaami", etsAAMI}, {"ets601", ets601},
-        {"ets1010", ets1010}, {"ets353", ets353}, {"etsasnz", etsASNZ},
+    static const std::map<QString, EOrvTestStd> names {
+        {"etsuserdefined", etsUserDefined},
+        {"etsnone", etsNONE},
+        {"etsaami", etsAAMI},
+        {"ets601", ets601},
+        {"ets1010", ets1010},
+        {"ets353", ets353},
+        {"etsasnz", etsASNZ},
     };
     const QString t = text.trimmed().toLower();
     bool number = false;
@@ -61,7 +67,8 @@ EOrvTestStd standard(const QString& text)
         if (auto it = names.find(t); it != names.end()) return it->second;
         if (auto it = names.find(QStringLiteral("ets") + t); it != names.end()) return it->second;
     }
-    usage(QStringLiteral("unknown test standard \"%1\" (etsUserDefined, etsNONE, etsAAMI, ets601, ets1010, ets353, etsASNZ or -1 to 5)").arg(text));
+    usage(QStringLiteral("unknown test standard \"%1\" (etsUserDefined, etsNONE, etsAAMI, ets601, ets1010, ets353, etsASNZ or -1 to 5)")
+              .arg(text));
 }
 
 using Setter = std::function<void(_COrvTestOptions&, const QString& name, const QString& value)>;
@@ -75,7 +82,7 @@ const std::map<QString, Setter>& optionSetters()
     auto b = [](void (_COrvTestOptions::*set)(bool)) -> Setter {
         return [set](_COrvTestOptions& o, const QString& n, const QString& v) { (o.*set)(boolean(n, v)); };
     };
-    static const std::map<QString, Setter> setters{
+    static const std::map<QString, Setter> setters {
         {"stopbeforenewpc", b(&_COrvTestOptions::setStopBeforeNewPC)},
         {"stopafternewpc", b(&_COrvTestOptions::setStopAfterNewPC)},
         {"delaytimepoweron", i16(&_COrvTestOptions::setDelayTimePowerOn)},
@@ -83,23 +90,30 @@ const std::map<QString, Setter>& optionSetters()
         {"teststandard", [](_COrvTestOptions& o, const QString&, const QString& v) { o.setTestStandard(standard(v)); }},
         {"pecurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPECurrent(EPECurrent(integer(n, v, 0, 1))); }},
         {"reswires", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setResWires(EResWires(integer(n, v, 0, 1))); }},
-        {"testvoltage", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setTestVoltage(ETestVoltage(integer(n, v, 0, 1))); }},
+        {"testvoltage",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setTestVoltage(ETestVoltage(integer(n, v, 0, 1))); }},
         {"meastype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMeasType(EMeasType(integer(n, v, 0, 2))); }},
-        {"appliedparts", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setAppliedParts(EAppliedParts(integer(n, v, 0, 2))); }},
+        {"appliedparts",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setAppliedParts(EAppliedParts(integer(n, v, 0, 2))); }},
         {"maplevel", i16(&_COrvTestOptions::setMapLevel)},
         {"maplimit", i16(&_COrvTestOptions::setMapLimit)},
-        {"waveformtype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setWaveformType(EWaveformType(integer(n, v, 0, 15))); }},
+        {"waveformtype",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setWaveformType(EWaveformType(integer(n, v, 0, 15))); }},
         {"ecgduration", i16(&_COrvTestOptions::setECGDuration)},
         {"totalleakage", b(&_COrvTestOptions::setTotalLeakage)},
         // What a stored configuration keeps (1 to 60 seconds) and what the analyzer takes for its
         // polarity switching time (0 to 99 seconds).
         {"duration", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setDuration(integer(n, v, 1, 60)); }},
         {"polarityswitchingdelay",
-         [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPolaritySwitchingDelay(int16_t(integer(n, v, 0, 99))); }},
-        {"mapvoltage", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPVoltage(EOrvMAPVoltage(integer(n, v, 0, 1))); }},
-        {"mappolarity", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPPolarity(EOrvMAPPolarity(integer(n, v, 0, 1))); }},
-        {"mapcurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPCurrent(EOrvMAPCurrent(integer(n, v, 0, 2))); }},
-        {"poweroffscreen", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPowerOFFScreen(EOrvPowerOFFScreen(integer(n, v, 0, 1))); }},
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPolaritySwitchingDelay(int16_t(integer(n, v, 0, 99))); }},
+        {"mapvoltage",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPVoltage(EOrvMAPVoltage(integer(n, v, 0, 1))); }},
+        {"mappolarity",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPPolarity(EOrvMAPPolarity(integer(n, v, 0, 1))); }},
+        {"mapcurrent",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPCurrent(EOrvMAPCurrent(integer(n, v, 0, 2))); }},
+        {"poweroffscreen",
+            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPowerOFFScreen(EOrvPowerOFFScreen(integer(n, v, 0, 1))); }},
     };
     return setters;
 }
@@ -123,12 +137,12 @@ int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_
         test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(*power));
         return *power;
     }
-    std::vector<int32_t> candidates{epcNC, epcOff};
+    std::vector<int32_t> candidates {epcNC, epcOff};
     for (int32_t pc = 0; pc <= epcAccessOERM; ++pc) candidates.push_back(pc);
     for (int32_t pc : candidates)
         // Power configurations are tried in turn: a refusal only means the next one is tried.
         if (com::skip([&] { test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(pc)); })) return pc;
-    test.Initialize(EOrvTestCode(code), epcOff);   // raises the test's own error
+    test.Initialize(EOrvTestCode(code), epcOff); // raises the test's own error
     return epcOff;
 }
 
@@ -178,7 +192,7 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
 
 struct MeasureRequest {
     QString device;
-    int32_t port = 0;   // the COM port number when the device was given as one
+    int32_t port = 0; // the COM port number when the device was given as one
     QString wireless;
     int32_t code = 0;
     std::optional<int32_t> power;
@@ -207,7 +221,8 @@ MeasureRequest parseMeasure(const CommandLine& line)
         r.options.append({name, o.mid(eq + 1)});
     }
     r.yes = line.isSet(QStringLiteral("yes"));
-    if (r.device.isEmpty() == r.wireless.isEmpty()) usage(QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT"));
+    if (r.device.isEmpty() == r.wireless.isEmpty())
+        usage(QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT"));
     if (!haveCode) usage(QStringLiteral("--code is missing"));
     // A COM port ("COM3" or "3") is a number the port map knows; anything else is a device.
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -218,10 +233,7 @@ MeasureRequest parseMeasure(const CommandLine& line)
 
 // The port number for the device: the COM port given, else the device's mapping (0 when every
 // number is taken).
-int32_t portFor(const MeasureRequest& r)
-{
-    return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device);
-}
+int32_t portFor(const MeasureRequest& r) { return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device); }
 
 // The outcome on the terminal: 0 only with a reading (the ECG test has none to give: its waveform
 // running to the end is its outcome).
@@ -231,7 +243,7 @@ int outcome(const MeasureRequest& r, _COrvVti& vti, _COrvSafetyTest& test, int32
     const QString unit = test.Unit().toString();
     const QString unknown = result->ValueUnknown();
     const bool completed = result->State() == etsCompleted;
-    QStringList parts{unknown.isEmpty() ? vb::numberText(result->Value(), 7) : unknown};
+    QStringList parts {unknown.isEmpty() ? vb::numberText(result->Value(), 7) : unknown};
     if (!unit.isEmpty()) parts << unit;
     if (!result->UnitSuffix().isEmpty()) parts << result->UnitSuffix();
     out << "test code " << r.code << ", power configuration " << power << ": ";
@@ -257,7 +269,8 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
     try {
         r = parseMeasure(line);
     } catch (const MeasureUsage& u) {
-        err << "quorin-host: measure: " << u.text << "\n" << "Run 'quorin-host help measure' for the options.\n";
+        err << "quorin-host: measure: " << u.text << "\n"
+            << "Run 'quorin-host help measure' for the options.\n";
         return 2;
     }
     QTextStream in(stdin);

@@ -10,8 +10,8 @@
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
-#include "hostapi/ILoadContext.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILoadContext.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
@@ -40,7 +40,7 @@ TestChoice parseTest(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d+)(?::(\\d+(?:,\\d+)*))?$"));
     const auto m = form.match(text.trimmed());
-    if (!m.hasMatch()) throw NewUsage{QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
+    if (!m.hasMatch()) throw NewUsage {QStringLiteral("--test takes ID or ID:CHILD,CHILD..., not \"%1\"").arg(text)};
     TestChoice choice;
     choice.id = m.captured(1).toInt();
     if (m.capturedLength(2) > 0)
@@ -56,7 +56,8 @@ void addDeviceField(DeviceRecord& device, const QString& text)
     for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
     const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
     if (!field)
-        throw NewUsage {QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
+        throw NewUsage {
+            QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
     const QString value = text.mid(eq + 1).trimmed();
     if (value.isEmpty()) throw NewUsage {QStringLiteral("--device %1= needs a value").arg(field->key)};
     if (device.values.contains(field->attribute)) throw NewUsage {QStringLiteral("--device %1 is given twice").arg(field->key)};
@@ -67,7 +68,7 @@ void addDeviceField(DeviceRecord& device, const QString& text)
 void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 {
     const Ptr<ITestContainer> container = group.query<ITestContainer>();
-    if (!container) throw NewUsage{QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
+    if (!container) throw NewUsage {QStringLiteral("test %1 is not a group; it has no children to choose").arg(group->TestID())};
     QList<int32_t> found;
     for (const Ptr<ITestElement>& child : container->NewEnum()) {
         if (keep.contains(child->TestID())) {
@@ -78,7 +79,7 @@ void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
         child->Terminate();
     }
     for (int32_t id : keep)
-        if (!found.contains(id)) throw NewUsage{QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
+        if (!found.contains(id)) throw NewUsage {QStringLiteral("group %1 has no test %2").arg(group->TestID()).arg(id)};
 }
 
 // The host gives every element of a sequence the standards picked for it: each element's limit
@@ -110,7 +111,7 @@ Ptr<ITestElement> createTest(CSequenceDocument& doc, const TestChoice& choice)
         e = doc.createElement(kNewPlugIn, choice.id);
     } catch (const com::Error& error) {
         if (error.number() != HOST_E_LOAD_CREATE) throw;
-        throw NewUsage{QStringLiteral("the catalogue has no test %1").arg(choice.id)};
+        throw NewUsage {QStringLiteral("the catalogue has no test %1").arg(choice.id)};
     }
     if (!choice.children.isEmpty()) {
         try {
@@ -136,8 +137,8 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
     try {
         for (const QString& test : line.values(QStringLiteral("test"))) tests << parseTest(test);
         for (const QString& field : line.values(QStringLiteral("device"))) addDeviceField(device, field);
-        if (file.isEmpty()) throw NewUsage{QStringLiteral("name the document FILE")};
-        if (tests.isEmpty()) throw NewUsage{QStringLiteral("name at least one --test ID")};
+        if (file.isEmpty()) throw NewUsage {QStringLiteral("name the document FILE")};
+        if (tests.isEmpty()) throw NewUsage {QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.
         if (const QString clash = OutputFiles::clash({{QStringLiteral("--modules"), modules}}, {{QStringLiteral("FILE"), file}});
             !clash.isEmpty())
@@ -157,7 +158,7 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
                 com::skip("CmdNew::run", [&] { doc.clear(); });
                 com::skip("CmdNew::run/release", [] { hostplugins::release(); });
             }
-        } release{doc};
+        } release {doc};
         // Several tests go into one general test group, so one Play runs them all.
         Ptr<ITestElement> holder;
         if (tests.size() > 1) {
@@ -181,7 +182,7 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         // takes its modules from the device.
         const Ptr<IConfigData> data = doc.deviceData(kNewPlugIn).query<IConfigData>();
         if (!modules.isEmpty()) {
-            if (!data) throw NewUsage{QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
+            if (!data) throw NewUsage {QStringLiteral("--modules: no test group of this sequence takes the device's applied parts")};
             Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());

@@ -16,7 +16,10 @@ int commands::preferences(const CommandLine& line, QTextStream& out, QTextStream
     }
     const bool autoAnswer = line.isSet(QStringLiteral("answer"));
     struct Release {
-        ~Release() { com::skip("CmdPreferences::run", [] { hostplugins::release(); }); }
+        ~Release()
+        {
+            com::skip("CmdPreferences::run", [] { hostplugins::release(); });
+        }
     } release;
     try {
         const Ptr<ISetup> setup = hostplugins::plugIn(QStringLiteral("ORV480"))->Setup();

@@ -131,17 +131,19 @@ RunRequest parseRun(const CommandLine& line)
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
-    if (r.file.isEmpty()) throw RunUsage{QStringLiteral("name the sequence document FILE")};
-    if (r.device.isEmpty() == r.wireless.isEmpty()) throw RunUsage{QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
-    if (answer != QLatin1String("auto") && answer != QLatin1String("ask")) throw RunUsage{QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
+    if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
+    if (r.device.isEmpty() == r.wireless.isEmpty())
+        throw RunUsage {QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
+    if (answer != QLatin1String("auto") && answer != QLatin1String("ask"))
+        throw RunUsage {QStringLiteral("--answer is auto or ask, not \"%1\"").arg(answer)};
     r.autoAnswer = answer == QLatin1String("auto");
     if (r.operatorName.isEmpty()) r.operatorName = loginName();
     if (!r.wireless.isEmpty() && !QRegularExpression(QStringLiteral("^[^:\\s]+:\\d{1,5}$")).match(r.wireless).hasMatch())
-        throw RunUsage{QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
+        throw RunUsage {QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        throw RunUsage{QStringLiteral("--report writes a PDF file: FILE.pdf")};
+        throw RunUsage {QStringLiteral("--report writes a PDF file: FILE.pdf")};
     if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
-        throw RunUsage{QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
+        throw RunUsage {QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
 }
 
@@ -174,8 +176,8 @@ void checkPort(const RunRequest& r)
         device = platform::SerialPortMap::devicePath(port);
         if (device.isEmpty())
             throw RunUsage {QStringLiteral("COM%1 names no device (set %2 or the registry value COM%1)")
-                             .arg(port)
-                             .arg(platform::SerialPortMap::environmentName(port))};
+                                .arg(port)
+                                .arg(platform::SerialPortMap::environmentName(port))};
     }
     const QString problem = SerialDevice::problem(device);
     if (!problem.isEmpty()) throw RunUsage {problem};
@@ -203,7 +205,7 @@ void connectAnalyzer(const RunRequest& r)
     int port = 0;
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
     else port = platform::SerialPortMap::assign(r.device);
-    if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage{QStringLiteral("no port number for %1").arg(r.device)};
+    if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage {QStringLiteral("no port number for %1").arg(r.device)};
     com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }
 
@@ -236,10 +238,7 @@ bool& stopRequested()
     return requested;
 }
 
-QToolButton* toolbarButton(QWidget* guide, int id)
-{
-    return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
-}
+QToolButton* toolbarButton(QWidget* guide, int id) { return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id)); }
 
 // Stops the test guide in use the way the person does: Stop while a reading runs, Play again
 // while the session still opens. A window that is not running is closed: it returns its command
@@ -252,7 +251,7 @@ void stopTestGuide()
         QToolButton* play = toolbarButton(w, 202);
         if (stop && stop->isEnabled()) stop->click();
         else if (play && play->isEnabled() && play->isChecked()) play->click();
-        else if (!play || play->isEnabled()) w->close();   // idle (while stopping, Play is disabled)
+        else if (!play || play->isEnabled()) w->close(); // idle (while stopping, Play is disabled)
     }
 }
 
@@ -320,10 +319,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
     };
 }
 
-QString count(qsizetype n)
-{
-    return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n);
-}
+QString count(qsizetype n) { return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n); }
 
 QString shownNumber(const QVariant& v)
 {
@@ -406,7 +402,7 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
             QString range = QStringLiteral("no limit");
             if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
-                                                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
+                    limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
             // A reading that was not taken is judged by no standard.
             const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
@@ -421,11 +417,11 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
 
 // What the run's results say, gathered over every test of the document.
 struct RunVerdict {
-    QStringList failed;       // readings that failed: "test key"
-    QStringList stopped;      // tests the operator stopped: "test: text"
-    QStringList incomplete;   // tests that ended without every reading: "test: how: text"
-    QStringList unjudged;     // readings no chosen standard judges: "test key"
-    bool allPassed = true;    // every element of the document has a passed result
+    QStringList failed; // readings that failed: "test key"
+    QStringList stopped; // tests the operator stopped: "test: text"
+    QStringList incomplete; // tests that ended without every reading: "test: how: text"
+    QStringList unjudged; // readings no chosen standard judges: "test key"
+    bool allPassed = true; // every element of the document has a passed result
 };
 
 void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, RunVerdict& v)
@@ -458,7 +454,7 @@ std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
     if (!v.unjudged.isEmpty())
         return {QStringLiteral("NOT JUDGED: nothing failed, %1 had no limit in the chosen standards: %2")
                     .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; "))),
-                3};
+            3};
     if (!v.allPassed) return {QStringLiteral("INCOMPLETE: not every test was performed"), 1};
     return {QStringLiteral("PASSED"), 0};
 }
@@ -540,9 +536,8 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     verdict.allPassed = !ended && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
         try {
-            forEachResult(e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) {
-                printResult(test, result, doc.standards(), out);
-            });
+            forEachResult(
+                e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) { printResult(test, result, doc.standards(), out); });
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }

@@ -23,14 +23,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (dialog)
-            dialog->Move(0, 0, float(WinCalls::pixelsToTwipsX(width())), float(WinCalls::pixelsToTwipsY(height())));
+        if (dialog) dialog->Move(0, 0, float(WinCalls::pixelsToTwipsX(width())), float(WinCalls::pixelsToTwipsY(height())));
     }
 };
 } // namespace
 
-bool DialogWindow::run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out,
-                       const QString& grabName)
+bool DialogWindow::run(
+    const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out, const QString& grabName)
 {
     QDialog window;
     window.setWindowTitle(title);

@@ -16,5 +16,5 @@ public:
     // sizeTwips: the room the dialog gets. Returns whether the person confirmed. With
     // QUORIN_GRAB_DIR set, a picture of the window as it opened is saved there as grabName.png.
     static bool run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out,
-                    const QString& grabName = QStringLiteral("dialog"));
+        const QString& grabName = QStringLiteral("dialog"));
 };

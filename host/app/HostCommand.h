@@ -30,8 +30,8 @@ private:
 struct HostCommand {
     using Run = int (*)(const CommandLine& line, QTextStream& out, QTextStream& err);
     QString name;
-    QString summary;   // one line for the command list
-    QString usage;     // the full help text of the command
+    QString summary; // one line for the command list
+    QString usage; // the full help text of the command
     // The options it takes; an option with a value name takes a value (given as the next argument
     // or after "=").
     QList<QCommandLineOption> options;

@@ -25,7 +25,7 @@ com::Unknown fromLibraryBeside(const com::Guid& clsid, const QString& name)
         library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/") + name));
         if (!library.load())
             com::raise(com::CLASS_E_CLASSNOTAVAILABLE, kSource,
-                       QStringLiteral("The plug-in library is neither registered nor found: %1").arg(library.errorString()));
+                QStringLiteral("The plug-in library is neither registered nor found: %1").arg(library.errorString()));
     }
     auto get = reinterpret_cast<GetClassObject>(library.resolve("DllGetClassObject"));
     void* raw = nullptr;

@@ -13,12 +13,12 @@ volatile sig_atomic_t g_stopPipe = -1;
 
 StopSignals::StopSignals(std::function<void(int)> onStop) : m_onStop(std::move(onStop))
 {
-    if (g_stopPipe != -1) return;   // one at a time
+    if (g_stopPipe != -1) return; // one at a time
     if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read);
     QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { readPipe(); });
     g_stopPipe = m_pipe[1];
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = &StopSignals::handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

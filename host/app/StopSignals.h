@@ -27,7 +27,7 @@ private:
     std::function<void(int)> m_onStop;
     int m_pipe[2] = {-1, -1};
     QSocketNotifier* m_notifier = nullptr;
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
+    struct sigaction m_oldInt { };
+    struct sigaction m_oldTerm { };
     bool m_active = false;
 };

@@ -1,2 +1,1 @@
 #include "CPaneItem.h"
-

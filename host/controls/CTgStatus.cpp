@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-CTgStatus::CTgStatus(QLabel* text, QLabel* result) : m_textLabel(text), m_resultLabel(result)
-{
-    setResult(0);
-}
+CTgStatus::CTgStatus(QLabel* text, QLabel* result) : m_textLabel(text), m_resultLabel(result) { setResult(0); }
 
 void CTgStatus::setText(const QString& text)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hostapi/ILimit.h"
-#include "platform/PlatformExport.h"
 #include "hostapi/IStandard.h"
+#include "platform/PlatformExport.h"
 
 #include <QString>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-XDropDown::XDropDown() : m_widget(new DropDownWidget) {}
+XDropDown::XDropDown() : m_widget(new DropDownWidget) { }
 
 XDropDown::~XDropDown()
 {
@@ -22,7 +22,8 @@ XDropDown::~XDropDown()
 
 DropDownWidget* XDropDown::requireWidget()
 {
-    if (!m_widget) com::raise(com::vberr::ObjectNotSet, QStringLiteral("XDropDown"), QStringLiteral("The drop-down's window was destroyed"));
+    if (!m_widget)
+        com::raise(com::vberr::ObjectNotSet, QStringLiteral("XDropDown"), QStringLiteral("The drop-down's window was destroyed"));
     return m_widget;
 }
 
@@ -46,9 +47,6 @@ void XDropDown::setOnDropButtonClick(std::function<void()> handler) { requireWid
 
 void XDropDown::setOnChange(std::function<void()> handler) { requireWidget()->onTextChanged = std::move(handler); }
 
-void XDropDown::setOnKeyDown(std::function<void(int32_t)> handler)
-{
-    requireWidget()->onKey = std::move(handler);
-}
+void XDropDown::setOnKeyDown(std::function<void(int32_t)> handler) { requireWidget()->onKey = std::move(handler); }
 
 QWidget* XDropDown::Widget() { return m_widget; }

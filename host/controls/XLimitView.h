@@ -54,9 +54,9 @@ private:
     void notifyChange();
 
     QPointer<LimitViewWidget> m_widget;
-    Ptr<ILimitData> m_limitData;        // limit data given by others, held
-    ILimitData* m_owner = nullptr;      // the owning limit data, not held
-    bool m_showsOwner = false;          // the bound limit data is the owner
+    Ptr<ILimitData> m_limitData; // limit data given by others, held
+    ILimitData* m_owner = nullptr; // the owning limit data, not held
+    bool m_showsOwner = false; // the bound limit data is the owner
     Ptr<ICallBack> m_callBack;
     bool m_locked = false;
 };

@@ -67,19 +67,16 @@ XTestGuideSettings::XTestGuideSettings() : m_state(std::make_shared<State>()), m
     grid->setColumnStretch(1, 1);
 
     const std::shared_ptr<State> state = m_state;
-    QObject::connect(s.show, &QCheckBox::toggled, m_widget, [state](bool on) {
-        state->edited([on](ITestGuideSettings& t) { t.setShowInstruction(on); });
-    });
-    QObject::connect(s.instruction, &QLineEdit::textEdited, m_widget, [state](const QString& text) {
-        state->edited([text](ITestGuideSettings& t) { t.setInstruction(text); });
-    });
+    QObject::connect(s.show, &QCheckBox::toggled, m_widget,
+        [state](bool on) { state->edited([on](ITestGuideSettings& t) { t.setShowInstruction(on); }); });
+    QObject::connect(s.instruction, &QLineEdit::textEdited, m_widget,
+        [state](const QString& text) { state->edited([text](ITestGuideSettings& t) { t.setInstruction(text); }); });
     QObject::connect(s.autoContinue, &QCheckBox::toggled, m_widget, [state](bool on) {
         state->edited([on](ITestGuideSettings& t) { t.setAutoContinue(on); });
         state->enable();
     });
-    QObject::connect(s.delay, &QSpinBox::valueChanged, m_widget, [state](int seconds) {
-        state->edited([seconds](ITestGuideSettings& t) { t.setContinueDelay(seconds); });
-    });
+    QObject::connect(s.delay, &QSpinBox::valueChanged, m_widget,
+        [state](int seconds) { state->edited([seconds](ITestGuideSettings& t) { t.setContinueDelay(seconds); }); });
     s.enable();
 }
 

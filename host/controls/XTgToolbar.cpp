@@ -163,7 +163,8 @@ void XTgToolbar::SetButtonGroups(int32_t shown, int32_t enabled)
 
 Ptr<ITgButton> XTgToolbar::AddButton(int32_t id, const QString& caption)
 {
-    if (m_buttons.contains(id)) com::raise(com::vberr::InvalidProcedureCall, kTgToolbarSource, QStringLiteral("The toolbar already has a button %1").arg(id));
+    if (m_buttons.contains(id))
+        com::raise(com::vberr::InvalidProcedureCall, kTgToolbarSource, QStringLiteral("The toolbar already has a button %1").arg(id));
     if (!m_widget) com::raise(com::vberr::ObjectNotSet, kTgToolbarSource, QStringLiteral("The toolbar's window was destroyed"));
     return addButton(id, caption, -1);
 }

@@ -2,7 +2,7 @@
 
 void CCallBack::Notify(const QString& eventName, const QVariantList& params)
 {
-    m_events.append(Event{eventName, params});
+    m_events.append(Event {eventName, params});
     if (m_handler) m_handler(eventName, params);
     if (m_sink) m_sink->ReceivedEvent(eventName, params);
 }

@@ -1,2 +1,1 @@
 #include "CElementFilter.h"
-

@@ -26,8 +26,7 @@ hostdata::ElementFactory& defaultFactory()
 }
 
 // Runs a call whose failure changes nothing for the caller (the language's Err is left alone).
-template <class F>
-void quietly(F&& call)
+template <class F> void quietly(F&& call)
 {
     try {
         call();
@@ -94,7 +93,8 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
     const Ptr<ITestElement> self = asElement();
     const Ptr<ITestElement> parent = hostdata::parentOf(element);
     if (parent && !hostdata::sameElement(parent, self))
-        com::raise(HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 belongs to another container").arg(describe(element)));
+        com::raise(
+            HOST_E_BADPARENT, kTestContainerSource, QStringLiteral("The element %1 belongs to another container").arg(describe(element)));
     // The container itself or one of its ancestors would become its own descendant.
     QSet<com::IUnknown*> visited;
     Ptr<ITestElement> ancestor = self;
@@ -111,7 +111,9 @@ void CHostTestContainer::Add(const Ptr<ITestElement>& element, const Ptr<ITestEl
     int position = int(m_children.size());
     if (reference) {
         const int at = indexOf(hostdata::elementIdentity(reference).get());
-        if (at < 0) com::raise(HOST_E_NOTCHILD, kTestContainerSource, QStringLiteral("The reference %1 is not in the container").arg(describe(reference)));
+        if (at < 0)
+            com::raise(
+                HOST_E_NOTCHILD, kTestContainerSource, QStringLiteral("The reference %1 is not in the container").arg(describe(reference)));
         position = mode == HOST_ADD_BEFORE ? at : at + 1;
     }
     element->setParent(self);
@@ -123,7 +125,8 @@ void CHostTestContainer::Remove(const Ptr<ITestElement>& element)
     const int at = element ? indexOf(hostdata::elementIdentity(element).get()) : -1;
     if (at < 0)
         com::raise(HOST_E_NOTCHILD, kTestContainerSource,
-                   element ? QStringLiteral("The element %1 is not in the container").arg(describe(element)) : QStringLiteral("No element to remove"));
+            element ? QStringLiteral("The element %1 is not in the container").arg(describe(element))
+                    : QStringLiteral("No element to remove"));
     const Ptr<ITestElement> child = takeChild(at);
     if (hostdata::sameElement(hostdata::parentOf(child), asElement())) quietly([&] { child->setParent(nullptr); });
 }
@@ -216,23 +219,25 @@ CHostTestContainer::PendingChildren CHostTestContainer::readChildren(const Ptr<I
     try {
         for (const Ptr<IXmlElement>& saved : hostdata::xml::childElements(children)) {
             if (saved->TagName() != kHostTestContainerTestElement)
-                hostdata::xml::raiseContent(kTestContainerSource, QStringLiteral("\"%1\" is not an element of a test").arg(saved->TagName()));
+                hostdata::xml::raiseContent(
+                    kTestContainerSource, QStringLiteral("\"%1\" is not an element of a test").arg(saved->TagName()));
             const QString plugInId = hostdata::xml::requiredAttribute(saved, QStringLiteral("PlugIn"), kTestContainerSource);
             const int32_t testId = hostdata::xml::requiredInt(saved, QStringLiteral("TestID"), kTestContainerSource);
             if (!factory)
                 com::raise(HOST_E_LOAD_CREATE, kTestContainerSource,
-                           QStringLiteral("No element factory to make the test %1 of the plug-in \"%2\"").arg(testId).arg(plugInId));
+                    QStringLiteral("No element factory to make the test %1 of the plug-in \"%2\"").arg(testId).arg(plugInId));
             Ptr<ITestElement> child;
             try {
                 child = factory(plugInId, testId);
             } catch (const com::Error& e) {
                 com::raise(HOST_E_LOAD_CREATE, kTestContainerSource,
-                           QStringLiteral("The test %1 of the plug-in \"%2\" could not be made: %3 (error %4)")
-                               .arg(testId)
-                               .arg(plugInId, e.description(), e.numberText()));
+                    QStringLiteral("The test %1 of the plug-in \"%2\" could not be made: %3 (error %4)")
+                        .arg(testId)
+                        .arg(plugInId, e.description(), e.numberText()));
             }
             if (!child)
-                com::raise(HOST_E_LOAD_CREATE, kTestContainerSource, QStringLiteral("The plug-in \"%1\" made no test %2").arg(plugInId).arg(testId));
+                com::raise(HOST_E_LOAD_CREATE, kTestContainerSource,
+                    QStringLiteral("The plug-in \"%1\" made no test %2").arg(plugInId).arg(testId));
             pending.elements.append(child);
             child->Load(saved, context);
         }

@@ -66,7 +66,7 @@ private:
     // ITestContainer of a container without owner; its references are the container's.
     class ContainerStandIn final : public ITestContainer {
     public:
-        explicit ContainerStandIn(CHostTestContainer* base) : m_base(base) {}
+        explicit ContainerStandIn(CHostTestContainer* base) : m_base(base) { }
         uint32_t AddRef() override { return m_base->AddRef(); }
         uint32_t Release() override { return m_base->Release(); }
         com::HRESULT QueryInterface(const com::Guid& iid, void** out) override { return m_base->QueryInterface(iid, out); }
@@ -96,7 +96,7 @@ private:
     QList<com::IUnknown*> m_identities;
     QSet<com::IUnknown*> m_identitySet;
     hostdata::ElementFactory m_factory;
-    ContainerStandIn m_containerStandIn{this};
+    ContainerStandIn m_containerStandIn {this};
 };
 
 namespace hostdata {

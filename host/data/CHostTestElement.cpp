@@ -1,6 +1,3 @@
 #include "CHostTestElement.h"
 
-Ptr<hostdata::HostElementBase<IHostTestElement>> CHostTestElement::newBase()
-{
-    return com::make<CHostTestElement>();
-}
+Ptr<hostdata::HostElementBase<IHostTestElement>> CHostTestElement::newBase() { return com::make<CHostTestElement>(); }

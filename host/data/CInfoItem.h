@@ -5,7 +5,7 @@
 // One field of the module information list.
 class CInfoItem : public com::Object<IInfoItem> {
 public:
-    CInfoItem(QString name, QString value, bool isKey) : m_name(std::move(name)), m_value(std::move(value)), m_isKey(isKey) {}
+    CInfoItem(QString name, QString value, bool isKey) : m_name(std::move(name)), m_value(std::move(value)), m_isKey(isKey) { }
 
     QString Name() override { return m_name; }
     void setName(const QString& name) override { m_name = name; }

@@ -14,10 +14,7 @@ namespace {
 const QString kInfoListSource = QStringLiteral("CInfoList");
 const QString kFieldTag = QStringLiteral("Field");
 
-Ptr<IInfoItem> newItem(const QString& name, const QString& value, bool isKey)
-{
-    return com::make<CInfoItem>(name, value, isKey);
-}
+Ptr<IInfoItem> newItem(const QString& name, const QString& value, bool isKey) { return com::make<CInfoItem>(name, value, isKey); }
 } // namespace
 
 int32_t CInfoList::Count() { return int32_t(m_items.size()); }
@@ -48,8 +45,8 @@ void CInfoList::Load(const Ptr<IXmlElement>& element, const HostObject&)
     for (int32_t i = 0; i < n; ++i) {
         const Ptr<IXmlElement> child = children->Item(i);
         if (!child || child->TagName() != kFieldTag) continue;
-        items.append(newItem(child->GetAttribute(QStringLiteral("Name")), child->Text(),
-                             vb::isTrueText(child->GetAttribute(QStringLiteral("Key")))));
+        items.append(newItem(
+            child->GetAttribute(QStringLiteral("Name")), child->Text(), vb::isTrueText(child->GetAttribute(QStringLiteral("Key")))));
     }
     m_items = items;
 }
@@ -98,7 +95,8 @@ Ptr<IInfoItem> CInfoList::Add(const QString& name, const QString& value, bool is
 
 void CInfoList::Remove(int32_t index)
 {
-    if (index < 1 || index > m_items.size()) com::raise(com::vberr::SubscriptOutOfRange, kInfoListSource, QStringLiteral("Subscript out of range"));
+    if (index < 1 || index > m_items.size())
+        com::raise(com::vberr::SubscriptOutOfRange, kInfoListSource, QStringLiteral("Subscript out of range"));
     m_items.removeAt(index - 1);
 }
 

@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-CLimit::CLimit(const QString& key, const QString& caption, const QString& unit)
-    : m_key(key), m_caption(caption), m_unit(unit)
-{
-}
+CLimit::CLimit(const QString& key, const QString& caption, const QString& unit) : m_key(key), m_caption(caption), m_unit(unit) { }
 
 void CLimit::beforeEdit()
 {
@@ -30,7 +27,7 @@ std::optional<float>& CLimit::slot(int32_t which)
 {
     if (which != LIMIT_UPPER && which != LIMIT_LOWER)
         com::raise(com::vberr::InvalidProcedureCall, QStringLiteral("CLimit"),
-                   QStringLiteral("A limit has the values 0 (upper) and 1 (lower), not %1").arg(which));
+            QStringLiteral("A limit has the values 0 (upper) and 1 (lower), not %1").arg(which));
     return m_values[size_t(which)];
 }
 

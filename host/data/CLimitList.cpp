@@ -45,7 +45,7 @@ void CLimitList::Remove(int32_t index)
 {
     if (index < 1 || index > m_limits.size())
         com::raise(com::vberr::SubscriptOutOfRange, QStringLiteral("CLimitList"),
-                   QStringLiteral("There is no limit at position %1 (the list holds %2)").arg(index).arg(m_limits.size()));
+            QStringLiteral("There is no limit at position %1 (the list holds %2)").arg(index).arg(m_limits.size()));
     beforeEdit();
     m_limits.removeAt(index - 1);
     m_positions.clear();

@@ -12,7 +12,9 @@ void checkName(const QString& name, const QString& what, bool mayBeEmpty)
     bool bad = name.isEmpty() ? !mayBeEmpty : false;
     for (const QChar c : name)
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c.category() == QChar::Other_Control) bad = true;
-    if (bad) com::raise(com::vberr::InvalidProcedureCall, kMlcServiceSource, QStringLiteral("Not a valid instrument %1: \"%2\"").arg(what, name));
+    if (bad)
+        com::raise(
+            com::vberr::InvalidProcedureCall, kMlcServiceSource, QStringLiteral("Not a valid instrument %1: \"%2\"").arg(what, name));
 }
 
 QString keyOf(const QString& mtiType, const QString& serialNo)
@@ -33,7 +35,7 @@ std::optional<int32_t> portAt(const QString& key)
     const int32_t port = value->toString().trimmed().toInt(&ok);
     if (!ok)
         com::raise(com::vberr::TypeMismatch, kMlcServiceSource,
-                   QStringLiteral("The port configured under %1 is not a number: \"%2\"").arg(key, value->toString()));
+            QStringLiteral("The port configured under %1 is not a number: \"%2\"").arg(key, value->toString()));
     if (port <= 0) return std::nullopt;
     return port;
 }

@@ -1,9 +1,10 @@
 #include "CSequenceDocument.h"
 
 #include "CHostTestContainer.h"
-#include "host/services/CHostServices.h"
 #include "CStandards.h"
 #include "CTestSetup.h"
+#include "host/services/CHostServices.h"
+#include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IHostTestElement.h"
@@ -13,7 +14,6 @@
 #include "hostapi/IXmlFile.h"
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
-#include "hostapi/Host.h"
 
 namespace {
 const QString kSequenceDocumentSource = QStringLiteral("CSequenceDocument");
@@ -40,27 +40,30 @@ HostObject createDeviceData(const Ptr<IPlugIn>& plugIn, const QList<Ptr<ITestEle
     struct Restore {
         std::optional<QList<Ptr<ITestElement>>> previous;
         ~Restore() { CHostServices::setCurrentSequence(std::move(previous)); }
-    } restore{services->SequenceElements()};
+    } restore {services->SequenceElements()};
     CHostServices::setCurrentSequence(sequence);
     return plugIn->CreateDUTData();
 }
 } // namespace
 
-CSequenceDocument::CSequenceDocument(PlugInResolver resolver) : m_resolver(std::move(resolver)), m_standards(com::make<CStandards>()) {}
+CSequenceDocument::CSequenceDocument(PlugInResolver resolver) : m_resolver(std::move(resolver)), m_standards(com::make<CStandards>()) { }
 
 CSequenceDocument::~CSequenceDocument() { clear(); }
 
 Ptr<IPlugIn> CSequenceDocument::plugIn(const QString& plugInId)
 {
     Ptr<IPlugIn> p = m_resolver ? m_resolver(plugInId) : Ptr<IPlugIn>();
-    if (!p) com::raise(HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("No plug-in with the id \"%1\" is loaded").arg(plugInId));
+    if (!p)
+        com::raise(HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("No plug-in with the id \"%1\" is loaded").arg(plugInId));
     return p;
 }
 
 Ptr<ITestElement> CSequenceDocument::createElement(const QString& plugInId, int32_t testId)
 {
     Ptr<ITestElement> e = plugIn(plugInId)->CreateTest(testId);
-    if (!e) com::raise(HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("The plug-in \"%1\" has no test %2").arg(plugInId).arg(testId));
+    if (!e)
+        com::raise(
+            HOST_E_LOAD_CREATE, kSequenceDocumentSource, QStringLiteral("The plug-in \"%1\" has no test %2").arg(plugInId).arg(testId));
     return e;
 }
 

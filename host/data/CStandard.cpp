@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<quint64> g_identityChanges{0};
+std::atomic<quint64> g_identityChanges {0};
 
 bool isEmptyValue(const QVariant& value)
 {
@@ -19,7 +19,7 @@ bool isEmptyValue(const QVariant& value)
 }
 } // namespace
 
-CStandard::CStandard() : m_limits(com::make<CLimitList>()) {}
+CStandard::CStandard() : m_limits(com::make<CLimitList>()) { }
 
 quint64 CStandard::identityChanges() { return g_identityChanges.load(); }
 

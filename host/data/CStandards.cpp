@@ -23,8 +23,8 @@ Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
     using namespace hostdata::xml;
     Ptr<CStandard> standard = com::make<CStandard>();
     standard->Init(requiredAttribute(element, QStringLiteral("Source"), kStandardsSource),
-                   requiredAttribute(element, QStringLiteral("Name"), kStandardsSource),
-                   requiredInt(element, QStringLiteral("Type"), kStandardsSource));
+        requiredAttribute(element, QStringLiteral("Name"), kStandardsSource),
+        requiredInt(element, QStringLiteral("Type"), kStandardsSource));
     const Ptr<CLimitList> limits = standard->limitList();
     for (const Ptr<IXmlElement>& child : childElements(element)) {
         if (child->TagName() != kLimit) continue;
@@ -32,7 +32,7 @@ Ptr<CStandard> readStandard(const Ptr<IXmlElement>& element)
         if (limits->ItemByKey(key))
             raiseContent(kStandardsSource, QStringLiteral("The standard \"%1\" has the limit \"%2\" twice").arg(standard->Name(), key));
         Ptr<CLimit> limit = com::make<CLimit>(key, requiredAttribute(child, QStringLiteral("Caption"), kStandardsSource),
-                                              requiredAttribute(child, QStringLiteral("Unit"), kStandardsSource));
+            requiredAttribute(child, QStringLiteral("Unit"), kStandardsSource));
         if (child->HasAttribute(QStringLiteral("Upper")))
             limit->SetValue(LIMIT_UPPER, requiredFloat(child, QStringLiteral("Upper"), kStandardsSource));
         if (child->HasAttribute(QStringLiteral("Lower")))
@@ -206,7 +206,8 @@ void CStandards::Load(const Ptr<IXmlElement>& element)
         Ptr<CStandard> standard = readStandard(child);
         const QPair<QString, QString> identity(standard->Source(), standard->Name());
         if (seen.contains(identity))
-            hostdata::xml::raiseContent(kStandardsSource, QStringLiteral("The standard \"%1\" of \"%2\" is there twice").arg(identity.second, identity.first));
+            hostdata::xml::raiseContent(
+                kStandardsSource, QStringLiteral("The standard \"%1\" of \"%2\" is there twice").arg(identity.second, identity.first));
         seen.insert(identity);
         loaded.append(standard);
     }
@@ -232,8 +233,10 @@ void CStandards::Save(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>&
             l->SetAttribute(QStringLiteral("Key"), limit->Key());
             l->SetAttribute(QStringLiteral("Caption"), limit->Caption());
             l->SetAttribute(QStringLiteral("Unit"), limit->Unit());
-            if (limit->HasValue(LIMIT_UPPER)) l->SetAttribute(QStringLiteral("Upper"), hostdata::xml::numberText(limit->Value(LIMIT_UPPER)));
-            if (limit->HasValue(LIMIT_LOWER)) l->SetAttribute(QStringLiteral("Lower"), hostdata::xml::numberText(limit->Value(LIMIT_LOWER)));
+            if (limit->HasValue(LIMIT_UPPER))
+                l->SetAttribute(QStringLiteral("Upper"), hostdata::xml::numberText(limit->Value(LIMIT_UPPER)));
+            if (limit->HasValue(LIMIT_LOWER))
+                l->SetAttribute(QStringLiteral("Lower"), hostdata::xml::numberText(limit->Value(LIMIT_LOWER)));
         }
     }
 }

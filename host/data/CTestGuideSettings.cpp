@@ -13,10 +13,7 @@ const QString kTag = QStringLiteral("TestGuideSettings");
 
 } // namespace
 
-void CTestGuideSettings::setContinueDelay(int32_t seconds)
-{
-    m_continueDelay = std::clamp(seconds, 0, MaxContinueDelay);
-}
+void CTestGuideSettings::setContinueDelay(int32_t seconds) { m_continueDelay = std::clamp(seconds, 0, MaxContinueDelay); }
 
 Ptr<ITestGuideSettings> CTestGuideSettings::Clone()
 {
@@ -30,7 +27,8 @@ Ptr<ITestGuideSettings> CTestGuideSettings::Clone()
 
 void CTestGuideSettings::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (!element) com::raise(com::vberr::ObjectNotSet, kGuideSettingsSource, QStringLiteral("No element to load the test-guide settings from"));
+    if (!element)
+        com::raise(com::vberr::ObjectNotSet, kGuideSettingsSource, QStringLiteral("No element to load the test-guide settings from"));
     const QString tag = element->TagName();
     if (tag != kTag)
         com::raise(HOST_E_WRONGTAG, kGuideSettingsSource, QStringLiteral("The element '%1' is not a %2 element").arg(tag, kTag));

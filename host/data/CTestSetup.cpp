@@ -12,7 +12,7 @@ namespace {
 constexpr int kTestSetupMaxDepth = 10000;
 } // namespace
 
-CTestSetup::CTestSetup() : m_standards(com::make<CStandards>()), m_mtiList(com::make<CMtiDataList>()) {}
+CTestSetup::CTestSetup() : m_standards(com::make<CStandards>()), m_mtiList(com::make<CMtiDataList>()) { }
 
 bool CTestSetup::IsSelected(const Ptr<ITestElement>& element)
 {
@@ -62,8 +62,6 @@ void CTestSetup::deselect(const Ptr<ITestElement>& element)
 
 void CTestSetup::setDUTData(const QString& plugInId, const HostObject& data)
 {
-    if (data)
-        m_dutData.insert(plugInId, data);
-    else
-        m_dutData.remove(plugInId);
+    if (data) m_dutData.insert(plugInId, data);
+    else m_dutData.remove(plugInId);
 }

@@ -9,14 +9,9 @@ namespace hostdata {
 // owns it, so a base and its owner are the same element: compare what ITestElement gives.
 HOSTDATA_EXPORT com::Unknown elementIdentity(const com::Unknown& element);
 
-template <class A>
-com::Unknown elementIdentity(const Ptr<A>& element)
-{
-    return elementIdentity(element.template query<com::IUnknown>());
-}
+template <class A> com::Unknown elementIdentity(const Ptr<A>& element) { return elementIdentity(element.template query<com::IUnknown>()); }
 
-template <class A, class B>
-bool sameElement(const Ptr<A>& a, const Ptr<B>& b)
+template <class A, class B> bool sameElement(const Ptr<A>& a, const Ptr<B>& b)
 {
     const com::Unknown x = elementIdentity(a);
     const com::Unknown y = elementIdentity(b);

@@ -49,49 +49,30 @@ QString cellText(const Ptr<IReport>& report, const QString& text)
 }
 } // namespace
 
-template <class I>
-HostElementBase<I>::HostElementBase() : m_info(com::make<CElementInfo>()), m_filter(com::make<CElementFilter>())
-{
-}
+template <class I> HostElementBase<I>::HostElementBase() : m_info(com::make<CElementInfo>()), m_filter(com::make<CElementFilter>()) { }
 
-template <class I>
-HostElementBase<I>::~HostElementBase() = default;
+template <class I> HostElementBase<I>::~HostElementBase() = default;
 
-template <class I>
-void HostElementBase<I>::Initialize(const QString& plugInId, int32_t testId, int32_t id)
+template <class I> void HostElementBase<I>::Initialize(const QString& plugInId, int32_t testId, int32_t id)
 {
     m_plugInId = plugInId;
     m_testId = testId;
     m_id = id;
 }
 
-template <class I>
-Ptr<IElementInfo> HostElementBase<I>::Info()
-{
-    return m_info;
-}
+template <class I> Ptr<IElementInfo> HostElementBase<I>::Info() { return m_info; }
 
-template <class I>
-Ptr<IElementFilter> HostElementBase<I>::Filter()
-{
-    return m_filter;
-}
+template <class I> Ptr<IElementFilter> HostElementBase<I>::Filter() { return m_filter; }
 
-template <class I>
-void HostElementBase<I>::setParent(const Ptr<ITestElement>& parent)
+template <class I> void HostElementBase<I>::setParent(const Ptr<ITestElement>& parent)
 {
     // A base handed in as parent stands for its owner.
     m_parent = parent ? parent.template query<ITestElement>() : Ptr<ITestElement>();
 }
 
-template <class I>
-Ptr<ITestElement> HostElementBase<I>::asElement()
-{
-    return this->template self<I>().template query<ITestElement>();
-}
+template <class I> Ptr<ITestElement> HostElementBase<I>::asElement() { return this->template self<I>().template query<ITestElement>(); }
 
-template <class I>
-com::HRESULT HostElementBase<I>::QueryInterface(const com::Guid& iid, void** out)
+template <class I> com::HRESULT HostElementBase<I>::QueryInterface(const com::Guid& iid, void** out)
 {
     const com::HRESULT hr = com::Object<I>::QueryInterface(iid, out);
     if (hr == com::S_OK || !out || !m_owner || m_delegating) return hr;
@@ -102,21 +83,15 @@ com::HRESULT HostElementBase<I>::QueryInterface(const com::Guid& iid, void** out
     return delegated;
 }
 
-template <class I>
-void* HostElementBase<I>::queryOther(const com::Guid& iid)
-{
-    return m_owner ? nullptr : ownInterface(iid);
-}
+template <class I> void* HostElementBase<I>::queryOther(const com::Guid& iid) { return m_owner ? nullptr : ownInterface(iid); }
 
-template <class I>
-void* HostElementBase<I>::ownInterface(const com::Guid& iid)
+template <class I> void* HostElementBase<I>::ownInterface(const com::Guid& iid)
 {
     if (iid == ITestElement::iid) return static_cast<ITestElement*>(&m_standIn);
     return nullptr;
 }
 
-template <class I>
-Ptr<IHostTestElement> HostElementBase<I>::Clone()
+template <class I> Ptr<IHostTestElement> HostElementBase<I>::Clone()
 {
     Ptr<HostElementBase> copy = newBase();
     copy->m_plugInId = m_plugInId;
@@ -132,23 +107,21 @@ Ptr<IHostTestElement> HostElementBase<I>::Clone()
     return copy->template self<I>();
 }
 
-template <class I>
-Ptr<IXmlElement> HostElementBase<I>::Save(const Ptr<IXmlDocument>& document, int32_t option)
+template <class I> Ptr<IXmlElement> HostElementBase<I>::Save(const Ptr<IXmlDocument>& document, int32_t option)
 {
     try {
         return saveElement(document, option);
     } catch (const com::Error& e) {
         if (e.number() == HOST_E_SAVE) throw;
         com::raise(HOST_E_SAVE, className(),
-                   QStringLiteral("The element %1 (test %2) could not be saved: %3 (error %4)")
-                       .arg(m_id)
-                       .arg(m_testId)
-                       .arg(e.description(), e.numberText()));
+            QStringLiteral("The element %1 (test %2) could not be saved: %3 (error %4)")
+                .arg(m_id)
+                .arg(m_testId)
+                .arg(e.description(), e.numberText()));
     }
 }
 
-template <class I>
-Ptr<IXmlElement> HostElementBase<I>::saveElement(const Ptr<IXmlDocument>& document, int32_t option)
+template <class I> Ptr<IXmlElement> HostElementBase<I>::saveElement(const Ptr<IXmlDocument>& document, int32_t option)
 {
     const QString source = className();
     const Ptr<IXmlElement> saved = xml::createElement(document, kHostElementBaseTestElement, source);
@@ -161,8 +134,7 @@ Ptr<IXmlElement> HostElementBase<I>::saveElement(const Ptr<IXmlDocument>& docume
         info->SetAttribute(QStringLiteral("Name"), m_info->Name());
         info->SetAttribute(QStringLiteral("TestType"), m_info->TestType());
         info->SetAttribute(QStringLiteral("Parameter"), m_info->Parameter());
-        if (!m_info->Description().isEmpty())
-            xml::appendElement(document, info, kDescription, source)->setText(m_info->Description());
+        if (!m_info->Description().isEmpty()) xml::appendElement(document, info, kDescription, source)->setText(m_info->Description());
     }
     xml::appendElement(document, saved, kFilter, source)
         ->SetAttribute(QStringLiteral("Selected"), vb::boolText(m_filter ? m_filter->Selected() : true));
@@ -170,21 +142,17 @@ Ptr<IXmlElement> HostElementBase<I>::saveElement(const Ptr<IXmlDocument>& docume
     if (m_configuration) {
         const Ptr<IConfigData> config = m_configuration.template query<IConfigData>();
         if (!config) com::raise(HOST_E_SAVE, source, QStringLiteral("The configuration is not an object that can save itself"));
-        if (const Ptr<IXmlElement> c = config->Save(document))
-            xml::appendElement(document, saved, kConfiguration, source)->AppendChild(c);
+        if (const Ptr<IXmlElement> c = config->Save(document)) xml::appendElement(document, saved, kConfiguration, source)->AppendChild(c);
     }
     if (m_limits)
-        if (const Ptr<IXmlElement> l = m_limits->Save(document))
-            xml::appendElement(document, saved, kLimits, source)->AppendChild(l);
+        if (const Ptr<IXmlElement> l = m_limits->Save(document)) xml::appendElement(document, saved, kLimits, source)->AppendChild(l);
     saveChildren(document, saved, option);
     if ((option & HOST_SAVE_RESULTS) && m_result)
-        if (const Ptr<IXmlElement> r = m_result->Save(document))
-            xml::appendElement(document, saved, kResult, source)->AppendChild(r);
+        if (const Ptr<IXmlElement> r = m_result->Save(document)) xml::appendElement(document, saved, kResult, source)->AppendChild(r);
     return saved;
 }
 
-template <class I>
-void HostElementBase<I>::Load(const Ptr<IXmlElement>& element, const HostObject& context)
+template <class I> void HostElementBase<I>::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
     const QString source = className();
     if (!element) com::raise(HOST_E_LOAD_ELEMENT, source, QStringLiteral("No element to load"));
@@ -195,13 +163,12 @@ void HostElementBase<I>::Load(const Ptr<IXmlElement>& element, const HostObject&
         return;
     }
     if (tag != kHostElementBaseTestElement)
-        com::raise(HOST_E_LOAD_ELEMENT, source,
-                   QStringLiteral("\"%1\" is not an element of a test (\"TestElement\" or \"ResultItem\")").arg(tag));
+        com::raise(
+            HOST_E_LOAD_ELEMENT, source, QStringLiteral("\"%1\" is not an element of a test (\"TestElement\" or \"ResultItem\")").arg(tag));
     loadTestElement(element, context);
 }
 
-template <class I>
-void HostElementBase<I>::loadTestElement(const Ptr<IXmlElement>& element, const HostObject& context)
+template <class I> void HostElementBase<I>::loadTestElement(const Ptr<IXmlElement>& element, const HostObject& context)
 {
     const QString source = className();
     // Everything is read and checked before anything changes.
@@ -259,15 +226,12 @@ void HostElementBase<I>::loadTestElement(const Ptr<IXmlElement>& element, const 
 
     if (resultElement) {
         // The owner makes its result object and hands the element back to this base.
-        if (m_owner)
-            m_owner->Load(resultElement, context);
-        else
-            m_result->Load(resultElement, context);
+        if (m_owner) m_owner->Load(resultElement, context);
+        else m_result->Load(resultElement, context);
     }
 }
 
-template <class I>
-void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObject& option)
+template <class I> void HostElementBase<I>::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
     if (!report) return;
     // The host's own writer hears whose heading and result it prints, to print their verdicts.
@@ -308,8 +272,7 @@ template <class I> bool HostElementBase<I>::childrenAreTests()
     return true;
 }
 
-template <class I>
-void HostElementBase<I>::printTitle(const Ptr<IReport>& report)
+template <class I> void HostElementBase<I>::printTitle(const Ptr<IReport>& report)
 {
     int32_t width = report->PageWidth(10);
     if (width <= 0) width = kFallbackWidth;
@@ -321,8 +284,7 @@ void HostElementBase<I>::printTitle(const Ptr<IReport>& report)
     report->PrintTable(format, QString(), row, 0);
 }
 
-template <class I>
-void HostElementBase<I>::Terminate()
+template <class I> void HostElementBase<I>::Terminate()
 {
     if (m_terminating) return;
     m_terminating = true;
@@ -339,8 +301,7 @@ void HostElementBase<I>::Terminate()
     m_terminating = false;
 }
 
-template <class I>
-void HostElementBase<I>::terminateAll(const QList<Ptr<ITestElement>>& elements)
+template <class I> void HostElementBase<I>::terminateAll(const QList<Ptr<ITestElement>>& elements)
 {
     for (const Ptr<ITestElement>& e : elements) {
         try {
@@ -351,10 +312,7 @@ void HostElementBase<I>::terminateAll(const QList<Ptr<ITestElement>>& elements)
     }
 }
 
-template <class I>
-void HostElementBase<I>::saveChildren(const Ptr<IXmlDocument>&, const Ptr<IXmlElement>&, int32_t)
-{
-}
+template <class I> void HostElementBase<I>::saveChildren(const Ptr<IXmlDocument>&, const Ptr<IXmlElement>&, int32_t) { }
 
 template <class I>
 typename HostElementBase<I>::PendingChildren HostElementBase<I>::readChildren(const Ptr<IXmlElement>& element, const HostObject&)
@@ -365,62 +323,36 @@ typename HostElementBase<I>::PendingChildren HostElementBase<I>::readChildren(co
     return {};
 }
 
-template <class I>
-void HostElementBase<I>::takeChildren(PendingChildren&)
-{
-}
+template <class I> void HostElementBase<I>::takeChildren(PendingChildren&) { }
 
-template <class I>
-void HostElementBase<I>::printChildren(const Ptr<IReport>&, const HostObject&)
-{
-}
+template <class I> void HostElementBase<I>::printChildren(const Ptr<IReport>&, const HostObject&) { }
 
-template <class I>
-void HostElementBase<I>::terminateChildren()
-{
-}
+template <class I> void HostElementBase<I>::terminateChildren() { }
 
-template <class I>
-void HostElementBase<I>::performAsElement(const Ptr<ITestSetup>&)
-{
-}
+template <class I> void HostElementBase<I>::performAsElement(const Ptr<ITestSetup>&) { }
 
-template <class I>
-void HostElementBase<I>::updateChildReferences()
-{
-}
+template <class I> void HostElementBase<I>::updateChildReferences() { }
 
-template <class I>
-Ptr<IConfigData> HostElementBase<I>::ElementStandIn::Configuration()
+template <class I> Ptr<IConfigData> HostElementBase<I>::ElementStandIn::Configuration()
 {
     return m_base->m_configuration.template query<IConfigData>();
 }
 
-template <class I>
-Ptr<ITestElement> HostElementBase<I>::ElementStandIn::Clone()
-{
-    return m_base->Clone().template query<ITestElement>();
-}
+template <class I> Ptr<ITestElement> HostElementBase<I>::ElementStandIn::Clone() { return m_base->Clone().template query<ITestElement>(); }
 
-template <class I>
-void HostElementBase<I>::ElementStandIn::PrintReport(const Ptr<IReport>& report, const HostObject& option)
+template <class I> void HostElementBase<I>::ElementStandIn::PrintReport(const Ptr<IReport>& report, const HostObject& option)
 {
     if (report && m_base->m_filter && m_base->m_filter->Selected()) m_base->PrintReport(report, option);
 }
 
-template <class I>
-void HostElementBase<I>::ElementStandIn::UpdateReferences()
+template <class I> void HostElementBase<I>::ElementStandIn::UpdateReferences()
 {
     if (m_base->m_limits)
         if (const Ptr<IStandards> standards = m_base->m_limits->Standards()) standards->UpdateReferences(m_base->asElement());
     m_base->updateChildReferences();
 }
 
-template <class I>
-QVariant HostElementBase<I>::ElementStandIn::GetMeasurementList()
-{
-    return com::toVariant(com::Unknown());
-}
+template <class I> QVariant HostElementBase<I>::ElementStandIn::GetMeasurementList() { return com::toVariant(com::Unknown()); }
 
 template class HostElementBase<IHostTestElement>;
 template class HostElementBase<IHostTestContainer>;

@@ -70,8 +70,7 @@
 
 namespace hostdata {
 
-template <class I>
-class HostElementBase : public com::Object<I> {
+template <class I> class HostElementBase : public com::Object<I> {
 public:
     void Initialize(const QString& plugInId, int32_t testId, int32_t id) override;
     QString PlugInID() override { return m_plugInId; }
@@ -132,7 +131,7 @@ private:
     // ITestElement of a base without owner; its references are the base's.
     class ElementStandIn final : public ITestElement {
     public:
-        explicit ElementStandIn(HostElementBase* base) : m_base(base) {}
+        explicit ElementStandIn(HostElementBase* base) : m_base(base) { }
         uint32_t AddRef() override { return m_base->AddRef(); }
         uint32_t Release() override { return m_base->Release(); }
         com::HRESULT QueryInterface(const com::Guid& iid, void** out) override { return m_base->QueryInterface(iid, out); }
@@ -179,7 +178,7 @@ private:
     Ptr<CElementFilter> m_filter;
     Ptr<ITestElement> m_parent;
     ITestElement* m_owner = nullptr;
-    ElementStandIn m_standIn{this};
+    ElementStandIn m_standIn {this};
     bool m_delegating = false;
     bool m_terminating = false;
 };

@@ -35,8 +35,8 @@ Ptr<IXmlElement> createElement(const Ptr<IXmlDocument>& document, const QString&
     return element;
 }
 
-Ptr<IXmlElement> appendElement(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent, const QString& name,
-                               const QString& source)
+Ptr<IXmlElement> appendElement(
+    const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent, const QString& name, const QString& source)
 {
     Ptr<IXmlElement> element = createElement(document, name, source);
     parent->AppendChild(element);
@@ -58,8 +58,8 @@ int32_t requiredInt(const Ptr<IXmlElement>& element, const QString& name, const 
     bool ok = false;
     const int32_t value = text.trimmed().toInt(&ok);
     if (!ok)
-        raiseContent(source, QStringLiteral("The attribute \"%1\" of \"%2\" is not a whole number: \"%3\"")
-                                 .arg(name, element->TagName(), text));
+        raiseContent(
+            source, QStringLiteral("The attribute \"%1\" of \"%2\" is not a whole number: \"%3\"").arg(name, element->TagName(), text));
     return value;
 }
 
@@ -72,8 +72,7 @@ float requiredFloat(const Ptr<IXmlElement>& element, const QString& name, const 
     // (3.4028235e+38) lies just above it as a Double. From 2^128 - 2^103 on it rounds to infinity.
     const double beyond = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
     if (!ok || !std::isfinite(value) || std::fabs(value) >= beyond)
-        raiseContent(source, QStringLiteral("The attribute \"%1\" of \"%2\" is not a number: \"%3\"")
-                                 .arg(name, element->TagName(), text));
+        raiseContent(source, QStringLiteral("The attribute \"%1\" of \"%2\" is not a number: \"%3\"").arg(name, element->TagName(), text));
     return float(value);
 }
 

@@ -13,8 +13,8 @@ QList<Ptr<IXmlElement>> childElements(const Ptr<IXmlElement>& element);
 Ptr<IXmlElement> firstChildElement(const Ptr<IXmlElement>& element);
 
 // A new element of the document appended to parent; raises HOST_E_SAVE when the document makes none.
-Ptr<IXmlElement> appendElement(const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent, const QString& name,
-                               const QString& source);
+Ptr<IXmlElement> appendElement(
+    const Ptr<IXmlDocument>& document, const Ptr<IXmlElement>& parent, const QString& name, const QString& source);
 // A new element of the document; raises HOST_E_SAVE when the document makes none.
 Ptr<IXmlElement> createElement(const Ptr<IXmlDocument>& document, const QString& name, const QString& source);
 

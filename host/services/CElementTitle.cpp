@@ -13,10 +13,7 @@ CElementTitle::Provider& provider()
 
 } // namespace
 
-void CElementTitle::setProvider(Provider p)
-{
-    provider() = std::move(p);
-}
+void CElementTitle::setProvider(Provider p) { provider() = std::move(p); }
 
 QString CElementTitle::defaultTitle(const Ptr<ITestElement>& element)
 {

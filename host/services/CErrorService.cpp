@@ -33,8 +33,7 @@ QString CErrorService::describe(const QString& plugInId, int32_t number, const Q
     return QStringLiteral("%1 (%2)").arg(text, parts.join(QStringLiteral(", ")));
 }
 
-void CErrorService::RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t,
-                                   const QVariantList& optional)
+void CErrorService::RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t, const QVariantList& optional)
 {
     com::raise(number, source, describe(plugInId, number, optional));
 }
@@ -46,7 +45,4 @@ void CErrorService::RaiseErrObject(const com::Error& error, const QString& sourc
     com::raise(passed);
 }
 
-QString CErrorService::HostErrorText(int32_t number)
-{
-    return HostErrorTexts::text(number);
-}
+QString CErrorService::HostErrorText(int32_t number) { return HostErrorTexts::text(number); }

@@ -10,8 +10,8 @@
 // The kind says how the host treats the error, not what it is: it does not change the text.
 class PLATFORM_EXPORT CErrorService : public com::Object<IErrorService> {
 public:
-    [[noreturn]] void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind,
-                                     const QVariantList& optional = {}) override;
+    [[noreturn]] void RaiseHostError(
+        const QString& plugInId, int32_t number, const QString& source, int32_t kind, const QVariantList& optional = {}) override;
     [[noreturn]] void RaiseErrObject(const com::Error& error, const QString& source) override;
     QString HostErrorText(int32_t number) override;
 

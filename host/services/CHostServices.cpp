@@ -62,15 +62,9 @@ std::optional<QList<Ptr<ITestElement>>>& currentSequence()
 
 } // namespace
 
-void CHostServices::setCurrentSequence(std::optional<QList<Ptr<ITestElement>>> elements)
-{
-    currentSequence() = std::move(elements);
-}
+void CHostServices::setCurrentSequence(std::optional<QList<Ptr<ITestElement>>> elements) { currentSequence() = std::move(elements); }
 
-std::optional<QList<Ptr<ITestElement>>> CHostServices::SequenceElements()
-{
-    return currentSequence();
-}
+std::optional<QList<Ptr<ITestElement>>> CHostServices::SequenceElements() { return currentSequence(); }
 
 void CHostServices::setLanguageFile(const QString& path)
 {
@@ -113,10 +107,7 @@ const LanguageTable& CHostServices::table()
     return m_table;
 }
 
-QStringList CHostServices::languageProblems()
-{
-    return table().problems();
-}
+QStringList CHostServices::languageProblems() { return table().problems(); }
 
 QString CHostServices::tr(const QString& plugInId, const QString& text)
 {
@@ -201,8 +192,7 @@ void CHostServices::TranslateControls(const QString& plugInId, QWidget* root)
             for (int i = 0; i < toolBox->count(); ++i)
                 update(toolBox->itemText(i), [toolBox, i](const QString& t) { toolBox->setItemText(i, t); });
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            for (int i = 0; i < combo->count(); ++i)
-                update(combo->itemText(i), [combo, i](const QString& t) { combo->setItemText(i, t); });
+            for (int i = 0; i < combo->count(); ++i) update(combo->itemText(i), [combo, i](const QString& t) { combo->setItemText(i, t); });
             if (combo->isEditable()) update(combo->currentText(), [combo](const QString& t) { combo->setEditText(t); });
         } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
             if (QTreeWidgetItem* header = tree->headerItem()) translateItem(plugInId, header);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<int32_t> g_nextHandle{1};
+std::atomic<int32_t> g_nextHandle {1};
 
 [[noreturn]] void registryFail(int32_t number, const QString& detail)
 {
@@ -43,10 +43,7 @@ void CRegistry::OpenKey(int32_t root, const QString& key)
     m_handle = handle;
 }
 
-int32_t CRegistry::IsOpen()
-{
-    return m_handle;
-}
+int32_t CRegistry::IsOpen() { return m_handle; }
 
 void CRegistry::requireOpen() const
 {

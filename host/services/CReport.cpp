@@ -67,19 +67,29 @@ QString outcomeNote(int32_t outcome, const QString& text)
 }
 } // namespace
 
-CReport::CReport() : m_font(com::make<CReportFont>())
-{
-    m_font->setFontSpec(styleFont(0));
-}
+CReport::CReport() : m_font(com::make<CReportFont>()) { m_font->setFontSpec(styleFont(0)); }
 
 report::FontSpec CReport::styleFont(int32_t style)
 {
     report::FontSpec f;
     switch (style) {
-    case 1: f.size = 16; f.bold = true; break;
-    case 2: f.size = 14; f.bold = true; break;
-    case 3: f.size = 12; f.bold = true; f.underline = true; break;
-    case 4: f.size = 11; f.bold = true; break;
+    case 1:
+        f.size = 16;
+        f.bold = true;
+        break;
+    case 2:
+        f.size = 14;
+        f.bold = true;
+        break;
+    case 3:
+        f.size = 12;
+        f.bold = true;
+        f.underline = true;
+        break;
+    case 4:
+        f.size = 11;
+        f.bold = true;
+        break;
     case 7:
     case 10: f.size = 9; break;
     default: break;
@@ -92,10 +102,7 @@ QString CReport::Translate(const QString& plugInId, const QString& text, const Q
     return host::languageService()->Translate(plugInId, text, params);
 }
 
-int32_t CReport::PageWidth(int32_t mode)
-{
-    return mode == 0 ? report::PaperWidth : report::BodyWidth;
-}
+int32_t CReport::PageWidth(int32_t mode) { return mode == 0 ? report::PaperWidth : report::BodyWidth; }
 
 void CReport::SetStyle(int32_t style)
 {
@@ -103,10 +110,7 @@ void CReport::SetStyle(int32_t style)
     m_font->setFontSpec(styleFont(style));
 }
 
-Ptr<IReportFont> CReport::Font()
-{
-    return m_font;
-}
+Ptr<IReportFont> CReport::Font() { return m_font; }
 
 report::Block CReport::newBlock(report::Block::Kind kind) const
 {
@@ -127,8 +131,8 @@ report::Block CReport::newBlock(report::Block::Kind kind) const
     return b;
 }
 
-void CReport::PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor,
-                         int32_t border, int32_t options)
+void CReport::PrintTable(
+    const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t border, int32_t options)
 {
     report::Block b = newBlock(report::Block::Kind::Table);
     b.columns = ReportMarkup::parseFormat(format, Source);
@@ -141,25 +145,13 @@ void CReport::PrintTable(const QString& format, const QString& header, const QSt
     m_document.blocks << b;
 }
 
-void CReport::SetSpaceBefore(int32_t twips)
-{
-    m_spaceBefore = std::clamp(twips, 0, MaxSpace);
-}
+void CReport::SetSpaceBefore(int32_t twips) { m_spaceBefore = std::clamp(twips, 0, MaxSpace); }
 
-void CReport::SetSpaceAfter(int32_t twips)
-{
-    m_spaceAfter = std::clamp(twips, 0, MaxSpace);
-}
+void CReport::SetSpaceAfter(int32_t twips) { m_spaceAfter = std::clamp(twips, 0, MaxSpace); }
 
-void CReport::SetIndent(int32_t level)
-{
-    m_indent = std::clamp(level, 0, MaxIndentLevel);
-}
+void CReport::SetIndent(int32_t level) { m_indent = std::clamp(level, 0, MaxIndentLevel); }
 
-void CReport::SetKeepTogether(int32_t on)
-{
-    m_keepTogether = on != 0;
-}
+void CReport::SetKeepTogether(int32_t on) { m_keepTogether = on != 0; }
 
 QString CReport::ReplaceChars(const QString& text, const QString& from, const QString& to)
 {
@@ -167,10 +159,8 @@ QString CReport::ReplaceChars(const QString& text, const QString& from, const QS
     out.reserve(text.size());
     for (QChar c : text) {
         const qsizetype i = from.indexOf(c);
-        if (i < 0)
-            out += c;
-        else if (i < to.size())
-            out += to.at(i);
+        if (i < 0) out += c;
+        else if (i < to.size()) out += to.at(i);
     }
     return out;
 }
@@ -388,20 +378,11 @@ void CReport::insertBlocks(int at, const QList<report::Block>& blocks)
     for (int i = 0; i < blocks.size(); ++i) m_document.blocks.insert(at + i, blocks[i]);
 }
 
-QString CReport::toHtml() const
-{
-    return ReportRenderer::toHtml(m_document);
-}
+QString CReport::toHtml() const { return ReportRenderer::toHtml(m_document); }
 
-QByteArray CReport::toPdf(int* pages) const
-{
-    return ReportRenderer::toPdf(m_document, pages);
-}
+QByteArray CReport::toPdf(int* pages) const { return ReportRenderer::toPdf(m_document, pages); }
 
-void CReport::saveHtml(const QString& path) const
-{
-    FileAccess::writeAtomic(path, toHtml().toUtf8(), Source);
-}
+void CReport::saveHtml(const QString& path) const { FileAccess::writeAtomic(path, toHtml().toUtf8(), Source); }
 
 int CReport::savePdf(const QString& path) const
 {

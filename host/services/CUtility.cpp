@@ -45,7 +45,4 @@ bool CUtility::IsInList(const QVariant& value, const QVariantList& list)
     return false;
 }
 
-QString CUtility::FormatValue(const QVariant& value)
-{
-    return InvariantNumber::ofVariant(value, Source);
-}
+QString CUtility::FormatValue(const QVariant& value) { return InvariantNumber::ofVariant(value, Source); }

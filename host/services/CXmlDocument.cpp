@@ -64,6 +64,7 @@ void CXmlDocument::Load(const QString& path)
 void CXmlDocument::Save(const QString& path)
 {
     if (!m_doc->firstChildElement())
-        com::raise(com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
+        com::raise(
+            com::vberr::InvalidProcedureCall, Source, QStringLiteral("The document has no root element; an empty document is not saved"));
     FileAccess::writeAtomic(path, XmlRules::toFileBytes(*m_doc), Source);
 }

@@ -15,10 +15,7 @@ const QString ValueName = QStringLiteral("Value");
 const QString ValueTypeAttr = QStringLiteral("ValueType");
 const QString VarTypeAttr = QStringLiteral("VarType");
 
-QString nodeName(const QString& name, const QString& fallback)
-{
-    return name.isEmpty() ? fallback : name;
-}
+QString nodeName(const QString& name, const QString& fallback) { return name.isEmpty() ? fallback : name; }
 
 Ptr<IXmlElement> findNode(const Ptr<IXmlElement>& element, const QString& name, const QString& source)
 {
@@ -26,12 +23,13 @@ Ptr<IXmlElement> findNode(const Ptr<IXmlElement>& element, const QString& name, 
     if (element->TagName() == name) return element;
     if (Ptr<IXmlElement> child = element->SelectElement(name, 0)) return child;
     com::raise(com::vberr::InvalidProcedureCall, source,
-               QStringLiteral("The element '%1' is not a '%2' node and holds none").arg(element->TagName(), name));
+        QStringLiteral("The element '%1' is not a '%2' node and holds none").arg(element->TagName(), name));
 }
 
 [[noreturn]] void badNode(const QString& name, const QString& text, const QString& source)
 {
-    com::raise(com::vberr::TypeMismatch, source, QStringLiteral("The '%1' node holds '%2', which is not what it should hold").arg(name, text));
+    com::raise(
+        com::vberr::TypeMismatch, source, QStringLiteral("The '%1' node holds '%2', which is not what it should hold").arg(name, text));
 }
 
 struct VarType {
@@ -40,9 +38,14 @@ struct VarType {
 };
 // Names kept in files: never rename one.
 constexpr VarType VarTypes[] = {
-    {"Boolean", QMetaType::Bool},     {"Byte", QMetaType::UChar},     {"Integer", QMetaType::Short},
-    {"Long", QMetaType::Int},         {"LongLong", QMetaType::LongLong}, {"Single", QMetaType::Float},
-    {"Double", QMetaType::Double},    {"String", QMetaType::QString},
+    {"Boolean", QMetaType::Bool},
+    {"Byte", QMetaType::UChar},
+    {"Integer", QMetaType::Short},
+    {"Long", QMetaType::Int},
+    {"LongLong", QMetaType::LongLong},
+    {"Single", QMetaType::Float},
+    {"Double", QMetaType::Double},
+    {"String", QMetaType::QString},
 };
 
 QString varTypeName(const QVariant& value)
@@ -51,8 +54,12 @@ QString varTypeName(const QVariant& value)
     for (const VarType& t : VarTypes)
         if (t.metaType == value.metaType().id()) return QString::fromLatin1(t.name);
     switch (value.metaType().id()) {
-    case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar: return QStringLiteral("Long");
-    case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong: return QStringLiteral("LongLong");
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar: return QStringLiteral("Long");
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong: return QStringLiteral("LongLong");
     case QMetaType::ULongLong: return QStringLiteral("Double");
     default: return QStringLiteral("String");
     }
@@ -102,15 +109,9 @@ QVariant readValueText(const QString& text, const QString& varType, const QStrin
 
 } // namespace
 
-Ptr<IXmlDocument> CXmlService::NewDocument()
-{
-    return com::make<CXmlDocument>();
-}
+Ptr<IXmlDocument> CXmlService::NewDocument() { return com::make<CXmlDocument>(); }
 
-Ptr<ILoadContext> CXmlService::NewLoadContext()
-{
-    return com::make<CLoadContext>();
-}
+Ptr<ILoadContext> CXmlService::NewLoadContext() { return com::make<CLoadContext>(); }
 
 Ptr<IXmlElement> CXmlService::WriteStatus(const Ptr<IXmlDocument>& doc, int32_t status, const QString& name)
 {

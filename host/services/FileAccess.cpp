@@ -27,10 +27,7 @@ namespace {
 }
 
 // A path the file system cannot take at all.
-bool isBadName(const QString& path)
-{
-    return path.trimmed().isEmpty() || path.contains(QChar(0));
-}
+bool isBadName(const QString& path) { return path.trimmed().isEmpty() || path.contains(QChar(0)); }
 
 bool folderExists(const QString& path)
 {

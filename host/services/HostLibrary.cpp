@@ -1,5 +1,5 @@
 #include "HostLibrary.h"
 
 namespace hostobjects {
-void load() {}
+void load() { }
 } // namespace hostobjects

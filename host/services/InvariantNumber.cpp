@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class T>
-QString shortestFixed(T value)
+template <class T> QString shortestFixed(T value)
 {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
@@ -22,15 +21,9 @@ QString shortestFixed(T value)
 
 } // namespace
 
-QString InvariantNumber::text(double value)
-{
-    return shortestFixed(value);
-}
+QString InvariantNumber::text(double value) { return shortestFixed(value); }
 
-QString InvariantNumber::text(float value)
-{
-    return shortestFixed(value);
-}
+QString InvariantNumber::text(float value) { return shortestFixed(value); }
 
 QString InvariantNumber::ofVariant(const QVariant& value, const QString& source)
 {

@@ -16,9 +16,21 @@ QString unescape(QStringView text)
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar n = text.at(i + 1);
-            if (n == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
-            if (n == QLatin1Char('t')) { out += QLatin1Char('\t'); ++i; continue; }
-            if (n == QLatin1Char('\\')) { out += QLatin1Char('\\'); ++i; continue; }
+            if (n == QLatin1Char('n')) {
+                out += QLatin1Char('\n');
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('t')) {
+                out += QLatin1Char('\t');
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('\\')) {
+                out += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
         }
         out += c;
     }
@@ -53,15 +65,15 @@ std::optional<LanguageTable::IdText> LanguageTable::split(const QString& text)
     if (sep <= 0) return std::nullopt;
     const std::optional<QString> id = idOf(QStringView(text).left(sep));
     if (!id) return std::nullopt;
-    return IdText{*id, text.mid(sep + 2)};
+    return IdText {*id, text.mid(sep + 2)};
 }
 
 QString LanguageTable::fill(const QString& text, const QVariantList& givenParams)
 {
     // A caller with several values may pass them as one argument that is itself a list.
     const QVariantList params = givenParams.size() == 1 && givenParams.first().metaType().id() == QMetaType::QVariantList
-                                    ? givenParams.first().toList()
-                                    : givenParams;
+        ? givenParams.first().toList()
+        : givenParams;
     if (params.isEmpty() || !text.contains(QLatin1String("%%"))) return text;
     static const QRegularExpression placeholder(QStringLiteral("%%(\\d+)"));
     QString out;

@@ -48,7 +48,7 @@ QList<report::Column> ReportMarkup::parseFormat(const QString& format, const QSt
         case '^': column.align = report::Align::Centre; break;
         default:
             com::raise(com::vberr::InvalidProcedureCall, source,
-                       QStringLiteral("The table column '%1' does not start with an alignment code (<, > or ^)").arg(text.toString()));
+                QStringLiteral("The table column '%1' does not start with an alignment code (<, > or ^)").arg(text.toString()));
         }
         QString digits;
         bool widthDone = false;
@@ -63,13 +63,14 @@ QList<report::Column> ReportMarkup::parseFormat(const QString& format, const QSt
                 if (i + 1 >= text.size() || !text.at(i + 1).isDigit()) widthDone = true;
             } else {
                 com::raise(com::vberr::InvalidProcedureCall, source,
-                           QStringLiteral("The table column '%1' holds '%2', which is not a flag (+ or !) or a width").arg(text.toString(), c));
+                    QStringLiteral("The table column '%1' holds '%2', which is not a flag (+ or !) or a width").arg(text.toString(), c));
             }
         }
         bool ok = true;
         column.width = digits.isEmpty() ? 0 : digits.toInt(&ok);
         if (!ok || column.width < 0)
-            com::raise(com::vberr::InvalidProcedureCall, source, QStringLiteral("The table column '%1' has a width out of range").arg(text.toString()));
+            com::raise(com::vberr::InvalidProcedureCall, source,
+                QStringLiteral("The table column '%1' has a width out of range").arg(text.toString()));
         columns << column;
     }
     return columns;
@@ -97,15 +98,14 @@ report::Cell ReportMarkup::parseCell(const QString& text)
         bool underline = false;
     };
     report::Cell cell;
-    QList<State> stack{State{}};
+    QList<State> stack {State {}};
     QString pending;
     auto flush = [&] {
         if (pending.isEmpty()) return;
         const State& s = stack.last();
         if (!cell.isEmpty() && cell.last().bold == s.bold && cell.last().italic == s.italic && cell.last().underline == s.underline)
             cell.last().text += pending;
-        else
-            cell << report::Run{pending, s.bold, s.italic, s.underline};
+        else cell << report::Run {pending, s.bold, s.italic, s.underline};
         pending.clear();
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -138,14 +138,10 @@ report::Cell ReportMarkup::parseCell(const QString& text)
             flush();
             const bool on = number != QLatin1String("0");
             State& s = stack.last();
-            if (word == QLatin1String("b"))
-                s.bold = on;
-            else if (word == QLatin1String("i"))
-                s.italic = on;
-            else if (word == QLatin1String("ul"))
-                s.underline = on;
-            else if (word == QLatin1String("ulnone"))
-                s.underline = false;
+            if (word == QLatin1String("b")) s.bold = on;
+            else if (word == QLatin1String("i")) s.italic = on;
+            else if (word == QLatin1String("ul")) s.underline = on;
+            else if (word == QLatin1String("ulnone")) s.underline = false;
             // Other control words are not the writer's and are dropped.
             i = j - 1;
         } else {

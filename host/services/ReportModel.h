@@ -69,9 +69,9 @@ struct RowMark {
 
 struct Column {
     Align align = Align::Left;
-    bool bold = false;    // "+"
-    bool framed = false;  // "!"
-    int width = 0;        // twips; 0: a share of what the other columns leave
+    bool bold = false; // "+"
+    bool framed = false; // "!"
+    int width = 0; // twips; 0: a share of what the other columns leave
 };
 
 struct Block {
@@ -88,20 +88,20 @@ struct Block {
     Role role = Role::Plain;
     FontSpec font;
     int style = 0;
-    int indent = 0;       // twips
-    int spaceBefore = 0;  // twips
-    int spaceAfter = 0;   // twips
+    int indent = 0; // twips
+    int spaceBefore = 0; // twips
+    int spaceAfter = 0; // twips
     bool keepTogether = false;
     bool pageBreakBefore = false;
 
-    QString text;  // Kind::Text
+    QString text; // Kind::Text
 
-    QList<Column> columns;  // Kind::Table
+    QList<Column> columns; // Kind::Table
     QList<Row> header;
     QList<Row> rows;
     std::optional<QColor> headerColor;
-    int border = 0;   // grid line width in points, 0 for none
-    int options = 0;  // 1: the header only once, not again on following pages
+    int border = 0; // grid line width in points, 0 for none
+    int options = 0; // 1: the header only once, not again on following pages
 
     QList<RowMark> marks; // of the body rows, in order; rows past its end are plain readings
     int verdictColumn = -1; // the column of the verdict cells, -1 for none

@@ -133,7 +133,7 @@ int cellCount(const Block& b)
 QList<Column> effectiveColumns(const Block& b)
 {
     QList<Column> columns = b.columns;
-    while (columns.size() < cellCount(b)) columns << Column{};
+    while (columns.size() < cellCount(b)) columns << Column {};
     return columns;
 }
 
@@ -296,9 +296,9 @@ struct LaidOut {
     std::unique_ptr<QTextDocument> doc;
     std::vector<LaidCell> cells;
     double height = 0;
-    QList<double> cuts;       // where the block may be cut, ascending, within (0, height)
-    double headerTop = 0;     // the header rows, drawn again above each continuation
-    double headerBottom = 0;  // equal to headerTop when no header is to be repeated
+    QList<double> cuts; // where the block may be cut, ascending, within (0, height)
+    double headerTop = 0; // the header rows, drawn again above each continuation
+    double headerBottom = 0; // equal to headerTop when no header is to be repeated
     bool keepTogether = false;
     bool keepWithNext = false;
     int headingLevel = -1; // -1: not a heading
@@ -421,10 +421,8 @@ void layOutText(LaidOut& out, const Block& b)
     bf.setBottomMargin(px(b.spaceAfter));
     const QStringList lines = b.text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i == 0)
-            cursor.setBlockFormat(bf);
-        else
-            cursor.insertBlock(bf);
+        if (i == 0) cursor.setBlockFormat(bf);
+        else cursor.insertBlock(bf);
         cursor.insertText(lines.at(i), charFormat(b.font, false));
     }
     out.height = doc.size().height();
@@ -506,7 +504,7 @@ QList<QList<Piece>> paginate(const std::vector<LaidOut>& blocks, double pageHeig
             const double header = continuation ? b.headerBottom - b.headerTop : 0;
             const double room = pageHeight - y - header;
             if (b.height - from <= room + 0.01) {
-                pages.last() << Piece{&b, from, b.height, y + header, continuation};
+                pages.last() << Piece {&b, from, b.height, y + header, continuation};
                 y += header + b.height - from;
                 break;
             }
@@ -522,7 +520,7 @@ QList<QList<Piece>> paginate(const std::vector<LaidOut>& blocks, double pageHeig
                 // Taller than a page with no place to cut: cut where the page ends.
                 cut = from + room;
             }
-            pages.last() << Piece{&b, from, cut, y + header, continuation};
+            pages.last() << Piece {&b, from, cut, y + header, continuation};
             newPage();
             from = cut;
             continuation = b.headerBottom > b.headerTop;
@@ -642,8 +640,8 @@ QByteArray ReportRenderer::toPdf(const Document& input, int* pages)
         pdf.setTitle(model.title);
         pdf.setResolution(300);
         const double marginMm = Margin / 56.7;
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
         QPainter painter(&pdf);
         // The layout is in 96-per-inch pixels; the writer draws at its own resolution.
         const double scale = pdf.resolution() / 96.0;
@@ -664,10 +662,7 @@ QByteArray ReportRenderer::toPdf(const Document& input, int* pages)
 
 namespace {
 
-QString htmlEscape(const QString& s)
-{
-    return s.toHtmlEscaped();
-}
+QString htmlEscape(const QString& s) { return s.toHtmlEscaped(); }
 
 QString cssFont(const FontSpec& f)
 {
@@ -675,7 +670,7 @@ QString cssFont(const FontSpec& f)
         .arg(f.name.toHtmlEscaped())
         .arg(f.size)
         .arg(f.bold ? QStringLiteral("bold") : QStringLiteral("normal"), f.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
-             f.underline ? QStringLiteral("underline") : QStringLiteral("none"));
+            f.underline ? QStringLiteral("underline") : QStringLiteral("none"));
 }
 
 QString runHtml(const Run& r)

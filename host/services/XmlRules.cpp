@@ -9,15 +9,11 @@
 
 namespace {
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char(':');
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char(':'); }
 
 bool isNameChar(QChar c)
 {
-    return isNameStart(c) || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c.isMark()
-        || c == QChar(0xB7);
+    return isNameStart(c) || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c.isMark() || c == QChar(0xB7);
 }
 
 bool isXmlChar(char32_t u)
@@ -101,7 +97,7 @@ XmlNode::Ref build(QXmlStreamReader& reader, const QString& source, const QStrin
         (open.isEmpty() ? doc.data() : open.last().element)->append(std::move(node));
     };
     const auto appendText = [&](const QString& text, bool cdata) {
-        if (open.isEmpty()) return;   // blanks around the root element are no content
+        if (open.isEmpty()) return; // blanks around the root element are no content
         OpenElement& parent = open.last();
         const QList<XmlNode::Ref>& children = parent.element->children();
         XmlNode* last = children.isEmpty() ? nullptr : children.constLast().data();
@@ -122,8 +118,7 @@ XmlNode::Ref build(QXmlStreamReader& reader, const QString& source, const QStrin
         }
         XmlNode::Ref node = XmlNode::make(Kind::Text, {}, text);
         if (isBlank(text)) parent.blanks.append(node.data());
-        else
-            parent.hasText = true;
+        else parent.hasText = true;
         parent.element->append(std::move(node));
     };
 
@@ -153,12 +148,8 @@ XmlNode::Ref build(QXmlStreamReader& reader, const QString& source, const QStrin
             if (closed.hasMarkup && !closed.hasText) closed.element->removeInOrder(closed.blanks);
             break;
         }
-        case QXmlStreamReader::Characters:
-            appendText(reader.text().toString(), reader.isCDATA());
-            break;
-        case QXmlStreamReader::EntityReference:
-            appendText(reader.text().toString(), false);
-            break;
+        case QXmlStreamReader::Characters: appendText(reader.text().toString(), reader.isCDATA()); break;
+        case QXmlStreamReader::EntityReference: appendText(reader.text().toString(), false); break;
         case QXmlStreamReader::Comment: {
             const QString text = reader.text().toString();
             if (!isAllXmlChars(text)) fail(QStringLiteral("a comment holds a character that XML does not allow"));
@@ -176,8 +167,7 @@ XmlNode::Ref build(QXmlStreamReader& reader, const QString& source, const QStrin
             appendToCurrent(XmlNode::make(Kind::ProcessingInstruction, target, data));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError()) fail(reader.errorString());
@@ -356,16 +346,15 @@ bool XmlRules::isValidName(const QString& name)
 
 void XmlRules::checkName(const QString& name, const QString& source)
 {
-    if (!isValidName(name))
-        com::raise(com::vberr::InvalidProcedureCall, source, QStringLiteral("'%1' is not a valid XML name").arg(name));
+    if (!isValidName(name)) com::raise(com::vberr::InvalidProcedureCall, source, QStringLiteral("'%1' is not a valid XML name").arg(name));
 }
 
 void XmlRules::checkText(const QString& text, const QString& source)
 {
     if (const std::optional<char32_t> code = firstNonXmlChar(text))
         com::raise(com::vberr::InvalidProcedureCall, source,
-                   QStringLiteral("The text holds a character that an XML document cannot store (U+%1)")
-                       .arg(QString::number(uint(*code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+            QStringLiteral("The text holds a character that an XML document cannot store (U+%1)")
+                .arg(QString::number(uint(*code), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
 }
 
 XmlNode::Ref XmlRules::parse(const QByteArray& data, const QString& source, const QString& where)

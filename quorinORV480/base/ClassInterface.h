@@ -8,23 +8,19 @@
 
 // Inside a class derived from com::Object<...>: gives the class its identifier and answers it.
 // A class that needs queryOther for something else answers its identifier there itself.
-#define QUORIN_CLASS_INTERFACE(text)                                                    \
-public:                                                                                 \
-    static constexpr ::com::Guid iid = ::com::guid(text);                               \
-                                                                                        \
-protected:                                                                              \
-    void* queryOther(const ::com::Guid& id) override                                    \
-    {                                                                                   \
-        return id == iid ? static_cast<void*>(this) : nullptr;                          \
-    }                                                                                   \
-                                                                                        \
+#define QUORIN_CLASS_INTERFACE(text)                                                                                                       \
+public:                                                                                                                                    \
+    static constexpr ::com::Guid iid = ::com::guid(text);                                                                                  \
+                                                                                                                                           \
+protected:                                                                                                                                 \
+    void* queryOther(const ::com::Guid& id) override { return id == iid ? static_cast<void*>(this) : nullptr; }                            \
+                                                                                                                                           \
 public:
 
 namespace core {
 
 // Nothing stays Nothing; an object of another class raises Type mismatch (13).
-template <class T, class I>
-com::Ptr<T> asClass(const com::Ptr<I>& object, const QString& source = QStringLiteral("asClass"))
+template <class T, class I> com::Ptr<T> asClass(const com::Ptr<I>& object, const QString& source = QStringLiteral("asClass"))
 {
     if (!object) return {};
     com::Ptr<T> r = object.template query<T>();
@@ -33,10 +29,6 @@ com::Ptr<T> asClass(const com::Ptr<I>& object, const QString& source = QStringLi
 }
 
 // Whether the object is of that class ("TypeOf x Is T").
-template <class T, class I>
-bool isClass(const com::Ptr<I>& object)
-{
-    return bool(object.template query<T>());
-}
+template <class T, class I> bool isClass(const com::Ptr<I>& object) { return bool(object.template query<T>()); }
 
 } // namespace core

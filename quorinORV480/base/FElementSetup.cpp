@@ -119,8 +119,8 @@ void FElementSetup::Move(float left, float top, float width, float height)
 {
     QWidget* target = m_docked ? m_extender.data() : m_form.data();
     if (!target) return;
-    target->setGeometry(WinCalls::twipsToPixelsX(left), WinCalls::twipsToPixelsY(top), WinCalls::twipsToPixelsX(width),
-                        WinCalls::twipsToPixelsY(height));
+    target->setGeometry(
+        WinCalls::twipsToPixelsX(left), WinCalls::twipsToPixelsY(top), WinCalls::twipsToPixelsX(width), WinCalls::twipsToPixelsY(height));
 }
 
 void FElementSetup::Refresh()

@@ -5,9 +5,9 @@
 #include "hostapi/ITestElement.h"
 #include "platform/WinCalls.h"
 
-#include <QWidget>
 #include "platform/Registry.h"
 #include "platform/Vb.h"
+#include <QWidget>
 
 namespace MMiscTools {
 
@@ -54,11 +54,10 @@ void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& he
 {
     com::skip("MMiscTools::ConfigReportHeader/Translate", [&] {
         header = QStringLiteral("|{\\i\\b ") + report->Translate(host::plugInId(), QStringLiteral("310::Configuration"), {})
-                 + QStringLiteral("};");
+            + QStringLiteral("};");
     });
-    com::skip("MMiscTools::ConfigReportHeader/PageWidth", [&] {
-        format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(10) - 1120) + QStringLiteral("!|<+560;");
-    });
+    com::skip("MMiscTools::ConfigReportHeader/PageWidth",
+        [&] { format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(10) - 1120) + QStringLiteral("!|<+560;"); });
 }
 
 int32_t TranslateColor(int32_t color, int32_t)

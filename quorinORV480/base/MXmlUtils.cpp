@@ -5,10 +5,7 @@
 
 namespace MXmlUtils {
 
-void SetAttrBool(const Ptr<IXmlElement>& element, const QString& name, bool value)
-{
-    element->SetAttribute(name, vb::boolText(value));
-}
+void SetAttrBool(const Ptr<IXmlElement>& element, const QString& name, bool value) { element->SetAttribute(name, vb::boolText(value)); }
 
 bool GetAttrBool(const Ptr<IXmlElement>& element, const QString& name)
 {

@@ -8,9 +8,11 @@ namespace {
 
 using TextFrom = PlugInErrors::TextFrom;
 
-#define PLUGIN_ERROR(name, from, text) PlugInErrors::Entry{plugerr::name, #name, from, text}
+#define PLUGIN_ERROR(name, from, text)                                                                                                     \
+    PlugInErrors::Entry { plugerr::name, #name, from, text }
 // The host's element and container errors, which the plug-in's members raise again.
-#define HOST_ERROR(name) PlugInErrors::Entry{name, #name, TextFrom::Host, nullptr}
+#define HOST_ERROR(name)                                                                                                                   \
+    PlugInErrors::Entry { name, #name, TextFrom::Host, nullptr }
 
 const std::vector<PlugInErrors::Entry> kEntries = {
     PLUGIN_ERROR(Abort, TextFrom::None, nullptr),
@@ -35,15 +37,15 @@ const std::vector<PlugInErrors::Entry> kEntries = {
     PLUGIN_ERROR(SetupError1, TextFrom::Raiser, nullptr),
     PLUGIN_ERROR(SetupError2, TextFrom::Raiser, nullptr),
     PLUGIN_ERROR(BothWaysWithAllLeads, TextFrom::Table,
-                 "\"%1\" cannot measure the unused applied parts both floating and earthed with the values of all leads, "
-                 "so nothing was measured. In its test group's settings, set the unused applied parts to floating or "
-                 "earthed, or the values per applied part to worst case."),
+        "\"%1\" cannot measure the unused applied parts both floating and earthed with the values of all leads, "
+        "so nothing was measured. In its test group's settings, set the unused applied parts to floating or "
+        "earthed, or the values per applied part to worst case."),
     PLUGIN_ERROR(AuxiliaryTotalLeakage, TextFrom::Table,
-                 "\"%1\" measures the current between the leads of a module and has no total leakage, so nothing was "
-                 "measured. In its test group's settings, clear \"Measure total leakage\"."),
+        "\"%1\" measures the current between the leads of a module and has no total leakage, so nothing was "
+        "measured. In its test group's settings, clear \"Measure total leakage\"."),
     PLUGIN_ERROR(ModuleOutOfRange, TextFrom::Table,
-                 "The applied part %1 has %2, which the analyzer cannot test: a module needs a class (1 B, 2 BF, 3 CF, 4 NI, "
-                 "5 I) and at least one lead, on lead posts 1 to 10. Correct the module setup."),
+        "The applied part %1 has %2, which the analyzer cannot test: a module needs a class (1 B, 2 BF, 3 CF, 4 NI, "
+        "5 I) and at least one lead, on lead posts 1 to 10. Correct the module setup."),
     HOST_ERROR(HOST_E_ADD),
     HOST_ERROR(HOST_E_NOTCHILD),
     HOST_ERROR(HOST_E_BADPARENT),

@@ -63,17 +63,17 @@ inline constexpr int32_t ModuleOutOfRange = int32_t(0x80047742);
 class QUORIN_PLUGIN_EXPORT PlugInErrors {
 public:
     enum class TextFrom {
-        Table,       // the text below
-        Host,        // the host's error service
-        Instrument,  // the instrument library's table
-        Raiser,      // the description its raiser gives, shown as it comes
-        None,        // never shown
+        Table, // the text below
+        Host, // the host's error service
+        Instrument, // the instrument library's table
+        Raiser, // the description its raiser gives, shown as it comes
+        None, // never shown
     };
     struct Entry {
         int32_t number;
         const char* name;
         TextFrom from;
-        const char* text;   // for TextFrom::Table, else nullptr
+        const char* text; // for TextFrom::Table, else nullptr
     };
 
     static const std::vector<Entry>& entries();

@@ -3,10 +3,10 @@
 #include "OptionFieldsXml.h"
 
 #include "ConfigErrors.h"
-#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "quorinORV480/base/MXmlUtils.h"
 
 std::span<const optfields::Field<CCfgECGOptions>> CCfgECGOptions::Fields()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -13,8 +13,8 @@
 class QUORIN_PLUGIN_EXPORT CCfgECGOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{27D0C0E9-0E66-46DB-B0F3-2B329A56BF96}")
 public:
-    int16_t Duration = 10;       // seconds
-    bool Indefinite = false;     // stored and cloned only
+    int16_t Duration = 10; // seconds
+    bool Indefinite = false; // stored and cloned only
     EWaveformType WaveformType = ewt_Complex30BPM;
 
     Ptr<CCfgECGOptions> Clone();

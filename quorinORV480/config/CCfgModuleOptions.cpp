@@ -7,10 +7,10 @@
 #include "CModuleSetup.h"
 #include "ConfigErrors.h"
 #include "ConfigXml.h"
-#include "quorinORV480/base/MXmlUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "quorinORV480/base/MXmlUtils.h"
 
 namespace {
 Ptr<CModuleSetup> asModuleSetup(const Ptr<IConfigData>& config)
@@ -22,7 +22,7 @@ Ptr<CModuleSetup> asModuleSetup(const Ptr<IConfigData>& config)
 }
 } // namespace
 
-CCfgModuleOptions::CCfgModuleOptions() : Filter(com::make<CModuleFilter>()), m_moduleSetup(com::make<CModuleSetup>()) {}
+CCfgModuleOptions::CCfgModuleOptions() : Filter(com::make<CModuleFilter>()), m_moduleSetup(com::make<CModuleSetup>()) { }
 
 CCfgModuleOptions::~CCfgModuleOptions() = default;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -23,10 +23,10 @@ public:
     CCfgModuleOptions();
     ~CCfgModuleOptions() override;
 
-    bool TestSeparately = false;  // a run per applied part (module)
+    bool TestSeparately = false; // a run per applied part (module)
     bool ExpandGroups = false;
     bool StopAtNew = false;
-    Ptr<CModuleFilter> Filter;    // a module is tested under the group only when it passes
+    Ptr<CModuleFilter> Filter; // a module is tested under the group only when it passes
 
     // The group's own module setup; when it holds no modules a run uses the device's.
     Ptr<CModuleSetup> ModuleSeup() { return m_moduleSetup; }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -16,7 +16,7 @@ public:
     EMeasType MeasType = emt_ACDC; // also selects the test's limit keys
     EResWires ResWires = erw_2wire;
     EPECurrent PECurrent = epec_200mA;
-    bool mfSkipCal = false;  // no lead calibration before the measurement
+    bool mfSkipCal = false; // no lead calibration before the measurement
 
     Ptr<CCfgResistOptions> Clone();
     // Element "ResOptions": MeasType, ResWires, PECurrent, SkipCalibration (-1 or 0). No reset.

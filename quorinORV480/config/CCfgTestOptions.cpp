@@ -1,11 +1,11 @@
 #include "CCfgTestOptions.h"
 
 #include "IPlugInSettings.h"
-#include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/base/MXmlUtils.h"
 #include "OptionFieldsXml.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/MXmlUtils.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -20,18 +20,18 @@ public:
     // pass to the caller.
     CCfgTestOptions();
 
-    bool Optimized = true;           // optimized runner; forced off for groups other than 100
+    bool Optimized = true; // optimized runner; forced off for groups other than 100
     bool HaltOnTestFailure = true;
     bool MultiplePeTests = false;
     bool TotalLeakage = false;
     bool StopBeforeNewPC = false;
     bool StopAfterNewPC = false;
-    int16_t DelayTimePowerOn = 2;    // seconds
-    int16_t DelayTimePowerOff = 0;   // seconds
-    EMeasType MeasType = emt_ACDC;   // also selects the limit keys
+    int16_t DelayTimePowerOn = 2; // seconds
+    int16_t DelayTimePowerOff = 0; // seconds
+    EMeasType MeasType = emt_ACDC; // also selects the limit keys
     ETestVoltage TestVoltage = etv_500;
     EAppliedParts AppliedParts = eap_open; // open, earthed, both in turn
-    int32_t Duration = 2;            // seconds, 1 to 60 after a load
+    int32_t Duration = 2; // seconds, 1 to 60 after a load
     EOrvMAPVoltage MAPVoltage = eomv_100;
     EOrvMAPPolarity MAPPolarity = eomp_Normal;
     EOrvMAPCurrent MAPCurrent = eomc_1mA;

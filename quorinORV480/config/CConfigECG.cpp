@@ -15,7 +15,7 @@ const QString kEcgClass = QStringLiteral("CConfigECG");
 Ptr<ITestGuideSettings> newTestGuideSettings() { return com::createObject<ITestGuideSettings>(CLSID_CTestGuideSettings); }
 } // namespace
 
-CConfigECG::CConfigECG() : m_testGuide(newTestGuideSettings()), m_options(com::make<CCfgECGOptions>()) {}
+CConfigECG::CConfigECG() : m_testGuide(newTestGuideSettings()), m_options(com::make<CCfgECGOptions>()) { }
 
 CConfigECG::~CConfigECG()
 {
@@ -32,7 +32,7 @@ void CConfigECG::CopyFrom(const Ptr<CConfigECG>& source)
 
 Ptr<IConfigData> CConfigECG::Clone()
 {
-    return host::hostCall(kEcgClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kEcgClass, std::initializer_list<int32_t> {}, [&] {
         auto c = com::make<CConfigECG>();
         c->CopyFrom(self<CConfigECG>());
         return Ptr<IConfigData>(c);
@@ -59,10 +59,8 @@ void CConfigECG::Load(const Ptr<IXmlElement>& element, const HostObject& iprLog)
         m_options = com::make<CCfgECGOptions>();
         m_testGuide = newTestGuideSettings();
         configxml::forEachChild(element, [&](const QString& tag, const Ptr<IXmlElement>& child) {
-            if (tag == QLatin1String("ECGOptions"))
-                m_options->Load(child);
-            else if (tag == QLatin1String("TestGuideSettings"))
-                m_testGuide->Load(child, iprLog);
+            if (tag == QLatin1String("ECGOptions")) m_options->Load(child);
+            else if (tag == QLatin1String("TestGuideSettings")) m_testGuide->Load(child, iprLog);
         });
     });
 }
@@ -77,4 +75,4 @@ Ptr<IXmlElement> CConfigECG::Save(const Ptr<IXmlDocument>& document)
     });
 }
 
-void CConfigECG::PrintReport(const Ptr<IReport>&, const HostObject&) {}
+void CConfigECG::PrintReport(const Ptr<IReport>&, const HostObject&) { }

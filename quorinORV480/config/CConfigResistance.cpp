@@ -14,7 +14,7 @@ namespace {
 const QString kResistanceClass = QStringLiteral("CConfigResistance");
 }
 
-CConfigResistance::CConfigResistance() : m_buttons(com::make<CCfgButtonOptions>()), m_test(com::make<CCfgResistOptions>()) {}
+CConfigResistance::CConfigResistance() : m_buttons(com::make<CCfgButtonOptions>()), m_test(com::make<CCfgResistOptions>()) { }
 
 void CConfigResistance::CopyFrom(const Ptr<CConfigResistance>& source)
 {
@@ -24,7 +24,7 @@ void CConfigResistance::CopyFrom(const Ptr<CConfigResistance>& source)
 
 Ptr<IConfigData> CConfigResistance::Clone()
 {
-    return host::hostCall(kResistanceClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kResistanceClass, std::initializer_list<int32_t> {}, [&] {
         auto c = com::make<CConfigResistance>();
         c->CopyFrom(self<CConfigResistance>());
         return Ptr<IConfigData>(c);
@@ -48,10 +48,8 @@ void CConfigResistance::Load(const Ptr<IXmlElement>& element, const HostObject&)
         m_buttons = com::make<CCfgButtonOptions>();
         m_test = com::make<CCfgResistOptions>();
         configxml::forEachChild(element, [&](const QString& tag, const Ptr<IXmlElement>& child) {
-            if (tag == QLatin1String("EnableBtn"))
-                m_buttons->Load(child);
-            else if (tag == QLatin1String("ResOptions"))
-                m_test->Load(child);
+            if (tag == QLatin1String("EnableBtn")) m_buttons->Load(child);
+            else if (tag == QLatin1String("ResOptions")) m_test->Load(child);
         });
     });
 }
@@ -77,7 +75,8 @@ void CConfigResistance::PrintReport(const Ptr<IReport>& report, const HostObject
     com::skip("CConfigResistance::PrintReport/Translate.host",
         [&] { label = QStringLiteral("      ") + report->Translate(host::plugInId(), QStringLiteral("20719::Test Current"), {}); });
     com::skip("CConfigResistance::PrintReport/Translate.PECurrent", [&] {
-        value = report->Translate(host::plugInId(), m_test->PECurrent == 1 ? QStringLiteral("20766::25 A") : QStringLiteral("20765::200 mA"), {});
+        value = report->Translate(
+            host::plugInId(), m_test->PECurrent == 1 ? QStringLiteral("20766::25 A") : QStringLiteral("20765::200 mA"), {});
     });
     MMiscTools::ConfigReportHeader(report, format, header);
     row = QStringLiteral("|") + label + QStringLiteral(":  ") + value + QStringLiteral(";");

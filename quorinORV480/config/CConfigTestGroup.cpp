@@ -16,8 +16,8 @@ namespace {
 const QString kTestGroupClass = QStringLiteral("CConfigTestGroup");
 }
 
-CConfigTestGroup::CConfigTestGroup()
-    : m_buttons(com::make<CCfgButtonOptions>()), m_modules(com::make<CCfgModuleOptions>()), m_test(com::make<CCfgTestOptions>())
+CConfigTestGroup::CConfigTestGroup() :
+    m_buttons(com::make<CCfgButtonOptions>()), m_modules(com::make<CCfgModuleOptions>()), m_test(com::make<CCfgTestOptions>())
 {
 }
 
@@ -57,7 +57,7 @@ QString CConfigTestGroup::valueFilterText(int32_t value)
 
 Ptr<IConfigData> CConfigTestGroup::Clone()
 {
-    return host::hostCall(kTestGroupClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kTestGroupClass, std::initializer_list<int32_t> {}, [&] {
         auto c = com::make<CConfigTestGroup>();
         c->CopyFrom(self<CConfigTestGroup>());
         return Ptr<IConfigData>(c);
@@ -83,14 +83,10 @@ void CConfigTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& i
         m_test = com::make<CCfgTestOptions>();
         m_valueFilter = 0;
         configxml::forEachChild(element, [&](const QString& tag, const Ptr<IXmlElement>& child) {
-            if (tag == QLatin1String("ValueFilter"))
-                m_valueFilter = readValueFilter(child->Text());
-            else if (tag == QLatin1String("EnableBtn"))
-                m_buttons->Load(child);
-            else if (tag == QLatin1String("ModuleOptions"))
-                m_modules->Load(child, iprLog);
-            else if (tag == QLatin1String("TestOptions"))
-                m_test->Load(child);
+            if (tag == QLatin1String("ValueFilter")) m_valueFilter = readValueFilter(child->Text());
+            else if (tag == QLatin1String("EnableBtn")) m_buttons->Load(child);
+            else if (tag == QLatin1String("ModuleOptions")) m_modules->Load(child, iprLog);
+            else if (tag == QLatin1String("TestOptions")) m_test->Load(child);
         });
     });
 }
@@ -132,9 +128,7 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
     };
 
     switch (testId) {
-    case 400:
-        totalLeakageRow();
-        break;
+    case 400: totalLeakageRow(); break;
     case 1000: {
         int32_t voltage = 0;
         com::skip("CConfigTestGroup::PrintReport/Test.TestVoltage", [&] { voltage = Test()->TestVoltage; });
@@ -142,19 +136,14 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
         break;
     }
     case 1100:
-    case 1200:
-        appliedPartsRow(false);
-        break;
+    case 1200: appliedPartsRow(false); break;
     case 1300:
     case 1400:
         totalLeakageRow();
         appliedPartsRow(true);
         break;
-    case 1500:
-        appliedPartsRow(true);
-        break;
-    default:
-        break;
+    case 1500: appliedPartsRow(true); break;
+    default: break;
     }
 
     QString format, header;

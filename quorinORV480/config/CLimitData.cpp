@@ -5,22 +5,22 @@
 #include "IPlugInSettings.h"
 #include "LimitKeyTables.h"
 #include "MTestLimits.h"
-#include "quorinORV480/base/FElementSetup.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "hostapi/Host.h"
-#include "hostapi/IDialog.h"
 #include "hostapi/ICustomControl.h"
+#include "hostapi/IDialog.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
-#include "hostapi/IOwnedLimitView.h"
 #include "hostapi/IMeasurement.h"
+#include "hostapi/IOwnedLimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/FElementSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
 
 namespace {
 const QString kLimitDataClass = QStringLiteral("QuorinVPI.CLimitData");
@@ -46,10 +46,8 @@ void addLimitCopy(const Ptr<IStandard>& standard, const Ptr<ILimit>& limit)
 {
     const Ptr<ILimit> copy = standard->Limits()->Add(limit->Key(), limit->Caption(), limit->Unit());
     for (int32_t which : {LIMIT_UPPER, LIMIT_LOWER}) {
-        if (limit->HasValue(which))
-            copy->SetValue(which, limit->Value(which));
-        else
-            copy->ClearValue(which);
+        if (limit->HasValue(which)) copy->SetValue(which, limit->Value(which));
+        else copy->ClearValue(which);
     }
 }
 
@@ -70,7 +68,8 @@ QStringList limitKeys(const Ptr<IStandard>& standard)
 QVariant CLimitData::JudgedValue(const Ptr<IMeasurement>& measurement)
 {
     const QVariant value = measurement->Value();
-    bool overRange = value.metaType().id() == QMetaType::QString && value.toString().trimmed().compare(QLatin1String("OL"), Qt::CaseInsensitive) == 0;
+    bool overRange
+        = value.metaType().id() == QMetaType::QString && value.toString().trimmed().compare(QLatin1String("OL"), Qt::CaseInsensitive) == 0;
     com::skip("CLimitData::JudgedValue/Flags", [&] {
         if (measurement->Flags().contains(QLatin1Char('O'))) overRange = true;
     });
@@ -185,7 +184,7 @@ Ptr<IStandard> CLimitData::MergeStandard(const Ptr<IStandard>& current, const Pt
 
 Ptr<ILimitData> CLimitData::Clone()
 {
-    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t> {}, [&] {
         auto c = com::make<CLimitData>();
         c->CopyFrom(self<ILimitData>());
         return Ptr<ILimitData>(c);
@@ -211,7 +210,7 @@ Ptr<IDialog> CLimitData::CreateDialog()
 
 Ptr<IStandard> CLimitData::CreateStandard(const QString& source, const QString& name)
 {
-    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
+    return host::hostCall(kLimitDataClass, std::initializer_list<int32_t> {}, [&] {
         const int32_t testId = m_owner->TestID();
         Ptr<IStandard> standard;
         if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current()) standard = plugIn->GetTemplateStandard(testId, source, name);
@@ -267,7 +266,7 @@ Ptr<IXmlElement> CLimitData::Save(const Ptr<IXmlDocument>& document)
 
 void CLimitData::PrintReport(const HostObject&, const HostObject&)
 {
-    host::hostCall(kLimitDataClass, std::initializer_list<int32_t>{}, [&] {
+    host::hostCall(kLimitDataClass, std::initializer_list<int32_t> {}, [&] {
         if (!m_standards || m_standards->Count() == 0) return;
         const int32_t n = m_standards->Count();
         QList<Ptr<IStandard>> list;
@@ -305,10 +304,11 @@ void CLimitData::RefreshLimitView(const Ptr<IAutoTest>&, const Ptr<ITestElement>
 {
     // Without a dialog the editor stands alone: a dialog made here would end with this call.
     bool created = false;
-    if (!m_view) com::skip("CLimitData::RefreshLimitView/setView", [&] {
-        setView(com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView)));
-        created = bool(m_view);
-    });
+    if (!m_view)
+        com::skip("CLimitData::RefreshLimitView/setView", [&] {
+            setView(com::createObject<ILimitView>(QString::fromLatin1(PROGID_XLimitView)));
+            created = bool(m_view);
+        });
     // A new editor is filled once, as a dialog's is.
     bool due = force || created;
     com::skip("CLimitData::RefreshLimitView/endsIn00", [&] { due = due || limitkeys::endsIn00(element->TestID()); });

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitView.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class IAutoTest;
 
@@ -30,7 +30,7 @@ public:
 
     // ILimitData
     QString Description() override { return {}; }
-    void setDescription(const QString&) override {}
+    void setDescription(const QString&) override { }
     bool HasDialog() override { return m_hasDialog; }
     Ptr<IStandards> Standards() override { return m_standards; }
     Ptr<ITestElement> Owner() override { return m_owner; }
@@ -48,7 +48,7 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
     // Fills the process-wide list of standards to print; prints nothing itself.
     void PrintReport(const HostObject& report, const HostObject& option) override;
-    void UpdateLimits(const HostObject&) override {}
+    void UpdateLimits(const HostObject&) override { }
     // The selected standards (same source and name) of this test that the measurement fails, or
     // Nothing. An over-range reading ("OL", or flagged "O") is judged as lying above every upper
     // limit and meeting every lower limit. Errors are skipped.

@@ -9,8 +9,8 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
-#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/core/MModuleUtils.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -50,14 +50,11 @@ int16_t toInteger(int32_t value, const QString& source)
 }
 } // namespace
 
-CModule::CModule() : m_info(com::createObject<IInfoList>(CLSID_CInfoList)) {}
+CModule::CModule() : m_info(com::createObject<IInfoList>(CLSID_CInfoList)) { }
 
 CModule::~CModule() = default;
 
-Ptr<CModule> CModule::fromVariant(const QVariant& value)
-{
-    return com::objectOf(value).query<CModule>();
-}
+Ptr<CModule> CModule::fromVariant(const QVariant& value) { return com::objectOf(value).query<CModule>(); }
 
 QString CModule::Class() const { return MModuleUtils::ModuleClassName(ClassID(), false); }
 
@@ -148,8 +145,8 @@ QString CModule::CreateReportData(const Ptr<IReport>& report) const
             else further += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char(';');
         });
     }
-    return QString::number(ID()) + QLatin1Char('|') + firstField + QLatin1Char('|') + ClassForReport() + QLatin1Char('|') +
-           QString::number(Leads()) + QLatin1Char(';') + further;
+    return QString::number(ID()) + QLatin1Char('|') + firstField + QLatin1Char('|') + ClassForReport() + QLatin1Char('|')
+        + QString::number(Leads()) + QLatin1Char(';') + further;
 }
 
 void CModule::CopyFrom(const Ptr<CModule>& source)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ConfigErrors.h"
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IInfoList.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class CModuleFilter;
 
@@ -87,7 +87,7 @@ public:
     Ptr<IDialog> CreateDialog() override { return {}; }
     void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
+    void PrintReport(const Ptr<IReport>&, const HostObject&) override { }
 
 protected:
     // The checks and numbers shared with the group element: the tag, ID (required) and the

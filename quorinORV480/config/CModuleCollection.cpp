@@ -5,8 +5,14 @@
 namespace {
 const QString kCollectionSource = QStringLiteral("Collection");
 
-[[noreturn]] void collectionOutOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kCollectionSource, QStringLiteral("Subscript out of range")); }
-[[noreturn]] void collectionNoSuchKey() { com::raise(com::vberr::InvalidProcedureCall, kCollectionSource, QStringLiteral("Invalid procedure call or argument")); }
+[[noreturn]] void collectionOutOfRange()
+{
+    com::raise(com::vberr::SubscriptOutOfRange, kCollectionSource, QStringLiteral("Subscript out of range"));
+}
+[[noreturn]] void collectionNoSuchKey()
+{
+    com::raise(com::vberr::InvalidProcedureCall, kCollectionSource, QStringLiteral("Invalid procedure call or argument"));
+}
 } // namespace
 
 com::Ptr<CModule> CModuleCollection::item(int32_t position) const
@@ -22,10 +28,7 @@ com::Ptr<CModule> CModuleCollection::itemByKey(const QString& key) const
     return *it;
 }
 
-com::Ptr<CModule> CModuleCollection::find(const QString& key) const
-{
-    return m_byKey.value(folded(key));
-}
+com::Ptr<CModule> CModuleCollection::find(const QString& key) const { return m_byKey.value(folded(key)); }
 
 int32_t CModuleCollection::indexOfKey(const QString& key) const
 {
@@ -50,18 +53,14 @@ QString CModuleCollection::keyAt(int32_t position) const
     return m_entries.at(position - 1).key;
 }
 
-void CModuleCollection::add(const com::Ptr<CModule>& module, const QString& key)
-{
-    insertAt(module, key, count() + 1);
-}
+void CModuleCollection::add(const com::Ptr<CModule>& module, const QString& key) { insertAt(module, key, count() + 1); }
 
 void CModuleCollection::insertAt(const com::Ptr<CModule>& module, const QString& key, int32_t position)
 {
     if (position < 1 || position > m_entries.size() + 1) collectionOutOfRange();
     const QString k = folded(key);
-    if (m_byKey.contains(k))
-        com::raise(ErrKeyTaken, kCollectionSource, PlugInErrors::text(ErrKeyTaken));
-    m_entries.insert(position - 1, Entry{key, module});
+    if (m_byKey.contains(k)) com::raise(ErrKeyTaken, kCollectionSource, PlugInErrors::text(ErrKeyTaken));
+    m_entries.insert(position - 1, Entry {key, module});
     m_byKey.insert(k, module);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/Com.h"
 #include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "platform/Com.h"
 
 #include <QHash>
 #include <QList>
@@ -50,5 +50,5 @@ private:
     static QString folded(const QString& key) { return key.toCaseFolded(); }
 
     QList<Entry> m_entries;
-    QHash<QString, com::Ptr<CModule>> m_byKey;   // folded key -> entry
+    QHash<QString, com::Ptr<CModule>> m_byKey; // folded key -> entry
 };

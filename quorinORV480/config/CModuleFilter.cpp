@@ -4,7 +4,10 @@
 
 namespace {
 const QString kFilterSource = QStringLiteral("CModuleFilter");
-[[noreturn]] void filterOutOfRange() { com::raise(com::vberr::SubscriptOutOfRange, kFilterSource, QStringLiteral("Subscript out of range")); }
+[[noreturn]] void filterOutOfRange()
+{
+    com::raise(com::vberr::SubscriptOutOfRange, kFilterSource, QStringLiteral("Subscript out of range"));
+}
 } // namespace
 
 CModuleFilter::CModuleFilter() = default;
@@ -33,10 +36,7 @@ Ptr<CModuleFilter> CModuleFilter::Clone() const
     return copy;
 }
 
-void CModuleFilter::ReArrange()
-{
-    m_slots.removeAll(Ptr<CModuleFilterItem>());
-}
+void CModuleFilter::ReArrange() { m_slots.removeAll(Ptr<CModuleFilterItem>()); }
 
 void CModuleFilter::Remove(int32_t index, bool reArrange)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 class CModuleFilterItem;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/HostTypes.h"
 
 // One criterion of a module filter: the name of a module information field and the value that
 // field must have. Stored as <FilterItem Name="Type">ECG</FilterItem>.

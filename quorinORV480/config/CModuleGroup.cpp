@@ -22,10 +22,7 @@ const QString& CModuleGroup::ErrorSource()
 CModuleGroup::CModuleGroup() { CModule::setClassID(0); }
 CModuleGroup::~CModuleGroup() = default;
 
-Ptr<CModuleGroup> CModuleGroup::from(const Ptr<CModule>& module)
-{
-    return module.query<CModuleGroup>();
-}
+Ptr<CModuleGroup> CModuleGroup::from(const Ptr<CModule>& module) { return module.query<CModuleGroup>(); }
 
 com::HRESULT CModuleGroup::QueryInterface(const com::Guid& id, void** out)
 {

@@ -28,13 +28,13 @@ public:
     void setLeads(int16_t leads) override;
     void setClassID(int32_t classId) override;
     int16_t GroupID() const override { return 0; }
-    void setGroupID(int16_t) override {}
+    void setGroupID(int16_t) override { }
     bool InGroup() const override { return false; }
-    void setInGroup(bool) override {}
+    void setInGroup(bool) override { }
     bool IsGroup() const override { return true; }
     // The translated "20504::Group", whatever was written; setCode of the module side is ignored.
     QString code() const override;
-    void setCode(const QString&) override {}
+    void setCode(const QString&) override { }
     // The translated "20504::Group: " followed by each member's tool tip and "; ".
     QVariant ToolTipText() const override;
     // An absent or empty filter admits the group; otherwise one admitted member does.
@@ -58,8 +58,8 @@ public:
     void Remove(const Ptr<CModule>& module);
     void Remove(const QVariant& positionOrKey);
     QList<Ptr<CModule>> NewEnum() const;
-    void ReplaceModule(const Ptr<CModule>&, int32_t) {}
-    void SwapModules(const Ptr<CModule>&, const Ptr<CModule>&) {}
+    void ReplaceModule(const Ptr<CModule>&, int32_t) { }
+    void SwapModules(const Ptr<CModule>&, const Ptr<CModule>&) { }
     // A group answers no collection: an empty list.
     QList<int16_t> PostPositions(int32_t, int32_t, bool) const { return {}; }
 

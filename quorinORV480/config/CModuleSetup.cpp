@@ -13,8 +13,8 @@
 #include "hostapi/IXmlNodeList.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
-#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/base/FElementSetup.h"
+#include "quorinORV480/base/MMiscTools.h"
 
 #include <QWidget>
 
@@ -44,10 +44,8 @@ void addPosts(QList<int16_t>& posts, int16_t first, int16_t leads)
 CModuleSetup::CModuleSetup() : m_entries(com::make<CModuleCollection>())
 {
     com::skip("CModuleSetup::CModuleSetup", [&] {
-        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current())
-            m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
-        else
-            m_nomenclature = MMiscTools::ReadNomenclature();
+        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current()) m_nomenclature = plugIn->Nomenclature() == 1 ? 1 : 0;
+        else m_nomenclature = MMiscTools::ReadNomenclature();
     });
 }
 
@@ -153,7 +151,8 @@ void CModuleSetup::SwapModules(const Ptr<CModule>& lower, const Ptr<CModule>& up
         if (upperAt) m_entries->removeAt(upperAt);
         const bool placed = com::skip("CModuleSetup::SwapModules/indexOfKey", [&] {
             const int32_t lowerAt = m_entries->indexOfKey(lowerKey);
-            if (lowerAt == 0) com::raise(com::vberr::InvalidProcedureCall, kModuleSetupSource, QStringLiteral("No entry to place the module after"));
+            if (lowerAt == 0)
+                com::raise(com::vberr::InvalidProcedureCall, kModuleSetupSource, QStringLiteral("No entry to place the module after"));
             m_entries->insertAt(upper, upperKey, lowerAt + 1);
         });
         // Never lose the entry that was taken out: without a place after lower it goes back.
@@ -168,9 +167,8 @@ Ptr<IInfoList> CModuleSetup::ModuleInfoTemplate()
         Ptr<IInfoList> list;
         com::skip("CModuleSetup::ModuleInfoTemplate", [&] { list = com::createObject<IInfoList>(CLSID_CInfoList); });
         if (!list) return {};
-        com::skip("CModuleSetup::ModuleInfoTemplate/RegLoad", [&] {
-            list->RegLoad(host::plugInId(), platform::HKEY_LOCAL_MACHINE, kModuleInfoKey);
-        });
+        com::skip("CModuleSetup::ModuleInfoTemplate/RegLoad",
+            [&] { list->RegLoad(host::plugInId(), platform::HKEY_LOCAL_MACHINE, kModuleInfoKey); });
         m_template = list;
         return m_template;
     }
@@ -289,7 +287,8 @@ void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& conte
 {
     host::hostCall(kModuleSetupSource, {ErrWrongElement}, [&] {
         if (element->TagName() != QLatin1String("PlugInData")) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 4);
-        if (element->GetAttribute(QStringLiteral("PlugIn")) != host::plugInId()) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 4);
+        if (element->GetAttribute(QStringLiteral("PlugIn")) != host::plugInId())
+            host::raiseHostError(ErrWrongElement, kModuleSetupSource, 4);
         const Ptr<IXmlElement> setup = element->SelectElement(QStringLiteral("ModuleSetup"), 0);
         if (!setup) host::raiseHostError(ErrWrongElement, kModuleSetupSource, 1);
 
@@ -420,8 +419,8 @@ void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
     int32_t w1 = 0;
     com::skip("CModuleSetup::PrintModuleTable/PageWidth.report#2", [&] { w1 = report->PageWidth(-1) - 2750; });
     const QString headerFormat = QStringLiteral("^+750|<+") + n(w1) + QStringLiteral("|^+1000|^+1000!");
-    const QString header = QStringLiteral("#|") + tr("20515::Module info") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|') +
-                           tr("20517::Leads") + QLatin1Char(';');
+    const QString header = QStringLiteral("#|") + tr("20515::Module info") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|')
+        + tr("20517::Leads") + QLatin1Char(';');
     com::skip("CModuleSetup::PrintModuleTable/SetSpaceBefore.report#1", [&] { report->SetSpaceBefore(20); });
     com::skip("CModuleSetup::PrintModuleTable/SetIndent.report#1", [&] { report->SetIndent(2); });
     com::skip(

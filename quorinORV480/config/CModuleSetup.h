@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ConfigErrors.h"
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IInfoList.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class CModule;
 class CModuleCollection;

@@ -13,7 +13,7 @@ using plugerr::WrongElement;
 using plugerr::WrongLimitTag;
 
 // Kinds of the first raise of an own error.
-inline constexpr int32_t KindModel = 1;       // module setup, module, limit data
+inline constexpr int32_t KindModel = 1; // module setup, module, limit data
 inline constexpr int32_t KindOptionSet = 2;
 inline constexpr int32_t KindConfiguration = 3;
 } // namespace cfgerr

@@ -3,4 +3,4 @@
 #include "hostapi/IStandard.h"
 
 int16_t gTestVoltage = 0;
-QList<Ptr<IStandard>> gStandards{Ptr<IStandard>()};
+QList<Ptr<IStandard>> gStandards {Ptr<IStandard>()};

@@ -2,8 +2,8 @@
 
 // Process-wide values that the configuration model keeps for other parts of the plug-in.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QList>
 

@@ -21,9 +21,9 @@ std::optional<QString> singleValueKey(MeasTypeOption measType)
 std::optional<ModuleSuffixes> moduleSuffixes(MeasTypeOption measType)
 {
     switch (measType.value_or(0)) {
-    case 0: return ModuleSuffixes{QString(), QStringLiteral("_TOT")};
-    case 1: return ModuleSuffixes{QStringLiteral("_AC"), QStringLiteral("_ACTOT")};
-    case 2: return ModuleSuffixes{QStringLiteral("_DC"), QStringLiteral("_DCTOT")};
+    case 0: return ModuleSuffixes {QString(), QStringLiteral("_TOT")};
+    case 1: return ModuleSuffixes {QStringLiteral("_AC"), QStringLiteral("_ACTOT")};
+    case 2: return ModuleSuffixes {QStringLiteral("_DC"), QStringLiteral("_DCTOT")};
     default: return std::nullopt;
     }
 }
@@ -35,7 +35,7 @@ bool singleKeyOnModulePath(int32_t testId, const ModuleSuffixes& suffixes)
 
 QStringList classKeys(const QString& suffix, bool withBF)
 {
-    QStringList keys{QStringLiteral("::B") + suffix};
+    QStringList keys {QStringLiteral("::B") + suffix};
     if (withBF) keys << QStringLiteral("::BF") + suffix;
     keys << QStringLiteral("::CF") + suffix;
     return keys;
@@ -45,10 +45,10 @@ namespace {
 struct CaptionRow {
     const char* key;
     const char* iec;
-    const char* aami;  // nullptr: no row under AAMI terms
+    const char* aami; // nullptr: no row under AAMI terms
 };
 
-constexpr std::array<CaptionRow, 21> kCaptions{{
+constexpr std::array<CaptionRow, 21> kCaptions {{
     {"::ST", "20800::Single test", "20800::Single test"},
     {"::ST_AC", "20818::Single test AC", "20818::Single test AC"},
     {"::ST_DC", "20819::Single test DC", "20819::Single test DC"},

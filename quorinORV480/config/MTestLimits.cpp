@@ -4,17 +4,17 @@
 #include "CConfigTestGroup.h"
 #include "IPlugInSettings.h"
 #include "LimitKeyTables.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480vti/_COrvVti.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 using limitkeys::MeasTypeOption;
 

@@ -11,8 +11,8 @@
 //   module path: the same without resistance options.
 // No options count as AC+DC. None of these operations handles errors.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class IAutoTest;
 class ILimitView;
@@ -21,8 +21,8 @@ namespace MTestLimits {
 
 // Adds one empty limit item per limit key of the test to the standard, in key order. Nothing for
 // the ECG test (2100), without a test, or without an element.
-QUORIN_PLUGIN_EXPORT void AddStandardLimitItems(const Ptr<IStandard>& standard, const Ptr<IAutoTest>& test,
-                                                const Ptr<ITestElement>& element);
+QUORIN_PLUGIN_EXPORT void AddStandardLimitItems(
+    const Ptr<IStandard>& standard, const Ptr<IAutoTest>& test, const Ptr<ITestElement>& element);
 
 // Adds a new limit with that key and unit (no values) to the standard.
 QUORIN_PLUGIN_EXPORT void AddLimitItem(const Ptr<IStandard>& standard, const QString& key, const QString& unit);

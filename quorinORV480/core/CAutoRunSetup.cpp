@@ -49,10 +49,8 @@ bool CAutoRunSetup::filterModules(const Ptr<IAutoTest>& test, const Ptr<CModuleS
     bool any = false;
     // The collection is walked over a copy of its entries, as removing shifts the positions.
     for (const Ptr<CModule>& module : modules->NewEnum()) {
-        if (MModuleUtils::ModuleAllowedByGroups(element, module))
-            any = true;
-        else
-            modules->Remove(module);
+        if (MModuleUtils::ModuleAllowedByGroups(element, module)) any = true;
+        else modules->Remove(module);
     }
     return any;
 }

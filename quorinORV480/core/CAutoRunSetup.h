@@ -5,11 +5,11 @@
 // current module selection, the lead configuration of the instance about to run, the stop state,
 // the calibration flag, and the operator prompts of a run.
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "platform/ComError.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 // A snapshot of an error, kept while other calls (that may fail themselves) run, and raised again
 // or handed to the error service afterwards.

@@ -4,20 +4,14 @@
 #include "CTestGroup.h"
 #include "CTestMulti.h"
 #include "CTestSingle.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "MModuleUtils.h"
 #include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/ILimitView.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
@@ -29,11 +23,13 @@
 #include "hostapi/IXmlService.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CConfigECG.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QIcon>
@@ -115,14 +111,14 @@ QIcon CPlugInORV480::IconFor(int32_t testId, int32_t size)
     QString name;
     switch (size) {
     case 0:
-        name = testId == 0 ? QStringLiteral("ORV480(16X16)")
-               : isGroupId(testId) ? QStringLiteral("TE:GROUP:16X16")
-               : testId == 2100    ? QStringLiteral("TE:ECG:16X16")
-                                   : QStringLiteral("TE:ITEM:16X16");
+        name = testId == 0      ? QStringLiteral("ORV480(16X16)")
+            : isGroupId(testId) ? QStringLiteral("TE:GROUP:16X16")
+            : testId == 2100    ? QStringLiteral("TE:ECG:16X16")
+                                : QStringLiteral("TE:ITEM:16X16");
         break;
     case 1:
         name = isGroupId(testId) ? QStringLiteral("TE:GROUP:32X16")
-               : testId == 2100  ? QStringLiteral("TE:ECG:32X16")
+            : testId == 2100     ? QStringLiteral("TE:ECG:32X16")
                                  : QStringLiteral("TE:ITEM:32X16");
         break;
     case 2: name = QStringLiteral("ORV480(32X32)"); break;
@@ -307,10 +303,8 @@ Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
             config = com::make<CConfigTestGroup>().query<com::IUnknown>();
         } else if (cls == kSingleClass) {
             element = com::make<CTestSingle>();
-            if (testId == 400 || testId == 700 || testId == 800)
-                config = com::make<CConfigResistance>().query<com::IUnknown>();
-            else if (testId == 2100)
-                config = com::make<CConfigECG>().query<com::IUnknown>();
+            if (testId == 400 || testId == 700 || testId == 800) config = com::make<CConfigResistance>().query<com::IUnknown>();
+            else if (testId == 2100) config = com::make<CConfigECG>().query<com::IUnknown>();
         } else {
             element = com::make<CTestMulti>();
         }
@@ -360,26 +354,18 @@ void CPlugInORV480::ApplyElementData(const Ptr<ITestElement>& target, const Ptr<
             com::skip("CPlugInORV480::ApplyElementData/get",
                 [&] { (test.get()->*set)(child->GetAttribute(QStringLiteral("Required")) == QLatin1String("True")); });
         };
-        if (tag == QLatin1String("Type"))
-            type = GetElementText(child);
-        else if (tag == QLatin1String("Parameter"))
-            parameter = GetElementText(child);
-        else if (tag == QLatin1String("Name"))
-            name = GetElementText(child);
-        else if (tag == QLatin1String("Description"))
-            description = GetElementText(child);
+        if (tag == QLatin1String("Type")) type = GetElementText(child);
+        else if (tag == QLatin1String("Parameter")) parameter = GetElementText(child);
+        else if (tag == QLatin1String("Name")) name = GetElementText(child);
+        else if (tag == QLatin1String("Description")) description = GetElementText(child);
         else if (tag == QLatin1String("ExpectedResult"))
             com::skip("CPlugInORV480::ApplyElementData/Limits", [&] { target->Limits()->Load(child, nullptr); });
         else if (tag == QLatin1String("Unit"))
             com::skip("CPlugInORV480::ApplyElementData/setUnit", [&] { test->setUnit(GetElementText(child)); });
-        else if (tag == QLatin1String("ORV480Test"))
-            loadAnalyzerTest(test, child);
-        else if (tag == QLatin1String("Module"))
-            flag(&IAutoTest::setRequireModules);
-        else if (tag == QLatin1String("DCLimit"))
-            flag(&IAutoTest::setHasDCLimits);
-        else if (tag == QLatin1String("TotalLimit"))
-            flag(&IAutoTest::setHasTotalLimits);
+        else if (tag == QLatin1String("ORV480Test")) loadAnalyzerTest(test, child);
+        else if (tag == QLatin1String("Module")) flag(&IAutoTest::setRequireModules);
+        else if (tag == QLatin1String("DCLimit")) flag(&IAutoTest::setHasDCLimits);
+        else if (tag == QLatin1String("TotalLimit")) flag(&IAutoTest::setHasTotalLimits);
     }
     com::skip("CPlugInORV480::ApplyElementData/Info.parameter", [&] { target->Info()->SetTypeParameter(type, parameter); });
     com::skip("CPlugInORV480::ApplyElementData/Info.description", [&] { target->Info()->setDescription(description); });

@@ -3,11 +3,11 @@
 // The plug-in object the host creates: identity, icons, settings, the catalogue of template test
 // elements, creation of test elements by test ID, and the device data kept with the device.
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "CPlugInSetup.h"
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/config/IPlugInSettings.h"
 

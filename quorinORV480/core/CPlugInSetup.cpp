@@ -1,12 +1,12 @@
 #include "CPlugInSetup.h"
 
-#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/FElementSetup.h"
+#include "quorinORV480/base/PlugInErrors.h"
 
 #include <QFileInfo>
 
@@ -23,8 +23,7 @@ const QString& source()
 constexpr int32_t errKeyNotOpen = plugerr::KeyNotOpen;
 
 // Runs a statement; a value the registry object cannot read or write is skipped.
-template <class F>
-void unlessNoValue(F&& statement)
+template <class F> void unlessNoValue(F&& statement)
 {
     try {
         statement();
@@ -35,10 +34,10 @@ void unlessNoValue(F&& statement)
 
 // Registry failures of the host's registry object go back through RaiseHostError, everything else
 // through RaiseErrObject.
-template <class F>
-void settingsCall(F&& body)
+template <class F> void settingsCall(F&& body)
 {
-    host::hostCall(source(), [](int32_t n) { return n == REG_E_NOTOPEN || n == REG_E_FAILED; }, std::forward<F>(body));
+    host::hostCall(
+        source(), [](int32_t n) { return n == REG_E_NOTOPEN || n == REG_E_FAILED; }, std::forward<F>(body));
 }
 
 // An empty value reads as 0; anything else as a 32-bit number.
@@ -70,10 +69,8 @@ QString CPlugInSetup::LibraryFolder()
 Ptr<IRegistryKey> CPlugInSetup::openKey(int32_t root, const QString& key)
 {
     Ptr<IRegistryKey> reg = host::newRegistryKey();
-    if (root != 0)
-        reg->OpenKey(root, key);
-    else
-        reg->OpenKey(platform::HKEY_LOCAL_MACHINE, PlugInKey());
+    if (root != 0) reg->OpenKey(root, key);
+    else reg->OpenKey(platform::HKEY_LOCAL_MACHINE, PlugInKey());
     if (reg->IsOpen() == 0) host::raiseHostError(errKeyNotOpen, source(), 3);
     return reg;
 }

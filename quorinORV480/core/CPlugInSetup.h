@@ -3,9 +3,9 @@
 // The plug-in's settings: the catalogue file, the nomenclature of applied-part classes and the
 // polarity switching delay, kept in the registry under the plug-in's key.
 
+#include "hostapi/ISetup.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/ISetup.h"
 
 class IRegistryKey;
 
@@ -39,7 +39,7 @@ public:
     // ISetup
     bool HasDialog() override { return true; }
     QVariant Settings() override { return {}; }
-    void setSettings(const QVariant&) override {}
+    void setSettings(const QVariant&) override { }
     // The preferences page editing this object; Nothing when the page cannot be made.
     Ptr<IDialog> CreateDialog() override;
     void RegLoad() override { RegLoad(0, {}); }

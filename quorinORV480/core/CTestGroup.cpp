@@ -4,7 +4,6 @@
 #include "CPlugInSetup.h"
 #include "MElementCalls.h"
 #include "MGlobalTestGuide.h"
-#include "quorinORV480/base/MMiscTools.h"
 #include "MModuleUtils.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
@@ -17,6 +16,7 @@
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -215,7 +215,7 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
         {
             if (opened) MGlobalTestGuide::CloseTestGuide();
         }
-    } closer{opened};
+    } closer {opened};
     const auto window = MGlobalTestGuide::GetTestGuide();
     if (m_resetTheVariables && window) {
         window->setResetTheLeadValue(true);
@@ -241,8 +241,8 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
     const Ptr<ITestElement> top = MMiscTools::GetTestOwner(self());
     if (top) {
         const int32_t topId = top->TestID();
-        const bool keepsModules = topId == 100 || topId == 1300 || topId == 1400 || topId == 1500 || topId == 900 ||
-                                  topId == 1900 || topId == 1000;
+        const bool keepsModules
+            = topId == 100 || topId == 1300 || topId == 1400 || topId == 1500 || topId == 900 || topId == 1900 || topId == 1000;
         if (keepsModules)
             if (const Ptr<CResultTestGroup> result = top->Result().query<CResultTestGroup>())
                 result->setModuleSetup(window->ResultModuleSetupData());
@@ -252,9 +252,11 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
 
 void CTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
-    MElementCalls::Load(ClassName(), m_base, element, context, [&] { CreateResult(); }, [&] {
-        for (const Ptr<ITestElement>& child : m_base->NewEnum()) child->setParent(self());
-    });
+    MElementCalls::Load(
+        ClassName(), m_base, element, context, [&] { CreateResult(); },
+        [&] {
+            for (const Ptr<ITestElement>& child : m_base->NewEnum()) child->setParent(self());
+        });
 }
 
 Ptr<IXmlElement> CTestGroup::Save(const Ptr<IXmlDocument>& document, int32_t option)

@@ -4,9 +4,9 @@
 // plug-ins. Its Perform shows the test-guide window for the group and steps through the children
 // on the operator's command.
 
-#include "quorinORV480/base/ClassInterface.h"
 #include "TestElementBase.h"
 #include "hostapi/ITestContainer.h"
+#include "quorinORV480/base/ClassInterface.h"
 
 class IHostTestContainer;
 
@@ -37,7 +37,7 @@ public:
     bool IsGroup() override { return true; }
     int32_t ChildCount() override;
     Ptr<_COrvSafetyTest> SafetyTest() override { return {}; }
-    void RunTest(const Ptr<CAutoRunSetup>&) override {}
+    void RunTest(const Ptr<CAutoRunSetup>&) override { }
     void ResetResult(int32_t mode) override;
     void Initialize(int32_t testId, int32_t id, const com::Unknown& config) override;
     void ResetLimits() override;

@@ -6,19 +6,7 @@
 #include "MError.h"
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
-#include "quorinORV480/base/MMiscTools.h"
 #include "MModuleUtils.h"
-#include "quorinORV480/base/PlugInErrors.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/config/CModule.h"
-#include "quorinORV480/config/CModuleCollection.h"
-#include "quorinORV480/config/CModuleGroup.h"
-#include "quorinORV480/config/MTestLimits.h"
-#include "quorinORV480/run/MSequencer.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
-#include "quorinORV480vti/_COrvTestResult.h"
-#include "quorinORV480vti/_COrvVti.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
@@ -30,18 +18,30 @@
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
-#include "quorinORV480/config/CLimitData.h"
-#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleCollection.h"
+#include "quorinORV480/config/CModuleGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/config/MTestLimits.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/run/MSequencer.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
 #include "quorinORV480vti/OrvEnums.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvTestResult.h"
+#include "quorinORV480vti/_COrvVti.h"
 
 #include <algorithm>
 #include <optional>
@@ -61,7 +61,8 @@ void CTestMulti::CopyFrom(const Ptr<CTestMulti>& source)
     if (!source) return;
     copyBaseFrom(*source);
     m_summaryMode = source->SummaryMode();
-    com::skip("CTestMulti::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip(
+        "CTestMulti::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
     com::skip("CTestMulti::CopyFrom#2", [&] {
         if (const Ptr<CLimitData> limits = m_base->Limits().query<CLimitData>()) limits->Initialize(self(), true);
     });
@@ -89,7 +90,9 @@ void CTestMulti::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
     });
     com::skip("CTestMulti::ResetResult/Result.Clear", [&] { m_base->Result().as<CResultData>()->Clear(); });
-    if (mode == 1) com::skip("CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
+    if (mode == 1)
+        com::skip(
+            "CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
@@ -114,19 +117,20 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
 {
     if (!testSetup->IsSelected(self())) return;
     if (!m_base->Result()) CreateResult();
-    MElementCalls::PerformInTestGuide(self(), testSetup, [&](int32_t mode) { ResetResult(mode); },
-                                      [&](const MGlobalTestGuide::TestGuidePtr& window) {
-        if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
-            const int32_t t = owner->TestID();
-            const bool keepsModules = ((testid::isPatientCurrentFamily(t) && t != 1300) || testid::isDirectAppliedPartTest(t)
-                                          || testid::isAccessibleLeakageFamily(t) || testid::isModuleInsulationTest(t))
-                && t % 100 != 0;
-            if (keepsModules)
-                if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
-                    result->setModuleSetup(window->ResultModuleSetupData());
-        }
-        if (window->ResetTheLeadValue()) m_resetTheVariables = true;
-    });
+    MElementCalls::PerformInTestGuide(
+        self(), testSetup, [&](int32_t mode) { ResetResult(mode); },
+        [&](const MGlobalTestGuide::TestGuidePtr& window) {
+            if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(self())) {
+                const int32_t t = owner->TestID();
+                const bool keepsModules = ((testid::isPatientCurrentFamily(t) && t != 1300) || testid::isDirectAppliedPartTest(t)
+                                              || testid::isAccessibleLeakageFamily(t) || testid::isModuleInsulationTest(t))
+                    && t % 100 != 0;
+                if (keepsModules)
+                    if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
+                        result->setModuleSetup(window->ResultModuleSetupData());
+            }
+            if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+        });
 }
 
 void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
@@ -314,9 +318,9 @@ void CTestMulti::runTest(RunCall& c)
                 if (const Ptr<CMeasurement> m = CreateSingleMeasurement(reading, setup->TestSetup())) c.colMeas << m;
             } else if (const Ptr<CConfigTestGroup> cfg = m_base->Parent()->Configuration().query<CConfigTestGroup>()) {
                 const bool earthedToo = cfg->Test()->AppliedParts == 2;
-                c.colMeas = c.totalLeakage ? CreateTotalMeasurement(reading, setup)
-                                           : CreateModuleMeasurements(reading, setup, 0, 0, 0, 0, false, QString(), 0, nullptr, QString(),
-                                                                      earthedToo);
+                c.colMeas = c.totalLeakage
+                    ? CreateTotalMeasurement(reading, setup)
+                    : CreateModuleMeasurements(reading, setup, 0, 0, 0, 0, false, QString(), 0, nullptr, QString(), earthedToo);
             }
         }
         if (c.ordered) m_walk.endOfPass(c);
@@ -521,9 +525,8 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
 }
 
 CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup,
-                                                              int32_t leadNo, int32_t leadCursor, int32_t modulePos, int32_t allLeads,
-                                                              bool, const QString& posTag, int32_t memberPos,
-                                                              const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays)
+    int32_t leadNo, int32_t leadCursor, int32_t modulePos, int32_t allLeads, bool, const QString& posTag, int32_t memberPos,
+    const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays)
 {
     Measurements out;
     if (!readingToFile(result)) return out;
@@ -547,7 +550,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
                     if (classB) listB(member);
                     else
                         add(CreateModuleMeasurement(member, result, setup, false, 0, QString(), QString(), QString(),
-                                                    QString::number(module->ID()), bothWays, false));
+                            QString::number(module->ID()), bothWays, false));
                 }
             } else if (classB) {
                 listB(module);
@@ -558,7 +561,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
         if (!list.isEmpty()) {
             list.chop(2);
             add(CreateModuleMeasurement(firstB, result, setup, false, 0, QStringLiteral("B(") + list + QLatin1Char(')'), QString(),
-                                        QString(), QString(), bothWays, true));
+                QString(), QString(), bothWays, true));
         }
         return out;
     }
@@ -570,20 +573,21 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
     if (const Ptr<CModuleGroup> group = CModuleGroup::from(positionModule)) rowModule = group->ModuleCollectionGroup()->item(memberPos);
     const QString tag = positionModule->IsGroup() || rowModule->InGroup() ? idText : QString();
     if (positionModule->Leads() == 1 && bothWays) {
-        add(CreateModuleMeasurement(rowModule, result, setup, false, leadCursor - 1, QString(), QString(), QString(), tag, bothWays, false));
+        add(CreateModuleMeasurement(
+            rowModule, result, setup, false, leadCursor - 1, QString(), QString(), QString(), tag, bothWays, false));
     } else {
         if (leadCursor == 1)
-            add(CreateModuleMeasurement(rowModule, result, setup, true, 0, QString(), QString(), QStringLiteral("_"), tag, bothWays, false));
-        add(CreateModuleMeasurement(rowModule, result, setup, false, leadCursor, MModuleUtils::LeadDisplayName(leadNo), posTag, QString(), tag,
-                                    bothWays, false));
+            add(CreateModuleMeasurement(
+                rowModule, result, setup, true, 0, QString(), QString(), QStringLiteral("_"), tag, bothWays, false));
+        add(CreateModuleMeasurement(
+            rowModule, result, setup, false, leadCursor, MModuleUtils::LeadDisplayName(leadNo), posTag, QString(), tag, bothWays, false));
     }
     return out;
 }
 
 Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module, const Ptr<_COrvTestResult>& result,
-                                                      const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance,
-                                                      const QString& descText, const QString& leadText, const QString& classText,
-                                                      const QString& tag, bool bothWays, bool classOnly)
+    const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance, const QString& descText, const QString& leadText,
+    const QString& classText, const QString& tag, bool bothWays, bool classOnly)
 {
     const Ptr<ITestElement> me = self();
     if (!MModuleUtils::ModuleAllowedByGroups(me, module)) return {};
@@ -603,7 +607,8 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         else key = QStringLiteral("::") + id + QStringLiteral("::") + cls + sfx + QLatin1Char('#') + QString::number(instance);
     }
     // A single lead measured both ways is a module row whose readings carry the marks.
-    if (bothWays && instance == 1 && leads == 1 && leadText.isEmpty()) key = QStringLiteral("::") + tagged + QStringLiteral("::") + cls + sfx;
+    if (bothWays && instance == 1 && leads == 1 && leadText.isEmpty())
+        key = QStringLiteral("::") + tagged + QStringLiteral("::") + cls + sfx;
     if (classOnly) key = QStringLiteral("::C::") + cls + sfx;
 
     bool fIF = false;
@@ -626,7 +631,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
             int32_t ln = first;
             if (leads > 2) ln = bothWays ? bothWaysLead() : first + instance - 1;
             description = kTestMultiLeadIndent + MModuleUtils::LeadDisplayName(ln) + arrow
-                          + MGlobalVTI::JoinLeadNames(setup->Modules()->PostPositions(0, module->ID()), int16_t(ln));
+                + MGlobalVTI::JoinLeadNames(setup->Modules()->PostPositions(0, module->ID()), int16_t(ln));
             if (bothWays) description += mark(instance);
         } else {
             description = kTestMultiLeadIndent + descText + arrow + host::tr(QStringLiteral("20796:: ALL"));

@@ -5,9 +5,9 @@
 // once per reading; in all-leads mode its MultiLeadWalk attributes each reading to its module and
 // lead by counting, with run cursors it keeps from one call to the next.
 
-#include "quorinORV480/base/ClassInterface.h"
 #include "MultiLeadWalk.h"
 #include "TestElementBase.h"
+#include "quorinORV480/base/ClassInterface.h"
 
 #include <QList>
 
@@ -53,13 +53,12 @@ public:
     // 1301-1399 merged into one class row); otherwise the rows of one lead of the module at
     // modulePos of modules (a header row first at lead cursor 1).
     Measurements CreateModuleMeasurements(const Ptr<_COrvTestResult>& result, const Ptr<CAutoRunSetup>& setup, int32_t leadNo,
-                                          int32_t leadCursor, int32_t modulePos, int32_t allLeads, bool leadRows, const QString& posTag,
-                                          int32_t memberPos, const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays);
+        int32_t leadCursor, int32_t modulePos, int32_t allLeads, bool leadRows, const QString& posTag, int32_t memberPos,
+        const Ptr<CModuleSetup>& modules, const QString& idText, bool bothWays);
     // One row of a multi test; Nothing when a group above refuses the module.
     Ptr<CMeasurement> CreateModuleMeasurement(const Ptr<CModule>& module, const Ptr<_COrvTestResult>& result,
-                                              const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance, const QString& descText,
-                                              const QString& leadText, const QString& classText, const QString& tag, bool bothWays,
-                                              bool classOnly);
+        const Ptr<CAutoRunSetup>& setup, bool header, int32_t instance, const QString& descText, const QString& leadText,
+        const QString& classText, const QString& tag, bool bothWays, bool classOnly);
 
     // IAutoTest
     bool IsGroup() override { return false; }

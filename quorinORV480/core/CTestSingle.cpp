@@ -7,8 +7,6 @@
 #include "MError.h"
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
-#include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
@@ -19,6 +17,8 @@
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigECG.h"
@@ -110,7 +110,8 @@ void CTestSingle::CopyFrom(const Ptr<CTestSingle>& source)
 {
     if (!source) return;
     copyBaseFrom(*source);
-    com::skip("CTestSingle::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
+    com::skip(
+        "CTestSingle::CopyFrom", [&] { m_safetyTest->Initialize(source->m_safetyTest->TestCode(), source->m_safetyTest->PowerConfig()); });
     com::skip("CTestSingle::CopyFrom#2", [&] {
         const HostObject config = m_base->Configuration();
         if (m_base->TestID() != 2100) {
@@ -331,7 +332,7 @@ void CTestSingle::performInWindow(const Ptr<ITestSetup>& testSetup)
 
 QVariant CTestSingle::GetMeasurementList()
 {
-    QStringList list{QStringLiteral("::ST"), QString()};
+    QStringList list {QStringLiteral("::ST"), QString()};
     com::skip("CTestSingle::GetMeasurementList", [&] { list[1] = m_base->Info()->Name(); });
     return list;
 }

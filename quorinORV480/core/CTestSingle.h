@@ -4,8 +4,8 @@
 // 700, 800 and the ECG test 2100): its run measures, judges, asks the operator where the options
 // say so, and keeps the accepted measurements in its result.
 
-#include "quorinORV480/base/ClassInterface.h"
 #include "TestElementBase.h"
+#include "quorinORV480/base/ClassInterface.h"
 
 class IHostTestElement;
 class CMeasurement;

@@ -3,10 +3,7 @@
 #include "hostapi/Host.h"
 
 namespace plugin {
-void ReleaseHostGlobals()
-{
-    host::releaseGlobals();
-}
+void ReleaseHostGlobals() { host::releaseGlobals(); }
 } // namespace plugin
 
 const QString& host::plugInId()

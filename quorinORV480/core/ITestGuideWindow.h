@@ -4,8 +4,8 @@
 // the runners, the run prompts and the result list reach it. The window itself lives in run/
 // (FTestGuide) and registers itself with MGlobalTestGuide; tests put a scripted window in its place.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class CModuleSetup;
 

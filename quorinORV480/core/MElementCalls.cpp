@@ -9,8 +9,8 @@
 
 namespace MElementCalls {
 
-void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element,
-          const HostObject& context, const std::function<void()>& createResult, const std::function<void()>& afterDefinition)
+void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element, const HostObject& context,
+    const std::function<void()>& createResult, const std::function<void()>& afterDefinition)
 {
     const auto own = [](int32_t n) { return (n >= HOST_E_LOAD_FIRST && n <= HOST_E_LOAD_LAST) || n == HOST_E_WRONGTAG; };
     host::hostCall(className, own, [&] {
@@ -27,8 +27,7 @@ void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr
     });
 }
 
-Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document,
-                      int32_t option)
+Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document, int32_t option)
 {
     return host::hostCall(className, {HOST_E_SAVE}, [&] { return base->Save(document, option); });
 }
@@ -41,8 +40,7 @@ Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::funct
 }
 
 void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup,
-                        const std::function<void(int32_t mode)>& resetResult,
-                        const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun)
+    const std::function<void(int32_t mode)>& resetResult, const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun)
 {
     const bool opened = MGlobalTestGuide::OpenTestGuide(element, testSetup);
     // The window this call opened goes with the call, however it ends.
@@ -52,7 +50,7 @@ void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>&
         {
             if (opened) MGlobalTestGuide::CloseTestGuide();
         }
-    } closer{opened};
+    } closer {opened};
     const auto window = MGlobalTestGuide::GetTestGuide();
     do {
         testSetup->setRunState(window->Perform(element));

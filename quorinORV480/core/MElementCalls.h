@@ -16,12 +16,11 @@ namespace MElementCalls {
 // Load by tag: "TestElement" goes to the base; "ResultItem" first makes the empty result, then
 // goes to the base; any other tag is host error 0x8004A2C8 (kind 4). The host's load numbers come
 // back with kind 1, anything else goes to the error service with the class name.
-void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element,
-          const HostObject& context, const std::function<void()>& createResult, const std::function<void()>& afterDefinition = {});
+void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element, const HostObject& context,
+    const std::function<void()>& createResult, const std::function<void()>& afterDefinition = {});
 
 // The base's Save; 0x8004A2CD comes back with kind 1, anything else goes to the error service.
-Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document,
-                      int32_t option);
+Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document, int32_t option);
 
 // Whether the element's parent chain from parent upwards holds an element of this plug-in that
 // the predicate accepts; elements of other kinds are passed over.
@@ -32,7 +31,6 @@ Ptr<ITestElement> FindAncestor(const Ptr<ITestElement>& parent, const std::funct
 // and shows it; 1001 becomes 0. afterRun sees the window before a window this call opened closes,
 // which it does however the call ends.
 void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup,
-                        const std::function<void(int32_t mode)>& resetResult,
-                        const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun = {});
+    const std::function<void(int32_t mode)>& resetResult, const std::function<void(const MGlobalTestGuide::TestGuidePtr&)>& afterRun = {});
 
 } // namespace MElementCalls

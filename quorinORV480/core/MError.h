@@ -9,6 +9,6 @@
 namespace MError {
 // Raises the error with the source and the description translated by the host's language service
 // (the parameter fills "%%1"); a failing translation leaves the description as given.
-[[noreturn]] QUORIN_PLUGIN_EXPORT void RaiseError(int32_t number, const QString& source, const QString& description = {},
-                                                  const QVariant& param = {});
+[[noreturn]] QUORIN_PLUGIN_EXPORT void RaiseError(
+    int32_t number, const QString& source, const QString& description = {}, const QVariant& param = {});
 } // namespace MError

@@ -26,8 +26,7 @@ bool OpenTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& test
     if (!factory())
         com::raise(com::E_UNEXPECTED, QStringLiteral("MGlobalTestGuide"), QStringLiteral("The test guide window is not available"));
     TestGuidePtr w = factory()();
-    if (!w)
-        com::raise(com::E_UNEXPECTED, QStringLiteral("MGlobalTestGuide"), QStringLiteral("The test guide window could not be created"));
+    if (!w) com::raise(com::E_UNEXPECTED, QStringLiteral("MGlobalTestGuide"), QStringLiteral("The test guide window could not be created"));
     window() = w;
     try {
         w->Initialize(element, testSetup);

@@ -1,8 +1,6 @@
 #include "MGlobalVTI.h"
 
 #include "CErrorBuffer.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IMtiData.h"
@@ -11,6 +9,8 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgECGOptions.h"
 #include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -151,13 +151,8 @@ EOrvTestStd GetTestStandardCode(const Ptr<IStandards>& standards)
         const char* text;
         EOrvTestStd code;
     };
-    static const std::array<Row, 7> rows = {{{"AAMI ES60601-1", etsAAMI},
-                                             {"AAMI/NFPA-99", etsAAMI},
-                                             {"AS/NZS 3551", etsASNZ},
-                                             {"IEC 60601", ets601},
-                                             {"IEC 61010", ets1010},
-                                             {"IEC 62353", ets353},
-                                             {"VDE 751.1", ets601}}};
+    static const std::array<Row, 7> rows = {{{"AAMI ES60601-1", etsAAMI}, {"AAMI/NFPA-99", etsAAMI}, {"AS/NZS 3551", etsASNZ},
+        {"IEC 60601", ets601}, {"IEC 61010", ets1010}, {"IEC 62353", ets353}, {"VDE 751.1", ets601}}};
     for (const Row& row : rows)
         if (name.contains(QLatin1String(row.text), Qt::CaseInsensitive)) return row.code;
     return etsNONE;
@@ -216,11 +211,10 @@ QString AllLeadNames(int32_t count)
 
 QString WaveformName(int32_t waveform)
 {
-    static const std::array<const char*, 16> texts = {
-        "20404::Complex 30 BPM",  "20405::Complex 60 BPM", "20406::Complex 120 BPM", "20407::Complex 180 BPM",
-        "20408::Complex 240 BPM", "20409::Pulse 30 BPM",   "20410::Pulse 60 BPM",    "20411::Square 0.125 Hz",
-        "20412::Square 2 Hz",     "20413::Sine 10 Hz",     "20414::Sine 40 Hz",      "20415::Sine 50 Hz",
-        "20416::Sine 60 Hz",      "20417::Sine 100 Hz",    "20418::Triangle 2 Hz",   "20419::Vfib"};
+    static const std::array<const char*, 16> texts
+        = {"20404::Complex 30 BPM", "20405::Complex 60 BPM", "20406::Complex 120 BPM", "20407::Complex 180 BPM", "20408::Complex 240 BPM",
+            "20409::Pulse 30 BPM", "20410::Pulse 60 BPM", "20411::Square 0.125 Hz", "20412::Square 2 Hz", "20413::Sine 10 Hz",
+            "20414::Sine 40 Hz", "20415::Sine 50 Hz", "20416::Sine 60 Hz", "20417::Sine 100 Hz", "20418::Triangle 2 Hz", "20419::Vfib"};
     const QString text = (waveform >= 0 && waveform <= 15) ? QString::fromLatin1(texts[size_t(waveform)]) : QString();
     return host::tr(text);
 }

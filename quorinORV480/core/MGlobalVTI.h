@@ -3,8 +3,8 @@
 // The instrument session of the process (at most one, open for one automatic run or one lead
 // calibration), the options each test hands to it, and the names of leads and ECG waveforms.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480vti/OrvEnums.h"
 
 #include <QList>

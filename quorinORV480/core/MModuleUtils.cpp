@@ -1,25 +1,21 @@
 #include "MModuleUtils.h"
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "hostapi/Host.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/ILimitView.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/IXmlElement.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "CPlugInSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
-#include "hostapi/ILimitData.h"
-#include "hostapi/ITestContainer.h"
-#include "hostapi/ITestElement.h"
 #include "CPlugInORV480.h"
+#include "CPlugInSetup.h"
 #include "CTestMulti.h"
 #include "MGlobalTestGuide.h"
+#include "hostapi/Host.h"
+#include "hostapi/IElementInfo.h"
+#include "hostapi/ILimitData.h"
+#include "hostapi/ILimitView.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
+#include "hostapi/IXmlElement.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/config/CLimitData.h"
-#include "quorinORV480/config/CModuleFilter.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -28,7 +24,6 @@
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
@@ -120,8 +115,8 @@ int32_t ToAamiClassCode(int32_t classId)
 
 QString LeadDisplayName(int32_t lead)
 {
-    static const std::array<const char*, 10> texts = {"20311::RA", "20312::LL", "20313::LA", "20314::RL", "20315::V1",
-                                                      "20316::V2", "20317::V3", "20318::V4", "20319::V5", "20320::V6"};
+    static const std::array<const char*, 10> texts = {
+        "20311::RA", "20312::LL", "20313::LA", "20314::RL", "20315::V1", "20316::V2", "20317::V3", "20318::V4", "20319::V5", "20320::V6"};
     if (lead < 1 || lead > 10) return {};
     return com::valueOr("MModuleUtils::LeadDisplayName", QString(), [&] { return host::tr(QString::fromLatin1(texts[size_t(lead - 1)])); });
 }
@@ -131,7 +126,8 @@ com::Ptr<CModule> GetModule(const com::Ptr<CModuleSetup>& setup, int32_t groupIn
     const com::Ptr<CModule> entry = setup->Item(groupIndex, 0);
     const com::Ptr<CModuleGroup> group = CModuleGroup::from(entry);
     if (entry && !group)
-        com::raise(com::vberr::TypeMismatch, QStringLiteral("MModuleUtils"), QStringLiteral("Type mismatch: the entry is not a module group"));
+        com::raise(
+            com::vberr::TypeMismatch, QStringLiteral("MModuleUtils"), QStringLiteral("Type mismatch: the entry is not a module group"));
     return group->ModuleCollectionGroup()->item(memberIndex);
 }
 
@@ -187,8 +183,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
         mode = Mode::Class;
     else if (testid::isPatientLeakageTest(t) || t == 1020 || t == 1050) mode = Mode::Lead;
     else if (testid::isPatientAuxTest(t)) mode = Mode::MultiLead;
-    else
-        return 0;
+    else return 0;
 
     const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(test);
     if (!owner) return 0;

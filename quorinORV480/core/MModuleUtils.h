@@ -3,8 +3,8 @@
 // The small module, class and lead helpers that the elements, the run, the configuration model and
 // the result views share, and the reference to the plug-in object.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QString>
 #include <cstdint>

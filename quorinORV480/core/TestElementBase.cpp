@@ -103,7 +103,8 @@ template <class D, class B, class... E> Ptr<ILimitData> TestElementBase<D, B, E.
 
 template <class D, class B, class... E> Ptr<IConfigData> TestElementBase<D, B, E...>::Configuration()
 {
-    return com::valueOr("TestElementBase::Configuration", Ptr<IConfigData>(), [&] { return m_base->Configuration().template query<IConfigData>(); });
+    return com::valueOr(
+        "TestElementBase::Configuration", Ptr<IConfigData>(), [&] { return m_base->Configuration().template query<IConfigData>(); });
 }
 
 template <class D, class B, class... E> void TestElementBase<D, B, E...>::Initialize(const QString& plugInId, int32_t testId, int32_t id)

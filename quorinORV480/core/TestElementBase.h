@@ -9,9 +9,9 @@
 // A terminated element (Terminate released its base) answers Nothing, 0 or an empty text and
 // ignores what is set, as every element did before its base was gone.
 
+#include "hostapi/ITestElement.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/ITestElement.h"
 
 template <class Derived, class HostBase, class... Extra>
 class QUORIN_PLUGIN_EXPORT TestElementBase : public com::Object<ITestElement, Extra..., IAutoTest> {

@@ -4,11 +4,11 @@
 #include "hostapi/Host.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestGuideSettingsView.h"
-#include "quorinORV480/config/CConfigECG.h"
-#include "quorinORV480/core/MGlobalVTI.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/config/CConfigECG.h"
+#include "quorinORV480/core/MGlobalVTI.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,7 +175,7 @@ bool FConfigECG::onDurationKey(QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab) return false;
     const QString text = key->text();
-    if (text.isEmpty()) return false;   // keys without a character (arrows, Delete)
+    if (text.isEmpty()) return false; // keys without a character (arrows, Delete)
     const QChar c = text.at(0);
     const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (digit && (m_txtDuration->text().size() < 2 || m_txtDuration->hasSelectedText())) return false;

@@ -3,9 +3,9 @@
 #include "SettingsTree.h"
 #include "hostapi/Host.h"
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/config/CConfigResistance.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/config/CConfigResistance.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,7 +17,7 @@ namespace {
 struct ResistanceRowDef {
     int parent;
     const char* caption;
-    const char* picture;   // group rows: the picture of the design
+    const char* picture; // group rows: the picture of the design
     bool option;
 };
 
@@ -154,8 +154,7 @@ void FConfigResistance::onRowClick(int r)
             m_tree->selectOption(12, m_tree->data(r), false);
             m_config->Test()->PECurrent = EPECurrent(m_tree->data(r));
             break;
-        default:
-            break;
+        default: break;
         }
     };
     if (!(r == 1 || r == 2 || r == 4 || (r >= 6 && r <= 8) || r == 10 || r == 11 || r == 13 || r == 14)) return;

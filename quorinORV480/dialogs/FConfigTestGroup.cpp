@@ -10,13 +10,13 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/config/CLimitData.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "platform/ClassRegistry.h"
 #include "platform/WinCalls.h"
-#include "quorinORV480/modsetup/XPLCModuleSetup.h"
 #include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CLimitData.h"
+#include "quorinORV480/modsetup/XPLCModuleSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ struct RowDef {
     int parent;
     Kind kind;
     const char* caption;
-    const char* picture;   // header and option-group rows: the fixed picture of the design
+    const char* picture; // header and option-group rows: the fixed picture of the design
     RowGet get;
     RowSet set;
 };
@@ -149,17 +149,17 @@ const RowDef kConfigTestGroupRows[FConfigTestGroup::RowCount] = {
 struct Twips {
     int l, t, w, h;
 };
-constexpr Twips kTitle0{105, 0, 3615, 240};
-constexpr Twips kTitle1{10020, 0, 2295, 240};
-constexpr Twips kTitle2{3840, 0, 6075, 270};
-constexpr Twips kTitle3{3840, 0, 6075, 240};
-constexpr Twips kContent{75, 315, 3675, 5775};
-constexpr Twips kPatFrame{3810, 315, 6135, 5775};
-constexpr Twips kOverride{3900, 400, 5895, 255};
-constexpr Twips kPatEditor{3840, 720, 6075, 3855};
-constexpr Twips kFilter{10020, 285, 2295, 2775};
-constexpr Twips kDropBox{0, 0, 495, 255};
-constexpr Twips kDropList{0, 0, 615, 1005};
+constexpr Twips kTitle0 {105, 0, 3615, 240};
+constexpr Twips kTitle1 {10020, 0, 2295, 240};
+constexpr Twips kTitle2 {3840, 0, 6075, 270};
+constexpr Twips kTitle3 {3840, 0, 6075, 240};
+constexpr Twips kContent {75, 315, 3675, 5775};
+constexpr Twips kPatFrame {3810, 315, 6135, 5775};
+constexpr Twips kOverride {3900, 400, 5895, 255};
+constexpr Twips kPatEditor {3840, 720, 6075, 3855};
+constexpr Twips kFilter {10020, 285, 2295, 2775};
+constexpr Twips kDropBox {0, 0, 495, 255};
+constexpr Twips kDropList {0, 0, 615, 1005};
 constexpr int kMinHeight = 1440;
 // The shortest test duration the dialog gives, in seconds.
 constexpr int kMinDuration = 2;
@@ -245,7 +245,8 @@ void FConfigTestGroup::buildTree()
         const bool fixed = d.kind == Header || d.kind == Group;
         // The power-off options show under the delay rows: their group row is never shown.
         const int shownUnder = d.parent == tgrow::PowerOff ? tgrow::DelayTimes : -2;
-        m_tree->addRow(d.parent, QString::fromUtf8(d.caption), fixed ? QString::fromLatin1(d.picture) : QString(), d.kind == Option, shownUnder);
+        m_tree->addRow(
+            d.parent, QString::fromUtf8(d.caption), fixed ? QString::fromLatin1(d.picture) : QString(), d.kind == Option, shownUnder);
     }
     // Headers and option groups keep their design pictures; checks and options start cleared.
     for (int i = 0; i < RowCount; ++i) {
@@ -282,7 +283,7 @@ void FConfigTestGroup::buildTree()
 void FConfigTestGroup::buildPanels()
 {
     const char* titles[4] = {"20700::General Test Group Settings", "20701::A.P. Filter", "20770::Lead to Lead Setup",
-                             "20789::Patient Lead Configuration - Applied Part (A.P.) Setup"};
+        "20789::Patient Lead Configuration - Applied Part (A.P.) Setup"};
     const Twips places[4] = {kTitle0, kTitle1, kTitle2, kTitle3};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(titles[i]), docker());
@@ -347,8 +348,8 @@ void FConfigTestGroup::buildPanels()
     m_lstDropDown->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     m_lstDropDown->resize(px(kDropList).size());
     m_lstDropDown->hide();
-    QObject::connect(m_lstDropDown, &QListWidget::itemClicked, docker(),
-                     [this](QListWidgetItem* item) { onListClick(m_lstDropDown->row(item)); });
+    QObject::connect(
+        m_lstDropDown, &QListWidget::itemClicked, docker(), [this](QListWidgetItem* item) { onListClick(m_lstDropDown->row(item)); });
 }
 
 QTreeWidgetItem* FConfigTestGroup::row(int index) const { return m_tree->row(index); }
@@ -424,7 +425,8 @@ void FConfigTestGroup::Initialize(const QVariant& data)
         m_tree->row(tgrow::PowerOffBefore)->setHidden(!on);
     });
     com::skip("FConfigTestGroup::Initialize#5", [&] { m_filter->Initialize(m_config->Modules()->Filter); });
-    com::skip("FConfigTestGroup::Initialize#6", [&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
+    com::skip("FConfigTestGroup::Initialize#6",
+        [&] { m_xpms->Initialize(Ptr<IConfigData>(m_config ? m_config->Modules()->ModuleSeup() : Ptr<CModuleSetup>())); });
     com::skip("FConfigTestGroup::Initialize#7", [&] { m_chkOverride->setChecked(m_config->Modules()->OverridePatientLead()); });
     com::skip("FConfigTestGroup::Initialize#8", [&] { layoutPanels(); });
     com::skip("FConfigTestGroup::Initialize#9", [&] { placeDropDown(); });
@@ -492,8 +494,8 @@ void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
     if (pl && !p) m_config->Modules()->setPLConfigurationVisible(g || ap);
     if (p && top) m_config->Test()->PLConfiguration = top->Test()->PLConfiguration;
     const bool leadPanel = (g || ap) && pl;
-    for (QWidget* w : {static_cast<QWidget*>(m_titles[3]), static_cast<QWidget*>(m_shpPatModuleSetup), m_xpmsSetup,
-                       static_cast<QWidget*>(m_chkOverride)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_titles[3]), static_cast<QWidget*>(m_shpPatModuleSetup), m_xpmsSetup, static_cast<QWidget*>(m_chkOverride)})
         w->setVisible(leadPanel);
     m_titles[1]->setToolTip(leadPanel ? m_titles[1]->text() : QString());
 }

@@ -66,8 +66,8 @@ void FDockedForm::Unload()
 void FDockedForm::Move(float left, float top, float width, float height)
 {
     if (!m_docker) return;
-    m_docker->setGeometry(WinCalls::twipsToPixelsX(left), WinCalls::twipsToPixelsY(top), WinCalls::twipsToPixelsX(width),
-                          WinCalls::twipsToPixelsY(height));
+    m_docker->setGeometry(
+        WinCalls::twipsToPixelsX(left), WinCalls::twipsToPixelsY(top), WinCalls::twipsToPixelsX(width), WinCalls::twipsToPixelsY(height));
 }
 
 void FDockedForm::Refresh()

@@ -27,7 +27,7 @@ public:
     void Unload() override;
     void Move(float left, float top, float width, float height) override;
     void Refresh() override;
-    void SetFocus() override {}
+    void SetFocus() override { }
     QWidget* Widget() override { return m_form; }
 
     // The content panel (for the host's window and the tests).

@@ -14,7 +14,7 @@ constexpr int kRoleValue = Qt::UserRole + 1;
 constexpr int kRoleData = Qt::UserRole + 2;
 constexpr int kRolePicture = Qt::UserRole + 3;
 constexpr int kRoleGrayed = Qt::UserRole + 4;
-constexpr uint32_t kGrayText = 0x80000011;   // the system colour of grayed text
+constexpr uint32_t kGrayText = 0x80000011; // the system colour of grayed text
 constexpr int kNumberColumnWidth = 44;
 } // namespace
 
@@ -59,10 +59,7 @@ int SettingsTree::addRow(int parent, const QString& caption, const QString& fixe
     return int(m_rows.size()) - 1;
 }
 
-QTreeWidgetItem* SettingsTree::row(int index) const
-{
-    return index >= 0 && index < count() ? m_rows[size_t(index)] : nullptr;
-}
+QTreeWidgetItem* SettingsTree::row(int index) const { return index >= 0 && index < count() ? m_rows[size_t(index)] : nullptr; }
 
 int SettingsTree::rowIndex(const QTreeWidgetItem* item) const
 {

@@ -2,9 +2,9 @@
 
 #include "DialogPictures.h"
 #include "hostapi/Host.h"
+#include "platform/WinCalls.h"
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleFilterItem.h"
-#include "platform/WinCalls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,9 +29,9 @@ constexpr int kToolbarWidthTwips = 690;
 constexpr int kToolbarHeightTwips = 330;
 } // namespace
 
-XModuleFilter::XModuleFilter(QWidget* parent)
-    : QWidget(parent), m_frame(new QFrame(this)), m_title(new QLabel(QStringLiteral("20533::Test only A.P. where..."), this)),
-      m_toolbar(new QToolBar(this)), m_grid(new QTableWidget(0, 3, this)), m_edit(new QLineEdit(m_grid->viewport()))
+XModuleFilter::XModuleFilter(QWidget* parent) :
+    QWidget(parent), m_frame(new QFrame(this)), m_title(new QLabel(QStringLiteral("20533::Test only A.P. where..."), this)),
+    m_toolbar(new QToolBar(this)), m_grid(new QTableWidget(0, 3, this)), m_edit(new QLineEdit(m_grid->viewport()))
 {
     setObjectName(QStringLiteral("xmfModFilter"));
     setFocusPolicy(Qt::TabFocus);
@@ -269,8 +269,7 @@ bool XModuleFilter::onEditorKey(int key)
         if (r <= 1) return false;
         nr = r - 1;
         break;
-    default:
-        return false;
+    default: return false;
     }
     EditCell(nr, nc);
     UpdateToolbarButtons();
@@ -463,7 +462,8 @@ void XModuleFilter::layoutChildren()
     m_title->setGeometry(titleLeft, WinCalls::twipsToPixelsY(75), std::max(0, m_toolbar->x() - titleLeft), m_title->sizeHint().height());
     const int gridTop = tbTop + tbH;
     m_grid->setUpdatesEnabled(false);
-    m_grid->setGeometry(WinCalls::twipsToPixelsX(15), gridTop, w - WinCalls::twipsToPixelsX(30), h - gridTop - WinCalls::twipsToPixelsY(15));
+    m_grid->setGeometry(
+        WinCalls::twipsToPixelsX(15), gridTop, w - WinCalls::twipsToPixelsX(30), h - gridTop - WinCalls::twipsToPixelsY(15));
     // Column 0 holds the icon; the name and value columns share the rest.
     m_grid->setColumnWidth(0, WinCalls::twipsToPixelsX(kIconColumnTwips));
     m_grid->setUpdatesEnabled(true);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "platform/Com.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 #include <functional>

@@ -9,7 +9,7 @@
 using platform::WinCalls;
 
 namespace {
-constexpr uint32_t kHighlight = 0x8000000D;      // the system highlight colour
+constexpr uint32_t kHighlight = 0x8000000D; // the system highlight colour
 constexpr uint32_t kInactiveBorder = 0x8000000B;
 constexpr uint32_t kWindow = 0x80000005;
 
@@ -17,9 +17,9 @@ int tx(int twips) { return WinCalls::twipsToPixelsX(twips); }
 int ty(int twips) { return WinCalls::twipsToPixelsY(twips); }
 } // namespace
 
-XOptionButtonEx::XOptionButtonEx(QWidget* parent)
-    : QWidget(parent), m_pboOption(new QWidget(this)), m_optCaption(new QRadioButton(m_pboOption)), m_imgPicture(new QLabel(m_pboOption)),
-      m_lblHelpTxt(new QLabel(this))
+XOptionButtonEx::XOptionButtonEx(QWidget* parent) :
+    QWidget(parent), m_pboOption(new QWidget(this)), m_optCaption(new QRadioButton(m_pboOption)), m_imgPicture(new QLabel(m_pboOption)),
+    m_lblHelpTxt(new QLabel(this))
 {
     setObjectName(QStringLiteral("XOptionButtonEx"));
     resize(tx(5895), ty(630));

@@ -61,8 +61,10 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 
     // General page.
     QWidget* general = m_pages[0];
-    label(QStringLiteral("20265::General Preferences"), general, true, CTwips::rect(0, 0, 2490, 240))->setObjectName(QStringLiteral("lblTitle_0"));
-    label(QStringLiteral("20264::Polarity Switching Delay"), general, false, CTwips::rect(240, 480, 2760, 240))->setObjectName(QStringLiteral("lblTitle_1"));
+    label(QStringLiteral("20265::General Preferences"), general, true, CTwips::rect(0, 0, 2490, 240))
+        ->setObjectName(QStringLiteral("lblTitle_0"));
+    label(QStringLiteral("20264::Polarity Switching Delay"), general, false, CTwips::rect(240, 480, 2760, 240))
+        ->setObjectName(QStringLiteral("lblTitle_1"));
     m_lblPolarityDelay = label(QString(), general, false, CTwips::rect(240, 840, 585, 285));
     m_lblPolarityDelay->setObjectName(QStringLiteral("lblPolarityDelay"));
     m_lblPolarityDelay->setFrameShape(QFrame::StyledPanel);
@@ -100,7 +102,8 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 
     // Nomenclature page.
     QWidget* names = m_pages[1];
-    label(QStringLiteral("20256::Module Nomenclature"), names, true, CTwips::rect(0, 0, 2745, 240))->setObjectName(QStringLiteral("lblTitle_2"));
+    label(QStringLiteral("20256::Module Nomenclature"), names, true, CTwips::rect(0, 0, 2745, 240))
+        ->setObjectName(QStringLiteral("lblTitle_2"));
     auto* help = new QLabel(QStringLiteral("20257::Select the default set of module types that will be used with this installation of the "
                                            "ORV480 Plug-In. This setting can be altered when defining modules. Please note that this will "
                                            "alter how the safety tests are performed."),

@@ -34,7 +34,7 @@ public:
     void setVisible(bool visible) override;
     // The page is always editable.
     bool Locked() override { return false; }
-    void setLocked(bool) override {}
+    void setLocked(bool) override { }
     void Initialize(const QVariant& data) override;
     void Refresh() override;
     void SetFocus() override;

@@ -39,7 +39,7 @@ QRect rect(const QWidget* widget)
     if (stored.isValid()) return stored.toRect();
     const QRect g = widget->geometry();
     return {int(std::lround(CTwips::fromX(g.x()))), int(std::lround(CTwips::fromY(g.y()))), int(std::lround(CTwips::fromX(g.width()))),
-            int(std::lround(CTwips::fromY(g.height())))};
+        int(std::lround(CTwips::fromY(g.height())))};
 }
 
 // A size placed in twips is read back as placed while the widget still has the pixel size it was

@@ -23,7 +23,7 @@ struct OptionDesign {
 };
 
 // Positions in twips from the panel's left edge.
-constexpr std::array<OptionDesign, XModuleClass::OptionCount> kOptions{{
+constexpr std::array<OptionDesign, XModuleClass::OptionCount> kOptions {{
     {0, 1, "20540::B", 0, 225, 420, 660, "B"},
     {0, 2, "20541::BF", 720, 945, 1140, 750, "BF"},
     {0, 3, "20542::CF", 1560, 1785, 1980, 765, "CF"},

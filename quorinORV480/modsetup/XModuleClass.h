@@ -50,8 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::array<QRadioButton*, OptionCount> m_options{};
-    std::array<QLabel*, OptionCount> m_icons{};
-    std::array<QLabel*, OptionCount> m_captions{};
-    std::array<QWidget*, 2> m_panels{};
+    std::array<QRadioButton*, OptionCount> m_options {};
+    std::array<QLabel*, OptionCount> m_icons {};
+    std::array<QLabel*, OptionCount> m_captions {};
+    std::array<QWidget*, 2> m_panels {};
 };

@@ -34,7 +34,7 @@ namespace {
 const QString kSetupEditorSource = QStringLiteral("XModuleSetup");
 const QString kNewModule = QStringLiteral("20520::(new)");
 const QString kGroup = QStringLiteral("20504::Group");
-const QStringList kImageKeys{QStringLiteral("B"), QStringLiteral("BF"), QStringLiteral("CF"), QStringLiteral("NI"), QStringLiteral("I")};
+const QStringList kImageKeys {QStringLiteral("B"), QStringLiteral("BF"), QStringLiteral("CF"), QStringLiteral("NI"), QStringLiteral("I")};
 const char* const kNomenclatureNames[2] = {"IEC", "AAMI"};
 constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
@@ -78,8 +78,12 @@ QIcon toolIcon(const QString& key)
     } else {
         const bool up = key == QLatin1String("up");
         QPolygonF arrow;
-        if (up) arrow << QPointF(8, 3) << QPointF(13, 9) << QPointF(10, 9) << QPointF(10, 13) << QPointF(6, 13) << QPointF(6, 9) << QPointF(3, 9);
-        else arrow << QPointF(8, 13) << QPointF(13, 7) << QPointF(10, 7) << QPointF(10, 3) << QPointF(6, 3) << QPointF(6, 7) << QPointF(3, 7);
+        if (up)
+            arrow << QPointF(8, 3) << QPointF(13, 9) << QPointF(10, 9) << QPointF(10, 13) << QPointF(6, 13) << QPointF(6, 9)
+                  << QPointF(3, 9);
+        else
+            arrow << QPointF(8, 13) << QPointF(13, 7) << QPointF(10, 7) << QPointF(10, 3) << QPointF(6, 3) << QPointF(6, 7)
+                  << QPointF(3, 7);
         p.setPen(QPen(QColor(30, 60, 140), 1));
         p.setBrush(QColor(70, 110, 200));
         p.drawPolygon(arrow);
@@ -94,7 +98,7 @@ QPixmap downArrow()
     QPainter p(&pixmap);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawPolygon(QPolygonF{QPointF(0, 0), QPointF(7, 0), QPointF(3.5, 4)});
+    p.drawPolygon(QPolygonF {QPointF(0, 0), QPointF(7, 0), QPointF(3.5, 4)});
     return pixmap;
 }
 } // namespace
@@ -102,7 +106,7 @@ QPixmap downArrow()
 // Forwards the information editor's events without keeping the editor alive.
 class XModuleSetup::InfoEvents : public com::Object<IItemCollEditEvents> {
 public:
-    explicit InfoEvents(XModuleSetup* owner) : m_owner(owner) {}
+    explicit InfoEvents(XModuleSetup* owner) : m_owner(owner) { }
     void detach() { m_owner = nullptr; }
     void ItemChanged(const Ptr<IInfoItem>& item) override
     {
@@ -115,8 +119,14 @@ private:
 
 // A procedure whose flag is set returns at once; otherwise the flag is set while it runs.
 struct XModuleSetup::BusyGuard {
-    explicit BusyGuard(bool& flag) : m_flag(flag), entered(!flag) { if (entered) m_flag = true; }
-    ~BusyGuard() { if (entered) m_flag = false; }
+    explicit BusyGuard(bool& flag) : m_flag(flag), entered(!flag)
+    {
+        if (entered) m_flag = true;
+    }
+    ~BusyGuard()
+    {
+        if (entered) m_flag = false;
+    }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
     bool& m_flag;
@@ -155,10 +165,8 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
         const char* key;
         const char* image;
         const char* tip;
-    } buttons[] = {{"add", "add", "20510::Add a new module."},
-                   {"delete", "del", "20511::Delete the selected module."},
-                   {"up", "up", "20512::Move module up one place"},
-                   {"down", "down", "20513::Move module down one place"}};
+    } buttons[] = {{"add", "add", "20510::Add a new module."}, {"delete", "del", "20511::Delete the selected module."},
+        {"up", "up", "20512::Move module up one place"}, {"down", "down", "20513::Move module down one place"}};
     for (const auto& b : buttons) {
         QAction* action = m_toolbar->addAction(toolIcon(QString::fromLatin1(b.image)), QString::fromLatin1(b.key));
         action->setObjectName(QString::fromLatin1(b.key));
@@ -180,7 +188,8 @@ XModuleSetup::XModuleSetup() : m_form(new QWidget)
     m_nomenclatureArrow->setPixmap(downArrow());
     m_nomenclatureArrow->setAlignment(Qt::AlignCenter);
     twips::place(m_nomenclatureArrow, 555, 15, 165, 225);
-    for (QWidget* w : {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
         w->installEventFilter(this);
 
     m_menu = new QMenu(form);
@@ -382,10 +391,7 @@ int32_t XModuleSetup::nodeIndex(const QTreeWidgetItem* node) const
     return node ? int32_t(m_nodes.indexOf(const_cast<QTreeWidgetItem*>(node))) + 1 : 0;
 }
 
-QTreeWidgetItem* XModuleSetup::node(int32_t index) const
-{
-    return index >= 1 && index <= m_nodes.size() ? m_nodes.at(index - 1) : nullptr;
-}
+QTreeWidgetItem* XModuleSetup::node(int32_t index) const { return index >= 1 && index <= m_nodes.size() ? m_nodes.at(index - 1) : nullptr; }
 
 Ptr<CModule> XModuleSetup::moduleOf(const QTreeWidgetItem* node)
 {
@@ -899,7 +905,7 @@ bool XModuleSetup::leadsKeyPress(int key, const QString& text)
     const QChar c = text.at(0);
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
     const bool listed = com::valueOr("XModuleSetup::leadsKeyPress", false, [&] {
-        return host::utility()->IsInList(QVariant(int32_t(c.unicode())), QVariantList{QVariant(int32_t(8)), QVariant(int32_t(9))});
+        return host::utility()->IsInList(QVariant(int32_t(c.unicode())), QVariantList {QVariant(int32_t(8)), QVariant(int32_t(9))});
     });
     if (listed || key == Qt::Key_Backspace || key == Qt::Key_Tab) return true;
     QApplication::beep();
@@ -936,8 +942,8 @@ bool XModuleSetup::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_form && event->type() == QEvent::Resize) {
         layoutControls();
-    } else if (watched == m_form && event->type() == QEvent::DynamicPropertyChange &&
-               static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "Caption") {
+    } else if (watched == m_form && event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "Caption") {
         // A container sets the caption through the control's window.
         setCaption(m_form->property("Caption").toString());
     } else if (watched == m_leads) {
@@ -947,17 +953,12 @@ bool XModuleSetup::eventFilter(QObject* watched, QEvent* event)
             if (!leadsKeyPress(key->key(), key->text())) return true;
             break;
         }
-        case QEvent::FocusIn:
-            m_leads->selectAll();
-            break;
-        case QEvent::FocusOut:
-            leadsLostFocus();
-            break;
-        default:
-            break;
+        case QEvent::FocusIn: m_leads->selectAll(); break;
+        case QEvent::FocusOut: leadsLostFocus(); break;
+        default: break;
         }
-    } else if ((watched == m_nomenclature || watched == m_nomenclatureArrow || watched == m_nomenclatureBox) &&
-               event->type() == QEvent::MouseButtonRelease) {
+    } else if ((watched == m_nomenclature || watched == m_nomenclatureArrow || watched == m_nomenclatureBox)
+        && event->type() == QEvent::MouseButtonRelease) {
         nomenclatureClick();
         return true;
     }

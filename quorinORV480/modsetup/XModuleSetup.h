@@ -1,11 +1,11 @@
 #pragma once
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ICustomControl.h"
 #include "hostapi/IItemCollEdit.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
@@ -115,9 +115,9 @@ protected:
     // Where the name labels go: the panel's left edge and the offsets from the lead picture's top.
     struct NameLabelPlaces {
         int x0 = 0;
-        int lineShift = 0;        // added to the line's left
-        int oddLineHeight = 50;   // block top less this
-        int oddLineTop = 50;      // pt plus this
+        int lineShift = 0; // added to the line's left
+        int oddLineHeight = 50; // block top less this
+        int oddLineTop = 50; // pt plus this
         int oddLabelTop = -125;
         int evenLineHeight = 175;
         int evenLineTop = 200;
@@ -191,7 +191,7 @@ protected:
     QLabel* m_nomenclature = nullptr;
     QLabel* m_nomenclatureArrow = nullptr;
     QMenu* m_menu = nullptr;
-    std::array<QAction*, 2> m_menuItems{};
+    std::array<QAction*, 2> m_menuItems {};
     QFrame* m_borderTree = nullptr;
     QTreeWidget* m_tree = nullptr;
     QFrame* m_modInfo = nullptr;
@@ -205,8 +205,8 @@ protected:
     int m_ruleY = 1125;
     QWidget* m_infoWidget = nullptr;
     XPatLeadSetup* m_picture = nullptr;
-    std::array<XModuleName*, NameLabelCount> m_names{};
-    std::array<XLineDraw*, NameLabelCount> m_lines{};
+    std::array<XModuleName*, NameLabelCount> m_names {};
+    std::array<XLineDraw*, NameLabelCount> m_lines {};
     Ptr<IItemCollEdit> m_info;
     Ptr<InfoEvents> m_infoEvents;
 

@@ -15,10 +15,10 @@ public:
 
     // The override panel has no title.
     QString Caption() const override { return {}; }
-    void setCaption(const QString&) override {}
+    void setCaption(const QString&) override { }
 
 protected:
-    void layoutControls() override {}
+    void layoutControls() override { }
     NameLabelPlaces nameLabelPlaces() const override;
     bool keepsTemplateSnapshot() const override { return false; }
 

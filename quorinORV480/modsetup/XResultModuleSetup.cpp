@@ -20,10 +20,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QToolBar>
@@ -74,10 +74,10 @@ XResultModuleSetup::XResultModuleSetup()
     twips::place(m_header, 50, 120, 4125, 240);
 
     // Everything of the module setup lies in the frame.
-    for (QWidget* w : {static_cast<QWidget*>(m_borderTree), static_cast<QWidget*>(m_modInfo), static_cast<QWidget*>(m_rule),
-                       static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_classCaption),
-                       static_cast<QWidget*>(m_class), static_cast<QWidget*>(m_leadsCaption), static_cast<QWidget*>(m_leadsBoxHolder),
-                       m_infoWidget}) {
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_borderTree), static_cast<QWidget*>(m_modInfo), static_cast<QWidget*>(m_rule),
+            static_cast<QWidget*>(m_toolbar), static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_classCaption),
+            static_cast<QWidget*>(m_class), static_cast<QWidget*>(m_leadsCaption), static_cast<QWidget*>(m_leadsBoxHolder), m_infoWidget}) {
         if (!w) continue;
         w->setParent(m_frame);
         w->show();
@@ -120,7 +120,8 @@ XResultModuleSetup::XResultModuleSetup()
 
     // No editing paths: no toolbar buttons, no nomenclature switch, no information edits.
     QObject::disconnect(m_toolbar, nullptr, this, nullptr);
-    for (QWidget* w : {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_nomenclatureBox), static_cast<QWidget*>(m_nomenclature), static_cast<QWidget*>(m_nomenclatureArrow)})
         w->removeEventFilter(this);
     if (m_info) com::skip("XResultModuleSetup::XResultModuleSetup", [&] { m_info->setEvents(nullptr); });
     applyLocked(true);

@@ -19,7 +19,7 @@ public:
     XResultModuleSetup();
 
     QString Caption() const override { return {}; }
-    void setCaption(const QString&) override {}
+    void setCaption(const QString&) override { }
 
     // The view stays locked: a host that unlocks it changes nothing.
     void setLocked(bool locked) override;
@@ -37,7 +37,7 @@ public:
 protected:
     void layoutControls() override;
     void leadsChanged() override;
-    void classChanged() override {}
+    void classChanged() override { }
     void groupClicked() override;
     bool setsInfoEnabled() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,14 +47,11 @@ int32_t optionsOf(const Ptr<IReport>& report)
 constexpr int32_t OptLimits = 2;
 constexpr int32_t OptFailedOnly = 16;
 
-QString limitText(const std::optional<float>& v)
-{
-    return v ? vb::cStr(QVariant(*v)) : QString();
-}
+QString limitText(const std::optional<float>& v) { return v ? vb::cStr(QVariant(*v)) : QString(); }
 } // namespace
 
-void CMeasurement::Initialize(const QString& key, const QString& description, int32_t testCode,
-                              const Ptr<CMeasurement>& source, const QString& reading, bool overRange)
+void CMeasurement::Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
+    const QString& reading, bool overRange)
 {
     m_key = key;
     m_description = description;
@@ -75,12 +72,12 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
             com::skip("CMeasurement::Initialize/unit", [&] { m_unit = source->unit(); });
         }
         break;
-    case 2:    // protective earth
-    case 14:   // point-to-point resistance
+    case 2: // protective earth
+    case 14: // point-to-point resistance
         m_valueType = reading == QLatin1String("OL") ? TypeRaw : TypeNumber;
         m_valueFormat = QStringLiteral("0.000");
         break;
-    case 24:   // ECG waveform, judged by the operator
+    case 24: // ECG waveform, judged by the operator
         m_valueType = TypeVerdict;
         m_valueFormat.clear();
         break;
@@ -213,7 +210,8 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
             host::raiseHostError(reserr::MeasurementLoad, kMeasurementSource, 4);
         // Read everything first: a damaged child leaves the measurement as it was.
         QString flags = element->GetAttribute(QStringLiteral("Flags"));
-        const QString valueFormat = element->HasAttribute(QStringLiteral("Format")) ? element->GetAttribute(QStringLiteral("Format")) : m_valueFormat;
+        const QString valueFormat
+            = element->HasAttribute(QStringLiteral("Format")) ? element->GetAttribute(QStringLiteral("Format")) : m_valueFormat;
         QString description = m_description;
         QVariant value = m_value;
         int32_t valueType = m_valueType;
@@ -226,7 +224,8 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
             const QString tag = child->TagName();
             if (tag == QLatin1String("Description")) {
                 description = child->Text();
-                if (key.contains(QLatin1Char('#')) && !description.startsWith(kMeasurementLeadIndent)) description.prepend(kMeasurementLeadIndent);
+                if (key.contains(QLatin1Char('#')) && !description.startsWith(kMeasurementLeadIndent))
+                    description.prepend(kMeasurementLeadIndent);
             } else if (tag == QLatin1String("Value")) {
                 host::xmlService()->ReadValue(child, value, valueType, QString());
             } else if (tag == QLatin1String("Unit")) {
@@ -260,8 +259,7 @@ Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
             if (const Ptr<IXmlElement> v = host::xmlService()->WriteValue(document, m_value, m_valueType, QString()))
                 element->AppendChild(v);
             if (!m_unit.isEmpty()) element->AppendTextElement(QStringLiteral("Unit"), m_unit);
-            if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString()))
-                element->AppendChild(s);
+            if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
             return element->HasChildNodes() ? element : Ptr<IXmlElement>();
         });
     } catch (const com::Error& e) {
@@ -297,14 +295,11 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
         const QString name = QStringLiteral("      ") + m_description;
         QString value;
         com::skip("CMeasurement::GetReportRow/noReading", [&] {
-            if (noReading() && !m_value.isValid())
-                value = report->Translate(host::plugInId(), kNotMeasured);
+            if (noReading() && !m_value.isValid()) value = report->Translate(host::plugInId(), kNotMeasured);
             else if (m_valueType == TypeVerdict)
                 value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
-            else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value))
-                value = vb::format(vb::cDbl(m_value), m_valueFormat);
-            else
-                value = vb::cStr(m_value);
+            else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value)) value = vb::format(vb::cDbl(m_value), m_valueFormat);
+            else value = vb::cStr(m_value);
         });
         const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char(';');
         // The list ends in one empty slot; the standards to print stand before it.
@@ -335,8 +330,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
             const QString limitCells = high + QLatin1Char('|') + low + QLatin1Char('|') + standardName + QLatin1Char(';');
             if (i == 0)
                 rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char('|') + limitCells;
-            else if (holds)
-                rows += QStringLiteral("||||") + limitCells;
+            else if (holds) rows += QStringLiteral("||||") + limitCells;
         }
         return rows;
     });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/IMeasurement.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/base/PlugInExport.h"
-#include "hostapi/IMeasurement.h"
 
 // One measured value of a result: the reading of one test for one applied part, lead or
 // protective-earth point, or the summary of a test group. Its key identifies it within its result
@@ -30,8 +30,8 @@ public:
     static constexpr int32_t TypeRaw = 5;
     // The value of a reading flagged over range.
     static constexpr int32_t OverRangeValue = 99999;
-    static constexpr QLatin1Char FlagOverRange{'O'};
-    static constexpr QLatin1Char FlagNoReading{'N'};
+    static constexpr QLatin1Char FlagOverRange {'O'};
+    static constexpr QLatin1Char FlagNoReading {'N'};
 
     CMeasurement() = default;
 
@@ -39,7 +39,7 @@ public:
     // source's value, type, format, flags and unit, or a plain number without source). The status
     // is kept. Errors are skipped.
     void Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
-                    const QString& reading, bool overRange);
+        const QString& reading, bool overRange);
     // Judges the value against the limit data for the selected standards: 2 failed with the first
     // failed standard's name; 1 passed when at least one selected standard has a limit with a
     // value for the key; otherwise 0, not judged: a reading no standard can judge is never

@@ -48,15 +48,9 @@ Ptr<CMeasurement> CResultData::Item(int32_t index) const
     return m_items[index - 1];
 }
 
-Ptr<CMeasurement> CResultData::ItemByKey(const QString& key) const
-{
-    return m_byKey.value(key);
-}
+Ptr<CMeasurement> CResultData::ItemByKey(const QString& key) const { return m_byKey.value(key); }
 
-Ptr<CMeasurement> CResultData::LastItem() const
-{
-    return m_items.isEmpty() ? Ptr<CMeasurement>() : m_items.last();
-}
+Ptr<CMeasurement> CResultData::LastItem() const { return m_items.isEmpty() ? Ptr<CMeasurement>() : m_items.last(); }
 
 Ptr<CMeasurement> CResultData::MaxItem() const { return Item(m_maxIndex); }
 Ptr<CMeasurement> CResultData::MinItem() const { return Item(m_minIndex); }
@@ -266,7 +260,7 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         try {
             m->Load(c, context);
         } catch (const com::Error& e) {
-            if (e.number() == reserr::MeasurementLoad) return;   // left out
+            if (e.number() == reserr::MeasurementLoad) return; // left out
             throw;
         }
         if (byKey.contains(m->key()))
@@ -283,9 +277,8 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         m_status = read.status;
         m_mtiId = mti;
         m_moduleSetup = read.setup;
-        m_holdsUnjudged = std::any_of(items.cbegin(), items.cend(), [](const Ptr<CMeasurement>& m) {
-            return m->status() == resstatus::NotPerformed || m->noReading();
-        });
+        m_holdsUnjudged = std::any_of(items.cbegin(), items.cend(),
+            [](const Ptr<CMeasurement>& m) { return m->status() == resstatus::NotPerformed || m->noReading(); });
         m_outcome = outcome;
         m_outcomeText = outcomeText;
     };

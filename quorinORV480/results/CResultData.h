@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QHash>
 

@@ -19,10 +19,10 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
-#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/base/FElementSetup.h"
-#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {
@@ -123,7 +123,7 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
     bool anyNotApplicable = false;
     bool anyPerformed = false;
     bool incomplete = false;
-    bool missing = false;   // a child that counts did not run
+    bool missing = false; // a child that counts did not run
     bool aborted = false;
     // The instrument session's stop flag; without a session the run was not stopped.
     com::skip("CResultTestGroup::UpdateStatus/GetVti", [&] {
@@ -184,10 +184,7 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
     m_ran = anyPerformed;
 }
 
-Ptr<IMeasurement> CResultTestGroup::Measurement(const QVariant&)
-{
-    return m_summary;
-}
+Ptr<IMeasurement> CResultTestGroup::Measurement(const QVariant&) { return m_summary; }
 
 Ptr<IDialog> CResultTestGroup::CreateDialog()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
+#include "quorinORV480/base/ClassInterface.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class CMeasurement;
 class CModuleSetup;
@@ -45,10 +45,7 @@ public:
     }
     // Whether a test below the group ran: the group passed, failed or did not complete, holds a
     // summary, or its last evaluation found a test that ran.
-    bool Performed() const
-    {
-        return m_status == 1 || m_status == 2 || m_outcome != resoutcome::Complete || bool(m_summary) || m_ran;
-    }
+    bool Performed() const { return m_status == 1 || m_status == 2 || m_outcome != resoutcome::Complete || bool(m_summary) || m_ran; }
 
     // IResultData
     QString Comment() override { return m_comment; }

@@ -8,8 +8,8 @@ namespace {
 constexpr int kLeft = 8;
 } // namespace
 
-DetailedResultWidget::DetailedResultWidget(QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(QStringLiteral("T1708::Comment"), this)), m_comment(new QPlainTextEdit(this))
+DetailedResultWidget::DetailedResultWidget(QWidget* parent) :
+    QWidget(parent), m_title(new QLabel(QStringLiteral("T1708::Comment"), this)), m_comment(new QPlainTextEdit(this))
 {
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);

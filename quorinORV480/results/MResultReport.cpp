@@ -23,7 +23,7 @@ QString TableFormat(const Ptr<IReport>& report)
 {
     int32_t page = 0;
     com::skip("MResultReport::TableFormat", [&] { page = report->PageWidth(kPageWidthBody); });
-    const int32_t n = (page - kFixedWidth) / 4;   // truncates toward zero
+    const int32_t n = (page - kFixedWidth) / 4; // truncates toward zero
     QString format = QStringLiteral("<560|<2240");
     for (int i = 0; i < 4; ++i) format += QStringLiteral("|>+") + QString::number(n);
     return format + QStringLiteral("|>+!2240|<+560;");
@@ -34,13 +34,12 @@ QString TableHeader(const Ptr<IReport>& report, bool withUnit)
     const QString open = QStringLiteral("{\\i\\b ");
     const QString next = QStringLiteral("}|") + open;
     QString header = QLatin1Char('|') + open + caption(report, QStringLiteral("312::Result:")) + next
-                     + caption(report, QStringLiteral("231::Value")) + next
-                     + (withUnit ? caption(report, QStringLiteral("234::Unit")) : QString());
+        + caption(report, QStringLiteral("231::Value")) + next + (withUnit ? caption(report, QStringLiteral("234::Unit")) : QString());
     int32_t options = 0;
     com::skip("MResultReport::TableHeader", [&] { options = report->Options(); });
     if (options & kOptLimits) {
         header += next + caption(report, QStringLiteral("232::High limit")) + next + caption(report, QStringLiteral("233::Low limit"))
-                  + next + caption(report, QStringLiteral("20852::Standard"));
+            + next + caption(report, QStringLiteral("20852::Standard"));
     }
     return header + QStringLiteral("};");
 }
@@ -54,9 +53,6 @@ void PrintTable(const Ptr<IReport>& report, const QString& format, const QString
     com::skip("MResultReport::PrintTable/PrintTable", [&] { report->PrintTable(format, header, rows, 0, 0, 0); });
 }
 
-void EndOfTest()
-{
-    gStandards = {Ptr<IStandard>()};
-}
+void EndOfTest() { gStandards = {Ptr<IStandard>()}; }
 
 } // namespace MResultReport

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 // The result table that every result of the plug-in prints: its column format, its header, and
 // the printing of the rows.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ struct Common {
     QString comment;
     int32_t status = 0;
     Ptr<CModuleSetup> setup;
-    bool setupLoaded = false;   // a "PlugInData" child gave the setup
+    bool setupLoaded = false; // a "PlugInData" child gave the setup
 };
 
 // Reads a result's element for the class named source: opens the plug-in's data block in the
@@ -33,8 +33,8 @@ QUORIN_PLUGIN_EXPORT void Load(const QString& source, const Ptr<IXmlElement>& el
 
 // A new "ResultItem" with the status and (when not empty) the comment; a document that gives no
 // element raises 0x8004A3EC (kind 3).
-QUORIN_PLUGIN_EXPORT Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status,
-                                                    const QString& comment);
+QUORIN_PLUGIN_EXPORT Ptr<IXmlElement> NewResultItem(
+    const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment);
 // Appends the module setup's element, when there is a setup.
 QUORIN_PLUGIN_EXPORT void AppendSetup(const Ptr<IXmlElement>& item, const Ptr<IXmlDocument>& document, const Ptr<CModuleSetup>& setup);
 

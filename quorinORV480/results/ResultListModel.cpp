@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QFont>
 
-ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
+ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) { }
 
 int ResultListModel::cellOf(const QString& key)
 {
@@ -32,10 +32,7 @@ int ResultListModel::append(Row row)
     return r;
 }
 
-void ResultListModel::rowChanged(int r)
-{
-    emit dataChanged(index(r, 0), index(r, CellCount));
-}
+void ResultListModel::rowChanged(int r) { emit dataChanged(index(r, 0), index(r, CellCount)); }
 
 void ResultListModel::setCell(int r, int cell, const QString& text, const QString& toolTip)
 {
@@ -82,15 +79,9 @@ void ResultListModel::clear()
     endResetModel();
 }
 
-int ResultListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
+int ResultListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
-int ResultListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : CellCount + 1;
-}
+int ResultListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : CellCount + 1; }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const
 {
@@ -98,8 +89,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     const Row& r = m_rows[size_t(index.row())];
     const int c = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        return c == 0 ? r.text : r.cells[c - 1];
+    case Qt::DisplayRole: return c == 0 ? r.text : r.cells[c - 1];
     case Qt::ToolTipRole: {
         const QString tip = c == 0 ? r.toolTip : r.cellTips[c - 1];
         return tip.isEmpty() ? QVariant() : QVariant(tip);
@@ -116,8 +106,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::TextAlignmentRole: return alignment(c);
-    default:
-        return {};
+    default: return {};
     }
 }
 

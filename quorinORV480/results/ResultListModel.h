@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -32,7 +32,7 @@ public:
         int32_t verdict = NoVerdict;
         QString cells[CellCount];
         QString cellTips[CellCount];
-        Ptr<CMeasurement> shown;   // the measurement in "VAL"
+        Ptr<CMeasurement> shown; // the measurement in "VAL"
     };
 
     explicit ResultListModel(QObject* parent = nullptr);

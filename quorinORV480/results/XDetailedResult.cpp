@@ -23,7 +23,7 @@ DetailedResultWidget* XDetailedResult::widget() const { return m_widget; }
 
 // The pane reports nothing: a call-back handed in is not kept.
 Ptr<ICallBack> XDetailedResult::CallBack() { return {}; }
-void XDetailedResult::setCallBack(const Ptr<ICallBack>&) {}
+void XDetailedResult::setCallBack(const Ptr<ICallBack>&) { }
 
 bool XDetailedResult::Visible() { return m_widget && m_widget->isVisible(); }
 

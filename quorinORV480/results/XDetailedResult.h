@@ -1,8 +1,8 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/ICustomControl.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 
@@ -25,7 +25,7 @@ public:
     bool Visible() override;
     void setVisible(bool visible) override;
     bool Locked() override { return false; }
-    void setLocked(bool) override {}
+    void setLocked(bool) override { }
     // Data holding a result shows its comment; other data leaves the text as it was.
     void Initialize(const QVariant& data) override;
     void Refresh() override;

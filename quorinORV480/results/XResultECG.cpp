@@ -36,10 +36,7 @@ QPixmap markPicture(bool checked)
 }
 } // namespace
 
-XResultECG::XResultECG(QWidget* parent) : QWidget(parent), m_grid(new QTableWidget(this))
-{
-    SetupGrid();
-}
+XResultECG::XResultECG(QWidget* parent) : QWidget(parent), m_grid(new QTableWidget(this)) { SetupGrid(); }
 
 XResultECG::~XResultECG() = default;
 
@@ -72,7 +69,7 @@ void XResultECG::SetupGrid()
         m_grid->setCellWidget(0, c, label);
     }
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) { columnWidthChanged(column, width); });
+        [this](int column, int, int width) { columnWidthChanged(column, width); });
     ClearRows();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 

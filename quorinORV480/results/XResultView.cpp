@@ -17,8 +17,10 @@
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -27,9 +29,7 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/base/TestIdRanges.h"
 
 #include <QEvent>
 #include <QFont>
@@ -54,10 +54,7 @@ QString translated(const QString& text)
     return com::valueOr("XResultView::translated", QString(), [&] { return host::tr(text); });
 }
 
-bool has(const QString& key, const QString& text)
-{
-    return key.contains(text, Qt::CaseInsensitive);
-}
+bool has(const QString& key, const QString& text) { return key.contains(text, Qt::CaseInsensitive); }
 
 // The text between the key's leading "::" and the next "::"; nullopt when there is none.
 std::optional<QString> modulePart(const QString& key)
@@ -89,9 +86,8 @@ bool isLeadTest(int32_t id) { return testid::isModuleTest(id); }
 // The element's test-group configuration; an error reads as none.
 Ptr<CConfigTestGroup> groupConfigOrNone(const Ptr<ITestElement>& element)
 {
-    return com::valueOr("XResultView::groupConfigOf", Ptr<CConfigTestGroup>(), [&] {
-        return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
-    });
+    return com::valueOr("XResultView::groupConfigOf", Ptr<CConfigTestGroup>(),
+        [&] { return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>(); });
 }
 
 // The number of members of a group entry: one ";" per member, at least 1.
@@ -112,23 +108,23 @@ QList<Unit> unitsOf(const Ptr<CModuleSetup>& setup, const Ptr<CModule>& entry, i
 {
     QList<Unit> units;
     if (!entry->IsGroup()) {
-        units << Unit{QString::number(entry->ID()), entry->code(), QString(), false};
+        units << Unit {QString::number(entry->ID()), entry->code(), QString(), false};
         return units;
     }
     const int32_t members = memberCount(entry);
     for (int32_t j = 1; j <= members; ++j)
         com::skip("XResultView::unitsOf", [&] {
             if (const Ptr<CModule> member = MModuleUtils::GetModule(setup, position, j))
-                units << Unit{QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
-                              QString::number(j) + QLatin1Char('@'), true};
+                units << Unit {QString::number(entry->ID()) + QLatin1Char('$') + QString::number(member->ID()), member->code(),
+                    QString::number(j) + QLatin1Char('@'), true};
         });
     return units;
 }
 
 } // namespace
 
-XResultView::XResultView(QWidget* parent)
-    : QWidget(parent), m_list(new QTableView(this)), m_model(new ResultListModel(this)), m_limitTables(std::make_unique<LimitTables>())
+XResultView::XResultView(QWidget* parent) :
+    QWidget(parent), m_list(new QTableView(this)), m_model(new ResultListModel(this)), m_limitTables(std::make_unique<LimitTables>())
 {
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -239,8 +235,8 @@ void XResultView::fitColumns()
 
 // ---- rows and cells ----
 
-int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText,
-                                const QString& leadKey, bool noAdd1, bool noAdd2, int earthMark)
+int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText, const QString& leadKey,
+    bool noAdd1, bool noAdd2, int earthMark)
 {
     return com::valueOr("XResultView::AddTestElement/ID", -1, [&]() -> int {
         QString key = QStringLiteral("::") + QString::number(element->ID());
@@ -269,14 +265,16 @@ int XResultView::AddTestElement(const Ptr<ITestElement>& element, const QString&
                 sameType = parent && parent->Info()->TestType() == testType;
             });
             if (sameType)
-                text = both ? QString(9, QLatin1Char(' ')) + rowText
-                       : moduleOnly ? QString(6, QLatin1Char(' ')) + rowText : QStringLiteral("   ") + parameter;
+                text = both      ? QString(9, QLatin1Char(' ')) + rowText
+                    : moduleOnly ? QString(6, QLatin1Char(' ')) + rowText
+                                 : QStringLiteral("   ") + parameter;
         }
         if (text.isEmpty()) {
             text = testType;
             if (!parameter.isEmpty())
-                text = both ? QString(6, QLatin1Char(' ')) + rowText
-                       : moduleOnly ? QStringLiteral("   ") + rowText : testType + QStringLiteral(" - ") + parameter;
+                text = both      ? QString(6, QLatin1Char(' ')) + rowText
+                    : moduleOnly ? QStringLiteral("   ") + rowText
+                                 : testType + QStringLiteral(" - ") + parameter;
         }
         ResultListModel::Row row;
         row.key = key;
@@ -364,10 +362,8 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             tip = m->ToolTipText();
         } else {
             com::skip("XResultView::ShowMeasurement/valueType", [&] {
-                if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw)
-                    value = vb::cStr(m->Value());
-                else
-                    value = vb::format(vb::cDbl(m->value()), m->valueFormat()) + QStringLiteral("  ") + m->unit();
+                if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw) value = vb::cStr(m->Value());
+                else value = vb::format(vb::cDbl(m->value()), m->valueFormat()) + QStringLiteral("  ") + m->unit();
             });
             tip = value;
             // A row that holds a reading while another of its readings was not taken.
@@ -420,8 +416,8 @@ struct XResultView::LimitTables {
         std::optional<float> high, low;
     };
     struct Table {
-        Ptr<IStandard> standard;   // held, so that its address names no other standard meanwhile
-        bool listed = false;       // false: the standard gives no limit list
+        Ptr<IStandard> standard; // held, so that its address names no other standard meanwhile
+        bool listed = false; // false: the standard gives no limit list
         QHash<QString, Limits> byKey;
     };
     QHash<const IStandard*, Table> tables;
@@ -623,7 +619,7 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
             Ptr<CModuleSetup> setup;
             if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->ModuleSetupData();
             shown = testSetup->IsSelected(element) && MModuleUtils::IsTestApplicable(element, setup)
-                    && MModuleUtils::ModulesFitTest(element, setup);
+                && MModuleUtils::ModulesFitTest(element, setup);
         });
         if (shown) {
             com::skip("XResultView::ShowResults/ResetLeadIfRequested", [&] { MModuleUtils::ResetLeadIfRequested(element); });
@@ -650,7 +646,7 @@ void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
         if (result && cfg && (cfg->Modules()->TestSeparately || isLeadTest(testId))) {
             const int32_t count = result->MeasurementCount();
             const Ptr<CMeasurement> m = result->Measurement(QVariant(count)).query<CMeasurement>();
-            int target = idx + count;   // the row count positions below the element's own row
+            int target = idx + count; // the row count positions below the element's own row
             if (m) {
                 const QString key = m->key();
                 // A group member's rows stand under its group ("3$4"), as the readings are placed.
@@ -658,10 +654,8 @@ void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
                 // The keys carry the untranslated marks, whatever the language.
                 if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))
                     row = AddTestElement(element, part, m->description(), leadPart(key), false, false, 0);
-                else if (key.contains(kEarthed))
-                    row = AddTestElement(element, part, m->description(), QString(), false, false, 2);
-                else if (key.contains(kFloating))
-                    row = AddTestElement(element, part, m->description(), QString(), false, false, 1);
+                else if (key.contains(kEarthed)) row = AddTestElement(element, part, m->description(), QString(), false, false, 2);
+                else if (key.contains(kFloating)) row = AddTestElement(element, part, m->description(), QString(), false, false, 1);
                 if (row >= 0) target = row;
             }
             if (target >= 0 && target < m_model->count()) {
@@ -761,7 +755,7 @@ void XResultView::AddAllLeads(const Ptr<ITestElement>& element, int32_t position
 }
 
 void XResultView::AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
-                                     const QString& leadPrefix, int32_t leads, bool singleModule)
+    const QString& leadPrefix, int32_t leads, bool singleModule)
 {
     com::skip("XResultView::AddAuxAppliedParts", [&] {
         if (!m_setup) return;
@@ -867,8 +861,8 @@ void XResultView::AddAuxResultRows(const Ptr<ITestElement>& element, bool allLea
                 int found;
                 if (allLeads) {
                     found = key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#'))
-                                ? AddTestElement(element, part, m->description(), leadPart(key), false, true, 0)
-                                : AddTestElement(element, part, m->description(), QString(), false, true, 0);
+                        ? AddTestElement(element, part, m->description(), leadPart(key), false, true, 0)
+                        : AddTestElement(element, part, m->description(), QString(), false, true, 0);
                 } else {
                     const QString q = qualified(part, false);
                     const int earth = passes == 2 ? (has(key, kEarthed) ? 2 : 1) : 0;
@@ -934,7 +928,7 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
     // first part of every call.
     auto combine = [&](const QString& code) -> QString {
         const QString added = QStringLiteral("B(") + code + QLatin1Char(')');
-        const QList<int> variants = both ? QList<int>{1, 2} : QList<int>{0};
+        const QList<int> variants = both ? QList<int> {1, 2} : QList<int> {0};
         for (int v : variants) {
             const int row = AddTestElement(element, QStringLiteral("C"), QString(), QString(), false, true, v);
             if (row < 0) {
@@ -984,8 +978,8 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                 // also where its leads are walked. The applied-part leakage tests mark only a
                 // one-lead part's readings: a part of more leads has one row, for the worse of its
                 // floating and earthed readings.
-                const bool twins = both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1)
-                                   && !(applicationTest && entry->Leads() > 1);
+                const bool twins
+                    = both && (cls != QLatin1String("CF") || !flag || entry->Leads() == 1) && !(applicationTest && entry->Leads() > 1);
                 if (twins) {
                     AddTestElement(element, u.key, text + fText, QString(), false, false, 1);
                     current = AddTestElement(element, u.key, text + eText, QString(), false, false, 2);
@@ -1010,7 +1004,8 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                 const Ptr<CMeasurement> m = result->Measurement(QVariant(j)).query<CMeasurement>();
                 if (!m) return;
                 const QString key = m->key();
-                const bool on = multiLead ? ((has(key, QStringLiteral("CF")) || has(key, QStringLiteral("I"))) ? allLeads : false) : allLeads;
+                const bool on
+                    = multiLead ? ((has(key, QStringLiteral("CF")) || has(key, QStringLiteral("I"))) ? allLeads : false) : allLeads;
                 if (singleUnit > 0 && !both) {
                     const int32_t leads = m_setup->Item(singleUnit)->Leads();
                     if ((!on && leads >= 1) || (on && leads == 1)) {
@@ -1027,12 +1022,9 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
                 if (on) {
                     if (key.contains(QLatin1Char('@')) || key.contains(QLatin1Char('#')))
                         found = AddTestElement(element, part, m->description(), leadPart(key), false, true, 0);
-                    else if (has(key, kEarthed))
-                        found = AddTestElement(element, part, m->description(), QString(), false, true, 2);
-                    else if (has(key, kFloating))
-                        found = AddTestElement(element, part, m->description(), QString(), false, true, 1);
-                    else
-                        found = AddTestElement(element, qualified(part, true), m->description(), QString(), false, true, 0);
+                    else if (has(key, kEarthed)) found = AddTestElement(element, part, m->description(), QString(), false, true, 2);
+                    else if (has(key, kFloating)) found = AddTestElement(element, part, m->description(), QString(), false, true, 1);
+                    else found = AddTestElement(element, qualified(part, true), m->description(), QString(), false, true, 0);
                 } else {
                     const QString q = qualified(part, false);
                     part = q;
@@ -1065,11 +1057,28 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
     bool lastPassed = count == 0;
     auto collect = [&](int32_t classId, const QString& code, bool topLevel) {
         switch (classId) {
-        case 1: codes[B] += code + QStringLiteral(", "); flags[B] = true; break;
-        case 2: codes[BF] += code + QStringLiteral(", "); flags[BF] = true; break;
-        case 3: codes[CF] += code + QStringLiteral(", "); flags[CF] = true; break;
-        case 4: codes[B] += code + QStringLiteral(", "); flags[B] = true; if (topLevel) flags[NI] = true; break;
-        case 5: codes[CF] += code + QStringLiteral(", "); flags[CF] = true; if (topLevel) flags[I] = true; break;
+        case 1:
+            codes[B] += code + QStringLiteral(", ");
+            flags[B] = true;
+            break;
+        case 2:
+            codes[BF] += code + QStringLiteral(", ");
+            flags[BF] = true;
+            break;
+        case 3:
+            codes[CF] += code + QStringLiteral(", ");
+            flags[CF] = true;
+            break;
+        case 4:
+            codes[B] += code + QStringLiteral(", ");
+            flags[B] = true;
+            if (topLevel) flags[NI] = true;
+            break;
+        case 5:
+            codes[CF] += code + QStringLiteral(", ");
+            flags[CF] = true;
+            if (topLevel) flags[I] = true;
+            break;
         default: break;
         }
     };
@@ -1106,7 +1115,8 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
         QString list = codes[c];
         list.chop(2);
         QString caption = c == B ? (flags[NI] ? QStringLiteral("NI") : QStringLiteral("B"))
-                          : c == BF ? QStringLiteral("BF") : (flags[I] ? QStringLiteral("I") : QStringLiteral("CF"));
+            : c == BF            ? QStringLiteral("BF")
+                                 : (flags[I] ? QStringLiteral("I") : QStringLiteral("CF"));
         caption += QLatin1Char('(') + list + QLatin1Char(')');
         const QString key = QString::fromLatin1(classTexts[c]) + QStringLiteral("_TOT");
         if (twoPasses) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 
@@ -38,8 +38,8 @@ public:
     void AddResult(const Ptr<ITestElement>& element);
     // Finds the row of that key, or adds it at the end (unless a no-add flag is set). Earth mark
     // 1 floating " (F)", 2 earthed " (E)".
-    int AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText,
-                       const QString& leadKey, bool noAdd1, bool noAdd2, int earthMark);
+    int AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText, const QString& leadKey,
+        bool noAdd1, bool noAdd2, int earthMark);
     // Selects and scrolls to the row of the element's newest reading.
     void HighlightTestElement(const Ptr<ITestElement>& element);
     void Clear();
@@ -52,8 +52,8 @@ public:
     void ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup);
     void ShowLimitsInRow(int row);
     void AddAllLeads(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix);
-    void AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey,
-                            const QString& leadPrefix, int32_t leads, bool singleModule);
+    void AddAuxAppliedParts(const Ptr<ITestElement>& element, int32_t position, const QString& moduleKey, const QString& leadPrefix,
+        int32_t leads, bool singleModule);
     // The texts of the lowest high and the highest low limit that the standard gives the
     // measurement's limit key (" " for none); both left as they were when the standard has no
     // limit list. Each standard's list is read once per fill of the list.

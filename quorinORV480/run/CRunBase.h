@@ -3,9 +3,9 @@
 // What the four runners share: the run state of the walk, the stop check, the group
 // configuration of an element and the children of a group.
 
+#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QList>
 
@@ -16,7 +16,7 @@ class IAutoTest;
 
 class QUORIN_PLUGIN_EXPORT CRunBase : public com::Object<IRunner> {
 protected:
-    explicit CRunBase(QString className) : m_className(std::move(className)) {}
+    explicit CRunBase(QString className) : m_className(std::move(className)) { }
 
     // Raises the plug-in's abort error (source: the runner's class, no text) once the run state
     // says stop.

@@ -7,7 +7,7 @@
 // while the test guide is hidden.
 class QUORIN_PLUGIN_EXPORT CRunIec : public CRunBase {
 public:
-    CRunIec() : CRunBase(QStringLiteral("CRunIec")) {}
+    CRunIec() : CRunBase(QStringLiteral("CRunIec")) { }
     void Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup) override;
 
 private:

@@ -1,14 +1,14 @@
 #include "CRunIecOptimized.h"
 
 #include "MSequencer.h"
-#include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "hostapi/ITestElement.h"
+#include "quorinORV480/results/CMeasurement.h"
 
 void CRunIecOptimized::Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup)
 {

@@ -6,7 +6,7 @@
 // the walk of its own phase. Elements of other plug-ins are skipped.
 class QUORIN_PLUGIN_EXPORT CRunIecOptimized : public CRunBase {
 public:
-    CRunIecOptimized() : CRunBase(QStringLiteral("CRunIecOptimized")) {}
+    CRunIecOptimized() : CRunBase(QStringLiteral("CRunIecOptimized")) { }
     void Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup) override;
 
 private:

@@ -6,6 +6,8 @@
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -13,20 +15,15 @@
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/ITestSetup.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 const QList<int32_t>& CRunModSep::modulePassCodes()
 {
-    static const QList<int32_t> codes{10, 12, 11, 20, 22, 4, 7, 5};
+    static const QList<int32_t> codes {10, 12, 11, 20, 22, 4, 7, 5};
     return codes;
 }
 

@@ -16,7 +16,7 @@ class CModule;
 // group's module filter narrows the selection for that group alone, not for its later siblings.
 class QUORIN_PLUGIN_EXPORT CRunModSep : public CRunBase {
 public:
-    CRunModSep() : CRunModSep(QStringLiteral("CRunModSep"), false) {}
+    CRunModSep() : CRunModSep(QStringLiteral("CRunModSep"), false) { }
     void Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup) override;
 
     // The module-pass codes: patient, mains on applied part, patient auxiliary, direct and
@@ -26,7 +26,7 @@ public:
 protected:
     // optimized: every pass is made of walks by power phase (the module passes without phase 0),
     // and the module passes are left out when every due test is held back to the last pass.
-    CRunModSep(QString className, bool optimized) : CRunBase(std::move(className)), m_optimized(optimized) {}
+    CRunModSep(QString className, bool optimized) : CRunBase(std::move(className)), m_optimized(optimized) { }
 
 private:
     void walk(const Ptr<IAutoTest>& test, bool requireModules, int32_t firstPhase);

@@ -5,5 +5,5 @@
 // The module-separate runner whose passes are walks by power phase.
 class QUORIN_PLUGIN_EXPORT CRunModSepOptimized : public CRunModSep {
 public:
-    CRunModSepOptimized() : CRunModSep(QStringLiteral("CRunModSepOptimized"), true) {}
+    CRunModSepOptimized() : CRunModSep(QStringLiteral("CRunModSepOptimized"), true) { }
 };

@@ -1,8 +1,8 @@
 #include "FAbortOption.h"
 
-#include "quorinORV480/base/CTwips.h"
 #include "platform/Com.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +19,7 @@ FAbortOption::FAbortOption() : FRunDialog(QStringLiteral("FAbortOption"), QStrin
     CTwips::place(margin, 0, 0, 855, 1995);
     addIcon(QStringLiteral("imgMBoxIcon"), style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32), 150, 120);
     lblMsg = addLabel(QStringLiteral("lblMsg"), QStringLiteral("202::Do you want to end this test and discard all previous test results?"),
-                      1080, 120, 3855, 975);
+        1080, 120, 3855, 975);
     cmdAccept = addButton(QStringLiteral("cmdAccept"), QStringLiteral("3::&Yes"), 1560, 1440, 1215, 375);
     cmdRefuse = addButton(QStringLiteral("cmdRefuse"), QStringLiteral("4::&No"), 3000, 1440, 1215, 375);
     setButtons(cmdAccept, cmdRefuse);

@@ -1,16 +1,16 @@
 #include "FCalibrate.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "hostapi/Host.h"
+#include "hostapi/ITestSetup.h"
 #include "platform/Operator.h"
 #include "platform/Timing.h"
-#include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QLabel>
@@ -35,14 +35,14 @@ FCalibrate::FCalibrate() : FRunDialog(QStringLiteral("FCalibrate"), QStringLiter
 {
     addIcon(QStringLiteral("Image2"), MRunPictures::LoadResPicture(QStringLiteral("RUN:CALIBRATE")), 0, 120);
     lblHelpTxt = addLabel(QStringLiteral("lblHelpTxt"),
-                          QStringLiteral("20201::Before performing a Resistance test you should zero the test lead."), 1080, 120, 5715, 675);
+        QStringLiteral("20201::Before performing a Resistance test you should zero the test lead."), 1080, 120, 5715, 675);
     lblHelpTxt->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
     const double tops[3] = {840, 1440, 1800};
     const double widths[3] = {4815, 3660, 4950};
     const double heights[3] = {480, 240, 720};
     const QString texts[3] = {QStringLiteral("20202::Please connect the RED 2-wire test lead jack to the nulling post and click CALIBRATE "
                                              "button to calibrate."),
-                              kCalibrating, QString()};
+        kCalibrating, QString()};
     for (int i = 0; i < 3; ++i) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("imgStatus%1").arg(i));
@@ -85,7 +85,7 @@ void FCalibrate::cmdCalibrateClick()
 
 void FCalibrate::closeBox()
 {
-    if (mlState == 1) mfCancel = true;   // the window stays until the calibration returns
+    if (mlState == 1) mfCancel = true; // the window stays until the calibration returns
     else done(0);
 }
 
@@ -139,8 +139,7 @@ void FCalibrate::SetState(int32_t state)
         set(lblStatus[1], QStringLiteral("20208::Calibrating test lead."));
         set(lblStatus[2], QStringLiteral("20205::Calibration failed. Connect the test lead and retry calibration."));
         break;
-    default:
-        break;
+    default: break;
     }
     cmdCalibrate->setVisible(state != 2);
     cmdContinue->setEnabled(state != 1);

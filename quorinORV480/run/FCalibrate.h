@@ -33,8 +33,8 @@ public:
     int32_t state() const { return mlState; }
 
     QLabel* lblHelpTxt = nullptr;
-    std::array<QLabel*, 3> imgStatus{};
-    std::array<QLabel*, 3> lblStatus{};
+    std::array<QLabel*, 3> imgStatus {};
+    std::array<QLabel*, 3> lblStatus {};
     QProgressBar* pbrProgress = nullptr;
     QPushButton* cmdCalibrate = nullptr;
     QPushButton* cmdContinue = nullptr;

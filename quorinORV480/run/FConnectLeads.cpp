@@ -1,9 +1,9 @@
 #include "FConnectLeads.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "XLineDraw.h"
 #include "XPatLeadSetup.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/modsetup/XModuleName.h"
@@ -20,8 +20,8 @@ constexpr std::array<float, 10> LineLeft = {70, 700, 1300, 1850, 2350, 3000, 360
 constexpr float NameRightLimit = 6300;
 } // namespace
 
-FConnectLeads::FConnectLeads()
-    : FRunDialog(QStringLiteral("FConnectLeads"), QStringLiteral("20210::Connect Applied Parts Module"), 7155, 3960)
+FConnectLeads::FConnectLeads() :
+    FRunDialog(QStringLiteral("FConnectLeads"), QStringLiteral("20210::Connect Applied Parts Module"), 7155, 3960)
 {
     // The body in the window colour, so the picture, its line and the name box sit on one ground.
     QPalette pal = palette();
@@ -29,8 +29,8 @@ FConnectLeads::FConnectLeads()
     setPalette(pal);
     addIcon(QStringLiteral("Image2"), style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32), 120, 120);
     lblHelpTxt = addLabel(QStringLiteral("lblHelpTxt"),
-                          QStringLiteral("20211::Please verify that the applied parts module is connected to the ORV480 as displayed below."),
-                          1080, 120, 5715, 915);
+        QStringLiteral("20211::Please verify that the applied parts module is connected to the ORV480 as displayed below."), 1080, 120,
+        5715, 915);
     lblHelpTxt->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
 
     auto* panel = new QWidget(this);
@@ -38,8 +38,8 @@ FConnectLeads::FConnectLeads()
     panel->setAutoFillBackground(true);
     panel->setBackgroundRole(QPalette::Window);
     CTwips::place(panel, 1080, 840, 5895, 615);
-    lblStatus = addLabel(QStringLiteral("lblStatus2"), QStringLiteral("20212::Press continue to perform the safety test on this module."), 0,
-                         0, 5895, 300, panel);
+    lblStatus = addLabel(QStringLiteral("lblStatus2"), QStringLiteral("20212::Press continue to perform the safety test on this module."),
+        0, 0, 5895, 300, panel);
 
     xplLeads = new XPatLeadSetup(this);
     xplLeads->setObjectName(QStringLiteral("xplLeads"));

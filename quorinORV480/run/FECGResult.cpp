@@ -13,8 +13,8 @@ FECGResult::FECGResult() : FRunDialog(QStringLiteral("FECGResult"), QStringLiter
     lblHeading = addLabel(QStringLiteral("lblHeading"), QStringLiteral("20241::Manual Test Result:  ECG Test"), 1230, 210, 5535, 300);
     lblHeading->setFont(CRunFont::font(QStringLiteral("Verdana"), 9.75, true));
     lblHelpText = addLabel(QStringLiteral("lblHelpText"),
-                           QStringLiteral("20242::Please indicate if the ECG Test has passed or failed, or click 'Repeat' to run the test again."),
-                           1230, 555, 5535, 1200);
+        QStringLiteral("20242::Please indicate if the ECG Test has passed or failed, or click 'Repeat' to run the test again."), 1230, 555,
+        5535, 1200);
     QWidget* bar = addButtonBar(QStringLiteral("pboButtonBar"), 2910, 495);
     cmdRepeat = addButton(QStringLiteral("cmdRepeat"), QStringLiteral("20014::&Repeat"), 2640, 60, 1335, 375, bar);
     cmdPass = addButton(QStringLiteral("cmdPass"), QStringLiteral("20015::&Pass"), 4080, 60, 1335, 375, bar);

@@ -1,7 +1,6 @@
 #include "FHaltOnFail.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
@@ -12,6 +11,7 @@
 #include "hostapi/ITestElement.h"
 #include "platform/Timing.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
@@ -52,8 +52,8 @@ FHaltOnFail::FHaltOnFail() : FRunDialog(QStringLiteral("FHaltOnFail"), QStringLi
     lblVerdict->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     addLabel(QStringLiteral("lblHlpTxt"), QStringLiteral("20222::What do you want to do:"), 1080, 1920);
 
-    const char* options[3] = {"20223::&Save test result and continue Auto Sequence", "20225::&Discard test result and continue Auto Sequence",
-                              "20226::&Repeat the test"};
+    const char* options[3] = {"20223::&Save test result and continue Auto Sequence",
+        "20225::&Discard test result and continue Auto Sequence", "20226::&Repeat the test"};
     const double tops[3] = {2220, 2700, 3000};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -94,8 +94,8 @@ FHaltOnFail::FHaltOnFail() : FRunDialog(QStringLiteral("FHaltOnFail"), QStringLi
     loadForm();
 }
 
-void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas,
-                             const com::Ptr<CCfgButtonOptions>& buttons)
+void FHaltOnFail::Initialize(
+    const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas, const com::Ptr<CCfgButtonOptions>& buttons)
 {
     QString testName;
     com::skip("FHaltOnFail::Initialize/Info", [&] {
@@ -105,7 +105,7 @@ void FHaltOnFail::Initialize(const com::Ptr<ITestElement>& element, const com::P
     });
     com::skip("FHaltOnFail::Initialize/setText.tr", [&] {
         lblHeading->setText(host::tr(QStringLiteral("20221::The %%1 test compromised the limit specified in the standard %%2."),
-                                     {testName, meas->FailedStandard()}));
+            {testName, meas->FailedStandard()}));
     });
     com::skip("FHaltOnFail::Initialize/setText.ValueFormat",
         [&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });

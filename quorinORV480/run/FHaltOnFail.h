@@ -35,8 +35,8 @@ public:
     FHaltOnFail();
 
     // Buttons null: every choice stays open.
-    void Initialize(const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas,
-                    const com::Ptr<CCfgButtonOptions>& buttons = {});
+    void Initialize(
+        const com::Ptr<ITestElement>& element, const com::Ptr<CMeasurement>& meas, const com::Ptr<CCfgButtonOptions>& buttons = {});
     // Starts the countdown, shows the dialog modally owned by the test-guide window; the answer.
     int32_t Display();
     // The operator chose to save every later failure of the run without asking.
@@ -53,7 +53,7 @@ public:
     QLineEdit* txtLimit = nullptr;
     QLabel* lblDiff = nullptr;
     QLabel* lblUnit = nullptr;
-    std::array<QRadioButton*, 3> optSelection{};
+    std::array<QRadioButton*, 3> optSelection {};
     QCheckBox* chkUseOnAll = nullptr;
     QLabel* lblUseOnAll = nullptr;
     QLabel* lblAutoCont = nullptr;

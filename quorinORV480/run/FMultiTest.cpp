@@ -1,7 +1,6 @@
 #include "FMultiTest.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
@@ -9,6 +8,7 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/ResultErrors.h"
 
@@ -21,13 +21,13 @@
 FMultiTest::FMultiTest() : FRunDialog(QStringLiteral("FMultiTest"), QStringLiteral("20230::Multiple Test Points"), 6975, 3405)
 {
     addIcon(QStringLiteral("imgIcon"), style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32), 240, 120);
-    lblHeading = addLabel(QStringLiteral("lblHeading"), QStringLiteral("20231::Multiple Protective Earth Resistance Test"), 1080, 120,
-                          5715, 495);
+    lblHeading
+        = addLabel(QStringLiteral("lblHeading"), QStringLiteral("20231::Multiple Protective Earth Resistance Test"), 1080, 120, 5715, 495);
     lblHeading->setFont(CRunFont::font(QStringLiteral("Verdana"), 9.75, true));
     lblHelpText = addLabel(QStringLiteral("lblHelpText"),
-                           QStringLiteral("20232::Connect the lead from the red PE test point to the DUT enclosure at desired points and "
-                                          "click Repeat to repeat the Protective Earth Resistance test."),
-                           1080, 720, 5715, 855);
+        QStringLiteral("20232::Connect the lead from the red PE test point to the DUT enclosure at desired points and "
+                       "click Repeat to repeat the Protective Earth Resistance test."),
+        1080, 720, 5715, 855);
     addLabel(QStringLiteral("lblValTitle0"), QStringLiteral("20233::Last:"), 2115, 1695);
     addLabel(QStringLiteral("lblValTitle1"), QStringLiteral("150::Limit"), 3840, 1710);
     txtLast = addValueBox(QStringLiteral("txtLast"), 2070, 1950, 1125, 450);

@@ -1,10 +1,10 @@
 #include "FRunDialog.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "hostapi/Host.h"
 #include "platform/Operator.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double clientWidth, double clientHeight)
-    : m_clientWidth(clientWidth)
+FRunDialog::FRunDialog(const QString& objectName, const QString& caption, double clientWidth, double clientHeight) :
+    m_clientWidth(clientWidth)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -72,7 +72,8 @@ QString FRunDialog::promptText() const
     // (a reading and its limit stand in read-only boxes).
     QList<QPair<QWidget*, QString>> items;
     for (QLabel* label : findChildren<QLabel*>())
-        if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull()) items << qMakePair(static_cast<QWidget*>(label), label->text());
+        if (!label->isHidden() && !label->text().isEmpty() && label->pixmap().isNull())
+            items << qMakePair(static_cast<QWidget*>(label), label->text());
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (!box->isHidden() && !box->text().isEmpty()) items << qMakePair(static_cast<QWidget*>(box), box->text());
     // Lines from the top: a part that overlaps the band of the line begun above it by half its
@@ -95,7 +96,8 @@ QString FRunDialog::promptText() const
     }
     items.clear();
     for (auto& line : lines) {
-        std::stable_sort(line.begin(), line.end(), [&](const auto& a, const auto& b) { return rect(a.first).left() < rect(b.first).left(); });
+        std::stable_sort(
+            line.begin(), line.end(), [&](const auto& a, const auto& b) { return rect(a.first).left() < rect(b.first).left(); });
         items += line;
     }
     QStringList texts;
@@ -109,14 +111,14 @@ QStringList FRunDialog::buttonTexts() const
     for (QPushButton* b : findChildren<QPushButton*>())
         if (!b->isHidden()) buttons << b;
     std::stable_sort(buttons.begin(), buttons.end(),
-                     [this](QPushButton* a, QPushButton* b) { return a->mapTo(this, QPoint()).x() < b->mapTo(this, QPoint()).x(); });
+        [this](QPushButton* a, QPushButton* b) { return a->mapTo(this, QPoint()).x() < b->mapTo(this, QPoint()).x(); });
     QStringList texts;
     for (QPushButton* b : buttons) texts << b->text().remove(QLatin1Char('&'));
     return texts;
 }
 
-QLabel* FRunDialog::addLabel(const QString& name, const QString& text, double left, double top, double width, double height,
-                             QWidget* parent)
+QLabel* FRunDialog::addLabel(
+    const QString& name, const QString& text, double left, double top, double width, double height, QWidget* parent)
 {
     auto* label = new QLabel(text, parent ? parent : this);
     label->setObjectName(name);
@@ -131,8 +133,8 @@ QLabel* FRunDialog::addLabel(const QString& name, const QString& text, double le
     return label;
 }
 
-QPushButton* FRunDialog::addButton(const QString& name, const QString& text, double left, double top, double width, double height,
-                                   QWidget* parent)
+QPushButton* FRunDialog::addButton(
+    const QString& name, const QString& text, double left, double top, double width, double height, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent ? parent : this);
     button->setObjectName(name);

@@ -41,9 +41,9 @@ protected:
     static QWidget* testGuideWindow();
 
     QLabel* addLabel(const QString& name, const QString& text, double left, double top, double width = -1, double height = -1,
-                     QWidget* parent = nullptr);
-    QPushButton* addButton(const QString& name, const QString& text, double left, double top, double width, double height,
-                           QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
+    QPushButton* addButton(
+        const QString& name, const QString& text, double left, double top, double width, double height, QWidget* parent = nullptr);
     // A panel along the bottom in the button-face colour (the button bar).
     QWidget* addButtonBar(const QString& name, double top, double height);
     // A box that only shows a value (reading or limit), in large type.

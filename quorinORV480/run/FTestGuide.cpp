@@ -1,41 +1,16 @@
 #include "FTestGuide.h"
 
 #include "CAutoRunScheduler.h"
-#include "quorinORV480/core/IRunner.h"
-#include "quorinORV480vti/_COrvVti.h"
-#include "quorinORV480/config/CCfgButtonOptions.h"
-#include "quorinORV480/config/CCfgModuleOptions.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/ITestSetup.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/core/MGlobalTestGuide.h"
-#include "quorinORV480/core/MError.h"
-#include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/base/PlugInErrors.h"
-#include "quorinORV480vti/_COrvTestOptions.h"
-#include "quorinORV480/results/CResultData.h"
-#include "quorinORV480/results/CResultTestGroup.h"
-#include "quorinORV480/results/XResultECG.h"
-#include "quorinORV480/results/XResultView.h"
-#include "quorinORV480/run/FAbortOption.h"
-#include "quorinORV480/run/FCalibrate.h"
-#include "quorinORV480/run/MRunPictures.h"
-#include "quorinORV480/modsetup/XModuleSetup.h"
-#include "quorinORV480/run/XPatLeadInfo.h"
 #include "hostapi/Host.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/ITgBusy.h"
 #include "hostapi/ITgButton.h"
 #include "hostapi/ITgContentPane.h"
@@ -45,8 +20,33 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/config/CCfgButtonOptions.h"
+#include "quorinORV480/config/CCfgModuleOptions.h"
+#include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/core/IRunner.h"
+#include "quorinORV480/core/MError.h"
+#include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/modsetup/XModuleSetup.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/results/XResultECG.h"
+#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/FAbortOption.h"
+#include "quorinORV480/run/FCalibrate.h"
+#include "quorinORV480/run/MRunPictures.h"
+#include "quorinORV480/run/XPatLeadInfo.h"
+#include "quorinORV480vti/_COrvTestOptions.h"
+#include "quorinORV480vti/_COrvVti.h"
 #include "quorinORV480vti/wireless/IWifiConnector.h"
 
 #include <QCloseEvent>
@@ -60,8 +60,7 @@ constexpr int32_t kWrongFirmware = plugerr::VtiWrongFirmware;
 constexpr int32_t kButtonFace = int32_t(0x8000000F);
 
 // Runs a step whose failure is skipped: the member goes on with the next one.
-template <class F>
-void skip(F&& step)
+template <class F> void skip(F&& step)
 {
     try {
         step();
@@ -393,16 +392,15 @@ void FTestGuide::ButtonClick(const Ptr<ITgButton>& button, bool flag)
 void FTestGuide::OnToolbarButton(int32_t id, bool flag)
 {
     switch (id) {
-    case 101:
-        QueryAbort();
-        return;
+    case 101: QueryAbort(); return;
     case 102:
     case 103:
     case 203:
     case 301:
     case 302: {
         if (mfRunning) return;
-        static const QHash<int32_t, int32_t> commands{{102, CmdPrevious}, {103, CmdNext}, {203, CmdStepInto}, {301, CmdNotApplicable}, {302, CmdSkip}};
+        static const QHash<int32_t, int32_t> commands {
+            {102, CmdPrevious}, {103, CmdNext}, {203, CmdStepInto}, {301, CmdNotApplicable}, {302, CmdSkip}};
         mlCommand = commands.value(id);
         hide();
         if (id == 301) skip([&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
@@ -435,8 +433,7 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
             if (mWireless) mWireless->DisconnectWireless();
         });
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -589,9 +586,9 @@ void FTestGuide::RunTest()
         } else if (n == kErrorSetup1 || n == kErrorSetup2 || n == kWrongFirmware) {
             platform::Operator::msgBox(e.description(), platform::mb::Critical, kTestGuideAppTitle);
         } else if (n != 0) {
-            platform::Operator::msgBox(host::tr(QStringLiteral("29540::Unknown error number %%1 occured.\r\nDescription: %%2"),
-                                                {QVariant(n), e.description()}),
-                                       platform::mb::Exclamation, kTestGuideAppTitle);
+            platform::Operator::msgBox(
+                host::tr(QStringLiteral("29540::Unknown error number %%1 occured.\r\nDescription: %%2"), {QVariant(n), e.description()}),
+                platform::mb::Exclamation, kTestGuideAppTitle);
         }
         skip([&] {
             if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "quorinORV480/core/ITestGuideWindow.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/ICallBackSource.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
+#include "quorinORV480/base/PlugInExport.h"
+#include "quorinORV480/core/ITestGuideWindow.h"
 
 #include <QDialog>
 
@@ -22,8 +22,8 @@ class XResultView;
 // The modal run window in which an element of the plug-in is performed: the result list (or the
 // ECG grid), the applied-part picture and the module setup editor in the host's content pane, and
 // the run commands on the host's toolbar. The editor edits the working setup; it is locked from
-// Play to the end of a run, and for good when the element's group allows no patient-lead override. Play runs the element automatically inside the click; the
-// other commands hide the window and hand their command code to Perform.
+// Play to the end of a run, and for good when the element's group allows no patient-lead override. Play runs the element automatically
+// inside the click; the other commands hide the window and hand their command code to Perform.
 //
 // The close box and Esc hide the window (during a run they stop it first): Perform then returns
 // the command as it stands (1000 shows the window again, 5 after a stop keeps the results). The
@@ -36,8 +36,14 @@ class QUORIN_PLUGIN_EXPORT FTestGuide : public QDialog,
 public:
     // Run commands that Perform returns.
     enum Command : int32_t {
-        CmdNext = 0, CmdPrevious = 1, CmdAbort = 2, CmdSkip = 3, CmdNotApplicable = 4, CmdStopped = 5,
-        CmdShowAgain = 1000, CmdStepInto = 1001
+        CmdNext = 0,
+        CmdPrevious = 1,
+        CmdAbort = 2,
+        CmdSkip = 3,
+        CmdNotApplicable = 4,
+        CmdStopped = 5,
+        CmdShowAgain = 1000,
+        CmdStepInto = 1001
     };
 
     FTestGuide();

@@ -5,6 +5,10 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -12,20 +16,11 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/results/CMeasurement.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/ITestSetup.h"
-#include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
-#include "quorinORV480/base/PlugInErrors.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/IConfigData.h"
-#include "hostapi/ITestElement.h"
-#include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "quorinORV480vti/_COrvVti.h"
@@ -75,23 +70,19 @@ int32_t totalLeads(const Ptr<CModuleSetup>& modules)
     return total;
 }
 
-QList<int16_t> allPosts(const Ptr<CModuleSetup>& modules)
-{
-    return modules->PostPositions(0, -1);
-}
-
+QList<int16_t> allPosts(const Ptr<CModuleSetup>& modules) { return modules->PostPositions(0, -1); }
 
 // What every class walk works out before it produces its instances.
 struct ClassWalk {
     Ptr<ITestElement> element;
     int32_t testId = 0;
-    int32_t mode = 0;              // the owner's patient-lead configuration, after the forcing rules
+    int32_t mode = 0; // the owner's patient-lead configuration, after the forcing rules
     bool parentTotalLeakage = false;
     int32_t classCode = 0;
-    QList<int16_t> posts;          // lead posts of the selected modules of the class, in module order
-    int32_t totalLeads = 0;        // over the run's whole module setup
-    QString unusedLeads;           // leads 1..totalLeads that are not posts of the class
-    QString classNames;            // the names of all posts of the class
+    QList<int16_t> posts; // lead posts of the selected modules of the class, in module order
+    int32_t totalLeads = 0; // over the run's whole module setup
+    QString unusedLeads; // leads 1..totalLeads that are not posts of the class
+    QString classNames; // the names of all posts of the class
 };
 
 bool isInsulationSubTest(int32_t testId) { return testid::isModuleInsulationTest(testId); }
@@ -108,7 +99,8 @@ ClassWalk prepareWalk(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
     const Ptr<ITestElement> parent = w.element->Parent();
     if (!parent) com::raise(com::vberr::ObjectNotSet, kSequencerSource, QStringLiteral("The test has no group"));
     const Ptr<CConfigTestGroup> parentCfg = groupConfig(parent);
-    if (!parentCfg) com::raise(com::vberr::TypeMismatch, kSequencerSource, QStringLiteral("The test's group carries no test-group configuration"));
+    if (!parentCfg)
+        com::raise(com::vberr::TypeMismatch, kSequencerSource, QStringLiteral("The test's group carries no test-group configuration"));
     w.parentTotalLeakage = parentCfg->Test()->TotalLeakage;
 
     bool forced = isInsulationSubTest(w.testId);
@@ -132,15 +124,12 @@ QList<Ptr<CModule>> classModules(const Ptr<CAutoRunSetup>& setup, int32_t classC
 {
     QList<Ptr<CModule>> out;
     for (const Ptr<CModule>& m : setup->SelectedModules()->NewEnum())
-        if (m->ClassID() == classCode && m->Leads() > 0) out.append(m);   // a module without leads owns no post
+        if (m->ClassID() == classCode && m->Leads() > 0) out.append(m); // a module without leads owns no post
     return out;
 }
 
 // The names of a module's posts: the slice of the class-name list from post position offset.
-QString moduleSlice(const ClassWalk& w, int32_t offset, int32_t leads)
-{
-    return MGlobalVTI::JoinLeadNames(w.posts.mid(offset, leads), -1);
-}
+QString moduleSlice(const ClassWalk& w, int32_t offset, int32_t leads) { return MGlobalVTI::JoinLeadNames(w.posts.mid(offset, leads), -1); }
 
 // The entries of a comma list with the slice taken out, empty entries dropped.
 QString withoutSlice(const QString& list, const QString& slice)
@@ -265,8 +254,7 @@ void refuseUnfileableOptions(const Ptr<IAutoTest>& test)
     const Ptr<_COrvTestOptions> options = vti->testOptions();
     const bool totalLeakage = options->TotalLeakage();
     bool allLeads = false;
-    if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(element)))
-        allLeads = owner->Test()->PLConfiguration == 1;
+    if (const Ptr<CConfigTestGroup> owner = groupConfig(MMiscTools::GetTestOwner(element))) allLeads = owner->Test()->PLConfiguration == 1;
     const auto refuse = [&](int32_t number) {
         QString name;
         com::skip("MSequencer::refuseUnfileableOptions", [&] { name = element->Info()->Name(); });
@@ -378,12 +366,8 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
         RunTestInstance(setup, test, everything ? QStringLiteral("all") : MGlobalVTI::JoinLeadNames(posts, 0));
         return;
     }
-    case 18:
-        RunTestInstance(setup, test, {}, {}, 1);
-        return;
-    default:
-        RunTestInstance(setup, test);
-        return;
+    case 18: RunTestInstance(setup, test, {}, {}, 1); return;
+    default: RunTestInstance(setup, test); return;
     }
 }
 
@@ -440,7 +424,7 @@ void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, in
 }
 
 void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts, const QString& otherParts,
-                     int32_t mode, const QString& stateList, int32_t classCode)
+    int32_t mode, const QString& stateList, int32_t classCode)
 {
     const Ptr<ITestElement> element = test.as<ITestElement>();
     const int32_t testId = element->TestID();

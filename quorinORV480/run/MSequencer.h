@@ -10,8 +10,8 @@
 // "OPEN". A test whose group asks for both applied-part states runs floating first (state empty),
 // then earthed.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 class CAutoRunSetup;
 class IAutoTest;
@@ -33,8 +33,8 @@ QUORIN_PLUGIN_EXPORT void ClearOncePerRunFlags();
 QUORIN_PLUGIN_EXPORT void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test);
 
 // One instance per lead post of the module (a module of two leads once, first against second).
-QUORIN_PLUGIN_EXPORT void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount,
-                                      int32_t moduleId, int32_t totalLeads);
+QUORIN_PLUGIN_EXPORT void RunEachLead(
+    const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount, int32_t moduleId, int32_t totalLeads);
 
 // The class walks of the patient and applied-part leakage tests (codes 10, 12, 20, 22). Each
 // collects the lead posts of the selected modules of one class and runs the class's instances:
@@ -42,8 +42,8 @@ QUORIN_PLUGIN_EXPORT void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr
 // or each lead against the class's other leads. They write LeadNo, NAP and CombineResults.
 //
 // Class B (classNumber 1), BF (2) or CF (3); under the AAMI nomenclature (1) NI, none, I.
-QUORIN_PLUGIN_EXPORT void RunLeadsPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature,
-                                            int32_t classNumber);
+QUORIN_PLUGIN_EXPORT void RunLeadsPerModule(
+    const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature, int32_t classNumber);
 // The BF walk (classCode 2).
 QUORIN_PLUGIN_EXPORT void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t classCode);
 // The CF walk, or I under the AAMI nomenclature.
@@ -51,8 +51,7 @@ QUORIN_PLUGIN_EXPORT void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, c
 
 // Writes the lead configuration and calls RunTest (twice for both-ways tests). mode 1: earthed only.
 QUORIN_PLUGIN_EXPORT void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
-                                          const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {},
-                                          int32_t classCode = 0);
+    const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {}, int32_t classCode = 0);
 
 // Whether the TestID is one of the 17 lead tests that put the unused leads in the state field.
 QUORIN_PLUGIN_EXPORT bool IsStateListTest(int32_t testId);

@@ -1,7 +1,7 @@
 #include "XLineDraw.h"
 
-#include "quorinORV480/base/CTwips.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/CTwips.h"
 
 #include <QPainter>
 

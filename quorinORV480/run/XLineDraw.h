@@ -27,6 +27,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLineF m_line{1080, 0, 0, 1920};
+    QLineF m_line {1080, 0, 0, 1920};
     int32_t m_colour = 0;
 };

@@ -1,10 +1,10 @@
 #include "XPatLeadInfo.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "hostapi/Host.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
 #include <QLabel>
@@ -13,21 +13,13 @@
 namespace {
 constexpr double ImageLeft = 840, ImageTop = 1635, ImageWidth = 1590, ImageHeight = 1155;
 constexpr std::array<double, 10> LeadTops = {105, 269, 433, 597, 761, 925, 1089, 1253, 1417, 1575};
-constexpr std::array<std::array<double, 4>, 10> LeadLines = {{{1110, 1680, 2445, 195},
-                                                               {1230, 1680, 2460, 345},
-                                                               {1350, 1680, 2460, 525},
-                                                               {1470, 1665, 2445, 690},
-                                                               {1590, 1665, 2460, 855},
-                                                               {1710, 1665, 2445, 1020},
-                                                               {1815, 1680, 2445, 1185},
-                                                               {1950, 1680, 2445, 1350},
-                                                               {2055, 1680, 2460, 1500},
-                                                               {2160, 1725, 2445, 1650}}};
+constexpr std::array<std::array<double, 4>, 10> LeadLines
+    = {{{1110, 1680, 2445, 195}, {1230, 1680, 2460, 345}, {1350, 1680, 2460, 525}, {1470, 1665, 2445, 690}, {1590, 1665, 2460, 855},
+        {1710, 1665, 2445, 1020}, {1815, 1680, 2445, 1185}, {1950, 1680, 2445, 1350}, {2055, 1680, 2460, 1500}, {2160, 1725, 2445, 1650}}};
 
 } // namespace
 
-XPatLeadInfo::XPatLeadInfo(QWidget* parent)
-    : XPatLeadPicture({0xFFC0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0}, false, parent)
+XPatLeadInfo::XPatLeadInfo(QWidget* parent) : XPatLeadPicture({0xFFC0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0}, false, parent)
 {
     setObjectName(QStringLiteral("XPatLeadInfo"));
     Move(0, 0, 3795, 3585);

@@ -27,7 +27,7 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblConn = nullptr;
     // Index i belongs to lead post i + 1.
-    std::array<QLabel*, 10> lblLead{};
+    std::array<QLabel*, 10> lblLead {};
     bool lineVisible(int index) const { return index >= 0 && index < 10 && m_lineVisible[size_t(index)]; }
     // The line of lead post index + 1, in twips.
     static QLineF leadLine(int index);
@@ -37,12 +37,12 @@ public:
 protected:
     QRectF blockRect(int16_t first, int16_t last) const override;
     void blockAdded(int32_t index, int16_t first, int16_t last, const QString& name, const QString& tip) override;
-    void highlightChanged(int32_t) override {}
+    void highlightChanged(int32_t) override { }
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void clearModules();
 
     QPixmap m_panel;
-    std::array<bool, 10> m_lineVisible{};
+    std::array<bool, 10> m_lineVisible {};
 };

@@ -1,7 +1,7 @@
 #include "XPatLeadPicture.h"
 
-#include "quorinORV480/base/CTwips.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
@@ -16,8 +16,8 @@ constexpr uint32_t kPictureWindowText = 0x80000008u;
 constexpr int16_t LastPost = 11;
 } // namespace
 
-XPatLeadPicture::XPatLeadPicture(const std::array<int32_t, 6>& palette, bool hatched, QWidget* parent)
-    : XTwipsControl(parent), m_palette(palette), m_hatched(hatched)
+XPatLeadPicture::XPatLeadPicture(const std::array<int32_t, 6>& palette, bool hatched, QWidget* parent) :
+    XTwipsControl(parent), m_palette(palette), m_hatched(hatched)
 {
     setAutoFillBackground(true);
     setBackColor(m_backColour);

@@ -20,10 +20,10 @@ class QUORIN_PLUGIN_EXPORT XPatLeadPicture : public XTwipsControl {
 public:
     struct Block {
         int32_t id = 0;
-        int32_t colour = 0;       // OLE colour from the palette
+        int32_t colour = 0; // OLE colour from the palette
         bool highlighted = false;
-        bool hatched = false;     // cross-hatched in its colour when not highlighted (else no fill)
-        QRectF rect;              // the block's shape in twips
+        bool hatched = false; // cross-hatched in its colour when not highlighted (else no fill)
+        QRectF rect; // the block's shape in twips
     };
 
     // Draws the block(s) of that module as active and every other highlighted block as inactive.

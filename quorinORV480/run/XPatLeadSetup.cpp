@@ -1,11 +1,11 @@
 #include "XPatLeadSetup.h"
 
 #include "CRunFont.h"
-#include "quorinORV480/base/CTwips.h"
 #include "MRunPictures.h"
 #include "platform/Vb.h"
-#include "quorinORV480/config/CModuleSetup.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/config/CModuleSetup.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -13,8 +13,8 @@
 using platform::WinCalls;
 
 namespace {
-constexpr double StripTop = 600;          // the shown strip's top (imgLeads)
-constexpr double SourceBoxWidth = 5850;   // the box the strip bitmap came in
+constexpr double StripTop = 600; // the shown strip's top (imgLeads)
+constexpr double SourceBoxWidth = 5850; // the box the strip bitmap came in
 constexpr uint32_t HighlightTextColour = 0x8000000Eu;
 constexpr uint32_t kSetupWindowText = 0x80000008u;
 // The rows of the strip bitmap that hold the posts' electrode names (below the jacks).
@@ -22,8 +22,7 @@ constexpr int NameBandTop = 19;
 constexpr int NameBandHeight = 14;
 } // namespace
 
-XPatLeadSetup::XPatLeadSetup(QWidget* parent)
-    : XPatLeadPicture({0xC0E0FF, 0xCCCCCC, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF}, true, parent)
+XPatLeadSetup::XPatLeadSetup(QWidget* parent) : XPatLeadPicture({0xC0E0FF, 0xCCCCCC, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF}, true, parent)
 {
     setObjectName(QStringLiteral("XPatLeadSetup"));
     Move(0, 0, 5895, 1515);
@@ -75,8 +74,7 @@ void XPatLeadSetup::highlightChanged(int32_t index)
     QLabel* label = nameLabel(index);
     if (!label) return;
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText,
-                 WinCalls::translateColor(m_blocks[index - 1].highlighted ? HighlightTextColour : kSetupWindowText));
+    pal.setColor(QPalette::WindowText, WinCalls::translateColor(m_blocks[index - 1].highlighted ? HighlightTextColour : kSetupWindowText));
     label->setPalette(pal);
 }
 
@@ -97,10 +95,7 @@ void XPatLeadSetup::HideLabels(int16_t index)
 
 int XPatLeadSetup::stripTop() const { return CTwips::y(StripTop); }
 
-QRect XPatLeadSetup::nameBand() const
-{
-    return QRect(0, stripTop() + NameBandTop, m_strip.width(), NameBandHeight);
-}
+QRect XPatLeadSetup::nameBand() const { return QRect(0, stripTop() + NameBandTop, m_strip.width(), NameBandHeight); }
 
 void XPatLeadSetup::paintEvent(QPaintEvent*)
 {

@@ -2,7 +2,7 @@
 
 #include "quorinORV480/base/CTwips.h"
 
-XTwipsControl::XTwipsControl(QWidget* parent) : QWidget(parent) {}
+XTwipsControl::XTwipsControl(QWidget* parent) : QWidget(parent) { }
 
 void XTwipsControl::Move(double left, double top, double width, double height)
 {

@@ -24,7 +24,7 @@ public:
 
 protected:
     // Called after every change of size (in twips), as the control's resize event.
-    virtual void resized() {}
+    virtual void resized() { }
 
 private:
     double m_left = 0;

@@ -1,7 +1,7 @@
 #include "CWifiConnector.h"
 
-#include "quorinORV480vti/VtiErrorTable.h"
 #include "platform/Timing.h"
+#include "quorinORV480vti/VtiErrorTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -112,8 +112,9 @@ void CWifiConnector::log(const QString& text, bool traffic)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-    f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QStringLiteral("  ") + text +
-             QLatin1Char('\n')).toUtf8());
+    f.write(
+        (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QStringLiteral("  ") + text + QLatin1Char('\n'))
+            .toUtf8());
 }
 
 void CWifiConnector::fail(int32_t number, const QString& text)
@@ -122,15 +123,9 @@ void CWifiConnector::fail(int32_t number, const QString& text)
     com::raise(number, errorSource(), text);
 }
 
-bool CWifiConnector::connected() const
-{
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
-}
+bool CWifiConnector::connected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
-bool CWifiConnector::isWireless()
-{
-    return !qEnvironmentVariable("QUORIN_WIFI").trimmed().isEmpty();
-}
+bool CWifiConnector::isWireless() { return !qEnvironmentVariable("QUORIN_WIFI").trimmed().isEmpty(); }
 
 bool CWifiConnector::ScanUSBPorts(const QString& modelNumber)
 {
@@ -158,8 +153,9 @@ bool CWifiConnector::ConnectWireless()
     log(QStringLiteral("connect to %1:%2").arg(host).arg(port));
     m_socket->connectToHost(host, port);
     QTcpSocket* s = m_socket.get();
-    platform::Timing::waitUntil([s] { return s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState; },
-                                std::max(kConnectMs, replyWindow(0)));
+    platform::Timing::waitUntil(
+        [s] { return s->state() == QAbstractSocket::ConnectedState || s->state() == QAbstractSocket::UnconnectedState; },
+        std::max(kConnectMs, replyWindow(0)));
     if (!connected()) {
         log(QStringLiteral("connect failed: ") + m_socket->errorString());
         m_socket.reset();
@@ -230,12 +226,14 @@ void CWifiConnector::endStream()
     write(QByteArrayLiteral("\x1b\r\n"));
     // Everything up to the acknowledge of ESC belongs to the stream that has just ended.
     bool acked = false;
-    platform::Timing::waitUntil([&] {
-        collect();
-        while (auto l = takeLine())
-            if (*l == "*") acked = true;
-        return acked || !connected();
-    }, replyWindow(30));
+    platform::Timing::waitUntil(
+        [&] {
+            collect();
+            while (auto l = takeLine())
+                if (*l == "*") acked = true;
+            return acked || !connected();
+        },
+        replyWindow(30));
     m_lines.clear();
     m_lastLine = keep;
 }
@@ -265,7 +263,12 @@ QString CWifiConnector::FlushData(int32_t timeout)
     const qint64 window = std::max<qint64>(0, qint64(timeout) * kUnitMs);
     if (m_streaming) {
         // A stream delivers readings for the whole window; its last one counts.
-        platform::Timing::waitUntil([&] { collect(); return !connected(); }, window);
+        platform::Timing::waitUntil(
+            [&] {
+                collect();
+                return !connected();
+            },
+            window);
         endStream();
     } else {
         platform::Timing::waitUntil([&] { return collect(); }, std::min(window, kQuietMs));

@@ -21,8 +21,7 @@ public:
     // Opens the wireless link; false when the analyzer cannot be reached.
     virtual bool ConnectWireless() = 0;
     // Sends the command and checks that the reply begins with the expected identity.
-    virtual bool ScanPort(const QString& command, const QString& identity, int32_t n1, int32_t n2, int32_t n3, int32_t n4,
-                          int32_t n5) = 0;
+    virtual bool ScanPort(const QString& command, const QString& identity, int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5) = 0;
     // Sends a command and returns the analyzer's reply as the serial line gives it ("*" with its
     // CR LF, any other line without). A time-out of 0 sends without waiting for a reply.
     virtual QString SendCommand(const QString& command, int32_t timeout = 0) = 0;

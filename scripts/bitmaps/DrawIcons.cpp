@@ -64,8 +64,8 @@ QImage analyzer(int size)
     p.setBrush(QColor(35, 55, 65));
     p.drawRect(QRectF(2.5 * s, 3.5 * s, 7 * s, 6 * s));
     p.setPen(QPen(QColor(120, 230, 150), s));
-    p.drawPolyline(QPolygonF({QPointF(3 * s, 7.5 * s), QPointF(5 * s, 7.5 * s), QPointF(6 * s, 5 * s), QPointF(7 * s, 8.5 * s),
-                              QPointF(9 * s, 6.5 * s)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(3 * s, 7.5 * s), QPointF(5 * s, 7.5 * s), QPointF(6 * s, 5 * s), QPointF(7 * s, 8.5 * s), QPointF(9 * s, 6.5 * s)}));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(235, 200, 40));
     for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF((4 + i * 3.5) * s, 12.5 * s), 1.2 * s, 1.2 * s);

@@ -79,8 +79,8 @@ QImage leadStrip()
     p.setPen(QPen(QColor(120, 120, 120), 1));
     p.setBrush(QColor(236, 238, 242));
     p.drawRoundedRect(QRectF(0.5, 0.5, 385, 33), 4, 4);
-    const char* names[10][2] = {{"RA", "R"},  {"LL", "F"},  {"LA", "L"},  {"RL", "N"},  {"V1", "C1"},
-                                {"V2", "C2"}, {"V3", "C3"}, {"V4", "C4"}, {"V5", "C5"}, {"V6", "C6"}};
+    const char* names[10][2] = {{"RA", "R"}, {"LL", "F"}, {"LA", "L"}, {"RL", "N"}, {"V1", "C1"}, {"V2", "C2"}, {"V3", "C3"}, {"V4", "C4"},
+        {"V5", "C5"}, {"V6", "C6"}};
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(9);
     p.setFont(f);
@@ -89,7 +89,7 @@ QImage leadStrip()
         jack(p, QPointF(x, 11), 6.5, QColor(235, 200, 40));
         p.setPen(QColor(30, 30, 30));
         p.drawText(QRectF(x - 19, 20, 38, 12), Qt::AlignCenter,
-                   QStringLiteral("%1  %2").arg(QLatin1String(names[i - 1][0]), QLatin1String(names[i - 1][1])));
+            QStringLiteral("%1  %2").arg(QLatin1String(names[i - 1][0]), QLatin1String(names[i - 1][1])));
     }
     return img;
 }

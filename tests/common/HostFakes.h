@@ -47,7 +47,7 @@ struct ErrObjectCall {
 class FakeLanguage : public com::Object<IHostServices> {
 public:
     std::vector<TranslateCall> calls;
-    QStringList texts;   // the texts asked for, in order
+    QStringList texts; // the texts asked for, in order
     bool fail = false;
 
     QString Translate(const QString& plugInId, const QString& text, const QVariantList& params) override
@@ -65,8 +65,8 @@ public:
             if (args[i - 1].isValid()) r.replace(QStringLiteral("%%") + QString::number(i), args[i - 1].toString());
         return r;
     }
-    void TranslateControls(const QString&, QWidget*) override {}
-    void TranslateTabStrip(const QString&, QTabBar*) override {}
+    void TranslateControls(const QString&, QWidget*) override { }
+    void TranslateTabStrip(const QString&, QTabBar*) override { }
     std::optional<QList<Ptr<ITestElement>>> SequenceElements() override { return std::nullopt; }
 };
 
@@ -77,8 +77,7 @@ public:
     std::vector<HostErrorCall> hostErrors;
     std::vector<ErrObjectCall> errObjects;
 
-    void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind,
-                        const QVariantList& optional) override
+    void RaiseHostError(const QString& plugInId, int32_t number, const QString& source, int32_t kind, const QVariantList& optional) override
     {
         hostErrors.push_back({plugInId, number, source, kind, optional});
         com::raise(number, source, QStringLiteral("host error"));

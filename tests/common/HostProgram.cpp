@@ -27,8 +27,8 @@ QString HostProgram::registry() const { return m_env.value(QStringLiteral("QUORI
 
 void HostProgram::writeRegistry(const QString& catalogue) const
 {
-    const QJsonObject key{{QStringLiteral("Configuration"), QJsonObject{{QStringLiteral("sz"), catalogue}}}};
-    const QJsonObject all{{QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480"), key}};
+    const QJsonObject key {{QStringLiteral("Configuration"), QJsonObject {{QStringLiteral("sz"), catalogue}}}};
+    const QJsonObject all {{QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Kelvra\\quorin\\ORV480"), key}};
     EXPECT_TRUE(writeText(registry(), QString::fromUtf8(QJsonDocument(all).toJson()))) << registry().toStdString();
 }
 

@@ -20,12 +20,12 @@ class TestGuide : public ITestGuideWindow {
 public:
     struct Step {
         int32_t command = 0;
-        std::function<void(TestGuide&)> play;   // runs inside Perform before it returns
+        std::function<void(TestGuide&)> play; // runs inside Perform before it returns
     };
 
     std::deque<Step> script;
-    QStringList calls;                   // "Initialize 400", "Perform 400", "AddResult 400", "Unload"
-    QList<Ptr<ITestElement>> added;      // elements given to AddResult, in order
+    QStringList calls; // "Initialize 400", "Perform 400", "AddResult 400", "Unload"
+    QList<Ptr<ITestElement>> added; // elements given to AddResult, in order
     Ptr<CModuleSetup> modules = com::make<CModuleSetup>();
     Ptr<CModuleSetup> resultModules = com::make<CModuleSetup>();
     bool resetLead = false;
@@ -55,10 +55,7 @@ public:
         added << element;
     }
     void ShowResults(const Ptr<ITestElement>& element) override { calls << QStringLiteral("ShowResults %1").arg(idOf(element)); }
-    void HighlightTestElement(const Ptr<ITestElement>& element) override
-    {
-        calls << QStringLiteral("Highlight %1").arg(idOf(element));
-    }
+    void HighlightTestElement(const Ptr<ITestElement>& element) override { calls << QStringLiteral("Highlight %1").arg(idOf(element)); }
     Ptr<CModuleSetup> ModuleSetupData() override { return modules; }
     Ptr<CModuleSetup> ResultModuleSetupData() override { return resultModules; }
     bool ResetTheLeadValue() override { return resetLead; }

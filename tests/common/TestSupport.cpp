@@ -43,24 +43,15 @@ void initProcess()
     if (!qEnvironmentVariableIsSet("QUORIN_TIMEOUT_FLOOR_MS")) platform::Timing::setTimeOutFloorMs(kTestTimeOutFloorMs);
 }
 
-QString dataDir()
-{
-    return QStringLiteral(QUORIN_TEST_DATA_DIR);
-}
+QString dataDir() { return QStringLiteral(QUORIN_TEST_DATA_DIR); }
 
-TempDir::TempDir() : m_dir(std::make_unique<QTemporaryDir>()) {}
+TempDir::TempDir() : m_dir(std::make_unique<QTemporaryDir>()) { }
 QString TempDir::path() const { return m_dir->path(); }
 QString TempDir::file(const QString& name) const { return m_dir->filePath(name); }
 
-ScopedTimeScale::ScopedTimeScale(double scale) : m_previous(platform::Timing::scale())
-{
-    platform::Timing::setScale(scale);
-}
+ScopedTimeScale::ScopedTimeScale(double scale) : m_previous(platform::Timing::scale()) { platform::Timing::setScale(scale); }
 
-ScopedTimeScale::~ScopedTimeScale()
-{
-    platform::Timing::setScale(m_previous);
-}
+ScopedTimeScale::~ScopedTimeScale() { platform::Timing::setScale(m_previous); }
 
 ScopedTimeOutFloor::ScopedTimeOutFloor(int realMs) : m_previous(platform::Timing::timeOutFloorMs())
 {
@@ -69,22 +60,22 @@ ScopedTimeOutFloor::ScopedTimeOutFloor(int realMs) : m_previous(platform::Timing
 
 ScopedTimeOutFloor::~ScopedTimeOutFloor() { platform::Timing::setTimeOutFloorMs(m_previous); }
 
-ScopedClassOverride::ScopedClassOverride(const com::Guid& clsid, com::Unknown replacement)
-    : m_clsid(clsid), m_progId(com::ClassRegistry::progIdFromClsid(clsid))
+ScopedClassOverride::ScopedClassOverride(const com::Guid& clsid, com::Unknown replacement) :
+    m_clsid(clsid), m_progId(com::ClassRegistry::progIdFromClsid(clsid))
 {
     try {
         m_previous = com::ClassRegistry::create(clsid);
     } catch (const com::Error&) {
         m_previous = nullptr;
     }
-    com::ClassRegistry::registerLocal(com::ClassEntry{clsid, m_progId, {}, [replacement] { return replacement; }});
+    com::ClassRegistry::registerLocal(com::ClassEntry {clsid, m_progId, {}, [replacement] { return replacement; }});
 }
 
 ScopedClassOverride::~ScopedClassOverride()
 {
     if (m_previous) {
         const com::Unknown previous = m_previous;
-        com::ClassRegistry::registerLocal(com::ClassEntry{m_clsid, m_progId, {}, [previous] { return previous; }});
+        com::ClassRegistry::registerLocal(com::ClassEntry {m_clsid, m_progId, {}, [previous] { return previous; }});
     } else {
         com::ClassRegistry::unregisterLocal(m_clsid);
     }

@@ -11,17 +11,17 @@
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/ILimitList.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
-#include "quorinORV480vti/_COrvSafetyTest.h"
-#include "hostapi/ILimitList.h"
-#include "hostapi/IStandard.h"
-#include "hostapi/IStandards.h"
-#include "hostapi/ITestElement.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <map>
 #include <tuple>
@@ -51,7 +51,7 @@ public:
     }
     Ptr<CModuleSetup> DUTModuleSetup() override { return {}; }
     Ptr<CModuleSetup> PendingModuleSetup() override { return {}; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>&) override {}
+    void setPendingModuleSetup(const Ptr<CModuleSetup>&) override { }
 };
 
 class ScopedConfigPlugIn {
@@ -104,7 +104,8 @@ inline Ptr<IStandards> newStandards()
 }
 
 // A limit with values (nullopt: none).
-inline Ptr<ILimit> addLimit(const Ptr<IStandard>& s, const QString& key, std::optional<float> upper, std::optional<float> lower = std::nullopt)
+inline Ptr<ILimit> addLimit(
+    const Ptr<IStandard>& s, const QString& key, std::optional<float> upper, std::optional<float> lower = std::nullopt)
 {
     Ptr<ILimit> l = s->Limits()->Add(key, QString(), QStringLiteral("mA"));
     if (upper) l->SetValue(LIMIT_UPPER, *upper);
@@ -119,9 +120,8 @@ inline QString describe(const Ptr<IStandard>& s)
     const Ptr<ILimitList> limits = s->Limits();
     for (int32_t i = 1; i <= limits->Count(); ++i) {
         const Ptr<ILimit> l = limits->Item(i);
-        const auto value = [&](int32_t which) {
-            return l->HasValue(which) ? QString::number(double(l->Value(which))) : QStringLiteral("-");
-        };
+        const auto value
+            = [&](int32_t which) { return l->HasValue(which) ? QString::number(double(l->Value(which))) : QStringLiteral("-"); };
         parts << l->Key() + QLatin1Char('=') + value(LIMIT_UPPER) + QLatin1Char('/') + value(LIMIT_LOWER);
     }
     return parts.join(QLatin1Char(' '));
@@ -171,7 +171,8 @@ inline QString attributesOf(const Ptr<IXmlElement>& element, const QStringList& 
 {
     QStringList parts;
     for (const QString& n : names)
-        parts << (element->HasAttribute(n) ? n + QStringLiteral("=\"") + element->GetAttribute(n) + QLatin1Char('"') : n + QStringLiteral("=(none)"));
+        parts << (element->HasAttribute(n) ? n + QStringLiteral("=\"") + element->GetAttribute(n) + QLatin1Char('"')
+                                           : n + QStringLiteral("=(none)"));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -187,7 +188,7 @@ inline QString childNames(const Ptr<IXmlElement>& element)
 // A document that gives no element for the listed names and a real one for all others.
 class RefusingDocument : public com::Object<IXmlDocument> {
 public:
-    explicit RefusingDocument(QStringList refused) : refused(std::move(refused)) {}
+    explicit RefusingDocument(QStringList refused) : refused(std::move(refused)) { }
     QStringList refused;
     Ptr<IXmlDocument> real = newDocument();
 
@@ -202,8 +203,7 @@ public:
 };
 
 // Runs the call and returns the number of the error it raised (0 when none).
-template <class F>
-int32_t errorOf(F&& call)
+template <class F> int32_t errorOf(F&& call)
 {
     try {
         call();

@@ -57,8 +57,8 @@ TEST(ConfigReport, ConfigurationRowsAppearInTheHtmlAndPdfReport)
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    for (const char* expected : {"Configuration", "Total Leakage:", "Yes", "Applied Parts:", "Floating &amp; Earthed", "Test Voltage:",
-                                 "250V", "Test Current:", "25 A"})
+    for (const char* expected : {"Configuration", "Total Leakage:", "Yes", "Applied Parts:", "Floating &amp; Earthed",
+             "Test Voltage:", "250V", "Test Current:", "25 A"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(text.contains(QStringLiteral("20717::"))) << "labels are translated";
 

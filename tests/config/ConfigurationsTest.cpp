@@ -37,14 +37,35 @@ QString summaryOf(const Ptr<CConfigTestGroup>& g)
     QStringList filter;
     for (int32_t i = 1; i <= m->Filter->Count(); ++i) filter << m->Filter->Item(i)->Name() + QLatin1Char('=') + m->Filter->Item(i)->Value();
     return QStringLiteral("VF=%1 Btn=%2%3%4 Mod=%5%6%7%8 filter=[%9] ")
-               .arg(g->ValueFilter()).arg(b->EnableSkip).arg(b->EnableNa).arg(b->EnableStep)
-               .arg(m->TestSeparately).arg(m->ExpandGroups).arg(m->StopAtNew).arg(m->OverridePatientLead()).arg(filter.join(QLatin1Char(',')))
-           + QStringLiteral("modules=%1 Run=%2%3%4%5/%6/%7/%8 Stop=%9")
-                 .arg(m->ModuleSeup() ? m->ModuleSeup()->Count() : -1).arg(t->Optimized).arg(t->HaltOnTestFailure).arg(t->MultiplePeTests)
-                 .arg(t->TotalLeakage).arg(t->MeasType).arg(t->TestVoltage).arg(t->AppliedParts).arg(QString::number(t->StopBeforeNewPC) + QString::number(t->StopAfterNewPC))
-           + QStringLiteral(" Delay=%1/%2/%3 Dur=%4 MAP=%5/%6/%7 PL=%8 Off=%9")
-                 .arg(t->DelayTimePowerOn).arg(t->DelayTimePowerOff).arg(t->PolaritySwitchingDelay).arg(t->Duration)
-                 .arg(t->MAPVoltage).arg(t->MAPPolarity).arg(t->MAPCurrent).arg(t->PLConfiguration).arg(t->PowerOFFScreen);
+               .arg(g->ValueFilter())
+               .arg(b->EnableSkip)
+               .arg(b->EnableNa)
+               .arg(b->EnableStep)
+               .arg(m->TestSeparately)
+               .arg(m->ExpandGroups)
+               .arg(m->StopAtNew)
+               .arg(m->OverridePatientLead())
+               .arg(filter.join(QLatin1Char(',')))
+        + QStringLiteral("modules=%1 Run=%2%3%4%5/%6/%7/%8 Stop=%9")
+              .arg(m->ModuleSeup() ? m->ModuleSeup()->Count() : -1)
+              .arg(t->Optimized)
+              .arg(t->HaltOnTestFailure)
+              .arg(t->MultiplePeTests)
+              .arg(t->TotalLeakage)
+              .arg(t->MeasType)
+              .arg(t->TestVoltage)
+              .arg(t->AppliedParts)
+              .arg(QString::number(t->StopBeforeNewPC) + QString::number(t->StopAfterNewPC))
+        + QStringLiteral(" Delay=%1/%2/%3 Dur=%4 MAP=%5/%6/%7 PL=%8 Off=%9")
+              .arg(t->DelayTimePowerOn)
+              .arg(t->DelayTimePowerOff)
+              .arg(t->PolaritySwitchingDelay)
+              .arg(t->Duration)
+              .arg(t->MAPVoltage)
+              .arg(t->MAPPolarity)
+              .arg(t->MAPCurrent)
+              .arg(t->PLConfiguration)
+              .arg(t->PowerOFFScreen);
 }
 
 class Configurations : public ::testing::Test {
@@ -58,8 +79,8 @@ protected:
 // Stored group configurations, complete, damaged and odd, and what each loads as.
 struct GroupFileCase {
     const char* file;
-    int32_t error;        // the number that reaches the host, 0 for none
-    int32_t hostKind;     // the kind of the last RaiseHostError (0: it goes to RaiseErrObject)
+    int32_t error; // the number that reaches the host, 0 for none
+    int32_t hostKind; // the kind of the last RaiseHostError (0: it goes to RaiseErrObject)
     const char* summary;
 };
 
@@ -68,16 +89,16 @@ TEST_F(Configurations, GroupFilesLoadAsStoredOrStopWhereTheyBreak)
     const QString fresh = summaryOf(com::make<CConfigTestGroup>());
     const GroupFileCase cases[] = {
         {"group-stored.xml", 0, 0,
-         "VF=1 Btn=101 Mod=1010 filter=[Type=ECG] modules=1 Run=0111/1/1/2 Stop=10 Delay=4/1/6 Dur=30 MAP=1/0/2 PL=1 Off=1"},
+            "VF=1 Btn=101 Mod=1010 filter=[Type=ECG] modules=1 Run=0111/1/1/2 Stop=10 Delay=4/1/6 Dur=30 MAP=1/0/2 PL=1 Off=1"},
         {"group-out-of-range.xml", 0, 0,
-         "VF=0 Btn=000 Mod=0001 filter=[] modules=0 Run=0000/17/2/4 Stop=00 Delay=4464/0/1 Dur=60 MAP=0/0/-4 PL=0 Off=0"},
+            "VF=0 Btn=000 Mod=0001 filter=[] modules=0 Run=0000/17/2/4 Stop=00 Delay=4464/0/1 Dur=60 MAP=0/0/-4 PL=0 Off=0"},
         // EnableBtn and ValueFilter were read before the broken TestOptions; ModuleOptions after it never is.
         {"group-missing-run.xml", com::vberr::ObjectNotSet, 0,
-         "VF=2 Btn=000 Mod=0001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
+            "VF=2 Btn=000 Mod=0001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
         {"group-other-wrapper.xml", 0, 0,
-         "VF=2 Btn=110 Mod=0001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
+            "VF=2 Btn=110 Mod=0001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
         {"group-bad-module-setup.xml", cfgerr::WrongElement, 1,
-         "VF=0 Btn=000 Mod=1001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
+            "VF=0 Btn=000 Mod=1001 filter=[] modules=0 Run=1100/0/0/0 Stop=00 Delay=2/0/2 Dur=2 MAP=0/0/0 PL=0 Off=0"},
     };
     for (const GroupFileCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -124,7 +145,7 @@ TEST_F(Configurations, GroupSavesItsWrapperAndLoadsItBack)
     back->Load(parse(xmlOf(saved)), {});
     EXPECT_EQ(summaryOf(back), stored);
 
-    for (const auto& [value, text] : std::vector<std::pair<int32_t, QString>>{{0, "None"}, {2, "Min"}, {5, "None"}, {-1, "None"}}) {
+    for (const auto& [value, text] : std::vector<std::pair<int32_t, QString>> {{0, "None"}, {2, "Min"}, {5, "None"}, {-1, "None"}}) {
         g->setValueFilter(value);
         EXPECT_EQ(g->Save(newDocument())->SelectElement(QStringLiteral("ValueFilter"))->Text(), text) << value;
     }
@@ -186,12 +207,14 @@ TEST_F(Configurations, SaveFailuresReachTheHostAsElementNotCreated)
         const char* firstSource;
         int32_t firstKind;
     };
-    const Case cases[] = {{"PlugInData", "CConfigTestGroup", 3}, {"EnableBtn", "CCfgButtonOptions", 2}, {"ModuleOptions", "CCfgModuleOptions", 2}};
+    const Case cases[]
+        = {{"PlugInData", "CConfigTestGroup", 3}, {"EnableBtn", "CCfgButtonOptions", 2}, {"ModuleOptions", "CCfgModuleOptions", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         fakes.errors().hostErrors.clear();
         auto g = com::make<CConfigTestGroup>();
-        EXPECT_EQ(errorOf([&] { g->Save(com::make<RefusingDocument>(QStringList{QString::fromLatin1(c.refused)})); }), cfgerr::ElementNotCreated);
+        EXPECT_EQ(errorOf([&] { g->Save(com::make<RefusingDocument>(QStringList {QString::fromLatin1(c.refused)})); }),
+            cfgerr::ElementNotCreated);
         ASSERT_EQ(fakes.errors().hostErrors.size(), 2u);
         EXPECT_EQ(fakes.errors().hostErrors[0].source, QString::fromLatin1(c.firstSource));
         EXPECT_EQ(fakes.errors().hostErrors[0].kind, c.firstKind);
@@ -202,7 +225,7 @@ TEST_F(Configurations, SaveFailuresReachTheHostAsElementNotCreated)
     // The test options make no test of their own: the failure passes on as another error.
     fakes.errors().errObjects.clear();
     auto g = com::make<CConfigTestGroup>();
-    EXPECT_EQ(errorOf([&] { g->Save(com::make<RefusingDocument>(QStringList{QStringLiteral("Run")})); }), com::vberr::ObjectNotSet);
+    EXPECT_EQ(errorOf([&] { g->Save(com::make<RefusingDocument>(QStringList {QStringLiteral("Run")})); }), com::vberr::ObjectNotSet);
     ASSERT_EQ(fakes.errors().errObjects.size(), 1u);
     EXPECT_EQ(fakes.errors().errObjects[0].source, QStringLiteral("CConfigTestGroup"));
 }
@@ -228,7 +251,7 @@ TEST_F(Configurations, EcgSavesOptionsThenTheTestGuideSettings)
     EXPECT_EQ(childNames(saved), QStringLiteral("ECGOptions,TestGuideSettings"));
     EXPECT_EQ(saved->GetAttribute(QStringLiteral("PlugIn")), QStringLiteral("ORV480"));
     EXPECT_EQ(attributesOf(saved->SelectElement(QStringLiteral("ECGOptions")), {"WaveType", "Duration", "Indefinite"}),
-              QStringLiteral("WaveType=\"0\" Duration=\"10\" Indefinite=\"False\""));
+        QStringLiteral("WaveType=\"0\" Duration=\"10\" Indefinite=\"False\""));
 
     ecg->Load(loadFile(QStringLiteral("ecg-stored.xml")), {});
     EXPECT_EQ(ecg->Options()->WaveformType, 9);
@@ -277,13 +300,14 @@ TEST_F(Configurations, EcgLoadErrorsReachTheHostWithWhatWasReadKept)
 {
     auto ecg = com::make<CConfigECG>();
     // The settings object clamps what it reads; a number too large for the options ends the load.
-    ecg->Load(parse(QStringLiteral("<PlugInData><ECGOptions Duration=\"7\"/><TestGuideSettings ContinueDelay=\"9999\"/></PlugInData>")), {});
+    ecg->Load(
+        parse(QStringLiteral("<PlugInData><ECGOptions Duration=\"7\"/><TestGuideSettings ContinueDelay=\"9999\"/></PlugInData>")), {});
     EXPECT_EQ(ecg->TestGuideConfig()->ContinueDelay(), 600);
     EXPECT_EQ(ecg->Options()->Duration, 7);
 
     fakes.errors().errObjects.clear();
-    const Ptr<IXmlElement> broken =
-        parse(QStringLiteral("<PlugInData><TestGuideSettings AutoContinue=\"True\"/><ECGOptions WaveType=\"1e12\"/></PlugInData>"));
+    const Ptr<IXmlElement> broken
+        = parse(QStringLiteral("<PlugInData><TestGuideSettings AutoContinue=\"True\"/><ECGOptions WaveType=\"1e12\"/></PlugInData>"));
     EXPECT_EQ(errorOf([&] { ecg->Load(broken, {}); }), com::vberr::Overflow);
     ASSERT_EQ(fakes.errors().errObjects.size(), 1u);
     EXPECT_EQ(fakes.errors().errObjects[0].source, QStringLiteral("CConfigECG"));
@@ -321,7 +345,8 @@ TEST_F(Configurations, ResistanceLoadsSavesAndClones)
     EXPECT_EQ(back->Test()->MeasType, 1);
 
     fakes.errors().hostErrors.clear();
-    EXPECT_EQ(errorOf([&] { r->Save(com::make<RefusingDocument>(QStringList{QStringLiteral("ResOptions")})); }), cfgerr::ElementNotCreated);
+    EXPECT_EQ(
+        errorOf([&] { r->Save(com::make<RefusingDocument>(QStringList {QStringLiteral("ResOptions")})); }), cfgerr::ElementNotCreated);
     ASSERT_EQ(fakes.errors().hostErrors.size(), 2u);
     EXPECT_EQ(fakes.errors().hostErrors[0].source, QStringLiteral("CCfgResistOptions"));
     EXPECT_EQ(fakes.errors().hostErrors[1].kind, 1);
@@ -332,7 +357,7 @@ struct ReportCase {
     const char* name;
     int32_t owner;
     std::function<void(const Ptr<CConfigTestGroup>&)> setUp;
-    const char* rows;  // the rows handed to PrintTable, "" for no table
+    const char* rows; // the rows handed to PrintTable, "" for no table
 };
 
 TEST_F(Configurations, GroupPrintsTheRowsOfItsOwner)
@@ -367,8 +392,9 @@ TEST_F(Configurations, GroupPrintsTheRowsOfItsOwner)
         if (QString::fromUtf8(c.rows).isEmpty()) {
             EXPECT_TRUE(report->log.isEmpty()) << report->log.join(QLatin1Char('\n')).toStdString();
         } else {
-            EXPECT_EQ(report->log, QStringList({"SetStyle 10", "SetIndent 0", "SetKeepTogether 1",
-                                                QStringLiteral("PrintTable <+560|<7880!|<+560; / |{\\i\\b Configuration}; / %1 / 0").arg(QString::fromUtf8(c.rows))}));
+            EXPECT_EQ(report->log,
+                QStringList({"SetStyle 10", "SetIndent 0", "SetKeepTogether 1",
+                    QStringLiteral("PrintTable <+560|<7880!|<+560; / |{\\i\\b Configuration}; / %1 / 0").arg(QString::fromUtf8(c.rows))}));
         }
         g->setOwner(nullptr);
     }
@@ -385,7 +411,7 @@ TEST_F(Configurations, GroupReportSkipsWhatFails)
     auto g = com::make<CConfigTestGroup>();
     g->setOwner(TestElement::make(1300));
     auto report = com::make<modfix::RecordingReport>();
-    report->failing = QStringList{QStringLiteral("PageWidth"), QStringLiteral("SetStyle")};
+    report->failing = QStringList {QStringLiteral("PageWidth"), QStringLiteral("SetStyle")};
     g->PrintReport(report, {});
     ASSERT_EQ(report->tables().size(), 1);
     EXPECT_TRUE(report->tables().front().startsWith(QStringLiteral("PrintTable  / |{\\i\\b Configuration}; / |      Total Leakage:  No;")));
@@ -394,7 +420,7 @@ TEST_F(Configurations, GroupReportSkipsWhatFails)
 
 TEST_F(Configurations, ResistancePrintsTheTestCurrentOnlyForTest400)
 {
-    for (const auto& [owner, current, row] : std::vector<std::tuple<int32_t, int32_t, QString>>{
+    for (const auto& [owner, current, row] : std::vector<std::tuple<int32_t, int32_t, QString>> {
              {400, 1, "|      Test Current:  25 A;"}, {400, 0, "|      Test Current:  200 mA;"}, {700, 1, ""}, {800, 0, ""}}) {
         auto r = com::make<CConfigResistance>();
         r->setOwner(TestElement::make(owner));
@@ -404,8 +430,9 @@ TEST_F(Configurations, ResistancePrintsTheTestCurrentOnlyForTest400)
         if (row.isEmpty()) {
             EXPECT_TRUE(report->log.isEmpty()) << owner;
         } else {
-            EXPECT_EQ(report->log, QStringList({"SetStyle 10", "SetIndent 0", "SetKeepTogether 1",
-                                                QStringLiteral("PrintTable <+560|<8880!|<+560; / |{\\i\\b Configuration}; / %1 / 0").arg(row)}));
+            EXPECT_EQ(report->log,
+                QStringList({"SetStyle 10", "SetIndent 0", "SetKeepTogether 1",
+                    QStringLiteral("PrintTable <+560|<8880!|<+560; / |{\\i\\b Configuration}; / %1 / 0").arg(row)}));
         }
         r->setOwner(nullptr);
     }

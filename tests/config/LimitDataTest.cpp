@@ -19,7 +19,7 @@ const QString kQuorin = QStringLiteral("Quorin");
 
 class Reading : public com::Object<IMeasurement> {
 public:
-    Reading(QString key, QVariant value, QString flags = {}) : key(std::move(key)), value(std::move(value)), flags(std::move(flags)) {}
+    Reading(QString key, QVariant value, QString flags = {}) : key(std::move(key)), value(std::move(value)), flags(std::move(flags)) { }
     QString key;
     QVariant value;
     QString flags;
@@ -35,7 +35,7 @@ public:
     QString ValueFormat() override { return QStringLiteral("0.000"); }
     QString Flags() override { return flags; }
     QString ToolTipText() override { return {}; }
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
 };
 
@@ -83,7 +83,8 @@ protected:
         QStringList parts;
         for (int32_t i = 1; i <= standards->Count(); ++i) {
             const Ptr<IStandard> s = standards->Item(i, QString(), QString());
-            parts << s->Source() + QLatin1Char('/') + s->Name() + QLatin1Char(':') + QString::number(s->StandardType()) + QLatin1Char(' ') + describe(s);
+            parts << s->Source() + QLatin1Char('/') + s->Name() + QLatin1Char(':') + QString::number(s->StandardType()) + QLatin1Char(' ')
+                    + describe(s);
         }
         return parts.join(QStringLiteral(" | "));
     }
@@ -184,7 +185,7 @@ TEST_F(LimitData, StandardsFollowTheMeasurementTypeAndComeBackToThePristineValue
     addLimit(t, QStringLiteral("::CF"), 0.01f);
     plugIn->templates[{1320, kQuorin, QStringLiteral("IEC 62353")}] = t;
     limits->CreateStandard(kQuorin, QStringLiteral("IEC 62353"));
-    held(QStringLiteral("IEC 62353"))->Limits()->Item(1)->SetValue(LIMIT_UPPER, 0.2f);  // entered after the pristine copy
+    held(QStringLiteral("IEC 62353"))->Limits()->Item(1)->SetValue(LIMIT_UPPER, 0.2f); // entered after the pristine copy
 
     config->Test()->MeasType = EMeasType(1);
     limits->UpdateStandardsCollection();
@@ -226,7 +227,7 @@ TEST_F(LimitData, LoadedValuesComeBackAfterEditsAndAMeasurementTypeChange)
 // The merge of a current and a pristine standard for a test with the keys ::B, ::BF, ::CF.
 struct MergeCase {
     const char* name;
-    std::vector<std::pair<const char*, float>> pristine;  // key and upper value
+    std::vector<std::pair<const char*, float>> pristine; // key and upper value
     std::vector<std::pair<const char*, float>> current;
     const char* result;
     int32_t type;
@@ -236,10 +237,9 @@ TEST_F(LimitData, MergeGivesEachOfItsOutcomes)
 {
     const MergeCase cases[] = {
         {"both have current keys: the current values of the keys both have", {{"::B", 1}, {"::CF", 3}, {"::X", 9}},
-         {{"::CF", 30}, {"::BF", 20}, {"::B", 10}}, "::B=10/- ::CF=30/-", 7},
+            {{"::CF", 30}, {"::BF", 20}, {"::B", 10}}, "::B=10/- ::CF=30/-", 7},
         {"only the pristine standard has current keys: its values", {{"::BF", 2}, {"::Y", 8}}, {{"::Z", 5}}, "::BF=2/-", 7},
-        {"only the current standard has current keys: its values", {{"::Y", 8}}, {{"::CF", 30}, {"::B", 10}},
-         "::B=10/- ::CF=30/-", 1},
+        {"only the current standard has current keys: its values", {{"::Y", 8}}, {{"::CF", 30}, {"::B", 10}}, "::B=10/- ::CF=30/-", 1},
         {"neither: an empty limit per current key, type 1", {{"::Y", 8}}, {{"::Z", 5}}, "::B=-/- ::BF=-/- ::CF=-/-", 1},
     };
     for (const MergeCase& c : cases) {
@@ -262,7 +262,7 @@ TEST_F(LimitData, MergeGivesEachOfItsOutcomes)
 
 TEST_F(LimitData, FailedStandardsJudgeTheReadingIncludingOverRange)
 {
-    fill();  // IEC 62353 ::B upper 0.1, ::CF upper 0.01; IEC 60601 ::BF upper 0.05; House ::B 1234.5/-0.000125
+    fill(); // IEC 62353 ::B upper 0.1, ::CF upper 0.01; IEC 60601 ::BF upper 0.05; House ::B 1234.5/-0.000125
     const Ptr<IStandards> selected = newStandards();
     selected->Add(newStandard(kQuorin, QStringLiteral("IEC 62353")));
     selected->Add(newStandard(QStringLiteral("Clinic"), QStringLiteral("House rules")));

@@ -148,8 +148,8 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
     typeInto(w->table(), 0, LimitViewWidget::ColLower, QStringLiteral("-1.25"));
     typeInto(w->table(), 2, LimitViewWidget::ColUpper, QStringLiteral("0.01"));
 
-    EXPECT_EQ(describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2),
-              QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=0.01/-"));
+    EXPECT_EQ(
+        describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2), QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=0.01/-"));
     EXPECT_EQ(describe(standard("IEC 62353")).section(QLatin1Char(' '), 0, 0), QStringLiteral("::B_AC=-/-"))
         << "only the shown standard changes";
     EXPECT_EQ(callBack->events, QStringList({"Change", "Change", "Change"}));
@@ -161,8 +161,7 @@ TEST_F(LimitEditor, ShowsTheRowsOfTheTestAndEditsGoIntoTheShownStandard)
     EXPECT_EQ(w->table()->item(0, LimitViewWidget::ColUpper)->text(), QStringLiteral("0.5"));
     typeInto(w->table(), 2, LimitViewWidget::ColUpper, QString());
     EXPECT_TRUE(w->message().isEmpty());
-    EXPECT_EQ(describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2),
-              QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=-/-"));
+    EXPECT_EQ(describe(standard("IEC 60601")).section(QLatin1Char(' '), 0, 2), QStringLiteral("::B_AC=0.5/-1.25 ::BF_AC=-/- ::CF_AC=-/-"));
     EXPECT_EQ(callBack->events.size(), 4);
 
     // The other standard shows its own (empty) values.

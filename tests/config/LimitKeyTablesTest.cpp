@@ -90,7 +90,7 @@ TEST(LimitKeyTables, SessionOptionsSelectTheMeasurementKeySuffix)
         bool total;
         const char* suffix;
     };
-    const Case cases[] = {{0, false, ""}, {0, true, "_TOT"}, {1, false, "_AC"}, {1, true, "_ACTOT"},
-                          {2, false, "_DC"}, {2, true, "_DCTOT"}, {5, false, ""}, {5, true, ""}};
+    const Case cases[] = {{0, false, ""}, {0, true, "_TOT"}, {1, false, "_AC"}, {1, true, "_ACTOT"}, {2, false, "_DC"}, {2, true, "_DCTOT"},
+        {5, false, ""}, {5, true, ""}};
     for (const Case& c : cases) EXPECT_EQ(keySuffix(c.measType, c.total), QString::fromLatin1(c.suffix)) << c.measType << c.total;
 }

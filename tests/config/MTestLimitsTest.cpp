@@ -8,8 +8,8 @@
 #include "quorinORV480/config/LimitKeyTables.h"
 #include "quorinORV480/config/MTestLimits.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480vti/COrvVti.h"
 #include "quorinORV480vti/COrvTestOptions.h"
+#include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,23 @@ namespace {
 
 // Where the options of the test under test come from.
 enum class Options {
-    None,             // the element has no configuration (or no parent with one)
-    OwnGroup,         // a CConfigTestGroup of its own
-    OwnResistance,    // a CConfigResistance of its own
-    ParentGroup,      // a parent of this plug-in with a CConfigTestGroup
-    ForeignParent,    // a parent of another plug-in with a CConfigTestGroup
+    None, // the element has no configuration (or no parent with one)
+    OwnGroup, // a CConfigTestGroup of its own
+    OwnResistance, // a CConfigResistance of its own
+    ParentGroup, // a parent of this plug-in with a CConfigTestGroup
+    ForeignParent, // a parent of another plug-in with a CConfigTestGroup
 };
 
 struct KeyCase {
     const char* name;
     int32_t testId;
-    bool single;          // a CTestSingle
+    bool single; // a CTestSingle
     bool requireModules;
     Options options;
     int32_t measType;
     int32_t nomenclature;
     bool hasTotalLimits;
-    QStringList keys;     // expected, in order
+    QStringList keys; // expected, in order
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
@@ -59,16 +59,18 @@ std::vector<KeyCase> keyCases()
         {"a CTestSingle takes the single path even when it requires modules", 600, true, true, Options::None, 0, 0, true, {"::ST"}},
         // Module path.
         {"module path without options, IEC, totals", 1310, false, true, Options::None, 0, 0, true,
-         {"::B", "::BF", "::CF", "::B_TOT", "::BF_TOT", "::CF_TOT"}},
+            {"::B", "::BF", "::CF", "::B_TOT", "::BF_TOT", "::CF_TOT"}},
         {"module path, parent of another plug-in, IEC", 1310, false, true, Options::ForeignParent, 2, 0, false, {"::B", "::BF", "::CF"}},
         {"module path AC+DC, AAMI, totals", 1320, false, true, Options::ParentGroup, 0, 1, true, {"::B", "::CF", "::B_TOT", "::CF_TOT"}},
         {"module path AC, IEC, no totals", 1320, false, true, Options::ParentGroup, 1, 0, false, {"::B_AC", "::BF_AC", "::CF_AC"}},
         {"module path AC, IEC, totals", 1320, false, true, Options::ParentGroup, 1, 0, true,
-         {"::B_AC", "::BF_AC", "::CF_AC", "::B_ACTOT", "::BF_ACTOT", "::CF_ACTOT"}},
-        {"module path AC, AAMI, totals", 1320, false, true, Options::ParentGroup, 1, 1, true, {"::B_AC", "::CF_AC", "::B_ACTOT", "::CF_ACTOT"}},
+            {"::B_AC", "::BF_AC", "::CF_AC", "::B_ACTOT", "::BF_ACTOT", "::CF_ACTOT"}},
+        {"module path AC, AAMI, totals", 1320, false, true, Options::ParentGroup, 1, 1, true,
+            {"::B_AC", "::CF_AC", "::B_ACTOT", "::CF_ACTOT"}},
         {"module path DC, IEC, totals", 1510, false, true, Options::ParentGroup, 2, 0, true,
-         {"::B_DC", "::BF_DC", "::CF_DC", "::B_DCTOT", "::BF_DCTOT", "::CF_DCTOT"}},
-        {"module path DC, AAMI, totals", 1510, false, true, Options::ParentGroup, 2, 1, true, {"::B_DC", "::CF_DC", "::B_DCTOT", "::CF_DCTOT"}},
+            {"::B_DC", "::BF_DC", "::CF_DC", "::B_DCTOT", "::BF_DCTOT", "::CF_DCTOT"}},
+        {"module path DC, AAMI, totals", 1510, false, true, Options::ParentGroup, 2, 1, true,
+            {"::B_DC", "::CF_DC", "::B_DCTOT", "::CF_DCTOT"}},
         {"group on the module path with its own AC options", 1300, false, true, Options::OwnGroup, 1, 1, false, {"::B_AC", "::CF_AC"}},
         {"module path, measurement type 3", 1320, false, true, Options::ParentGroup, 3, 0, true, kNone},
         {"1020 AC+DC keeps a single key", 1020, false, true, Options::ParentGroup, 0, 0, false, {"::ST"}},
@@ -311,7 +313,7 @@ namespace {
 // in order, and both are the keys of the table of resulting key lists.
 std::vector<int32_t> catalogueTestIds()
 {
-    std::vector<int32_t> ids{100, 200, 300, 400, 500, 600, 700, 800, 2100, 910, 1020, 1030, 1050, 1410, 1420, 1910, 1920};
+    std::vector<int32_t> ids {100, 200, 300, 400, 500, 600, 700, 800, 2100, 910, 1020, 1030, 1050, 1410, 1420, 1910, 1920};
     for (int32_t g = 900; g <= 2000; g += 100) ids.push_back(g);
     for (int32_t s = 1310; s <= 1360; s += 10) ids.push_back(s);
     for (int32_t s = 1510; s <= 1560; s += 10) ids.push_back(s);
@@ -334,7 +336,7 @@ QStringList expectedKeys(int32_t id, bool singlePath, bool hasOptions, int32_t m
     const QString base = mt == 1 ? "_AC" : mt == 2 ? "_DC" : "";
     const QString total = mt == 1 ? "_ACTOT" : mt == 2 ? "_DCTOT" : "_TOT";
     QStringList keys;
-    for (const QString& suffix : totals ? QStringList{base, total} : QStringList{base}) {
+    for (const QString& suffix : totals ? QStringList {base, total} : QStringList {base}) {
         keys << "::B" + suffix;
         if (nomenclature == 0) keys << "::BF" + suffix;
         keys << "::CF" + suffix;
@@ -349,7 +351,7 @@ TEST_F(LimitKeysEdges, EveryCatalogueTestGetsMatchingKeysAndRows)
         const bool endsIn00 = id % 100 == 0;
         const bool singleTest = id >= 400 && id <= 800 && endsIn00;
         // Single tests are CTestSingle; groups and sub-tests take either path.
-        const std::vector<int> paths = singleTest ? std::vector<int>{0} : std::vector<int>{1, 2};
+        const std::vector<int> paths = singleTest ? std::vector<int> {0} : std::vector<int> {1, 2};
         for (int path : paths)
             for (int32_t nomenclature : {0, 1})
                 for (int32_t measType : {0, 1, 2, 3})
@@ -376,7 +378,11 @@ TEST_F(LimitKeysEdges, EveryCatalogueTestGetsMatchingKeysAndRows)
                         if (id == 2100) e->setConfiguration(com::make<CConfigECG>());
                         e->hasTotalLimits = totals;
                         const QString where = QStringLiteral("test %1 path %2 nomenclature %3 type %4 totals %5")
-                                                  .arg(id).arg(path).arg(nomenclature).arg(measType).arg(totals);
+                                                  .arg(id)
+                                                  .arg(path)
+                                                  .arg(nomenclature)
+                                                  .arg(measType)
+                                                  .arg(totals);
 
                         const Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("X"));
                         MTestLimits::AddStandardLimitItems(s, e, e);

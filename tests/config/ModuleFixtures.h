@@ -22,8 +22,8 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/HostGlobals.h"
 #include "quorinORV480/core/CPlugInORV480.h"
+#include "quorinORV480/core/HostGlobals.h"
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <QRegularExpression>

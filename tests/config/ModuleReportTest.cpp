@@ -135,7 +135,8 @@ QList<QStringList> htmlRows(const QString& html)
     for (auto r = row.globalMatch(html); r.hasNext();) {
         QStringList cells;
         const QString inner = r.next().captured(1);
-        for (auto c = cell.globalMatch(inner); c.hasNext();) cells << c.next().captured(1).remove(tag).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        for (auto c = cell.globalMatch(inner); c.hasNext();)
+            cells << c.next().captured(1).remove(tag).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         out << cells;
     }
     return out;

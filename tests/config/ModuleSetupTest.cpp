@@ -2,9 +2,9 @@
 // (add, remove, group, replace, swap) under both nomenclatures; lookups, class conversion, the
 // information template and deep copies.
 
-#include "quorinORV480/base/FElementSetup.h"
 #include "ModuleFixtures.h"
 #include "platform/Registry.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/config/CModuleCollection.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +104,11 @@ struct Editor {
 struct SetupCase {
     const char* name;
     std::function<void(Editor&)> edit;
-    const char* layout;      // top-level IDs in order, members in brackets
+    const char* layout; // top-level IDs in order, members in brackets
     int32_t lastId;
-    const char* posts;       // PostPositions of every entry
-    const char* cfPosts;     // PostPositions of the entries of class CF (I under AAMI)
-    const char* member;      // name of a module whose own posts are asked for by ID ("" none)
+    const char* posts; // PostPositions of every entry
+    const char* cfPosts; // PostPositions of the entries of class CF (I under AAMI)
+    const char* member; // name of a module whose own posts are asked for by ID ("" none)
     const char* memberPosts;
     int32_t used;
 };
@@ -163,86 +163,192 @@ TEST_P(SetupRulesTest, OrderNumberingAndPosts)
 }
 
 const SetupCase kSetupCases[] = {
-    {"ThreeAddsNumberInOrder", [](Editor& e) { e.add("a", 1, 2); e.add("b", 2, 1); e.add("c", 3, 3); },
-     "1,2,3", 3, "1,2,3,4,5,6", "4,5,6", "b", "3", 6},
-    {"NewIdAfterNewModuleId", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 1, 1); e.add("c", 1, 1);
-         EXPECT_EQ(e.setup->NewModuleID(), 4);
-         e.add("d", 3, 1); },
-     "1,2,3,5", 5, "1,2,3,4", "4", "d", "4", 4},
-    {"KeptIdsMoveTheCounterPastThem", [](Editor& e) { e.addKeep("x", 7, 2, 1); e.add("y", 3, 2); e.addKeep("z", 3, 1, 1); },
-     "7,9,3", 9, "1,2,3,4", "2,3", "z", "4", 4},
-    {"DuplicateKeptIdFailsAndLeavesTheList", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 3, 1);
-         try {
-             e.addKeep("dup", 2, 2, 1);
-             ADD_FAILURE() << "a taken ID must fail";
-         } catch (const com::Error& err) {
-             EXPECT_EQ(err.number(), CModuleCollection::ErrKeyTaken);
-         } },
-     "1,2", 3, "1,2", "2", "b", "2", 2},
-    {"RemoveKeepsTheOthersInOrder", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.remove("b"); e.add("d", 3, 1); },
-     "1,3,4", 4, "1,2,3", "2,3", "c", "2", 3},
-    {"RemovingAnUnnumberedModuleOutsideTheSetupRemovesNothing", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 3, 1);
-         e.make("loose", 2, 1);
-         e.remove("loose"); },
-     "1,2", 2, "1,2", "2", "a", "1", 2},
-    {"RemovingAnUnnumberedEntryRemovesThatEntry", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 3, 1); e.addKeep("zero", 0, 2, 2);
-         e.remove("zero"); },
-     "1,2", 2, "1,2", "2", "b", "2", 2},
-    {"GroupTakesTheModulesPlaceAndId", [](Editor& e) {
-         e.add("a", 2, 1); e.add("b", 3, 3); e.add("c", 1, 1);
-         e.group("b", "g", "m1"); e.member("g", "m2"); },
-     "1,2[4,5],3", 5, "1,2,3,4,5", "2,3,4", "m2", "2,3,4", 5},
-    {"MembersShareOneNumberingWithEntries", [](Editor& e) {
-         e.add("a", 3, 2); e.group("a", "g", "m1"); e.add("b", 1, 1); e.member("g", "m2"); },
-     "1[2,4],3", 4, "1,2,3", "1,2", "m2", "1,2", 3},
-    {"RemovingAGroupTakesItsMembers", [](Editor& e) {
-         e.add("a", 2, 1); e.add("b", 3, 3); e.group("b", "g", "m1"); e.add("c", 1, 1); e.remove("g"); },
-     "1,4", 4, "1,2", "", "c", "2", 2},
-    {"DissolvingAGroupLeavesAPlainModuleInPlace", [](Editor& e) {
-         e.add("a", 2, 1); e.add("b", 3, 2); e.add("c", 1, 1);
-         e.group("b", "g", "m1"); e.dissolve("g", "p"); },
-     "1,2,3", 4, "1,2,3,4", "2,3", "p", "2,3", 4},
-    {"ReplaceInTheMiddleKeepsThePlace", [](Editor& e) { e.add("a", 1, 1); e.add("b", 1, 1); e.add("c", 1, 1); e.replace("b", "n", 3, 2); },
-     "1,2,3", 3, "1,2,3,4", "2,3", "n", "2,3", 4},
-    {"ReplaceTheLastAppends", [](Editor& e) { e.add("a", 1, 1); e.add("b", 1, 1); e.add("c", 1, 1); e.replace("c", "n", 3, 1); },
-     "1,2,3", 3, "1,2,3", "3", "n", "3", 3},
-    {"ReplaceAnUnknownIdAppends", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 1, 1);
-         Ptr<CModule> n = e.make("n", 3, 1);
-         n->setID(9);
-         e.setup->ReplaceModule(n, 9); },
-     "1,2,9", 2, "1,2,3", "3", "n", "3", 3},
+    {"ThreeAddsNumberInOrder",
+        [](Editor& e) {
+            e.add("a", 1, 2);
+            e.add("b", 2, 1);
+            e.add("c", 3, 3);
+        },
+        "1,2,3", 3, "1,2,3,4,5,6", "4,5,6", "b", "3", 6},
+    {"NewIdAfterNewModuleId",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 1, 1);
+            e.add("c", 1, 1);
+            EXPECT_EQ(e.setup->NewModuleID(), 4);
+            e.add("d", 3, 1);
+        },
+        "1,2,3,5", 5, "1,2,3,4", "4", "d", "4", 4},
+    {"KeptIdsMoveTheCounterPastThem",
+        [](Editor& e) {
+            e.addKeep("x", 7, 2, 1);
+            e.add("y", 3, 2);
+            e.addKeep("z", 3, 1, 1);
+        },
+        "7,9,3", 9, "1,2,3,4", "2,3", "z", "4", 4},
+    {"DuplicateKeptIdFailsAndLeavesTheList",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 3, 1);
+            try {
+                e.addKeep("dup", 2, 2, 1);
+                ADD_FAILURE() << "a taken ID must fail";
+            } catch (const com::Error& err) {
+                EXPECT_EQ(err.number(), CModuleCollection::ErrKeyTaken);
+            }
+        },
+        "1,2", 3, "1,2", "2", "b", "2", 2},
+    {"RemoveKeepsTheOthersInOrder",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            e.remove("b");
+            e.add("d", 3, 1);
+        },
+        "1,3,4", 4, "1,2,3", "2,3", "c", "2", 3},
+    {"RemovingAnUnnumberedModuleOutsideTheSetupRemovesNothing",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 3, 1);
+            e.make("loose", 2, 1);
+            e.remove("loose");
+        },
+        "1,2", 2, "1,2", "2", "a", "1", 2},
+    {"RemovingAnUnnumberedEntryRemovesThatEntry",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 3, 1);
+            e.addKeep("zero", 0, 2, 2);
+            e.remove("zero");
+        },
+        "1,2", 2, "1,2", "2", "b", "2", 2},
+    {"GroupTakesTheModulesPlaceAndId",
+        [](Editor& e) {
+            e.add("a", 2, 1);
+            e.add("b", 3, 3);
+            e.add("c", 1, 1);
+            e.group("b", "g", "m1");
+            e.member("g", "m2");
+        },
+        "1,2[4,5],3", 5, "1,2,3,4,5", "2,3,4", "m2", "2,3,4", 5},
+    {"MembersShareOneNumberingWithEntries",
+        [](Editor& e) {
+            e.add("a", 3, 2);
+            e.group("a", "g", "m1");
+            e.add("b", 1, 1);
+            e.member("g", "m2");
+        },
+        "1[2,4],3", 4, "1,2,3", "1,2", "m2", "1,2", 3},
+    {"RemovingAGroupTakesItsMembers",
+        [](Editor& e) {
+            e.add("a", 2, 1);
+            e.add("b", 3, 3);
+            e.group("b", "g", "m1");
+            e.add("c", 1, 1);
+            e.remove("g");
+        },
+        "1,4", 4, "1,2", "", "c", "2", 2},
+    {"DissolvingAGroupLeavesAPlainModuleInPlace",
+        [](Editor& e) {
+            e.add("a", 2, 1);
+            e.add("b", 3, 2);
+            e.add("c", 1, 1);
+            e.group("b", "g", "m1");
+            e.dissolve("g", "p");
+        },
+        "1,2,3", 4, "1,2,3,4", "2,3", "p", "2,3", 4},
+    {"ReplaceInTheMiddleKeepsThePlace",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 1, 1);
+            e.add("c", 1, 1);
+            e.replace("b", "n", 3, 2);
+        },
+        "1,2,3", 3, "1,2,3,4", "2,3", "n", "2,3", 4},
+    {"ReplaceTheLastAppends",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 1, 1);
+            e.add("c", 1, 1);
+            e.replace("c", "n", 3, 1);
+        },
+        "1,2,3", 3, "1,2,3", "3", "n", "3", 3},
+    {"ReplaceAnUnknownIdAppends",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 1, 1);
+            Ptr<CModule> n = e.make("n", 3, 1);
+            n->setID(9);
+            e.setup->ReplaceModule(n, 9);
+        },
+        "1,2,9", 2, "1,2,3", "3", "n", "3", 3},
     // An entry without an ID gives no place to insert before: the new module goes to the end.
-    {"ReplaceBeforeAnUnnumberedEntryAppends", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 1, 1); e.addKeep("zero", 0, 1, 1); e.replace("b", "n", 3, 1); },
-     "1,0,2", 2, "1,2,3", "3", "n", "3", 3},
-    {"SwapNeighbours", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("c", "b"); },
-     "1,3,2", 3, "1,2,3,4", "2", "b", "3,4", 4},
-    {"SwapAlreadyInOrderChangesNothing", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("b", "c"); },
-     "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
-    {"SwapPutsUpperBehindLower", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("c", "a"); },
-     "2,3,1", 3, "1,2,3,4", "3", "a", "4", 4},
-    {"SwapWithItselfKeepsTheModule", [](Editor& e) { e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1); e.swap("b", "b"); },
-     "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
-    {"SwapBehindAModuleOutsideTheSetupKeepsTheModule", [](Editor& e) {
-         e.add("a", 1, 1); e.add("b", 2, 2); e.add("c", 3, 1);
-         Ptr<CModule> out = e.make("out", 1, 1);
-         out->setID(8);
-         e.swap("out", "b"); },
-     "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
-    {"MovingAGroupMovesItsMembers", [](Editor& e) {
-         e.add("a", 2, 1); e.add("b", 3, 2); e.group("b", "g", "m1"); e.member("g", "m2"); e.swap("g", "a"); },
-     "2[3,4],1", 4, "1,2,3", "1,2", "m1", "1,2", 3},
+    {"ReplaceBeforeAnUnnumberedEntryAppends",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 1, 1);
+            e.addKeep("zero", 0, 1, 1);
+            e.replace("b", "n", 3, 1);
+        },
+        "1,0,2", 2, "1,2,3", "3", "n", "3", 3},
+    {"SwapNeighbours",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            e.swap("c", "b");
+        },
+        "1,3,2", 3, "1,2,3,4", "2", "b", "3,4", 4},
+    {"SwapAlreadyInOrderChangesNothing",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            e.swap("b", "c");
+        },
+        "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
+    {"SwapPutsUpperBehindLower",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            e.swap("c", "a");
+        },
+        "2,3,1", 3, "1,2,3,4", "3", "a", "4", 4},
+    {"SwapWithItselfKeepsTheModule",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            e.swap("b", "b");
+        },
+        "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
+    {"SwapBehindAModuleOutsideTheSetupKeepsTheModule",
+        [](Editor& e) {
+            e.add("a", 1, 1);
+            e.add("b", 2, 2);
+            e.add("c", 3, 1);
+            Ptr<CModule> out = e.make("out", 1, 1);
+            out->setID(8);
+            e.swap("out", "b");
+        },
+        "1,2,3", 3, "1,2,3,4", "4", "b", "2,3", 4},
+    {"MovingAGroupMovesItsMembers",
+        [](Editor& e) {
+            e.add("a", 2, 1);
+            e.add("b", 3, 2);
+            e.group("b", "g", "m1");
+            e.member("g", "m2");
+            e.swap("g", "a");
+        },
+        "2[3,4],1", 4, "1,2,3", "1,2", "m1", "1,2", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, SetupRulesTest, ::testing::Combine(::testing::ValuesIn(kSetupCases), ::testing::Values(0, 1)),
-                         [](const ::testing::TestParamInfo<std::tuple<SetupCase, int32_t>>& info) {
-                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 1 ? "_AAMI" : "_IEC");
-                         });
+    [](const ::testing::TestParamInfo<std::tuple<SetupCase, int32_t>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 1 ? "_AAMI" : "_IEC");
+    });
 
 class ModuleSetupTest : public ::testing::Test {
 protected:
@@ -339,7 +445,7 @@ struct NomenclatureCase {
     std::vector<int32_t> after;
 };
 
-class NomenclatureTest : public ModuleSetupTest, public ::testing::WithParamInterface<NomenclatureCase> {};
+class NomenclatureTest : public ModuleSetupTest, public ::testing::WithParamInterface<NomenclatureCase> { };
 
 TEST_P(NomenclatureTest, ConvertsTheClassesOfAllEntries)
 {
@@ -355,12 +461,11 @@ TEST_P(NomenclatureTest, ConvertsTheClassesOfAllEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NomenclatureTest,
-                         ::testing::Values(NomenclatureCase{0, 1, {1, 2, 3, 0}, {4, 4, 5, 0}},
-                                           NomenclatureCase{1, 0, {4, 4, 5, 0}, {1, 1, 3, 0}},
-                                           // the same value changes nothing
-                                           NomenclatureCase{0, 0, {1, 2, 3, 4}, {1, 2, 3, 4}},
-                                           // other targets store the value and convert nothing
-                                           NomenclatureCase{0, 2, {1, 2, 3}, {1, 2, 3}}));
+    ::testing::Values(NomenclatureCase {0, 1, {1, 2, 3, 0}, {4, 4, 5, 0}}, NomenclatureCase {1, 0, {4, 4, 5, 0}, {1, 1, 3, 0}},
+        // the same value changes nothing
+        NomenclatureCase {0, 0, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        // other targets store the value and convert nothing
+        NomenclatureCase {0, 2, {1, 2, 3}, {1, 2, 3}}));
 
 TEST_F(ModuleSetupTest, GroupConvertsItsMembersToo)
 {
@@ -406,10 +511,12 @@ TEST_F(ModuleSetupTest, TemplateOfAnEmptySetupIsReadFromTheRegistryOnce)
 {
     const QString key = QStringLiteral("Software\\Kelvra\\quorin\\ORV480\\Module Info");
     platform::Registry::deleteKey(platform::HKEY_LOCAL_MACHINE, key);
-    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\2"), QStringLiteral("Name"), QStringLiteral("Serial"));
+    platform::Registry::setValue(
+        platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\2"), QStringLiteral("Name"), QStringLiteral("Serial"));
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Name"), QStringLiteral("Type"));
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Key"), 1);
-    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Value"), QStringLiteral("(new)"));
+    platform::Registry::setValue(
+        platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Value"), QStringLiteral("(new)"));
 
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     const Ptr<IInfoList> t = s->ModuleInfoTemplate();

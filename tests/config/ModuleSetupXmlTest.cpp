@@ -8,9 +8,9 @@
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleFilterItem.h"
-#include "quorinORV480/base/PlugInErrors.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -52,11 +52,19 @@ QString describe(const Ptr<CModuleSetup>& s)
         if (!m->IsGroup()) {
             const Ptr<IInfoList> info = m->ModuleInfo();
             for (int32_t i = 1; i <= info->Count(); ++i)
-                fields << info->Item(i)->Name() + (info->Item(i)->IsKey() ? QStringLiteral("*=") : QStringLiteral("=")) + info->Item(i)->Value();
+                fields << info->Item(i)->Name() + (info->Item(i)->IsKey() ? QStringLiteral("*=") : QStringLiteral("="))
+                        + info->Item(i)->Value();
         }
-        return indent + QStringLiteral("id=%1 class=%2 leads=%3 first=%4 group=%5 inGroup=%6 isGroup=%7 code=%8 [%9]")
-                            .arg(m->ID()).arg(m->ClassID()).arg(m->Leads()).arg(m->FirstLead()).arg(m->GroupID())
-                            .arg(m->InGroup()).arg(m->IsGroup()).arg(m->code(), fields.join(QLatin1Char(';')));
+        return indent
+            + QStringLiteral("id=%1 class=%2 leads=%3 first=%4 group=%5 inGroup=%6 isGroup=%7 code=%8 [%9]")
+                  .arg(m->ID())
+                  .arg(m->ClassID())
+                  .arg(m->Leads())
+                  .arg(m->FirstLead())
+                  .arg(m->GroupID())
+                  .arg(m->InGroup())
+                  .arg(m->IsGroup())
+                  .arg(m->code(), fields.join(QLatin1Char(';')));
     };
     for (const Ptr<CModule>& e : s->NewEnum()) {
         lines << moduleLine(e, QString());
@@ -99,7 +107,7 @@ QDomElement savedForm(const Ptr<CModuleSetup>& s, QString* text = nullptr)
     doc->setDocumentElement(s->Save(doc));
     const QString xml = doc->Xml();
     if (text) *text = xml;
-    static QDomDocument dom;   // kept alive for the returned element
+    static QDomDocument dom; // kept alive for the returned element
     dom = QDomDocument();
     EXPECT_TRUE(dom.setContent(xml)) << xml.toStdString();
     return dom.documentElement();
@@ -131,7 +139,7 @@ TEST_F(ModuleSetupXmlTest, NewSetupSavesAnEmptyModuleSetupInTheWrapper)
 {
     const QDomElement root = savedForm(com::make<CModuleSetup>());
     EXPECT_EQ(root.tagName(), "PlugInData");
-    EXPECT_EQ(attributeNames(root), QStringList{"PlugIn"});
+    EXPECT_EQ(attributeNames(root), QStringList {"PlugIn"});
     EXPECT_EQ(root.attribute("PlugIn"), "ORV480");
     const QList<QDomElement> children = childElements(root);
     ASSERT_EQ(children.size(), 1);
@@ -158,7 +166,7 @@ TEST_F(ModuleSetupXmlTest, StoredFormOfModulesAndGroups)
 
     const QDomElement root = savedForm(s);
     const QDomElement setup = root.firstChildElement();
-    EXPECT_EQ(attributeNames(setup), (QStringList{"Nomenclature", "ReadOnly"}));
+    EXPECT_EQ(attributeNames(setup), (QStringList {"Nomenclature", "ReadOnly"}));
     EXPECT_EQ(setup.attribute("ReadOnly"), "True");
     EXPECT_EQ(setup.attribute("Nomenclature"), "1");
 
@@ -166,7 +174,7 @@ TEST_F(ModuleSetupXmlTest, StoredFormOfModulesAndGroups)
     ASSERT_EQ(entries.size(), 2);
     const QDomElement plain = entries[0];
     EXPECT_EQ(plain.tagName(), "Module");
-    EXPECT_EQ(attributeNames(plain), (QStringList{"Class", "FirstLead", "ID", "Leads"}));
+    EXPECT_EQ(attributeNames(plain), (QStringList {"Class", "FirstLead", "ID", "Leads"}));
     EXPECT_EQ(plain.attribute("ID"), "3");
     EXPECT_EQ(plain.attribute("Class"), "3") << "the class code, not its name";
     EXPECT_EQ(plain.attribute("Leads"), "2");
@@ -177,7 +185,7 @@ TEST_F(ModuleSetupXmlTest, StoredFormOfModulesAndGroups)
 
     const QDomElement group = entries[1];
     EXPECT_EQ(group.tagName(), "Module");
-    EXPECT_EQ(attributeNames(group), (QStringList{"Class", "FirstLead", "Group", "ID", "Leads"}));
+    EXPECT_EQ(attributeNames(group), (QStringList {"Class", "FirstLead", "Group", "ID", "Leads"}));
     EXPECT_EQ(group.attribute("ID"), "5");
     EXPECT_EQ(group.attribute("Group"), "True");
     EXPECT_EQ(group.attribute("Class"), "2");
@@ -191,7 +199,7 @@ TEST_F(ModuleSetupXmlTest, StoredFormOfModulesAndGroups)
     EXPECT_EQ(childElements(members[1])[0].text(), "R");
 }
 
-class RoundTripTest : public ModuleSetupXmlTest, public ::testing::WithParamInterface<std::tuple<bool, int32_t>> {};
+class RoundTripTest : public ModuleSetupXmlTest, public ::testing::WithParamInterface<std::tuple<bool, int32_t>> { };
 
 TEST_P(RoundTripTest, SavedAndLoadedThroughTheTextIsEqual)
 {
@@ -218,12 +226,12 @@ TEST_F(ModuleSetupXmlTest, StoredDocumentLoads)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     s->Load(parse(fixture(QStringLiteral("stored-setup.xml"))), nullptr);
-    EXPECT_EQ(describe(s), QStringLiteral(
-        "setup readOnly=1 nomenclature=1 last=9\n"
-        "id=1 class=4 leads=2 first=1 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG;Serial=A-17]\n"
-        "id=5 class=5 leads=3 first=3 group=0 inGroup=0 isGroup=1 code=Group []\n"
-        "  id=6 class=5 leads=3 first=3 group=5 inGroup=1 isGroup=0 code=EEG left [Type*=EEG left]\n"
-        "  id=9 class=5 leads=3 first=3 group=5 inGroup=1 isGroup=0 code=EEG right [Type*=EEG right]"));
+    EXPECT_EQ(describe(s),
+        QStringLiteral("setup readOnly=1 nomenclature=1 last=9\n"
+                       "id=1 class=4 leads=2 first=1 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG;Serial=A-17]\n"
+                       "id=5 class=5 leads=3 first=3 group=0 inGroup=0 isGroup=1 code=Group []\n"
+                       "  id=6 class=5 leads=3 first=3 group=5 inGroup=1 isGroup=0 code=EEG left [Type*=EEG left]\n"
+                       "  id=9 class=5 leads=3 first=3 group=5 inGroup=1 isGroup=0 code=EEG right [Type*=EEG right]"));
     EXPECT_EQ(s->NewModuleID(), 10) << "the counter stands at the highest ID, members included";
     EXPECT_EQ(s->Item(0, 9)->code(), "EEG right");
 }
@@ -232,10 +240,10 @@ TEST_F(ModuleSetupXmlTest, ADuplicateMemberIdKeepsTheFirstMemberAndLoadsTheRest)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     s->Load(parse(fixture(QStringLiteral("duplicate-member-id.xml"))), nullptr);
-    EXPECT_EQ(describe(s), QStringLiteral(
-        "setup readOnly=0 nomenclature=0 last=2\n"
-        "id=1 class=3 leads=2 first=1 group=0 inGroup=0 isGroup=1 code=Group []\n"
-        "  id=2 class=3 leads=2 first=1 group=1 inGroup=1 isGroup=0 code=ECG 1 [Type*=ECG 1]"));
+    EXPECT_EQ(describe(s),
+        QStringLiteral("setup readOnly=0 nomenclature=0 last=2\n"
+                       "id=1 class=3 leads=2 first=1 group=0 inGroup=0 isGroup=1 code=Group []\n"
+                       "  id=2 class=3 leads=2 first=1 group=1 inGroup=1 isGroup=0 code=ECG 1 [Type*=ECG 1]"));
 }
 
 TEST_F(ModuleSetupXmlTest, TheLargestIdLoadsButNoIdFollowsIt)
@@ -243,7 +251,8 @@ TEST_F(ModuleSetupXmlTest, TheLargestIdLoadsButNoIdFollowsIt)
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     s->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
                                  "<Module ID=\"2147483647\" Class=\"1\" Leads=\"1\" FirstLead=\"1\"/>"
-                                 "</ModuleSetup></PlugInData>")), nullptr);
+                                 "</ModuleSetup></PlugInData>")),
+        nullptr);
     ASSERT_EQ(s->LastID(), 2147483647);
     const auto errorOf = [](const std::function<void()>& call) {
         try {
@@ -270,7 +279,8 @@ TEST_F(ModuleSetupXmlTest, TheLargestIdLoadsButNoIdFollowsIt)
 TEST_F(ModuleSetupXmlTest, ReadOnlyIsTrueOnlyForTheExactText)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
-    s->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup ReadOnly=\"true\" Nomenclature=\"1.5\"/></PlugInData>")), nullptr);
+    s->Load(
+        parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup ReadOnly=\"true\" Nomenclature=\"1.5\"/></PlugInData>")), nullptr);
     EXPECT_FALSE(s->ReadOnly());
     EXPECT_EQ(s->Nomenclature(), 2) << "a leading number rounded half to even";
 }
@@ -279,9 +289,9 @@ TEST_F(ModuleSetupXmlTest, TextWhereNumbersBelongReadsAsTheLeadingNumber)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
     s->Load(parse(fixture(QStringLiteral("text-numbers.xml"))), nullptr);
-    EXPECT_EQ(describe(s), QStringLiteral(
-        "setup readOnly=0 nomenclature=0 last=4\n"
-        "id=4 class=3 leads=2 first=3 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG]"));
+    EXPECT_EQ(describe(s),
+        QStringLiteral("setup readOnly=0 nomenclature=0 last=4\n"
+                       "id=4 class=3 leads=2 first=3 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG]"));
 }
 
 // A module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10) would be
@@ -291,18 +301,19 @@ TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
 {
     struct Case {
         const char* modules;
-        const char* names;   // what the error names
+        const char* names; // what the error names
     };
     const auto plain = [](const char* numbers) {
-        return QStringLiteral("<Module ID=\"3\" %1><Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>").arg(QString::fromLatin1(numbers));
+        return QStringLiteral("<Module ID=\"3\" %1><Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>")
+            .arg(QString::fromLatin1(numbers));
     };
     const Case cases[] = {
         {"Class=\"0\" Leads=\"2\" FirstLead=\"1\"", "Class 0"},
-        {"Class=\"CF\" Leads=\"2\" FirstLead=\"1\"", "Class 0"},   // a class name where the code belongs reads as 0
+        {"Class=\"CF\" Leads=\"2\" FirstLead=\"1\"", "Class 0"}, // a class name where the code belongs reads as 0
         {"Class=\"6\" Leads=\"2\" FirstLead=\"1\"", "Class 6"},
         {"Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "Leads 0"},
         {"Class=\"2\" Leads=\"-1\" FirstLead=\"1\"", "Leads -1"},
-        {"Class=\"2\" FirstLead=\"1\"", "Leads 0"},   // no leads stored at all
+        {"Class=\"2\" FirstLead=\"1\"", "Leads 0"}, // no leads stored at all
         {"Class=\"2\" Leads=\"2\" FirstLead=\"0\"", "FirstLead 0"},
         {"Class=\"2\" Leads=\"2\" FirstLead=\"-3\"", "FirstLead -3"},
         {"Class=\"2\" Leads=\"3\" FirstLead=\"9\"", "lead posts 9 to 11"},
@@ -311,7 +322,8 @@ TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
         SCOPED_TRACE(c.modules);
         const Ptr<CModuleSetup> target = sampleSetup(false, 0);
         const QString before = describe(target);
-        const QString doc = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(plain(c.modules));
+        const QString doc
+            = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(plain(c.modules));
         try {
             target->Load(parse(doc), nullptr);
             ADD_FAILURE() << "loaded";
@@ -327,7 +339,8 @@ TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
     const QString group = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"5\" Group=\"True\" Class=\"2\" "
                                          "Leads=\"%1\" FirstLead=\"1\">%2</Module></ModuleSetup></PlugInData>");
     const QString goodMember = plain("Class=\"2\" Leads=\"2\" FirstLead=\"1\"");
-    for (const QString& doc : {group.arg(QStringLiteral("0"), goodMember), group.arg(QStringLiteral("2"), plain("Class=\"0\" Leads=\"2\" FirstLead=\"1\""))}) {
+    for (const QString& doc :
+        {group.arg(QStringLiteral("0"), goodMember), group.arg(QStringLiteral("2"), plain("Class=\"0\" Leads=\"2\" FirstLead=\"1\""))}) {
         SCOPED_TRACE(doc.toStdString());
         const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
         try {
@@ -342,8 +355,8 @@ TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
     const Ptr<CModuleSetup> edges = com::make<CModuleSetup>();
     edges->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1%2</ModuleSetup></PlugInData>")
                           .arg(plain("Class=\"1\" Leads=\"9\" FirstLead=\"1\""),
-                               QStringLiteral("<Module ID=\"4\" Class=\"5\" Leads=\"1\" FirstLead=\"10\"/>"))),
-                nullptr);
+                              QStringLiteral("<Module ID=\"4\" Class=\"5\" Leads=\"1\" FirstLead=\"10\"/>"))),
+        nullptr);
     EXPECT_EQ(edges->Count(), 2);
 }
 
@@ -367,13 +380,13 @@ struct ExpectedHostError {
 
 struct DamagedCase {
     const char* file;
-    int32_t number;                         // the error the host gets
+    int32_t number; // the error the host gets
     const char* source;
-    std::vector<ExpectedHostError> raised;  // the calls of RaiseHostError, in order
+    std::vector<ExpectedHostError> raised; // the calls of RaiseHostError, in order
     bool passedAsErrObject;
 };
 
-class DamagedDocumentTest : public ModuleSetupXmlTest, public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedDocumentTest : public ModuleSetupXmlTest, public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(DamagedDocumentTest, FailsWithItsErrorAndLosesNothing)
 {
@@ -417,27 +430,31 @@ TEST_P(DamagedDocumentTest, FailsWithItsErrorAndLosesNothing)
 }
 
 const DamagedCase kDamaged[] = {
-    {"wrong-root.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 4}, {"", kWrongElement, "CModuleSetup", 1}}, false},
-    {"other-plugin.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 4}, {"", kWrongElement, "CModuleSetup", 1}}, false},
-    {"no-module-setup.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 1}, {"", kWrongElement, "CModuleSetup", 1}}, false},
+    {"wrong-root.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 4}, {"", kWrongElement, "CModuleSetup", 1}},
+        false},
+    {"other-plugin.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 4}, {"", kWrongElement, "CModuleSetup", 1}},
+        false},
+    {"no-module-setup.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 1}, {"", kWrongElement, "CModuleSetup", 1}},
+        false},
     // a module's own error: raised again by the module, then by the setup with the module's source
     {"unknown-child.xml", kWrongElement, "CModule",
-     {{"", kWrongElement, "CModule", 1}, {"", kWrongElement, "CModule", 1}, {"", kWrongElement, "CModule", 1}}, false},
+        {{"", kWrongElement, "CModule", 1}, {"", kWrongElement, "CModule", 1}, {"", kWrongElement, "CModule", 1}}, false},
     // the ID error is the module's, not the setup's: the setup passes it on as an error object
     {"module-without-id.xml", kIdMissing, "CModuleSetup", {{"", kIdMissing, "CModule", 1}, {"", kIdMissing, "CModule", 1}}, true},
     {"module-text-id.xml", kIdMissing, "CModuleSetup", {{"", kIdMissing, "CModule", 1}, {"", kIdMissing, "CModule", 1}}, true},
     {"duplicate-id.xml", CModuleCollection::ErrKeyTaken, "CModuleSetup", {}, true},
-    {"nested-group.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 1}, {"", kWrongElement, "CModuleSetup", 1}}, false},
+    {"nested-group.xml", kWrongElement, "CModuleSetup", {{"", kWrongElement, "CModuleSetup", 1}, {"", kWrongElement, "CModuleSetup", 1}},
+        false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedDocumentTest, ::testing::ValuesIn(kDamaged),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
-                             std::string n = info.param.file;
-                             n = n.substr(0, n.find('.'));
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DamagedDocumentTest, ::testing::ValuesIn(kDamaged), [](const ::testing::TestParamInfo<DamagedCase>& info) {
+        std::string n = info.param.file;
+        n = n.substr(0, n.find('.'));
+        for (char& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });
 
 TEST_F(ModuleSetupXmlTest, TruncatedFileFailsInTheParserAndTheSetupStays)
 {
@@ -459,7 +476,8 @@ TEST_F(ModuleSetupXmlTest, TruncatedFileFailsInTheParserAndTheSetupStays)
 TEST_F(ModuleSetupXmlTest, AModuleOutOfRangeIsAnErrorObject)
 {
     const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
-    const QString doc = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Leads=\"70000\"/></ModuleSetup></PlugInData>");
+    const QString doc
+        = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Leads=\"70000\"/></ModuleSetup></PlugInData>");
     try {
         target->Load(parse(doc), nullptr);
         FAIL();
@@ -493,10 +511,10 @@ TEST_F(ModuleSetupXmlTest, EveryLoadParksAFreshCopyOfTheDeviceData)
 class NoElementDocument : public com::Object<IXmlDocument> {
 public:
     Ptr<IXmlElement> DocumentElement() override { return {}; }
-    void setDocumentElement(const Ptr<IXmlElement>&) override {}
+    void setDocumentElement(const Ptr<IXmlElement>&) override { }
     Ptr<IXmlElement> CreateElement(const QString&) override { return {}; }
     QString Xml() override { return {}; }
-    void LoadXml(const QString&) override {}
+    void LoadXml(const QString&) override { }
 };
 
 // An information list that saves no element.
@@ -505,13 +523,13 @@ public:
     int32_t Count() override { return 0; }
     Ptr<IInfoItem> Item(int32_t, const QString&) override { return {}; }
     Ptr<IInfoList> Clone() override { return com::make<SilentInfoList>(); }
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
-    void RegLoad(const QString&, int32_t, const QString&) override {}
+    void RegLoad(const QString&, int32_t, const QString&) override { }
     Ptr<IInfoItem> Add(const QString&, const QString&, bool) override { return {}; }
-    void Remove(int32_t) override {}
-    void Clear() override {}
-    void Assign(const Ptr<IInfoList>&) override {}
+    void Remove(int32_t) override { }
+    void Clear() override { }
+    void Assign(const Ptr<IInfoList>&) override { }
 };
 
 TEST_F(ModuleSetupXmlTest, DocumentWithoutElementsFailsTheSave)
@@ -597,7 +615,7 @@ TEST_F(ModuleSetupXmlTest, FilterItemElement)
     QDomDocument dom;
     ASSERT_TRUE(dom.setContent(doc->Xml()));
     EXPECT_EQ(dom.documentElement().tagName(), "FilterItem");
-    EXPECT_EQ(attributeNames(dom.documentElement()), QStringList{"Name"});
+    EXPECT_EQ(attributeNames(dom.documentElement()), QStringList {"Name"});
     EXPECT_EQ(dom.documentElement().attribute("Name"), "Type");
     EXPECT_EQ(dom.documentElement().text(), "SpO2 & <x>");
 }

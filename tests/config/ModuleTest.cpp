@@ -41,7 +41,7 @@ struct ClassCase {
     const char* reportName;
 };
 
-class ModuleClassTest : public ModuleTest, public ::testing::WithParamInterface<ClassCase> {};
+class ModuleClassTest : public ModuleTest, public ::testing::WithParamInterface<ClassCase> { };
 
 TEST_P(ModuleClassTest, ClassLetGivesCodeAndBothNames)
 {
@@ -54,10 +54,10 @@ TEST_P(ModuleClassTest, ClassLetGivesCodeAndBothNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ModuleClassTest,
-                         ::testing::Values(ClassCase{"B", 1, "B", "B"}, ClassCase{"BF", 2, "BF", "BF"}, ClassCase{"CF", 3, "CF", "CF"},
-                                           ClassCase{"NI", 4, "B", "NI"}, ClassCase{"I", 5, "CF", "I"},
-                                           // exact, case-sensitive names; anything else is no class
-                                           ClassCase{"bf", 0, "", ""}, ClassCase{"", 0, "", ""}, ClassCase{" B", 0, "", ""}));
+    ::testing::Values(ClassCase {"B", 1, "B", "B"}, ClassCase {"BF", 2, "BF", "BF"}, ClassCase {"CF", 3, "CF", "CF"},
+        ClassCase {"NI", 4, "B", "NI"}, ClassCase {"I", 5, "CF", "I"},
+        // exact, case-sensitive names; anything else is no class
+        ClassCase {"bf", 0, "", ""}, ClassCase {"", 0, "", ""}, ClassCase {" B", 0, "", ""}));
 
 TEST_F(ModuleTest, ClassIdTakesAnyValueUnchecked)
 {
@@ -129,13 +129,13 @@ struct FilterCase {
     const char* name;
     int32_t classId;
     int16_t leads;
-    std::vector<std::pair<QString, QString>> criteria;   // empty: an empty filter
+    std::vector<std::pair<QString, QString>> criteria; // empty: an empty filter
     bool absentFilter;
     QString typeValue;
     bool admitted;
 };
 
-class ModuleFilterAdmissionTest : public ModuleTest, public ::testing::WithParamInterface<FilterCase> {};
+class ModuleFilterAdmissionTest : public ModuleTest, public ::testing::WithParamInterface<FilterCase> { };
 
 TEST_P(ModuleFilterAdmissionTest, Admission)
 {
@@ -149,19 +149,16 @@ TEST_P(ModuleFilterAdmissionTest, Admission)
     EXPECT_EQ(m->ApplyFilter(filter), c.admitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModuleFilterAdmissionTest,
-    ::testing::Values(
-        FilterCase{"AbsentFilterClassAndLeads", 2, 3, {}, true, "ECG", true},
-        FilterCase{"EmptyFilter", 2, 3, {}, false, "ECG", true},
-        FilterCase{"AbsentFilterNoClass", 0, 3, {}, true, "ECG", false},
-        FilterCase{"EmptyFilterNoLeads", 2, 0, {}, false, "ECG", false},
-        FilterCase{"SecondCriterionMatches", 2, 1, {{"Type", "A"}, {"Type", "B"}}, false, "B", true},
-        FilterCase{"OtherLetterCaseFails", 2, 1, {{"Type", "A"}, {"Type", "B"}}, false, "b", false},
-        FilterCase{"UnknownFieldIsPassedOver", 2, 1, {{"Colour", "B"}, {"Cable", "2 m"}}, false, "x", true},
-        FilterCase{"NoCriterionMatches", 2, 1, {{"Colour", "B"}}, false, "B", false},
-        FilterCase{"MatchButNoClass", 0, 1, {{"Type", "B"}}, false, "B", false},
-        FilterCase{"MatchButNoLeads", 3, 0, {{"Type", "B"}}, false, "B", false}),
+INSTANTIATE_TEST_SUITE_P(Cases, ModuleFilterAdmissionTest,
+    ::testing::Values(FilterCase {"AbsentFilterClassAndLeads", 2, 3, {}, true, "ECG", true},
+        FilterCase {"EmptyFilter", 2, 3, {}, false, "ECG", true}, FilterCase {"AbsentFilterNoClass", 0, 3, {}, true, "ECG", false},
+        FilterCase {"EmptyFilterNoLeads", 2, 0, {}, false, "ECG", false},
+        FilterCase {"SecondCriterionMatches", 2, 1, {{"Type", "A"}, {"Type", "B"}}, false, "B", true},
+        FilterCase {"OtherLetterCaseFails", 2, 1, {{"Type", "A"}, {"Type", "B"}}, false, "b", false},
+        FilterCase {"UnknownFieldIsPassedOver", 2, 1, {{"Colour", "B"}, {"Cable", "2 m"}}, false, "x", true},
+        FilterCase {"NoCriterionMatches", 2, 1, {{"Colour", "B"}}, false, "B", false},
+        FilterCase {"MatchButNoClass", 0, 1, {{"Type", "B"}}, false, "B", false},
+        FilterCase {"MatchButNoLeads", 3, 0, {{"Type", "B"}}, false, "B", false}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ModuleTest, FilterSkipsEmptySlots)

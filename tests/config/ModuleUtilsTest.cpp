@@ -1,8 +1,8 @@
 // The shared module, class and lead helpers of the plug-in core.
 
 #include "ModuleFixtures.h"
-#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
 
 #include <gtest/gtest.h>

@@ -22,11 +22,25 @@ namespace {
 QString fieldsOf(const Ptr<CCfgTestOptions>& o)
 {
     return QStringLiteral("Opt=%1 Halt=%2 MultiPE=%3 Total=%4 Before=%5 After=%6 On=%7 Off=%8 MeasType=%9 ")
-               .arg(o->Optimized).arg(o->HaltOnTestFailure).arg(o->MultiplePeTests).arg(o->TotalLeakage)
-               .arg(o->StopBeforeNewPC).arg(o->StopAfterNewPC).arg(o->DelayTimePowerOn).arg(o->DelayTimePowerOff).arg(o->MeasType)
-           + QStringLiteral("Voltage=%1 Parts=%2 Duration=%3 MAPV=%4 MAPP=%5 MAPC=%6 PL=%7 PowerOff=%8 PSD=%9")
-                 .arg(o->TestVoltage).arg(o->AppliedParts).arg(o->Duration).arg(o->MAPVoltage).arg(o->MAPPolarity)
-                 .arg(o->MAPCurrent).arg(o->PLConfiguration).arg(o->PowerOFFScreen).arg(o->PolaritySwitchingDelay);
+               .arg(o->Optimized)
+               .arg(o->HaltOnTestFailure)
+               .arg(o->MultiplePeTests)
+               .arg(o->TotalLeakage)
+               .arg(o->StopBeforeNewPC)
+               .arg(o->StopAfterNewPC)
+               .arg(o->DelayTimePowerOn)
+               .arg(o->DelayTimePowerOff)
+               .arg(o->MeasType)
+        + QStringLiteral("Voltage=%1 Parts=%2 Duration=%3 MAPV=%4 MAPP=%5 MAPC=%6 PL=%7 PowerOff=%8 PSD=%9")
+              .arg(o->TestVoltage)
+              .arg(o->AppliedParts)
+              .arg(o->Duration)
+              .arg(o->MAPVoltage)
+              .arg(o->MAPPolarity)
+              .arg(o->MAPCurrent)
+              .arg(o->PLConfiguration)
+              .arg(o->PowerOFFScreen)
+              .arg(o->PolaritySwitchingDelay);
 }
 
 QString filterTextOf(const Ptr<CCfgModuleOptions>& o)
@@ -61,8 +75,8 @@ TEST_F(OptionSets, NewSetsHoldTheirInitialValues)
     EXPECT_EQ(modules->ModuleSeup()->Count(), 0);
 
     EXPECT_EQ(fieldsOf(com::make<CCfgTestOptions>()),
-              QStringLiteral("Opt=1 Halt=1 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 "
-                             "Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=3"));
+        QStringLiteral("Opt=1 Halt=1 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 "
+                       "Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=3"));
     // A setting beyond the analyzer's range gives its longest delay, none the shortest one.
     plugIn->polarityDelay = 100;
     EXPECT_EQ(com::make<CCfgTestOptions>()->PolaritySwitchingDelay, 99);
@@ -135,12 +149,15 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     const Ptr<IXmlElement> t = test->Save(doc);
     EXPECT_EQ(childNames(t), QStringLiteral("Run,StopOnPC,Delay"));
     EXPECT_EQ(attributesOf(t, {"MAPVoltage", "MAPPolarity", "MAPCurrent", "PLConfiguration", "Duration", "PowerOff"}),
-              QStringLiteral("MAPVoltage=\"1\" MAPPolarity=\"1\" MAPCurrent=\"2\" PLConfiguration=\"1\" Duration=\"45\" PowerOff=\"1\""));
-    EXPECT_EQ(attributesOf(t->SelectElement(QStringLiteral("Run")), {"Opt", "HaltOnFail", "MultiPE", "TotalLeakage", "MeasType", "TestVoltage", "AppliedParts"}),
-              QStringLiteral("Opt=\"False\" HaltOnFail=\"False\" MultiPE=\"True\" TotalLeakage=\"True\" MeasType=\"2\" TestVoltage=\"1\" AppliedParts=\"2\""));
-    EXPECT_EQ(attributesOf(t->SelectElement(QStringLiteral("StopOnPC")), {"Before", "After"}), QStringLiteral("Before=\"True\" After=\"True\""));
+        QStringLiteral("MAPVoltage=\"1\" MAPPolarity=\"1\" MAPCurrent=\"2\" PLConfiguration=\"1\" Duration=\"45\" PowerOff=\"1\""));
+    EXPECT_EQ(attributesOf(t->SelectElement(QStringLiteral("Run")),
+                  {"Opt", "HaltOnFail", "MultiPE", "TotalLeakage", "MeasType", "TestVoltage", "AppliedParts"}),
+        QStringLiteral("Opt=\"False\" HaltOnFail=\"False\" MultiPE=\"True\" TotalLeakage=\"True\" MeasType=\"2\" TestVoltage=\"1\" "
+                       "AppliedParts=\"2\""));
+    EXPECT_EQ(
+        attributesOf(t->SelectElement(QStringLiteral("StopOnPC")), {"Before", "After"}), QStringLiteral("Before=\"True\" After=\"True\""));
     EXPECT_EQ(attributesOf(t->SelectElement(QStringLiteral("Delay")), {"On", "Off", "PolaritySwitchingDelay"}),
-              QStringLiteral("On=\"7\" Off=\"4\" PolaritySwitchingDelay=\"9\""));
+        QStringLiteral("On=\"7\" Off=\"4\" PolaritySwitchingDelay=\"9\""));
     const QString expected = fieldsOf(test);
     plugIn->polarityDelay = 1;
     auto testBack = com::make<CCfgTestOptions>();
@@ -154,8 +171,14 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     ecg->WaveformType = EWaveformType(15);
     const Ptr<IXmlElement> e = ecg->Save(doc);
     EXPECT_EQ(e->TagName(), QStringLiteral("ECGOptions"));
-    EXPECT_EQ(attributesOf(e, {"WaveType", "Duration", "Indefinite"}), QStringLiteral("WaveType=\"15\" Duration=\"25\" Indefinite=\"True\""));
-    for (const Ptr<CCfgECGOptions>& back : {[&] { auto x = com::make<CCfgECGOptions>(); x->Load(parse(xmlOf(e))); return x; }(), ecg->Clone()}) {
+    EXPECT_EQ(
+        attributesOf(e, {"WaveType", "Duration", "Indefinite"}), QStringLiteral("WaveType=\"15\" Duration=\"25\" Indefinite=\"True\""));
+    for (const Ptr<CCfgECGOptions>& back : {[&] {
+                                                auto x = com::make<CCfgECGOptions>();
+                                                x->Load(parse(xmlOf(e)));
+                                                return x;
+                                            }(),
+             ecg->Clone()}) {
         EXPECT_EQ(back->Duration, 25);
         EXPECT_TRUE(back->Indefinite);
         EXPECT_EQ(back->WaveformType, 15);
@@ -169,8 +192,13 @@ TEST_F(OptionSets, EverySetSavesLoadsAndClonesEveryStoredField)
     const Ptr<IXmlElement> r = res->Save(doc);
     EXPECT_EQ(r->TagName(), QStringLiteral("ResOptions"));
     EXPECT_EQ(attributesOf(r, {"MeasType", "ResWires", "PECurrent", "SkipCalibration"}),
-              QStringLiteral("MeasType=\"1\" ResWires=\"1\" PECurrent=\"1\" SkipCalibration=\"-1\""));
-    for (const Ptr<CCfgResistOptions>& back : {[&] { auto x = com::make<CCfgResistOptions>(); x->Load(parse(xmlOf(r))); return x; }(), res->Clone()}) {
+        QStringLiteral("MeasType=\"1\" ResWires=\"1\" PECurrent=\"1\" SkipCalibration=\"-1\""));
+    for (const Ptr<CCfgResistOptions>& back : {[&] {
+                                                   auto x = com::make<CCfgResistOptions>();
+                                                   x->Load(parse(xmlOf(r)));
+                                                   return x;
+                                               }(),
+             res->Clone()}) {
         EXPECT_EQ(back->MeasType, 1);
         EXPECT_EQ(back->ResWires, 1);
         EXPECT_EQ(back->PECurrent, 1);
@@ -219,7 +247,7 @@ TEST_F(OptionSets, ModuleOptionsKeepFilterAndSetupThroughSaveLoadAndClone)
 struct LoadCase {
     const char* name;
     const char* xml;
-    const char* fields;  // fieldsOf() after the load
+    const char* fields; // fieldsOf() after the load
 };
 
 TEST_F(OptionSets, TestOptionsLoadWithDefaultsAndClamps)
@@ -227,21 +255,31 @@ TEST_F(OptionSets, TestOptionsLoadWithDefaultsAndClamps)
     plugIn->polarityDelay = 3;
     const LoadCase cases[] = {
         {"empty children", "<TestOptions><Run/><StopOnPC/><Delay/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=2"},
-        {"duration 0, delay 0", "<TestOptions Duration=\"0\"><Run Opt=\"True\"/><StopOnPC/><Delay PolaritySwitchingDelay=\"0\"/></TestOptions>",
-         "Opt=1 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=1"},
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=2"},
+        {"duration 0, delay 0",
+            "<TestOptions Duration=\"0\"><Run Opt=\"True\"/><StopOnPC/><Delay PolaritySwitchingDelay=\"0\"/></TestOptions>",
+            "Opt=1 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=1"},
         {"duration 61, delay -3", "<TestOptions Duration=\"61\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"-3\"/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=1"},
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=1"},
         // Beyond the analyzer's 99 s ("rptime=100" is refused by it): the longest it takes.
         {"delay 100", "<TestOptions Duration=\"3\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"100\"/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=99"},
-        {"delay 65537 (1 in its low 16 bits)", "<TestOptions Duration=\"3\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"65537\"/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=99"},
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=99"},
+        {"delay 65537 (1 in its low 16 bits)",
+            "<TestOptions Duration=\"3\"><Run/><StopOnPC/><Delay PolaritySwitchingDelay=\"65537\"/></TestOptions>",
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=2 Off=0 MeasType=0 Voltage=0 Parts=0 Duration=3 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=99"},
         {"duration 60 stays", "<TestOptions Duration=\"60\"><Run/><StopOnPC/><Delay On=\"5\" Off=\"6\"/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=5 Off=6 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 PowerOff=0 PSD=2"},
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=0 On=5 Off=6 MeasType=0 Voltage=0 Parts=0 Duration=60 MAPV=0 MAPP=0 MAPC=0 PL=0 "
+            "PowerOff=0 PSD=2"},
         {"fractions round half to even, texts read 0",
-         "<TestOptions Duration=\"2.5\" MAPCurrent=\"3.5\" MAPVoltage=\"abc\" PowerOff=\" 1x\"><Run MeasType=\"7\" TestVoltage=\"true\"/><StopOnPC Before=\"true\" After=\"True\"/><Delay On=\"65538\"/></TestOptions>",
-         "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=1 On=2 Off=0 MeasType=7 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=4 PL=0 PowerOff=1 PSD=2"},
+            "<TestOptions Duration=\"2.5\" MAPCurrent=\"3.5\" MAPVoltage=\"abc\" PowerOff=\" 1x\"><Run MeasType=\"7\" "
+            "TestVoltage=\"true\"/><StopOnPC Before=\"true\" After=\"True\"/><Delay On=\"65538\"/></TestOptions>",
+            "Opt=0 Halt=0 MultiPE=0 Total=0 Before=0 After=1 On=2 Off=0 MeasType=7 Voltage=0 Parts=0 Duration=2 MAPV=0 MAPP=0 MAPC=4 PL=0 "
+            "PowerOff=1 PSD=2"},
     };
     for (const LoadCase& c : cases) {
         auto o = com::make<CCfgTestOptions>();
@@ -257,8 +295,10 @@ TEST_F(OptionSets, TestOptionsWithoutAChildStopThereAndKeepWhatWasRead)
     o->Duration = 33;
     // Run and StopOnPC are read; the missing Delay ends the load before Delay and the own
     // attributes.
-    EXPECT_EQ(errorOf([&] { o->Load(parse(QStringLiteral("<TestOptions Duration=\"5\"><Run MeasType=\"2\"/><StopOnPC After=\"True\"/></TestOptions>"))); }),
-              com::vberr::ObjectNotSet);
+    EXPECT_EQ(errorOf([&] {
+        o->Load(parse(QStringLiteral("<TestOptions Duration=\"5\"><Run MeasType=\"2\"/><StopOnPC After=\"True\"/></TestOptions>")));
+    }),
+        com::vberr::ObjectNotSet);
     EXPECT_EQ(o->MeasType, 2);
     EXPECT_TRUE(o->StopAfterNewPC);
     EXPECT_EQ(o->DelayTimePowerOn, 9);
@@ -315,7 +355,7 @@ TEST_F(OptionSets, ModuleOptionsLoadResetsAndReadsOnlyFilterItemsAndSetups)
     // matches no module, so the group would reject every module.
     o->Load(parse(QStringLiteral("<ModuleOptions><Criterion Name=\"Type\">ECG</Criterion><FilterItem>x</FilterItem>"
                                  "<FilterItem Name=\"Type\">ECG</FilterItem></ModuleOptions>")),
-            {});
+        {});
     EXPECT_EQ(filterTextOf(o), QStringLiteral("Type=ECG"));
     auto ecgModule = modfix::module(2, 1, {{QStringLiteral("Type"), QStringLiteral("ECG"), true}});
     EXPECT_TRUE(ecgModule->ApplyFilter(o->Filter));
@@ -324,12 +364,14 @@ TEST_F(OptionSets, ModuleOptionsLoadResetsAndReadsOnlyFilterItemsAndSetups)
     EXPECT_TRUE(ecgModule->ApplyFilter(o->Filter)) << "an unknown child must not make the filter reject every module";
 
     // With two module setups the second one stays.
-    o->Load(parse(QStringLiteral("<ModuleOptions>"
-                                 "<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" FirstLead=\"1\"/></ModuleSetup></PlugInData>"
-                                 "<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
-                                 "<Module ID=\"4\" Class=\"3\" Leads=\"2\" FirstLead=\"1\"/><Module ID=\"5\" Class=\"2\" Leads=\"1\" FirstLead=\"3\"/>"
-                                 "</ModuleSetup></PlugInData></ModuleOptions>")),
-            {});
+    o->Load(parse(QStringLiteral(
+                "<ModuleOptions>"
+                "<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" "
+                "FirstLead=\"1\"/></ModuleSetup></PlugInData>"
+                "<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                "<Module ID=\"4\" Class=\"3\" Leads=\"2\" FirstLead=\"1\"/><Module ID=\"5\" Class=\"2\" Leads=\"1\" FirstLead=\"3\"/>"
+                "</ModuleSetup></PlugInData></ModuleOptions>")),
+        {});
     ASSERT_EQ(o->ModuleSeup()->Count(), 2);
     EXPECT_EQ(o->ModuleSeup()->Item(1)->ID(), 4);
 }
@@ -359,7 +401,7 @@ TEST_F(OptionSets, ADocumentWithoutElementsRaisesElementNotCreatedOfTheOptionSet
     };
     for (const Case& c : cases) {
         fakes.errors().hostErrors.clear();
-        const Ptr<IXmlDocument> refusing = com::make<RefusingDocument>(QStringList{QStringLiteral("*")});
+        const Ptr<IXmlDocument> refusing = com::make<RefusingDocument>(QStringList {QStringLiteral("*")});
         EXPECT_EQ(errorOf([&] { c.save(refusing); }), cfgerr::ElementNotCreated) << c.source;
         ASSERT_EQ(fakes.errors().hostErrors.size(), 1u) << c.source;
         const modfix::HostErrorCall& call = fakes.errors().hostErrors.front();
@@ -370,8 +412,8 @@ TEST_F(OptionSets, ADocumentWithoutElementsRaisesElementNotCreatedOfTheOptionSet
     }
     // The test options make no such test: the missing element fails at its first use.
     fakes.errors().hostErrors.clear();
-    EXPECT_EQ(errorOf([&] { com::make<CCfgTestOptions>()->Save(com::make<RefusingDocument>(QStringList{QStringLiteral("*")})); }),
-              com::vberr::ObjectNotSet);
+    EXPECT_EQ(errorOf([&] { com::make<CCfgTestOptions>()->Save(com::make<RefusingDocument>(QStringList {QStringLiteral("*")})); }),
+        com::vberr::ObjectNotSet);
     EXPECT_TRUE(fakes.errors().hostErrors.empty());
 }
 
@@ -379,8 +421,7 @@ TEST_F(OptionSets, ADocumentWithoutElementsRaisesElementNotCreatedOfTheOptionSet
 // initial one), saved and loaded into another new set, and cloned: the loaded set and the clone
 // hold every field as the written set does, so no field is lost by Load, Save or Clone and writing
 // one leaves the others alone.
-template <class Set>
-void roundTripEveryField(const std::function<void(Set&, const Ptr<IXmlElement>&)>& load)
+template <class Set> void roundTripEveryField(const std::function<void(Set&, const Ptr<IXmlElement>&)>& load)
 {
     using optfields::Form;
     for (const optfields::Field<Set>& f : Set::Fields()) {
@@ -394,9 +435,9 @@ void roundTripEveryField(const std::function<void(Set&, const Ptr<IXmlElement>&)
         const Ptr<IXmlElement> holder = f.child ? saved->SelectElement(QString::fromLatin1(f.child)) : saved;
         ASSERT_TRUE(holder);
         const int32_t v = f.get(*written);
-        const QString text = f.form == Form::Bool       ? QString::fromLatin1(v ? "True" : "False")
-                             : f.form == Form::LongBool ? QString::number(v ? -1 : 0)
-                                                        : QString::number(v);
+        const QString text = f.form == Form::Bool ? QString::fromLatin1(v ? "True" : "False")
+            : f.form == Form::LongBool            ? QString::number(v ? -1 : 0)
+                                                  : QString::number(v);
         EXPECT_EQ(holder->GetAttribute(QString::fromLatin1(f.name)), text);
 
         const Ptr<Set> loaded = com::make<Set>();

@@ -37,8 +37,8 @@ Loaded limitData(const QString& text)
     for (const Ptr<IStandard>& s : data->Standards()->NewEnum())
         for (const Ptr<ILimit>& l : s->Limits()->NewEnum())
             parts << s->Name() + QLatin1Char(':') + l->Key() + QLatin1Char('=')
-                         + (l->HasValue(LIMIT_UPPER) ? exact(l->Value(LIMIT_UPPER)) : QStringLiteral("-")) + QLatin1Char('/')
-                         + (l->HasValue(LIMIT_LOWER) ? exact(l->Value(LIMIT_LOWER)) : QStringLiteral("-"));
+                    + (l->HasValue(LIMIT_UPPER) ? exact(l->Value(LIMIT_UPPER)) : QStringLiteral("-")) + QLatin1Char('/')
+                    + (l->HasValue(LIMIT_LOWER) ? exact(l->Value(LIMIT_LOWER)) : QStringLiteral("-"));
     const Ptr<IXmlDocument> doc = newDocument();
     doc->setDocumentElement(data->Save(doc));
     return {parts.join(QLatin1Char(' ')), doc->Xml()};
@@ -65,7 +65,10 @@ Loaded groupConfiguration(const QString& text)
     group->Load(parse(text), nullptr);
     const Ptr<CCfgTestOptions> t = group->Test();
     const QString holds = QStringLiteral("delay=%1/%2/%3 duration=%4 filter=%5")
-                              .arg(t->DelayTimePowerOn).arg(t->DelayTimePowerOff).arg(t->PolaritySwitchingDelay).arg(t->Duration)
+                              .arg(t->DelayTimePowerOn)
+                              .arg(t->DelayTimePowerOff)
+                              .arg(t->PolaritySwitchingDelay)
+                              .arg(t->Duration)
                               .arg(group->ValueFilter());
     const Ptr<IXmlDocument> doc = newDocument();
     doc->setDocumentElement(group->Save(doc));
@@ -76,7 +79,7 @@ struct RoundTripCase {
     const char* name;
     std::function<Loaded(const QString&)> load;
     const char* text;
-    const char* holds;   // what the first load holds
+    const char* holds; // what the first load holds
 };
 
 class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {
@@ -101,25 +104,24 @@ TEST_P(RoundTrip, LoadOfTheSavedTextHoldsWhatWasSaved)
 
 const RoundTripCase kRoundTrips[] = {
     {"LargestSingle", limitData,
-     "<ExpectedResult><Standard Source=\"Quorin\" Name=\"S\" Type=\"1\">"
-     "<Limit Key=\"::B\" Caption=\"B\" Unit=\"uA\" Upper=\"3.40282346e38\" Lower=\"-3.40282346e38\"/></Standard></ExpectedResult>",
-     "S:::B=3.40282347e+38/-3.40282347e+38"},
+        "<ExpectedResult><Standard Source=\"Quorin\" Name=\"S\" Type=\"1\">"
+        "<Limit Key=\"::B\" Caption=\"B\" Unit=\"uA\" Upper=\"3.40282346e38\" Lower=\"-3.40282346e38\"/></Standard></ExpectedResult>",
+        "S:::B=3.40282347e+38/-3.40282347e+38"},
     {"SmallAndOddSingles", limitData,
-     "<ExpectedResult><Standard Source=\"Quorin\" Name=\"S\" Type=\"1\">"
-     "<Limit Key=\"::B\" Caption=\"B\" Unit=\"uA\" Upper=\"0.1\" Lower=\"1.40129846e-45\"/>"
-     "<Limit Key=\"::BF\" Caption=\"BF\" Unit=\"uA\" Upper=\"16777217\"/></Standard></ExpectedResult>",
-     "S:::B=0.100000001/1.40129846e-45 S:::BF=16777216/-"},
+        "<ExpectedResult><Standard Source=\"Quorin\" Name=\"S\" Type=\"1\">"
+        "<Limit Key=\"::B\" Caption=\"B\" Unit=\"uA\" Upper=\"0.1\" Lower=\"1.40129846e-45\"/>"
+        "<Limit Key=\"::BF\" Caption=\"BF\" Unit=\"uA\" Upper=\"16777217\"/></Standard></ExpectedResult>",
+        "S:::B=0.100000001/1.40129846e-45 S:::BF=16777216/-"},
     {"BlankAndTabValues", moduleSetup,
-     "<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" FirstLead=\"1\">"
-     "<Field Name=\"Type\" Key=\"True\">  </Field><Field Name=\"Serial\">\t</Field><Field Name=\"Note\"> a \n b </Field>"
-     "</Module></ModuleSetup></PlugInData>",
-     "1:Type=[  ] 1:Serial=[\t] 1:Note=[ a \n b ]"},
-    {"GroupWithoutTestOptions", groupConfiguration,
-     "<PlugInData PlugIn=\"ORV480\"><ValueFilter>Max</ValueFilter></PlugInData>",
-     "delay=2/0/1 duration=2 filter=1"},
+        "<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" FirstLead=\"1\">"
+        "<Field Name=\"Type\" Key=\"True\">  </Field><Field Name=\"Serial\">\t</Field><Field Name=\"Note\"> a \n b </Field>"
+        "</Module></ModuleSetup></PlugInData>",
+        "1:Type=[  ] 1:Serial=[\t] 1:Note=[ a \n b ]"},
+    {"GroupWithoutTestOptions", groupConfiguration, "<PlugInData PlugIn=\"ORV480\"><ValueFilter>Max</ValueFilter></PlugInData>",
+        "delay=2/0/1 duration=2 filter=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stored, RoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 } // namespace

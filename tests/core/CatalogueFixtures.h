@@ -30,10 +30,8 @@ public:
     static void set(const QString& path)
     {
         platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey());
-        if (path.isEmpty())
-            platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), name());
-        else
-            platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), name(), path);
+        if (path.isEmpty()) platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), name());
+        else platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), name(), path);
     }
 
 private:

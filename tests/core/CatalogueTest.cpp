@@ -20,19 +20,19 @@
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
+#include "quorinORV480vti/_COrvSafetyTest.h"
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QHash>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,8 +56,9 @@ TEST(ShippedCatalogue, LoadsEveryFamilyWithUniqueIdsInTheirHundreds)
 
     QList<int32_t> top;
     for (const Ptr<ITestElement>& e : tests->NewEnum()) top << e->TestID();
-    EXPECT_EQ(top, (QList<int32_t>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600,
-                                   1700, 1800, 1900, 2000, 2100}));
+    EXPECT_EQ(top,
+        (QList<int32_t> {
+            100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100}));
 
     QList<Ptr<ITestElement>> all;
     collect(tests, all);
@@ -225,31 +226,46 @@ TEST(BrokenCatalogue, EndsInTheHostErrorOfItsKindAndLeavesNothingLoaded)
         {"torn XML", file("torn.mpc", kGood.left(kGood.size() / 2)), int32_t(0x8004A22C)},
         {"no TemplateData", file("nodata.mpc", "<C><Other/></C>"), int32_t(0x8004A22C)},
         {"empty TemplateData", file("empty.mpc", "<C><TemplateData/></C>"), int32_t(0x8004A22C)},
-        {"class name in other case", file("case.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestgroup\" ID=\"100\"/></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"class name with a blank", file("blank.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestGroup \" ID=\"100\"/></TemplateData></C>"),
-         int32_t(0x8004A22C)},
+        {"class name in other case",
+            file("case.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestgroup\" ID=\"100\"/></TemplateData></C>"),
+            int32_t(0x8004A22C)},
+        {"class name with a blank",
+            file("blank.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestGroup \" ID=\"100\"/></TemplateData></C>"),
+            int32_t(0x8004A22C)},
         {"empty ID", file("noid.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" ID=\"\"/></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"bad entry deep down", file("deep.mpc", "<C><TemplateData>" + group + group +
-                                                      "<TestElement ClassName=\"x\" ID=\"1310\"/></TestElement></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
+            int32_t(0x8004A22C)},
+        {"bad entry deep down",
+            file("deep.mpc",
+                "<C><TemplateData>" + group + group
+                    + "<TestElement ClassName=\"x\" ID=\"1310\"/></TestElement></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
         // A test without its analyzer test would run as test code 0.
-        {"no analyzer test", file("nocode.mpc", "<C><TemplateData>" + group + "<TestElement ClassName=\"quorinORV480.CTestMulti\" "
-                                                 "ID=\"1310\"/></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"analyzer test code missing", file("nocodeattr.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
-                                                               "ID=\"400\"><ORV480Test PC=\"1\"/></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"analyzer test code garbled", file("garbled.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
-                                                          "ID=\"400\"><ORV480Test ID=\"x2\" PC=\"1\"/></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"analyzer test code unknown", file("unknown.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
-                                                          "ID=\"400\"><ORV480Test ID=\"25\" PC=\"1\"/></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
-        {"power configuration the test does not take", file("pair.mpc", "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
-                                                                        "ID=\"400\"><ORV480Test ID=\"2\" PC=\"5\"/></TestElement></TemplateData></C>"),
-         int32_t(0x8004A22C)},
+        {"no analyzer test",
+            file("nocode.mpc",
+                "<C><TemplateData>" + group
+                    + "<TestElement ClassName=\"quorinORV480.CTestMulti\" "
+                      "ID=\"1310\"/></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
+        {"analyzer test code missing",
+            file("nocodeattr.mpc",
+                "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                "ID=\"400\"><ORV480Test PC=\"1\"/></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
+        {"analyzer test code garbled",
+            file("garbled.mpc",
+                "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                "ID=\"400\"><ORV480Test ID=\"x2\" PC=\"1\"/></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
+        {"analyzer test code unknown",
+            file("unknown.mpc",
+                "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                "ID=\"400\"><ORV480Test ID=\"25\" PC=\"1\"/></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
+        {"power configuration the test does not take",
+            file("pair.mpc",
+                "<C><TemplateData><TestElement ClassName=\"quorinORV480.CTestSingle\" "
+                "ID=\"400\"><ORV480Test ID=\"2\" PC=\"5\"/></TestElement></TemplateData></C>"),
+            int32_t(0x8004A22C)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,13 +314,13 @@ TEST(BrokenCatalogue, WhatTheLoaderSkipsIsSkipped)
     EXPECT_FALSE(peTest->HasDCLimits());
     EXPECT_TRUE(peTest->HasTotalLimits());
     EXPECT_FALSE(tests->FindElement(410));
-    EXPECT_EQ(pe->Configuration()->HasDialog(), true);   // a resistance configuration
+    EXPECT_EQ(pe->Configuration()->HasDialog(), true); // a resistance configuration
 
     EXPECT_EQ(tests->Item(2)->TestID(), 0);
     EXPECT_EQ(tests->Item(2)->Info()->Name(), QStringLiteral("Last wins"));
-    EXPECT_TRUE(tests->Item(3)->Configuration());   // the ECG test's configuration
-    EXPECT_TRUE(tests->Item(4)->Configuration());   // a resistance configuration
-    EXPECT_FALSE(tests->Item(5)->Configuration());  // 500 has none
+    EXPECT_TRUE(tests->Item(3)->Configuration()); // the ECG test's configuration
+    EXPECT_TRUE(tests->Item(4)->Configuration()); // a resistance configuration
+    EXPECT_FALSE(tests->Item(5)->Configuration()); // 500 has none
 }
 
 TEST(PlugInObject, IdentityAndStateBeforeInitialize)
@@ -376,14 +392,22 @@ TEST(PlugInObject, IconsByTestIdAndSize)
     const Ptr<CPlugInORV480> plugIn = com::make<CPlugInORV480>();
     struct Case {
         int32_t testId, size;
-        const char* bitmap;   // nullptr: no icon
+        const char* bitmap; // nullptr: no icon
         QSize pixels;
     };
     const Case cases[] = {
-        {0, 0, "ORV480(16X16)", {16, 16}},      {0, 1, "TE_ITEM_32X16", {32, 16}},    {0, 2, "ORV480(32X32)", {32, 32}},
-        {100, 0, "TE_GROUP_16X16", {16, 16}},   {1700, 1, "TE_GROUP_32X16", {32, 16}}, {2100, 0, "TE_ECG_16X16", {16, 16}},
-        {2100, 1, "TE_ECG_32X16", {32, 16}},    {150, 0, "TE_ITEM_16X16", {16, 16}},   {2200, 1, "TE_ITEM_32X16", {32, 16}},
-        {1310, 2, "ORV480(32X32)", {32, 32}},   {100, 3, nullptr, {}},                 {100, -1, nullptr, {}},
+        {0, 0, "ORV480(16X16)", {16, 16}},
+        {0, 1, "TE_ITEM_32X16", {32, 16}},
+        {0, 2, "ORV480(32X32)", {32, 32}},
+        {100, 0, "TE_GROUP_16X16", {16, 16}},
+        {1700, 1, "TE_GROUP_32X16", {32, 16}},
+        {2100, 0, "TE_ECG_16X16", {16, 16}},
+        {2100, 1, "TE_ECG_32X16", {32, 16}},
+        {150, 0, "TE_ITEM_16X16", {16, 16}},
+        {2200, 1, "TE_ITEM_32X16", {32, 16}},
+        {1310, 2, "ORV480(32X32)", {32, 32}},
+        {100, 3, nullptr, {}},
+        {100, -1, nullptr, {}},
     };
     for (const Case& c : cases) {
         const QIcon icon = plugIn->Icon(c.testId, c.size);

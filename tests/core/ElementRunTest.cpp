@@ -9,23 +9,25 @@
 #include "SimulatedAnalyzer.h"
 
 #include "host/data/CSequenceDocument.h"
-#include "host/data/SequenceReport.h"
-#include "host/services/CReport.h"
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
 #include "host/data/CTestSetup.h"
+#include "host/data/SequenceReport.h"
+#include "host/services/CReport.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/ILimitData.h"
-#include "platform/ClassRegistry.h"
 #include "hostapi/ITestContainer.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
+#include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/DetailedResultWidget.h"
@@ -33,17 +35,15 @@
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
 #include "quorinORV480/results/XResultView.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ protected:
             performed.query<IAutoTest>()->ResetResult(0);
             MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
             const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-            scheduler->Calibrated = true;   // the test lead counts as zeroed
+            scheduler->Calibrated = true; // the test lead counts as zeroed
             scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
         } catch (const com::Error& e) {
             runError = e.number();
@@ -193,9 +193,9 @@ protected:
         EXPECT_TRUE(answers.empty()) << answers.size() << " answers left, next " << answers.front().kind.toStdString();
     }
 
-    testsupport::ScopedTimeScale fast{0.02};
-    catalogue::ScopedCatalogue file{catalogue::shipped()};
-    simport::SimulatedAnalyzer simulated{47};
+    testsupport::ScopedTimeScale fast {0.02};
+    catalogue::ScopedCatalogue file {catalogue::shipped()};
+    simport::SimulatedAnalyzer simulated {47};
     orvsim::Simulator& sim = simulated.sim;
     Ptr<CPlugInORV480> plugIn;
     Ptr<CTestSetup> run = com::make<CTestSetup>();
@@ -209,7 +209,7 @@ protected:
     QStringList noResistanceTexts;
     int noResistanceAnswer = orv::AnswerSkip;
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
-                                    QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
+        QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
 };
 
@@ -218,12 +218,13 @@ protected:
 // standard only, and the group result rolls up.
 TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp)
 {
-    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // above 60601's 0.2, within 62353's 0.3
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm")); // above 60601's 0.2, within 62353's 0.3
     sim.setReading(etcIRMains, QStringLiteral("550.0 MOhm"));
     sim.setReading(19, QStringLiteral("45 uA"));
     const Ptr<ITestElement> g = group({400, 1010, 1830}, /*haltOnFailure=*/false);
     perform(g);
-    ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString() << " asked " << asked.join(" ").toStdString();
+    ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString() << " asked "
+                           << asked.join(" ").toStdString();
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(' ')).toStdString();
 
     struct Row {
@@ -241,7 +242,7 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
     for (const Row& r : rows) {
         SCOPED_TRACE(r.testId);
         const Ptr<ITestElement> test = child(g, r.testId);
-        ASSERT_EQ(keys(test), QStringList{r.key});
+        ASSERT_EQ(keys(test), QStringList {r.key});
         const Ptr<CMeasurement> m = result(test)->Item(1);
         EXPECT_EQ(m->Description(), r.description);
         EXPECT_EQ(m->Unit(), r.unit);
@@ -270,8 +271,8 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
     struct Case {
         const char* name;
         std::deque<Answer> answers;
-        QStringList kept1830;     // keys of the failed test afterwards
-        bool nextMeasured;        // the test after it was measured
+        QStringList kept1830; // keys of the failed test afterwards
+        bool nextMeasured; // the test after it was measured
         bool stopped;
     };
     // A discarded reading leaves a row not measured, and the reading the operator stopped at is
@@ -284,7 +285,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sim.setReading(19, QStringLiteral("145 uA"));   // above the class II limit of 100 uA
+        sim.setReading(19, QStringLiteral("145 uA")); // above the class II limit of 100 uA
         runError.reset();
         asked.clear();
         const Ptr<ITestElement> g = group({1830, 1010});
@@ -333,7 +334,7 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     perform(g, {haltOnFail(0)});
     EXPECT_EQ(noResistanceTexts.size(), 1) << instrumentPrompts.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(messages.isEmpty()) << "no communication error: " << messages.join(" / ").toStdString();
-    ASSERT_EQ(keys(child(g, 400)), QStringList{"::ST1"});
+    ASSERT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
     const Ptr<CMeasurement> m = result(child(g, 400))->Item(1);
     EXPECT_EQ(m->Flags(), QStringLiteral("O"));
     EXPECT_EQ(m->Status(), 2);
@@ -349,7 +350,7 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     const Ptr<ITestElement> again = group({400});
     perform(again);
     EXPECT_EQ(noResistanceTexts.size(), 1);
-    ASSERT_EQ(keys(child(again, 400)), QStringList{"::ST1"});
+    ASSERT_EQ(keys(child(again, 400)), QStringList {"::ST1"});
     EXPECT_NEAR(result(child(again, 400))->Item(1)->Value().toDouble(), 0.105, 1e-4);
     EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
 }
@@ -397,7 +398,7 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
             EXPECT_TRUE(guide.window()->stopped);
             // The point stored before the stop stays, and so does the reading the operator
             // stopped at: a stop keeps what was measured.
-            EXPECT_EQ(keys(pe), (QStringList{"::ST1", "::ST2"}));
+            EXPECT_EQ(keys(pe), (QStringList {"::ST1", "::ST2"}));
             EXPECT_EQ(result(pe)->Outcome(), resoutcome::Stopped);
             continue;
         }
@@ -410,7 +411,7 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
     const Ptr<ITestElement> g = group({400});
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(keys(child(g, 400)), QStringList{"::ST1"});
+    EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
 }
 
 // The ECG test is judged by the operator: pass and fail set value and status; a repeat asks again.
@@ -480,7 +481,7 @@ TEST_F(ElementRun, ASingleTestRunWithoutItsWindowOrSessionIsRefused)
 // An over-range reading is stored, judged and shown as the over-range value with the flag "O".
 TEST_F(ElementRun, AnOverRangeReadingIsStoredAsTheOverRangeValue)
 {
-    sim.setReading(19, QStringLiteral("3 uA|!21"));   // the leakage stream overflows
+    sim.setReading(19, QStringLiteral("3 uA|!21")); // the leakage stream overflows
     const Ptr<ITestElement> g = group({1830}, false);
     perform(g);
     ASSERT_FALSE(runError) << std::hex << *runError << " " << messages.join(" / ").toStdString();
@@ -528,11 +529,11 @@ TEST_F(ElementRun, TheWindowIsClosedOnEveryWayOut)
 // print the same report; a damaged result ends in its error number and no report.
 TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
 {
-    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // fails IEC 60601 only
-    sim.setReading(19, QStringLiteral("3 uA|!21"));             // the leakage stream overflows
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm")); // fails IEC 60601 only
+    sim.setReading(19, QStringLiteral("3 uA|!21")); // the leakage stream overflows
     const Ptr<ITestElement> g = group({400, 1010, 1830}, false);
     perform(g);
-    ASSERT_EQ(keys(child(g, 1830)), QStringList{"::ST"});
+    ASSERT_EQ(keys(child(g, 1830)), QStringList {"::ST"});
 
     testsupport::TempDir dir;
     const QString saved = dir.file(QStringLiteral("saved.xml"));
@@ -540,7 +541,7 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
     {
         CSequenceDocument doc([this](const QString&) { return plugIn.query<IPlugIn>(); });
         doc.addElement(g);
-        made.removeAll(g);   // the document ends it
+        made.removeAll(g); // the document ends it
         for (const Ptr<IStandard>& s : run->Standards()->NewEnum()) doc.standards()->Add(s);
         doc.save(saved, true);
         const Ptr<CReport> report = com::make<CReport>();
@@ -579,14 +580,18 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
         QString number;
     };
     const std::vector<Damage> damages = {
-        {"status not a number", [](QString t) { return t.replace(t.indexOf(QStringLiteral("<Status>2</Status>")), 18, QStringLiteral("<Status>bad</Status>")); },
-         QStringLiteral("(13)")},
-        {"one key twice", [](QString t) {
-             const qsizetype at = t.lastIndexOf(QStringLiteral("<Measurement"), t.indexOf(QStringLiteral("Key=\"::ST\">")));
-             const qsizetype end = t.indexOf(QStringLiteral("</Measurement>"), at) + 14;
-             return t.insert(end, t.mid(at, end - at));
-         },
-         QStringLiteral("(457)")},
+        {"status not a number",
+            [](QString t) {
+                return t.replace(t.indexOf(QStringLiteral("<Status>2</Status>")), 18, QStringLiteral("<Status>bad</Status>"));
+            },
+            QStringLiteral("(13)")},
+        {"one key twice",
+            [](QString t) {
+                const qsizetype at = t.lastIndexOf(QStringLiteral("<Measurement"), t.indexOf(QStringLiteral("Key=\"::ST\">")));
+                const qsizetype end = t.indexOf(QStringLiteral("</Measurement>"), at) + 14;
+                return t.insert(end, t.mid(at, end - at));
+            },
+            QStringLiteral("(457)")},
         {"torn", [](QString t) { return t.left(t.size() / 2); }, QString()},
     };
     for (const Damage& d : damages) {
@@ -611,8 +616,8 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
 // over-range readings, with the host's own language service; pictures to look at.
 TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
 {
-    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm"));   // fails IEC 60601's 0.2
-    sim.setReading(19, QStringLiteral("3 uA|!21"));             // the leakage stream overflows
+    sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm")); // fails IEC 60601's 0.2
+    sim.setReading(19, QStringLiteral("3 uA|!21")); // the leakage stream overflows
     const Ptr<ITestElement> g = group({400, 1010, 1110, 1830, 2100}, false);
     perform(g, {ecg(4)});
     ASSERT_FALSE(runError) << messages.join(" / ").toStdString();
@@ -627,7 +632,8 @@ TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
     EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.250  Ω"));
     EXPECT_EQ(row(1010).color, 0);
     EXPECT_EQ(row(1110).color, 0);
-    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("XX"))) << row(1830).cells[ResultListModel::VAL].toStdString();
+    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("XX")))
+        << row(1830).cells[ResultListModel::VAL].toStdString();
     view.resize(760, 260);
     view.show();
     EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("run-result-list")));

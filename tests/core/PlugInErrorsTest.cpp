@@ -3,9 +3,9 @@
 // says it comes from (the table itself, the host's error service, the instrument library).
 // Numbers of the runtime keep the platform's standard texts.
 
+#include "quorinORV480/base/PlugInErrors.h"
 #include "host/services/HostErrorTexts.h"
 #include "platform/ComError.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/VtiErrorTable.h"
 
 #include <QDirIterator>
@@ -20,7 +20,7 @@ namespace {
 struct SourceScan {
     // Names as the raise sites spell them, and whether every site gives a description of its own.
     QHash<QString, bool> raised;
-    QHash<QString, QString> aliases;   // a local name for a table entry: local -> entry
+    QHash<QString, QString> aliases; // a local name for a table entry: local -> entry
 };
 
 SourceScan scanSources()
@@ -33,7 +33,7 @@ SourceScan scanSources()
     static const QRegularExpression alias(QStringLiteral("\\b(\\w+)\\s*=\\s*(?:plugerr|cfgerr|reserr)::(\\w+)\\s*;"));
     SourceScan scan;
     QDirIterator it(QStringLiteral(QUORIN_PLUGIN_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly)) continue;
@@ -83,7 +83,7 @@ TEST(PlugInErrorsTest, EveryNumberRaisedHasItsText)
     for (auto it = scan.raised.cbegin(); it != scan.raised.cend(); ++it) {
         const QString& name = it.key();
         const bool described = it.value();
-        if (isVariable(name)) continue;   // a number caught and raised again
+        if (isVariable(name)) continue; // a number caught and raised again
         SCOPED_TRACE(name.toStdString());
         if (runtimeNumbers().contains(name)) {
             EXPECT_TRUE(described || !com::Error::standardDescription(runtimeNumbers().value(name)).isEmpty());

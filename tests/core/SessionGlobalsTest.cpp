@@ -6,6 +6,7 @@
 
 #include "HostFakes.h"
 #include "TestSupport.h"
+#include "host/data/CMlcService.h"
 #include "host/data/CMtiData.h"
 #include "host/data/CMtiDataList.h"
 #include "host/data/CStandard.h"
@@ -18,14 +19,13 @@
 #include "hostapi/IXmlService.h"
 #include "orvsim/Simulator.h"
 #include "platform/SerialPortMap.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/core/HostGlobals.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/COrvVti.h"
-#include "host/data/CMlcService.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +49,13 @@ TEST(TestGuideGlobal, OpensOneWindowAndClosesIt)
     // A second caller uses the open window; it is not initialised again.
     EXPECT_FALSE(MGlobalTestGuide::OpenTestGuide(nullptr, setup));
     EXPECT_EQ(guide.created, 1);
-    EXPECT_EQ(window->calls, QStringList{"Initialize -"});
+    EXPECT_EQ(window->calls, QStringList {"Initialize -"});
 
     MGlobalTestGuide::CloseTestGuide();
     EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
     EXPECT_TRUE(window->unloaded);
-    MGlobalTestGuide::CloseTestGuide();   // nothing open: nothing happens
-    EXPECT_EQ(window->calls, (QStringList{"Initialize -", "Unload"}));
+    MGlobalTestGuide::CloseTestGuide(); // nothing open: nothing happens
+    EXPECT_EQ(window->calls, (QStringList {"Initialize -", "Unload"}));
 }
 
 TEST(TestGuideGlobal, AWindowThatFailsToInitialiseIsDroppedAndTheErrorPassesOn)
@@ -187,7 +187,7 @@ TEST(WaveformNames, TranslatedFromTheTableAndEmptyOutsideIt)
     EXPECT_EQ(MGlobalVTI::WaveformName(15), QStringLiteral("Vfib"));
     EXPECT_EQ(MGlobalVTI::WaveformName(16), QString());
     EXPECT_EQ(MGlobalVTI::WaveformName(-1), QString());
-    EXPECT_EQ(fakes.language().texts, (QStringList{"20404::Complex 30 BPM", "20419::Vfib", "", ""}));
+    EXPECT_EQ(fakes.language().texts, (QStringList {"20404::Complex 30 BPM", "20419::Vfib", "", ""}));
     EXPECT_EQ(fakes.language().calls.front().plugInId, QStringLiteral("ORV480"));
 }
 
@@ -197,10 +197,10 @@ class SessionGlobal : public ::testing::Test {
 protected:
     void SetUp() override { simulated.start(); }
     void TearDown() override { MGlobalVTI::CloseVti(); }
-    simport::SimulatedAnalyzer simulated{43};
+    simport::SimulatedAnalyzer simulated {43};
     orvsim::Simulator& sim = simulated.sim;
     Ptr<CMlcService>& locator = simulated.locator;
-    testsupport::ScopedTimeScale fast{0.02};
+    testsupport::ScopedTimeScale fast {0.02};
 };
 
 TEST_F(SessionGlobal, OpensOnceAndRegistersTheAnalyzerWithEachRunObject)
@@ -241,9 +241,9 @@ TEST_F(SessionGlobal, TheRunElementSetsStandardAndPowerOptionsOfTheNewSession)
     struct Case {
         const char* name;
         int32_t testId;
-        const char* standard;    // given to the element by the host; nullptr none
+        const char* standard; // given to the element by the host; nullptr none
         EOrvTestStd expected;
-        bool powerOptions;       // the group's power options reach the session
+        bool powerOptions; // the group's power options reach the session
     };
     const Case cases[] = {
         {"group without standards", 1000, nullptr, etsNONE, true},

@@ -64,7 +64,7 @@ TEST(PlugInSettings, MissingValuesKeepTheFieldsAndTheCatalogueDefaultsToTheLibra
 
     platform::Registry::setValue(HKLM, key, QStringLiteral("Nomenclature"), QString());
     setup->RegLoad(HKLM, key);
-    EXPECT_EQ(setup->Nomenclature(), 0);   // an empty value reads as 0
+    EXPECT_EQ(setup->Nomenclature(), 0); // an empty value reads as 0
     setup->RegSave(HKLM, key);
     EXPECT_FALSE(stored(key, QStringLiteral("Configuration")));
     EXPECT_EQ(stored(key, QStringLiteral("PolarityDelay")), QVariant(5));
@@ -86,7 +86,7 @@ TEST(PlugInSettings, WithoutThePlugInsKeyTheDefaultsHold)
             platform::Registry::createKey(HKLM, key);
             if (configuration) platform::Registry::setValue(HKLM, key, QStringLiteral("Configuration"), *configuration);
         }
-    } restore{key};
+    } restore {key};
     platform::Registry::deleteKey(HKLM, key);
     ASSERT_FALSE(platform::Registry::keyExists(HKLM, key));
 

@@ -15,7 +15,7 @@ namespace simport {
 
 class SimulatedAnalyzer {
 public:
-    explicit SimulatedAnalyzer(int port) : m_port(port) {}
+    explicit SimulatedAnalyzer(int port) : m_port(port) { }
     ~SimulatedAnalyzer()
     {
         if (locator) locator->SetPort(QStringLiteral("ORV480"), QString(), 0);

@@ -4,8 +4,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +16,7 @@ using testsupport::HostRun;
 class DialogCommands : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
-    testsupport::HostProgram program{dir};
+    testsupport::HostProgram program {dir};
 
     HostRun host(const QStringList& args) { return program.run(args, {}, 30000); }
     QString write(const QString& name, const QByteArray& text)
@@ -35,9 +35,9 @@ TEST_F(DialogCommands, WrongArgumentsAreRefusedWithTheUsage)
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("x"), QStringLiteral("--limits")},
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3")},
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3"), QStringLiteral("--limits"),
-         QStringLiteral("--result")},
+            QStringLiteral("--result")},
         {QStringLiteral("edit"), QStringLiteral("a.xml"), QStringLiteral("--element"), QStringLiteral("3"), QStringLiteral("--modules"),
-         QStringLiteral("--result")},
+            QStringLiteral("--result")},
         {QStringLiteral("preferences"), QStringLiteral("--answer"), QStringLiteral("never")},
     };
     for (const QStringList& args : wrong) {
@@ -54,12 +54,13 @@ TEST_F(DialogCommands, WrongArgumentsAreRefusedWithTheUsage)
 TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
 {
     const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
-    ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+    ASSERT_EQ(
+        host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
     const QString file = dir.file(QStringLiteral("sequence.xml"));
     HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1000:1010")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1010"), QStringLiteral("--limits"),
-              QStringLiteral("--answer"), QStringLiteral("auto")});
+        QStringLiteral("--answer"), QStringLiteral("auto")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("saved"))) << r.out.toStdString();
     QFile f(file);
@@ -77,7 +78,9 @@ protected:
     void SetUp() override
     {
         const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
-        ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+        ASSERT_EQ(
+            host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code,
+            0);
         file = dir.file(QStringLiteral("sequence.xml"));
         const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -87,7 +90,7 @@ protected:
         const qsizetype own = group < 0 ? -1 : text.indexOf(QStringLiteral("<ModuleSetup/>"), group);
         ASSERT_GT(own, 0);
         text.replace(own, qsizetype(sizeof "<ModuleSetup/>" - 1),
-                     QStringLiteral("<ModuleSetup>%1%2</ModuleSetup>").arg(module(1, 2, 3, 1, "ECG cable"), module(2, 3, 1, 6, "SpO2")));
+            QStringLiteral("<ModuleSetup>%1%2</ModuleSetup>").arg(module(1, 2, 3, 1, "ECG cable"), module(2, 3, 1, 6, "SpO2")));
         const qsizetype children = text.indexOf(QStringLiteral("</Children>"));
         ASSERT_GT(children, 0);
         text.insert(children + 11, result(2, "Lead 3 loose", module(1, 1, 2, 3, "Pressure line")));
@@ -100,7 +103,8 @@ protected:
 
     static QString module(int id, int classId, int leads, int firstLead, const char* name)
     {
-        return QStringLiteral("<Module ID=\"%1\" Class=\"%2\" Leads=\"%3\" FirstLead=\"%4\"><Field Name=\"Name\" Key=\"True\">%5</Field></Module>")
+        return QStringLiteral(
+            "<Module ID=\"%1\" Class=\"%2\" Leads=\"%3\" FirstLead=\"%4\"><Field Name=\"Name\" Key=\"True\">%5</Field></Module>")
             .arg(id)
             .arg(classId)
             .arg(leads)
@@ -123,7 +127,7 @@ protected:
     HostRun edit(const char* element, const char* part)
     {
         return host({QStringLiteral("edit"), file, QStringLiteral("--element"), QString::fromLatin1(element), QString::fromLatin1(part),
-                     QStringLiteral("--answer"), QStringLiteral("auto")});
+            QStringLiteral("--answer"), QStringLiteral("auto")});
     }
     // The setup saved in the text, its modules as "name:leads@first", the document's order.
     static QString modulesIn(const QString& text)
@@ -160,7 +164,8 @@ TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
     for (const char* element : {"1300", "1310"}) {
         const HostRun r = edit(element, "--result");
         EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element)))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element))))
+            << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("event:"))) << r.out.toStdString();
         const QString after = read();
         EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
@@ -194,7 +199,8 @@ TEST_F(ModuleCommands, AGroupElementFileOpensWithItsChildren)
     for (const char* element : {"1310", "1300"}) {
         const HostRun r = edit(element, "--result");
         EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element)))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("opened the result of element %1").arg(QString::fromLatin1(element))))
+            << r.out.toStdString();
     }
     HostRun r = edit("1300", "--modules");
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -238,11 +244,12 @@ QString attributesSortedXml(const QString& text)
 TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
 {
     const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
-    ASSERT_EQ(host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+    ASSERT_EQ(
+        host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
     const QString file = dir.file(QStringLiteral("sequence.xml"));
     HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
-                      QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-                      QStringLiteral("IEC 62353:2014")});
+        QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
+        QStringLiteral("IEC 62353:2014")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const auto text = [&] {
         QFile f(file);
@@ -252,8 +259,8 @@ TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
     const QString before = text();
     EXPECT_EQ(before.count(QStringLiteral("PolaritySwitchingDelay=")), 3);
     for (const char* element : {"100", "1000", "1300"}) {
-        r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QString::fromLatin1(element), QStringLiteral("--configuration"),
-                  QStringLiteral("--answer"), QStringLiteral("auto")});
+        r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QString::fromLatin1(element),
+            QStringLiteral("--configuration"), QStringLiteral("--answer"), QStringLiteral("auto")});
         EXPECT_EQ(r.code, 0) << element << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("saved"))) << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << element << r.out.toStdString();
@@ -266,7 +273,7 @@ TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)
     const QByteArray foreign = "<TestElement PlugIn=\"NOPE\" TestID=\"100\" ID=\"1\"/>";
     const QString file = write(QStringLiteral("foreign.xml"), foreign);
     HostRun r = host({QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1"), QStringLiteral("--configuration"),
-                      QStringLiteral("--answer"), QStringLiteral("auto")});
+        QStringLiteral("--answer"), QStringLiteral("auto")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("\"NOPE\""))) << r.err.toStdString();
     QFile f(file);
@@ -274,7 +281,7 @@ TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)
     EXPECT_EQ(f.readAll(), foreign);
 
     r = host({QStringLiteral("edit"), dir.file(QStringLiteral("missing.xml")), QStringLiteral("--element"), QStringLiteral("1"),
-              QStringLiteral("--limits")});
+        QStringLiteral("--limits")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host: "))) << r.err.toStdString();
 

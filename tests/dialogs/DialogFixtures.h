@@ -85,8 +85,7 @@ inline QString grab(QWidget* widget, const QString& name)
 namespace dlgfix {
 
 // A new object of the configuration's class read back from what its own Save wrote.
-template <class T>
-Ptr<T> reloaded(const Ptr<T>& config)
+template <class T> Ptr<T> reloaded(const Ptr<T>& config)
 {
     const Ptr<IXmlDocument> doc = cfgfix::newDocument();
     const Ptr<IXmlElement> saved = config->Save(doc);

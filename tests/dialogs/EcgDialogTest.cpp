@@ -21,7 +21,7 @@ namespace {
 
 class EcgDialog : public ::testing::Test {
 protected:
-    HostWindow host{600, 200};
+    HostWindow host {600, 200};
     Ptr<CCallBack> callBack = com::make<CCallBack>();
     Ptr<CConfigECG> config = com::make<CConfigECG>();
 
@@ -103,7 +103,7 @@ TEST_F(EcgDialog, TypedDurationsAreKeptBetween1And30)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("12"));
     EXPECT_EQ(config->Options()->Duration, 12);
-    box->setText(QStringLiteral("1e3"));   // pasted
+    box->setText(QStringLiteral("1e3")); // pasted
     EXPECT_EQ(config->Options()->Duration, 12);
     EXPECT_EQ(changes(), 1);
     EXPECT_EQ(reloaded(config)->Options()->Duration, 12);

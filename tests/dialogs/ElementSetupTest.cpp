@@ -5,14 +5,13 @@
 #include "hostapi/ICustomControl.h"
 #include "hostapi/ILimitView.h"
 #include "platform/WinCalls.h"
+#include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/config/CConfigECG.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/dialogs/FConfigResistance.h"
-#include "quorinORV480/base/FElementSetup.h"
-#include "platform/WinCalls.h"
 #include "quorinORV480/dialogs/XPlugInPreferences.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
@@ -94,8 +93,9 @@ TEST(ElementSetup, DocksShowsMovesAndUnloadsTheHostedControl)
     form->Show({});
     EXPECT_TRUE(control->isVisible());
     form->Move(150, 300, 4500, 3000);
-    EXPECT_EQ(control->geometry(), QRect(platform::WinCalls::twipsToPixelsX(150), platform::WinCalls::twipsToPixelsY(300),
-                                         platform::WinCalls::twipsToPixelsX(4500), platform::WinCalls::twipsToPixelsY(3000)));
+    EXPECT_EQ(control->geometry(),
+        QRect(platform::WinCalls::twipsToPixelsX(150), platform::WinCalls::twipsToPixelsY(300), platform::WinCalls::twipsToPixelsX(4500),
+            platform::WinCalls::twipsToPixelsY(3000)));
     form->Hide();
     EXPECT_FALSE(control->isVisible());
 

@@ -42,8 +42,8 @@ TEST(DropDown, ReportsItsButtonTextAndKeys)
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, QStringLiteral("3"));
     EXPECT_EQ(buttons, 1);
-    EXPECT_EQ(keys, (QList<int>{8, 127, '3'}));
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("4"), QString(), QStringLiteral("3")}));
+    EXPECT_EQ(keys, (QList<int> {8, 127, '3'}));
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("4"), QString(), QStringLiteral("3")}));
 
     drop->setReadOnly(true);
     QTest::keyClicks(field, QStringLiteral("5"));

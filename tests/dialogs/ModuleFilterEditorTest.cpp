@@ -49,7 +49,11 @@ protected:
         QApplication::processEvents();
     }
     void key(Qt::Key k) { QTest::keyClick(editor.editor(), k); }
-    void trigger(QAction* action) { action->trigger(); QApplication::processEvents(); }
+    void trigger(QAction* action)
+    {
+        action->trigger();
+        QApplication::processEvents();
+    }
 
     QString items() const
     {
@@ -72,7 +76,8 @@ TEST_F(ModuleFilterEditor, ShowsOneRowPerCriterionUnderTheHeader)
 {
     EXPECT_EQ(editor.rows(), 4);
     EXPECT_EQ(gridRows(), QStringLiteral("Type=ECG,Maker=Acme,Room=3"));
-    for (int r = 0; r < 3; ++r) EXPECT_FALSE(editor.grid()->item(r, 0)->data(Qt::DecorationRole).isNull()) << "filter icon of row " << r + 1;
+    for (int r = 0; r < 3; ++r)
+        EXPECT_FALSE(editor.grid()->item(r, 0)->data(Qt::DecorationRole).isNull()) << "filter icon of row " << r + 1;
     EXPECT_TRUE(editor.addButton()->isEnabled());
     EXPECT_FALSE(editor.deleteButton()->isEnabled()) << "nothing selected, nothing edited";
 }
@@ -148,7 +153,7 @@ TEST_F(ModuleFilterEditor, DeleteRemovesTheHighlightedRows)
     EXPECT_EQ(gridRows(), QStringLiteral("Room=3"));
     EXPECT_EQ(changes, 1);
 
-    click(0, 0);   // the header's icon cell selects every row
+    click(0, 0); // the header's icon cell selects every row
     trigger(editor.deleteButton());
     EXPECT_EQ(filter->Count(), 0);
     EXPECT_EQ(editor.rows(), 1);
@@ -169,7 +174,7 @@ TEST_F(ModuleFilterEditor, DeleteAfterTheEditorMovedRemovesTheRowBeingEdited)
     EXPECT_EQ(gridRows(), QStringLiteral("Type=ECG,Maker=Acme"));
 
     click(1, 2);
-    key(Qt::Key_Return);   // on to the next row's name
+    key(Qt::Key_Return); // on to the next row's name
     ASSERT_EQ(editor.editRow(), 2);
     trigger(editor.deleteButton());
     EXPECT_EQ(items(), QStringLiteral("Type=ECG"));

@@ -20,7 +20,7 @@ namespace {
 
 class PreferencesPage : public ::testing::Test {
 protected:
-    HostWindow host{500, 340};
+    HostWindow host {500, 340};
     Ptr<CPlugInSetup> settings = com::make<CPlugInSetup>();
     Ptr<CCallBack> callBack = com::make<CCallBack>();
     Ptr<IDialog> dialog;
@@ -97,11 +97,10 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5AndNeverTheWrongWay)
         int16_t after;
         int reports;
     } cases[] = {
-        {2, true, "3", 3, 1},
-        {1, false, "1", 1, 2},   // 0 becomes 1: the replacement and the step each report
-        {5, true, "5", 5, 0},    // the spinner stops at its top
-        {8, true, "8", 8, 0},    // a larger stored delay is kept: Up never lowers it
-        {8, false, "7", 7, 1},   // Down steps it down by one
+        {2, true, "3", 3, 1}, {1, false, "1", 1, 2}, // 0 becomes 1: the replacement and the step each report
+        {5, true, "5", 5, 0}, // the spinner stops at its top
+        {8, true, "8", 8, 0}, // a larger stored delay is kept: Up never lowers it
+        {8, false, "7", 7, 1}, // Down steps it down by one
     };
     for (const auto& c : cases) {
         settings->setPolarityDelay(c.stored);

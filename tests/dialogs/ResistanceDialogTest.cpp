@@ -16,15 +16,12 @@ namespace {
 
 class ResistanceDialog : public ::testing::Test {
 protected:
-    HostWindow host{700, 460};
+    HostWindow host {700, 460};
     Ptr<CCallBack> callBack = com::make<CCallBack>();
     Ptr<Element> owner;
     Ptr<CConfigResistance> config = com::make<CConfigResistance>();
 
-    void TearDown() override
-    {
-        config->setOwner(nullptr);
-    }
+    void TearDown() override { config->setOwner(nullptr); }
 
     Ptr<FConfigResistance> open(int32_t testId)
     {
@@ -114,7 +111,7 @@ TEST_F(ResistanceDialog, ClicksEditTheConfigurationAndTheFirstSendsChange)
     auto d800 = open(800);
     click(*d800, 8);
     EXPECT_EQ(config->Test()->MeasType, 2);
-    click(*d800, 5);   // the group row itself: no edit
+    click(*d800, 5); // the group row itself: no edit
     EXPECT_EQ(config->Test()->MeasType, 2);
 }
 

@@ -1,6 +1,7 @@
 #include "DialogFixtures.h"
 
 #include "hostapi/IDropDown.h"
+#include "platform/WinCalls.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/CModuleFilter.h"
@@ -9,7 +10,6 @@
 #include "quorinORV480/dialogs/SettingsTree.h"
 #include "quorinORV480/dialogs/XModuleFilter.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
-#include "platform/WinCalls.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -49,7 +49,7 @@ QString shownRows(FConfigTestGroup& d)
 class TestGroupDialog : public ::testing::Test {
 protected:
     ScopedConfigPlugIn plugIn;
-    HostWindow host{1200, 460};
+    HostWindow host {1200, 460};
     std::vector<Ptr<Element>> trees;
     Ptr<CCallBack> callBack = com::make<CCallBack>();
 
@@ -116,7 +116,7 @@ struct VisibilityCase {
     // The enclosing group: 0 none; its test ID otherwise.
     int32_t parentId;
     std::function<void(const Ptr<CConfigTestGroup>&)> parentSetup;
-    bool nonGroupBetween;   // an element of this plug-in that is no group between them
+    bool nonGroupBetween; // an element of this plug-in that is no group between them
     int16_t powerOffDelay;
     const char* rows;
     bool filterPanel;
@@ -124,7 +124,7 @@ struct VisibilityCase {
     bool dropDown;
 };
 
-class TestGroupVisibility : public TestGroupDialog, public ::testing::WithParamInterface<VisibilityCase> {};
+class TestGroupVisibility : public TestGroupDialog, public ::testing::WithParamInterface<VisibilityCase> { };
 
 TEST_P(TestGroupVisibility, ShowsTheRowsAndPanelsOfTheOwnerAndItsAncestors)
 {
@@ -170,22 +170,20 @@ const auto separateTopWithoutLeads = [](const Ptr<CConfigTestGroup>& c) {
     c->Modules()->setPLConfigurationVisible(false);
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, TestGroupVisibility,
-    ::testing::Values(
-        VisibilityCase{"general", 100, false, 0, {}, false, 0, "0-5,7-9,13-24,36-39", true, true, true},
-        VisibilityCase{"generalPowerOff", 100, false, 0, {}, false, 3, "0-5,7-9,11-24,36-39", true, true, true},
-        VisibilityCase{"insulation", 1000, false, 0, {}, false, 0, "0,2,14-20,36-42,51-52", true, true, false},
-        VisibilityCase{"map", 1400, true, 0, {}, false, 0, "0,2,6,14-31,36-39,47-50", true, true, false},
-        VisibilityCase{"patientLeakage", 1300, true, 0, {}, false, 0, "0,2,6,14-24,36-39,43-50", true, true, false},
-        VisibilityCase{"withoutModules", 1100, false, 0, {}, false, 0, "0,2,17-20,36-39,43-49", false, false, false},
-        VisibilityCase{"earthLeakage", 900, false, 0, {}, false, 0, "0,2,17-20,36-39,43-46", false, false, false},
-        VisibilityCase{"appliedParts1500", 1500, true, 0, {}, false, 0, "0,2,14-24,36-39,43-50", true, true, false},
-        VisibilityCase{"insideOptimized", 1100, true, 100, optimizedTop, false, 0, "0,2,17-20,36-39,43-49", true, false, false},
-        VisibilityCase{"insideStepDisabled", 100, false, 100, stepDisabledTop, false, 0, "0-2,14-16,36-39", true, false, false},
-        VisibilityCase{"insideSeparate", 100, false, 100, separateTopWithoutLeads, false, 0, "0-2,17-24,36-39", true, true, false},
-        VisibilityCase{"nonGroupAncestor", 100, false, 0, {}, true, 0, "0-5,7-9,13-24,36-39", true, true, true},
-        VisibilityCase{"groupAboveNonGroup", 100, false, 100, stepDisabledTop, true, 0, "0-2,14-16,36-39", true, false, false}),
+INSTANTIATE_TEST_SUITE_P(Owners, TestGroupVisibility,
+    ::testing::Values(VisibilityCase {"general", 100, false, 0, {}, false, 0, "0-5,7-9,13-24,36-39", true, true, true},
+        VisibilityCase {"generalPowerOff", 100, false, 0, {}, false, 3, "0-5,7-9,11-24,36-39", true, true, true},
+        VisibilityCase {"insulation", 1000, false, 0, {}, false, 0, "0,2,14-20,36-42,51-52", true, true, false},
+        VisibilityCase {"map", 1400, true, 0, {}, false, 0, "0,2,6,14-31,36-39,47-50", true, true, false},
+        VisibilityCase {"patientLeakage", 1300, true, 0, {}, false, 0, "0,2,6,14-24,36-39,43-50", true, true, false},
+        VisibilityCase {"withoutModules", 1100, false, 0, {}, false, 0, "0,2,17-20,36-39,43-49", false, false, false},
+        VisibilityCase {"earthLeakage", 900, false, 0, {}, false, 0, "0,2,17-20,36-39,43-46", false, false, false},
+        VisibilityCase {"appliedParts1500", 1500, true, 0, {}, false, 0, "0,2,14-24,36-39,43-50", true, true, false},
+        VisibilityCase {"insideOptimized", 1100, true, 100, optimizedTop, false, 0, "0,2,17-20,36-39,43-49", true, false, false},
+        VisibilityCase {"insideStepDisabled", 100, false, 100, stepDisabledTop, false, 0, "0-2,14-16,36-39", true, false, false},
+        VisibilityCase {"insideSeparate", 100, false, 100, separateTopWithoutLeads, false, 0, "0-2,17-24,36-39", true, true, false},
+        VisibilityCase {"nonGroupAncestor", 100, false, 0, {}, true, 0, "0-5,7-9,13-24,36-39", true, true, true},
+        VisibilityCase {"groupAboveNonGroup", 100, false, 100, stepDisabledTop, true, 0, "0-2,14-16,36-39", true, false, false}),
     [](const ::testing::TestParamInfo<VisibilityCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TestGroupDialog, ARootGroupOwnsThePatientLeadRowsAndANestedOneTakesTheOutermostValue)
@@ -214,13 +212,13 @@ TEST_F(TestGroupDialog, ClicksWriteIntoTheConfigurationAndTheFirstOneSendsChange
     auto d = open(group);
     const auto config = group->groupConfig();
 
-    click(*d, 2);    // halt on test failure: on -> off
-    click(*d, 15);   // expand groups
-    click(*d, 19);   // NA button: on -> off
-    click(*d, 38);   // maximum value
-    click(*d, 46);   // DC
-    click(*d, 49);   // earthed
-    click(*d, 24);   // all leads
+    click(*d, 2); // halt on test failure: on -> off
+    click(*d, 15); // expand groups
+    click(*d, 19); // NA button: on -> off
+    click(*d, 38); // maximum value
+    click(*d, 46); // DC
+    click(*d, 49); // earthed
+    click(*d, 24); // all leads
     EXPECT_EQ(changes(), 1);
 
     const auto saved = reloaded(config);
@@ -312,8 +310,7 @@ TEST_F(TestGroupDialog, HeadersGroupsAndValueRowsAreNoEdit)
 {
     auto group = root(100);
     auto d = open(group);
-    for (int row : {0, 7, 17, 21, 36, 8})
-        click(*d, row);
+    for (int row : {0, 7, 17, 21, 36, 8}) click(*d, row);
     EXPECT_EQ(changes(), 0);
     EXPECT_FALSE(d->changeSent());
 }
@@ -484,16 +481,17 @@ TEST_F(TestGroupDialog, EveryWayOutOfTheDurationEditorKeepsAtLeast2)
     };
     const Way ways[] = {
         // The duration row is scrolled into view to be edited: the tree scrolls back up.
-        {"the scroll bar", "1", [](FConfigTestGroup& d) { d.tree()->verticalScrollBar()->setValue(d.tree()->verticalScrollBar()->value() - 1); },
-         true},
+        {"the scroll bar", "1",
+            [](FConfigTestGroup& d) { d.tree()->verticalScrollBar()->setValue(d.tree()->verticalScrollBar()->value() - 1); }, true},
         {"the wheel", "1",
-         [](FConfigTestGroup& d) {
-             QWidget* viewport = d.tree()->viewport();
-             const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-             QApplication::sendEvent(viewport, &wheel);
-         },
-         true},
+            [](FConfigTestGroup& d) {
+                QWidget* viewport = d.tree()->viewport();
+                const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+                QWheelEvent wheel(
+                    at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+            },
+            true},
         {"another row", "1", [](FConfigTestGroup& d) { click(d, 51); }, true},
         {"the dialog closed", "1", [](FConfigTestGroup& d) { d.Unload(); }, false},
         {"0, the dialog closed", "0", [](FConfigTestGroup& d) { d.Unload(); }, false},
@@ -504,7 +502,7 @@ TEST_F(TestGroupDialog, EveryWayOutOfTheDurationEditorKeepsAtLeast2)
         const auto config = group->groupConfig();
         config->Test()->Duration = 30;
         auto d = open(group);
-        d->Move(0, 0, 16815, 2200);   // a tree that scrolls
+        d->Move(0, 0, 16815, 2200); // a tree that scrolls
         QApplication::processEvents();
         QLineEdit* editor = type(*d, 52, QString::fromLatin1(way.typed));
         ASSERT_EQ(editor->text(), QString::fromLatin1(way.typed));
@@ -556,7 +554,7 @@ TEST_F(TestGroupDialog, ThePolarityEditorTakesOneDigitUpTo5)
 {
     auto group = root(100);
     auto d = open(group);
-    d->dropDownBox()->hide();   // the editor lies under the box
+    d->dropDownBox()->hide(); // the editor lies under the box
     QLineEdit* editor = type(*d, 13, QStringLiteral("7"));
     EXPECT_EQ(d->editMode(), 2);
     EXPECT_NE(editor->text(), QStringLiteral("7"));

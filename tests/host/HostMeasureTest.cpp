@@ -22,13 +22,13 @@ protected:
 
     MeasureRun measure(const QStringList& args, const QByteArray& input = {})
     {
-        return program.run(QStringList{QStringLiteral("measure")} + args, input, 60000);
+        return program.run(QStringList {QStringLiteral("measure")} + args, input, 60000);
     }
 
     // The simulator's delays shrink like the child's.
-    testsupport::ScopedTimeScale scale{0.05};
+    testsupport::ScopedTimeScale scale {0.05};
     testsupport::TempDir m_dir;
-    testsupport::HostProgram program{m_dir};
+    testsupport::HostProgram program {m_dir};
     orvsim::Simulator sim;
 };
 
@@ -79,7 +79,7 @@ TEST_F(HostMeasure, OptionsStandardAndLeadsReachTheAnalyzer)
 {
     sim.setReading(10, QStringLiteral("1.5 mA"));
     const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "10", "--power", "6", "--ap", "RA,LL/LA/OPEN", "--nap", "V1",
-                                  "--standard", "ets353", "--option", "measType=1", "--option", "PolaritySwitchingDelay=3", "--yes"});
+        "--standard", "ets353", "--option", "measType=1", "--option", "PolaritySwitchingDelay=3", "--yes"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 6: 1500 uA AC (completed)"))) << r.out.toStdString();
     const QStringList c = sim.commands();
@@ -101,7 +101,8 @@ TEST_F(HostMeasure, PromptsAreAskedOnTheTerminal)
     EXPECT_FALSE(sim.commands().contains(QStringLiteral("mread")));
     // Continue: the test runs.
     sim.clearLog();
-    r = measure({"--port", sim.slavePath(), "--code", "16", "--option", "StopBeforeNewPC=True", "--option", "DelayTimePowerOn=0"}, "c\nc\n");
+    r = measure(
+        {"--port", sim.slavePath(), "--code", "16", "--option", "StopBeforeNewPC=True", "--option", "DelayTimePowerOn=0"}, "c\nc\n");
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("1.2 A AC+DC (completed)"))) << r.out.toStdString();
 }
@@ -188,8 +189,8 @@ TEST_F(HostMeasure, WrongArgumentsAreRefused)
 
 TEST_F(HostMeasure, ARangeWithinLimitsIsTaken)
 {
-    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "3", "--option", "Duration=60", "--option",
-                                  "PolaritySwitchingDelay=99", "--yes"});
+    const MeasureRun r
+        = measure({"--port", sim.slavePath(), "--code", "3", "--option", "Duration=60", "--option", "PolaritySwitchingDelay=99", "--yes"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(sim.commands().contains(QStringLiteral("rptime=99")));
 }
@@ -204,7 +205,8 @@ TEST_F(HostMeasure, GarbageIsNeverAReading)
         sim.setReading(10, QString::fromLatin1(reply).replace(QLatin1String("\\e"), QString(QChar(27))));
         const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "10", "--yes"});
         EXPECT_EQ(r.code, 1) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: no reading (not performed)\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: no reading (not performed)\n")))
+            << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("no reading"))) << r.err.toStdString();
     }
 }
@@ -223,7 +225,8 @@ TEST_F(HostMeasure, OverRangeIsNoReading)
     sim.clearLog();
     r = measure({"--port", sim.slavePath(), "--code", "10", "--yes"});
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: The ORV480 was unable to make a resistance measurement\n  -> skip\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: The ORV480 was unable to make a resistance measurement\n  -> skip\n")))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral(": OL uA AC+DC (over range)\n"))) << r.out.toStdString();
     EXPECT_EQ(sim.commands().count(QStringLiteral("mread")), 1);
 

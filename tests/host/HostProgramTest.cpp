@@ -30,7 +30,7 @@ protected:
     }
     QString registryFile() const { return m_program.registry(); }
     testsupport::TempDir m_dir;
-    testsupport::HostProgram m_program{m_dir};
+    testsupport::HostProgram m_program {m_dir};
 };
 
 // Reads the registry file the host program wrote, with this process's registry put back after.
@@ -49,8 +49,7 @@ TEST_F(HostProgram, HelpListsTheCommands)
 {
     const HostRun r = host({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    for (const char* c : {"register", "unregister", "create", "classes"})
-        EXPECT_TRUE(r.out.contains(QString::fromLatin1(c))) << c;
+    for (const char* c : {"register", "unregister", "create", "classes"}) EXPECT_TRUE(r.out.contains(QString::fromLatin1(c))) << c;
     const HostRun usage = host({QStringLiteral("help"), QStringLiteral("register")});
     EXPECT_EQ(usage.code, 0);
     EXPECT_TRUE(usage.out.startsWith(QStringLiteral("Usage: quorin-host register")));
@@ -110,7 +109,7 @@ TEST_F(HostProgram, RegistersCreatesAndUnregistersAComponentLibrary)
 // Two registrations at once each change the file under its lock: neither loses the other's keys.
 TEST_F(HostProgram, ConcurrentRegistrationsKeepEveryLibrarysClasses)
 {
-    const QStringList libs{QStringLiteral(QUORIN_FIXTURE_LIB), QStringLiteral(QUORINORV480VTI_LIB)};
+    const QStringList libs {QStringLiteral(QUORIN_FIXTURE_LIB), QStringLiteral(QUORINORV480VTI_LIB)};
     for (int round = 0; round < 6; ++round) {
         QFile::remove(registryFile());
         QProcess a, b;

@@ -28,10 +28,7 @@ QString summary(const Ptr<ITestGuideSettings>& s)
     return QStringLiteral("%1 %2 %3 [%4]").arg(s->ShowInstruction()).arg(s->AutoContinue()).arg(s->ContinueDelay()).arg(s->Instruction());
 }
 
-TEST(TestGuideSettings, NewObjectsAreCreatedByClassWithTheirDefaults)
-{
-    EXPECT_EQ(summary(newSettings()), QStringLiteral("1 0 0 []"));
-}
+TEST(TestGuideSettings, NewObjectsAreCreatedByClassWithTheirDefaults) { EXPECT_EQ(summary(newSettings()), QStringLiteral("1 0 0 []")); }
 
 TEST(TestGuideSettings, SaveLoadAndCloneKeepEverySetting)
 {

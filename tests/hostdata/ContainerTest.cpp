@@ -65,11 +65,11 @@ TEST_F(Container, AddsAtTheEndOrBeforeOrAfterTheReference)
     Ptr<FakeElement> e1 = FakeElement::create(1, 1), e2 = FakeElement::create(2, 2), e3 = FakeElement::create(3, 3),
                      e4 = FakeElement::create(4, 4), e5 = FakeElement::create(5, 5);
     c->Add(e1, nullptr, HOST_ADD_AFTER);
-    c->Add(e2, nullptr, HOST_ADD_BEFORE);   // without reference: at the end whatever the mode
+    c->Add(e2, nullptr, HOST_ADD_BEFORE); // without reference: at the end whatever the mode
     c->Add(e3, e1, HOST_ADD_AFTER);
     c->Add(e4, e1, HOST_ADD_BEFORE);
     c->Add(e5, e2, HOST_ADD_AFTER);
-    EXPECT_EQ(idsOf(c->NewEnum()), (QList<int32_t>{4, 1, 3, 2, 5}));
+    EXPECT_EQ(idsOf(c->NewEnum()), (QList<int32_t> {4, 1, 3, 2, 5}));
     EXPECT_EQ(c->Count(), 5);
     EXPECT_EQ(c->Item(1)->ID(), 4);
     EXPECT_EQ(c->Item(5)->ID(), 5);
@@ -82,7 +82,7 @@ TEST_F(Container, AddsAtTheEndOrBeforeOrAfterTheReference)
     // Every child knows the container as its parent; a removed one no longer.
     for (const Ptr<ITestElement>& child : c->NewEnum()) EXPECT_TRUE(hostdata::sameElement(child->Parent(), c));
     c->Remove(e3);
-    EXPECT_EQ(idsOf(c->NewEnum()), (QList<int32_t>{4, 1, 2, 5}));
+    EXPECT_EQ(idsOf(c->NewEnum()), (QList<int32_t> {4, 1, 2, 5}));
     EXPECT_FALSE(e3->Parent());
     c->Terminate();
     e3->Terminate();
@@ -98,7 +98,7 @@ struct AddCase {
 
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
-class AddErrors : public Container, public ::testing::WithParamInterface<AddCase> {};
+class AddErrors : public Container, public ::testing::WithParamInterface<AddCase> { };
 
 TEST_P(AddErrors, RefusesAndChangesNothing)
 {
@@ -122,38 +122,64 @@ TEST_P(AddErrors, RefusesAndChangesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Container, AddErrors,
-    ::testing::Values(
-        AddCase{"nothing", [](Tree& t, auto& c, auto& e, auto&) { c = t.root; e = nullptr; }, HOST_ADD_AFTER, HOST_E_ADD},
-        AddCase{"a child again", [](Tree& t, auto& c, auto& e, auto&) { c = t.root; e = t.a; }, HOST_ADD_AFTER, HOST_E_ADD},
-        AddCase{"a child again, handed in as its base",
-                [](Tree& t, auto& c, auto& e, auto&) { c = t.root; e = t.a->base.query<ITestElement>(); }, HOST_ADD_AFTER, HOST_E_ADD},
-        AddCase{"an element of another group", [](Tree& t, auto& c, auto& e, auto&) { c = t.root; e = t.y; }, HOST_ADD_AFTER,
-                HOST_E_BADPARENT},
-        AddCase{"a grandchild", [](Tree& t, auto& c, auto& e, auto&) { c = t.root; e = t.x; }, HOST_ADD_AFTER, HOST_E_BADPARENT},
-        AddCase{"the container itself", [](Tree& t, auto& c, auto& e, auto&) { c = t.g; e = t.g; }, HOST_ADD_AFTER, HOST_E_BADPARENT},
-        AddCase{"its own ancestor (parent cleared first)",
-                [](Tree& t, auto& c, auto& e, auto&) {
-                    // root has no parent, so only the cycle check can refuse it.
-                    c = t.g;
-                    e = t.root;
-                },
-                HOST_ADD_AFTER, HOST_E_BADPARENT},
-        AddCase{"a reference that is not a child",
-                [](Tree& t, auto& c, auto& e, auto& r) {
-                    c = t.root;
-                    e = t.fresh(900);
-                    r = t.x;
-                },
-                HOST_ADD_BEFORE, HOST_E_NOTCHILD},
-        AddCase{"an unknown mode",
-                [](Tree& t, auto& c, auto& e, auto& r) {
-                    c = t.root;
-                    e = t.fresh(900);
-                    r = t.a;
-                },
-                7, com::vberr::InvalidProcedureCall}),
+INSTANTIATE_TEST_SUITE_P(Container, AddErrors,
+    ::testing::Values(AddCase {"nothing",
+                          [](Tree& t, auto& c, auto& e, auto&) {
+                              c = t.root;
+                              e = nullptr;
+                          },
+                          HOST_ADD_AFTER, HOST_E_ADD},
+        AddCase {"a child again",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                c = t.root;
+                e = t.a;
+            },
+            HOST_ADD_AFTER, HOST_E_ADD},
+        AddCase {"a child again, handed in as its base",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                c = t.root;
+                e = t.a->base.query<ITestElement>();
+            },
+            HOST_ADD_AFTER, HOST_E_ADD},
+        AddCase {"an element of another group",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                c = t.root;
+                e = t.y;
+            },
+            HOST_ADD_AFTER, HOST_E_BADPARENT},
+        AddCase {"a grandchild",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                c = t.root;
+                e = t.x;
+            },
+            HOST_ADD_AFTER, HOST_E_BADPARENT},
+        AddCase {"the container itself",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                c = t.g;
+                e = t.g;
+            },
+            HOST_ADD_AFTER, HOST_E_BADPARENT},
+        AddCase {"its own ancestor (parent cleared first)",
+            [](Tree& t, auto& c, auto& e, auto&) {
+                // root has no parent, so only the cycle check can refuse it.
+                c = t.g;
+                e = t.root;
+            },
+            HOST_ADD_AFTER, HOST_E_BADPARENT},
+        AddCase {"a reference that is not a child",
+            [](Tree& t, auto& c, auto& e, auto& r) {
+                c = t.root;
+                e = t.fresh(900);
+                r = t.x;
+            },
+            HOST_ADD_BEFORE, HOST_E_NOTCHILD},
+        AddCase {"an unknown mode",
+            [](Tree& t, auto& c, auto& e, auto& r) {
+                c = t.root;
+                e = t.fresh(900);
+                r = t.a;
+            },
+            7, com::vberr::InvalidProcedureCall}),
     [](const ::testing::TestParamInfo<AddCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -175,11 +201,11 @@ TEST_F(Container, RemoveRefusesWhatIsNotAChild)
             EXPECT_EQ(e.number(), HOST_E_NOTCHILD) << c.name;
         }
     }
-    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t>{101, 200, 102}));
+    EXPECT_EQ(idsOf(t.root->NewEnum()), (QList<int32_t> {101, 200, 102}));
     // A removed element can go elsewhere.
     t.root->Remove(t.g);
     t.other->Add(t.g, t.y, HOST_ADD_BEFORE);
-    EXPECT_EQ(idsOf(t.other->NewEnum()), (QList<int32_t>{200, 301}));
+    EXPECT_EQ(idsOf(t.other->NewEnum()), (QList<int32_t> {200, 301}));
     EXPECT_TRUE(com::sameObject(t.g->Parent(), t.other));
 }
 
@@ -289,14 +315,14 @@ TEST_F(Container, ElementCloneKeepsTheOrderOfTheChildren)
     Ptr<ITestElement> copy = t.root->Clone();
     Ptr<ITestContainer> children = copy.query<ITestContainer>();
     ASSERT_TRUE(children);
-    EXPECT_EQ(idsOf(children->NewEnum()), (QList<int32_t>{101, 200, 102}));
+    EXPECT_EQ(idsOf(children->NewEnum()), (QList<int32_t> {101, 200, 102}));
     for (const Ptr<ITestElement>& child : children->NewEnum()) {
         EXPECT_TRUE(com::sameObject(child->Parent(), copy));
         EXPECT_FALSE(com::sameObject(child, t.root->FindElement(child->ID())));
     }
     Ptr<ITestContainer> nested = children->Item(2).query<ITestContainer>();
     ASSERT_TRUE(nested);
-    EXPECT_EQ(idsOf(nested->NewEnum()), (QList<int32_t>{201}));
+    EXPECT_EQ(idsOf(nested->NewEnum()), (QList<int32_t> {201}));
     copy->Terminate();
 }
 
@@ -314,7 +340,7 @@ TEST_F(Container, TerminateFreesTheWholeTree)
         EXPECT_EQ(fixtures::Counts::elements, elementsBefore + 7);
         x->AddRef();
         EXPECT_GT(x->Release(), 0u);
-    }   // ~Tree terminates both tops and drops every pointer
+    } // ~Tree terminates both tops and drops every pointer
     EXPECT_EQ(fixtures::Counts::elements, elementsBefore);
     EXPECT_EQ(fixtures::Counts::configs, configsBefore);
 }

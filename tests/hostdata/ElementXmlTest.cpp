@@ -57,7 +57,7 @@ Ptr<IStandard> addStandard(const Ptr<IStandards>& standards, const QString& sour
 }
 
 void setLimit(const Ptr<IStandard>& s, const QString& key, const QString& caption, const QString& unit, std::optional<float> upper,
-              std::optional<float> lower)
+    std::optional<float> lower)
 {
     Ptr<ILimit> l = s->Limits()->Add(key, caption, unit);
     if (upper) l->SetValue(LIMIT_UPPER, *upper);
@@ -180,14 +180,14 @@ Ptr<FakeElement> richGroup()
 TEST_F(ElementXml, ContainerKeepsItsChildrenThroughCloneSaveAndLoad)
 {
     Ptr<FakeElement> group = richGroup();
-    ASSERT_EQ(idsOf(group->NewEnum()), (QList<int32_t>{15, 11, 12}));
+    ASSERT_EQ(idsOf(group->NewEnum()), (QList<int32_t> {15, 11, 12}));
     const QString text = xmlOf(group, HOST_SAVE_RESULTS);
 
     // Clone (the children cloned one by one, as the group's Clone does): the same tree.
     Ptr<ITestElement> copy = group->Clone();
     Ptr<ITestContainer> copyChildren = copy.query<ITestContainer>();
-    EXPECT_EQ(idsOf(copyChildren->NewEnum()), (QList<int32_t>{15, 11, 12}));
-    EXPECT_EQ(idsOf(copyChildren->Item(3).query<ITestContainer>()->NewEnum()), (QList<int32_t>{14, 13}));
+    EXPECT_EQ(idsOf(copyChildren->NewEnum()), (QList<int32_t> {15, 11, 12}));
+    EXPECT_EQ(idsOf(copyChildren->Item(3).query<ITestContainer>()->NewEnum()), (QList<int32_t> {14, 13}));
     EXPECT_EQ(xmlOf(copy, HOST_SAVE_DEFINITION), xmlOf(group, HOST_SAVE_DEFINITION));
 
     // Save and load: the children made by the factory, in order, with their data.
@@ -195,10 +195,10 @@ TEST_F(ElementXml, ContainerKeepsItsChildrenThroughCloneSaveAndLoad)
     Parsed parsed(text);
     loaded->Load(parsed.root, nullptr);
     Ptr<ITestContainer> children = loaded.query<ITestContainer>();
-    ASSERT_EQ(idsOf(children->NewEnum()), (QList<int32_t>{15, 11, 12}));
+    ASSERT_EQ(idsOf(children->NewEnum()), (QList<int32_t> {15, 11, 12}));
     Ptr<ITestContainer> nested = children->Item(3).query<ITestContainer>();
     ASSERT_TRUE(nested);
-    EXPECT_EQ(idsOf(nested->NewEnum()), (QList<int32_t>{14, 13}));
+    EXPECT_EQ(idsOf(nested->NewEnum()), (QList<int32_t> {14, 13}));
     EXPECT_TRUE(com::sameObject(children->Item(3)->Parent(), loaded));
     EXPECT_TRUE(com::sameObject(nested->Item(1)->Parent(), children->Item(3)));
     EXPECT_EQ(nested->Item(2)->Result()->Comment(), QStringLiteral("over the limit at 13"));
@@ -220,7 +220,7 @@ TEST_F(ElementXml, ContainerLoadReplacesItsChildren)
     target->Add(old, nullptr, HOST_ADD_AFTER);
     Parsed parsed(text);
     target->Load(parsed.root, nullptr);
-    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t>{2}));
+    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t> {2}));
     EXPECT_TRUE(old->terminated);
     // The loaded child is a child like any other: not a second time, but as a reference and to remove.
     const Ptr<ITestElement> loaded = target->Item(1);
@@ -246,12 +246,15 @@ struct LoadCase {
 };
 
 Ptr<IXmlElement> child(const Ptr<IXmlElement>& parent, int32_t index) { return parent->ChildNodes()->Item(index); }
-Ptr<IXmlElement> savedChild(const Ptr<IXmlElement>& root, int32_t index) { return child(root->SelectElement(QStringLiteral("Children")), index); }
+Ptr<IXmlElement> savedChild(const Ptr<IXmlElement>& root, int32_t index)
+{
+    return child(root->SelectElement(QStringLiteral("Children")), index);
+}
 Ptr<IXmlElement> savedConfig(const Ptr<IXmlElement>& element) { return child(element->SelectElement(QStringLiteral("Configuration")), 0); }
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-class LoadErrors : public ElementXml, public ::testing::WithParamInterface<LoadCase> {};
+class LoadErrors : public ElementXml, public ::testing::WithParamInterface<LoadCase> { };
 
 TEST_P(LoadErrors, RefuseAndChangeNothing)
 {
@@ -283,46 +286,46 @@ TEST_P(LoadErrors, RefuseAndChangeNothing)
     target->Terminate();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ElementXml, LoadErrors,
-    ::testing::Values(
-        LoadCase{"another element name", [](auto&, auto& root) { root->setTagName(QStringLiteral("TestElements")); }, nullptr,
-                 HOST_E_WRONGTAG},
-        LoadCase{"no plug-in", [](auto&, auto& root) { root->RemoveAttribute(QStringLiteral("PlugIn")); }, nullptr, HOST_E_LOAD_CONTENT},
-        LoadCase{"a test id that is no number", [](auto&, auto& root) { root->SetAttribute(QStringLiteral("TestID"), QStringLiteral("13x")); },
-                 nullptr, HOST_E_LOAD_CONTENT},
-        LoadCase{"no ID", [](auto&, auto& root) { root->RemoveAttribute(QStringLiteral("ID")); }, nullptr, HOST_E_LOAD_CONTENT},
-        LoadCase{"another plug-in", [](auto&, auto& root) { root->SetAttribute(QStringLiteral("PlugIn"), QStringLiteral("OTHER")); }, nullptr,
-                 HOST_E_LOAD_CONTENT},
-        LoadCase{"another test", [](auto&, auto& root) { root->SetAttribute(QStringLiteral("TestID"), QStringLiteral("1400")); }, nullptr,
-                 HOST_E_LOAD_CONTENT},
-        LoadCase{"a child of an unknown plug-in",
-                 [](auto&, auto& root) { savedChild(root, 1)->SetAttribute(QStringLiteral("PlugIn"), QStringLiteral("NONE")); }, nullptr,
-                 HOST_E_LOAD_CREATE},
-        LoadCase{"a child without test id", [](auto&, auto& root) { savedChild(root, 1)->RemoveAttribute(QStringLiteral("TestID")); },
-                 nullptr, HOST_E_LOAD_CONTENT},
-        LoadCase{"something else among the children",
-                 [](auto& doc, auto& root) { root->SelectElement(QStringLiteral("Children"))->AppendChild(doc->CreateElement(QStringLiteral("Note"))); },
-                 nullptr, HOST_E_LOAD_CONTENT},
-        LoadCase{"an empty configuration",
-                 [](auto&, auto& root) { root->SelectElement(QStringLiteral("Configuration"))->RemoveChild(savedConfig(root)); }, nullptr,
-                 HOST_E_LOAD_CONTENT},
-        LoadCase{"an empty result", [](auto& doc, auto& root) { root->AppendChild(doc->CreateElement(QStringLiteral("Result"))); }, nullptr,
-                 HOST_E_LOAD_CONTENT},
-        LoadCase{"no configuration to load into", [](auto&, auto&) {},
-                 [](const Ptr<FakeElement>& target) { target->base->setConfiguration(nullptr); }, HOST_E_LOAD_CREATE},
-        LoadCase{"no limits to load into",
-                 [](auto& doc, auto& root) {
-                     Ptr<IXmlElement> limits = doc->CreateElement(QStringLiteral("Limits"));
-                     limits->AppendChild(doc->CreateElement(QStringLiteral("ExpectedResult")));
-                     root->AppendChild(limits);
-                 },
-                 [](const Ptr<FakeElement>& target) { target->base->setLimits(nullptr); }, HOST_E_LOAD_CREATE},
-        LoadCase{"the child's configuration refuses",
-                 [](auto&, auto& root) { savedConfig(savedChild(root, 1))->setTagName(QStringLiteral("OtherConfig")); }, nullptr,
-                 int32_t(0x80040001)},
-        LoadCase{"the own configuration refuses", [](auto&, auto& root) { savedConfig(root)->setTagName(QStringLiteral("OtherConfig")); },
-                 nullptr, int32_t(0x80040001)}),
+INSTANTIATE_TEST_SUITE_P(ElementXml, LoadErrors,
+    ::testing::Values(LoadCase {"another element name", [](auto&, auto& root) { root->setTagName(QStringLiteral("TestElements")); },
+                          nullptr, HOST_E_WRONGTAG},
+        LoadCase {"no plug-in", [](auto&, auto& root) { root->RemoveAttribute(QStringLiteral("PlugIn")); }, nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"a test id that is no number",
+            [](auto&, auto& root) { root->SetAttribute(QStringLiteral("TestID"), QStringLiteral("13x")); }, nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"no ID", [](auto&, auto& root) { root->RemoveAttribute(QStringLiteral("ID")); }, nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"another plug-in", [](auto&, auto& root) { root->SetAttribute(QStringLiteral("PlugIn"), QStringLiteral("OTHER")); },
+            nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"another test", [](auto&, auto& root) { root->SetAttribute(QStringLiteral("TestID"), QStringLiteral("1400")); }, nullptr,
+            HOST_E_LOAD_CONTENT},
+        LoadCase {"a child of an unknown plug-in",
+            [](auto&, auto& root) { savedChild(root, 1)->SetAttribute(QStringLiteral("PlugIn"), QStringLiteral("NONE")); }, nullptr,
+            HOST_E_LOAD_CREATE},
+        LoadCase {"a child without test id", [](auto&, auto& root) { savedChild(root, 1)->RemoveAttribute(QStringLiteral("TestID")); },
+            nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"something else among the children",
+            [](auto& doc, auto& root) {
+                root->SelectElement(QStringLiteral("Children"))->AppendChild(doc->CreateElement(QStringLiteral("Note")));
+            },
+            nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"an empty configuration",
+            [](auto&, auto& root) { root->SelectElement(QStringLiteral("Configuration"))->RemoveChild(savedConfig(root)); }, nullptr,
+            HOST_E_LOAD_CONTENT},
+        LoadCase {"an empty result", [](auto& doc, auto& root) { root->AppendChild(doc->CreateElement(QStringLiteral("Result"))); },
+            nullptr, HOST_E_LOAD_CONTENT},
+        LoadCase {"no configuration to load into", [](auto&, auto&) {},
+            [](const Ptr<FakeElement>& target) { target->base->setConfiguration(nullptr); }, HOST_E_LOAD_CREATE},
+        LoadCase {"no limits to load into",
+            [](auto& doc, auto& root) {
+                Ptr<IXmlElement> limits = doc->CreateElement(QStringLiteral("Limits"));
+                limits->AppendChild(doc->CreateElement(QStringLiteral("ExpectedResult")));
+                root->AppendChild(limits);
+            },
+            [](const Ptr<FakeElement>& target) { target->base->setLimits(nullptr); }, HOST_E_LOAD_CREATE},
+        LoadCase {"the child's configuration refuses",
+            [](auto&, auto& root) { savedConfig(savedChild(root, 1))->setTagName(QStringLiteral("OtherConfig")); }, nullptr,
+            int32_t(0x80040001)},
+        LoadCase {"the own configuration refuses", [](auto&, auto& root) { savedConfig(root)->setTagName(QStringLiteral("OtherConfig")); },
+            nullptr, int32_t(0x80040001)}),
     [](const ::testing::TestParamInfo<LoadCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -365,7 +368,7 @@ TEST_F(ElementXml, LoadWithoutFactoryCannotMakeChildren)
     }));
     target->Load(parsed.root, nullptr);
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t>{2}));
+    EXPECT_EQ(idsOf(target->NewEnum()), (QList<int32_t> {2}));
     target->Terminate();
     saved->Terminate();
 }
@@ -415,18 +418,18 @@ public:
     QStringList lines;
     QString Translate(const QString&, const QString& text, const QVariantList&) override { return text; }
     int32_t PageWidth(int32_t mode) override { return mode == 10 ? 10000 : 0; }
-    void SetStyle(int32_t) override {}
+    void SetStyle(int32_t) override { }
     Ptr<IReportFont> Font() override { return {}; }
     void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t, int32_t, int32_t) override
     {
         lines << QStringLiteral("table %1 %2 %3").arg(format, header, rows);
     }
-    void SetSpaceBefore(int32_t) override {}
-    void SetSpaceAfter(int32_t) override {}
+    void SetSpaceBefore(int32_t) override { }
+    void SetSpaceAfter(int32_t) override { }
     int32_t DetailLevel() override { return 3; }
     int32_t Options() override { return 2; }
-    void SetIndent(int32_t) override {}
-    void SetKeepTogether(int32_t) override {}
+    void SetIndent(int32_t) override { }
+    void SetKeepTogether(int32_t) override { }
     QString ReplaceChars(const QString& text, const QString& from, const QString& to) override
     {
         QString r = text;
@@ -448,10 +451,10 @@ TEST_F(ElementXml, PrintReportPrintsTheTitleRowThenTheParts)
 
     Ptr<RecordingReport> report = com::make<RecordingReport>();
     group->PrintReport(report, nullptr);
-    EXPECT_EQ(report->lines, (QStringList{QStringLiteral("table <4000|<6000;  {\\i\\b Group / one, (x)}|desc;"),
-                                          QStringLiteral("config g"), QStringLiteral("limits 0"), QStringLiteral("result 0"),
-                                          QStringLiteral("table <4000|<6000;  {\\i\\b Child}|;"), QStringLiteral("config c"),
-                                          QStringLiteral("limits 0")}));
+    EXPECT_EQ(report->lines,
+        (QStringList {QStringLiteral("table <4000|<6000;  {\\i\\b Group / one, (x)}|desc;"), QStringLiteral("config g"),
+            QStringLiteral("limits 0"), QStringLiteral("result 0"), QStringLiteral("table <4000|<6000;  {\\i\\b Child}|;"),
+            QStringLiteral("config c"), QStringLiteral("limits 0")}));
     group->Terminate();
 }
 
@@ -488,7 +491,7 @@ TEST_F(ElementXml, StandardsRoundTripKeepsEveryValue)
             EXPECT_EQ(ly->Unit(), lx->Unit());
             for (int32_t which : {LIMIT_UPPER, LIMIT_LOWER}) {
                 EXPECT_EQ(ly->HasValue(which), lx->HasValue(which)) << lx->Key().toStdString();
-                EXPECT_EQ(ly->Value(which), lx->Value(which)) << lx->Key().toStdString();   // exactly
+                EXPECT_EQ(ly->Value(which), lx->Value(which)) << lx->Key().toStdString(); // exactly
             }
         }
     }
@@ -497,14 +500,14 @@ TEST_F(ElementXml, StandardsRoundTripKeepsEveryValue)
 TEST_F(ElementXml, StandardsLoadRefusesBrokenContentAndKeepsWhatItHad)
 {
     const char* broken[] = {
-        "<E><Standard Name=\"A\" Type=\"1\"/></E>",                                                   // no source
-        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"one\"/></E>",                                    // type no number
-        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"><Limit Caption=\"\" Unit=\"\"/></Standard></E>",   // no key
+        "<E><Standard Name=\"A\" Type=\"1\"/></E>", // no source
+        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"one\"/></E>", // type no number
+        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"><Limit Caption=\"\" Unit=\"\"/></Standard></E>", // no key
         "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"><Limit Key=\"::B\" Caption=\"\" Unit=\"\" Upper=\"0,5\"/></Standard></E>",
         "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"><Limit Key=\"::B\" Caption=\"\" Unit=\"\" Lower=\"1e99\"/></Standard></E>",
         "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"><Limit Key=\"::B\" Caption=\"\" Unit=\"\"/>"
-        "<Limit Key=\"::B\" Caption=\"\" Unit=\"\"/></Standard></E>",                                  // a key twice
-        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"/><Standard Source=\"Q\" Name=\"A\" Type=\"2\"/></E>",   // twice
+        "<Limit Key=\"::B\" Caption=\"\" Unit=\"\"/></Standard></E>", // a key twice
+        "<E><Standard Source=\"Q\" Name=\"A\" Type=\"1\"/><Standard Source=\"Q\" Name=\"A\" Type=\"2\"/></E>", // twice
     };
     Ptr<IStandards> standards = com::createObject<IStandards>(CLSID_CStandards);
     addStandard(standards, QStringLiteral("Quorin"), QStringLiteral("Kept"), 1);

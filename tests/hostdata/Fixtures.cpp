@@ -32,12 +32,9 @@ Ptr<IXmlElement> FakeConfig::Save(const Ptr<IXmlDocument>& document)
     return e;
 }
 
-void FakeConfig::PrintReport(const Ptr<IReport>& report, const HostObject&)
-{
-    report->PrintText(QStringLiteral("config ") + value);
-}
+void FakeConfig::PrintReport(const Ptr<IReport>& report, const HostObject&) { report->PrintText(QStringLiteral("config ") + value); }
 
-FakeLimits::FakeLimits() : standards(com::createObject<IStandards>(CLSID_CStandards)) {}
+FakeLimits::FakeLimits() : standards(com::createObject<IStandards>(CLSID_CStandards)) { }
 
 Ptr<ILimitData> FakeLimits::Clone()
 {
@@ -48,7 +45,8 @@ Ptr<ILimitData> FakeLimits::Clone()
 
 void FakeLimits::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (element->TagName() != QLatin1String("ExpectedResult")) com::raise(0x8004A4EE, QStringLiteral("FakeLimits"), QStringLiteral("wrong tag"));
+    if (element->TagName() != QLatin1String("ExpectedResult"))
+        com::raise(0x8004A4EE, QStringLiteral("FakeLimits"), QStringLiteral("wrong tag"));
     Ptr<IStandards> loaded = com::createObject<IStandards>(CLSID_CStandards);
     loaded->Load(element);
     standards = loaded;
@@ -69,7 +67,8 @@ void FakeLimits::PrintReport(const HostObject& report, const HostObject&)
 
 void FakeResult::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
-    if (element->TagName() != QLatin1String("ResultItem")) com::raise(0x8004A3EB, QStringLiteral("FakeResult"), QStringLiteral("wrong tag"));
+    if (element->TagName() != QLatin1String("ResultItem"))
+        com::raise(0x8004A3EB, QStringLiteral("FakeResult"), QStringLiteral("wrong tag"));
     status = element->GetAttribute(QStringLiteral("Status")).toInt();
     comment = element->Text();
 }
@@ -82,10 +81,7 @@ Ptr<IXmlElement> FakeResult::Save(const Ptr<IXmlDocument>& document)
     return e;
 }
 
-void FakeResult::PrintReport(const Ptr<IReport>& report, const HostObject&)
-{
-    report->PrintText(QStringLiteral("result %1").arg(status));
-}
+void FakeResult::PrintReport(const Ptr<IReport>& report, const HostObject&) { report->PrintText(QStringLiteral("result %1").arg(status)); }
 
 FakeElement::FakeElement(bool isGroup) : group(isGroup)
 {

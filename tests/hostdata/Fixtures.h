@@ -8,12 +8,12 @@
 #include "hostapi/IDialog.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
-#include "hostapi/IMeasurement.h"
-#include "hostapi/IStandard.h"
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -55,7 +55,7 @@ public:
     Ptr<ITestElement> owner;
 
     QString Description() override { return {}; }
-    void setDescription(const QString&) override {}
+    void setDescription(const QString&) override { }
     bool HasDialog() override { return false; }
     Ptr<IStandards> Standards() override { return standards; }
     Ptr<ITestElement> Owner() override { return owner; }
@@ -66,7 +66,7 @@ public:
     void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
     void PrintReport(const HostObject& report, const HostObject& option) override;
-    void UpdateLimits(const HostObject&) override {}
+    void UpdateLimits(const HostObject&) override { }
     Ptr<IStandards> FindFailedStandards(const Ptr<IMeasurement>&, const Ptr<IStandards>&) override { return {}; }
 };
 

@@ -44,7 +44,8 @@ TEST(Registration, EveryDataClassIsCreatable)
         {"Quorin.CallBack", CLSID_CCallBack, ICallBack::iid},
     };
     for (const ClassCase& c : cases) {
-        for (const com::Unknown& object : {com::ClassRegistry::create(QString::fromLatin1(c.progId)), com::ClassRegistry::create(c.clsid)}) {
+        for (const com::Unknown& object :
+            {com::ClassRegistry::create(QString::fromLatin1(c.progId)), com::ClassRegistry::create(c.clsid)}) {
             ASSERT_TRUE(object) << c.progId;
             void* out = nullptr;
             EXPECT_EQ(object->QueryInterface(c.iid, &out), com::S_OK) << c.progId;

@@ -53,30 +53,30 @@ TEST_F(RunObjects, SelectionFollowsTheNearestChoiceUpTheTree)
             if (setup->IsSelected(e)) ids << e->ID();
         return ids;
     };
-    EXPECT_EQ(selected(), (QList<int32_t>{1, 2, 3, 4, 5}));   // everything by default
+    EXPECT_EQ(selected(), (QList<int32_t> {1, 2, 3, 4, 5})); // everything by default
     EXPECT_FALSE(setup->IsSelected(nullptr));
 
     setup->deselect(group);
-    EXPECT_EQ(selected(), (QList<int32_t>{1, 5}));
-    setup->select(b);   // one test inside the deselected group
-    EXPECT_EQ(selected(), (QList<int32_t>{1, 4, 5}));
+    EXPECT_EQ(selected(), (QList<int32_t> {1, 5}));
+    setup->select(b); // one test inside the deselected group
+    EXPECT_EQ(selected(), (QList<int32_t> {1, 4, 5}));
 
     setup->selectNone();
-    EXPECT_EQ(selected(), QList<int32_t>{});
+    EXPECT_EQ(selected(), QList<int32_t> {});
     // Chosen through the element's base: the same element.
     setup->select(group->base.query<ITestElement>());
-    EXPECT_EQ(selected(), (QList<int32_t>{2, 3, 4}));
+    EXPECT_EQ(selected(), (QList<int32_t> {2, 3, 4}));
     setup->selectAll();
-    EXPECT_EQ(selected(), (QList<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(selected(), (QList<int32_t> {1, 2, 3, 4, 5}));
 
     // Elements run by the run object see it.
     setup->selectNone();
     setup->select(group);
     setup->deselect(a);
     root->Perform(setup);
-    EXPECT_EQ(FakeElement::performed, QList<int32_t>{});   // the root itself is not selected
+    EXPECT_EQ(FakeElement::performed, QList<int32_t> {}); // the root itself is not selected
     group->Perform(setup);
-    EXPECT_EQ(FakeElement::performed, (QList<int32_t>{2, 4}));
+    EXPECT_EQ(FakeElement::performed, (QList<int32_t> {2, 4}));
     root->Terminate();
 }
 
@@ -87,13 +87,13 @@ TEST_F(RunObjects, HostContainerPerformsItsSelectedChildrenUntilAbort)
     Ptr<CTestSetup> setup = newSetup();
     setup->deselect(sequence->Item(2));
     sequence.query<ITestElement>()->Perform(setup);
-    EXPECT_EQ(FakeElement::performed, (QList<int32_t>{1, 3}));
+    EXPECT_EQ(FakeElement::performed, (QList<int32_t> {1, 3}));
 
     FakeElement::performed.clear();
     setup->selectAll();
-    setup->setRunState(2);   // every child leaves the abort in place
+    setup->setRunState(2); // every child leaves the abort in place
     sequence.query<ITestElement>()->Perform(setup);
-    EXPECT_EQ(FakeElement::performed, (QList<int32_t>{1}));
+    EXPECT_EQ(FakeElement::performed, (QList<int32_t> {1}));
     sequence->Terminate();
 }
 
@@ -126,7 +126,7 @@ TEST_F(RunObjects, RunObjectKeepsItsDataAndRefreshes)
     setup->UpdateElement(e1);
     setup->UpdateElement(e2);
     setup->UpdateElement(e1);
-    EXPECT_EQ(refreshed, (QList<int32_t>{11, 12, 11}));
+    EXPECT_EQ(refreshed, (QList<int32_t> {11, 12, 11}));
     ASSERT_EQ(setup->updatedElements().size(), 3);
     EXPECT_TRUE(com::sameObject(setup->updatedElements()[1], e2));
     e1->Terminate();
@@ -142,7 +142,7 @@ TEST_F(RunObjects, InstrumentListKeepsTheRecords)
     Ptr<IMtiData> first = com::createObject<IMtiData>(CLSID_CMtiData);
     first->Init(QStringLiteral("ORV480"), 0);
     first->SetIdentity(QStringLiteral("ORV480"), QStringLiteral("12345"), QStringLiteral("1.17"));
-    first->Init(QStringLiteral("ORV480"), 1);   // the id given once the record is in the list
+    first->Init(QStringLiteral("ORV480"), 1); // the id given once the record is in the list
     list->Add(first);
     Ptr<IMtiData> second = com::createObject<IMtiData>(CLSID_CMtiData);
     second->Init(QStringLiteral("OTHER"), 2);
@@ -170,14 +170,14 @@ TEST_F(RunObjects, LocatorReadsThePortFromTheRegistry)
 
     locator->SetPort(QStringLiteral("ORV480"), QString(), 3);
     locator->SetPort(QStringLiteral("ORV480"), QStringLiteral("SN2"), 7);
-    EXPECT_EQ(platform::Registry::value(platform::HKEY_LOCAL_MACHINE, CMlcService::baseKey() + QStringLiteral("\\ORV480"),
-                                        QStringLiteral("Port")),
-              QVariant(3));
+    EXPECT_EQ(platform::Registry::value(
+                  platform::HKEY_LOCAL_MACHINE, CMlcService::baseKey() + QStringLiteral("\\ORV480"), QStringLiteral("Port")),
+        QVariant(3));
     EXPECT_TRUE(locator->FindPort(QStringLiteral("ORV480"), QString(), port));
     EXPECT_EQ(port, 3);
     EXPECT_TRUE(locator->FindPort(QStringLiteral("ORV480"), QStringLiteral("SN2"), port));
     EXPECT_EQ(port, 7);
-    EXPECT_TRUE(locator->FindPort(QStringLiteral("ORV480"), QStringLiteral("SN9"), port));   // the type's port
+    EXPECT_TRUE(locator->FindPort(QStringLiteral("ORV480"), QStringLiteral("SN9"), port)); // the type's port
     EXPECT_EQ(port, 3);
     EXPECT_FALSE(locator->FindPort(QStringLiteral("OTHER"), QString(), port));
     EXPECT_EQ(port, 0);
@@ -186,8 +186,8 @@ TEST_F(RunObjects, LocatorReadsThePortFromTheRegistry)
     EXPECT_FALSE(locator->FindPort(QStringLiteral("ORV480"), QString(), port));
 
     // A broken value is an error, not port 0.
-    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CMlcService::baseKey() + QStringLiteral("\\ORV480"),
-                                 QStringLiteral("Port"), QStringLiteral("COM3"));
+    platform::Registry::setValue(
+        platform::HKEY_LOCAL_MACHINE, CMlcService::baseKey() + QStringLiteral("\\ORV480"), QStringLiteral("Port"), QStringLiteral("COM3"));
     EXPECT_THROW(locator->FindPort(QStringLiteral("ORV480"), QString(), port), com::Error);
 
     // Names never reach another key.
@@ -214,10 +214,10 @@ TEST_F(RunObjects, CallBackKeepsAndPassesOnEveryEvent)
     callBack->Notify(QStringLiteral("Change"), {});
     callBack->Notify(QStringLiteral("Other"), {1, QStringLiteral("x")});
     callBack->Notify(QStringLiteral("Change"), {});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Change0"), QStringLiteral("Other2"), QStringLiteral("Change0")}));
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("Change0"), QStringLiteral("Other2"), QStringLiteral("Change0")}));
     EXPECT_EQ(own->count(QStringLiteral("Change")), 2);
     ASSERT_EQ(own->events().size(), 3);
-    EXPECT_EQ(own->events()[1].params, (QVariantList{1, QStringLiteral("x")}));
+    EXPECT_EQ(own->events()[1].params, (QVariantList {1, QStringLiteral("x")}));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ Ptr<IStandard> newStandard(const QString& source, const QString& name, int32_t t
 }
 
 Ptr<ILimit> addLimit(const Ptr<IStandard>& s, const QString& key, std::optional<float> upper, std::optional<float> lower,
-                     const QString& unit = QStringLiteral("mA"))
+    const QString& unit = QStringLiteral("mA"))
 {
     Ptr<ILimit> l = s->Limits()->Add(key, key + QStringLiteral(" caption"), unit);
     if (upper) l->SetValue(LIMIT_UPPER, *upper);
@@ -94,7 +94,7 @@ TEST_F(Standards, LimitListIsOrderedAndKeyedExactly)
     list->Remove(2);
     QStringList keys;
     for (const Ptr<ILimit>& l : list->NewEnum()) keys << l->Key();
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("::B"), QStringLiteral("::CF")}));
+    EXPECT_EQ(keys, (QStringList {QStringLiteral("::B"), QStringLiteral("::CF")}));
     try {
         list->Remove(3);
         ADD_FAILURE() << "removed a limit that is not there";
@@ -113,7 +113,7 @@ struct EvaluateCase {
     int32_t expected;
 };
 
-class Evaluate : public Standards, public ::testing::WithParamInterface<EvaluateCase> {};
+class Evaluate : public Standards, public ::testing::WithParamInterface<EvaluateCase> { };
 
 TEST_P(Evaluate, JudgesTheValueAgainstTheLimit)
 {
@@ -125,36 +125,29 @@ TEST_P(Evaluate, JudgesTheValueAgainstTheLimit)
 
 const std::optional<float> none;
 
-INSTANTIATE_TEST_SUITE_P(
-    Standards, Evaluate,
-    ::testing::Values(
-        EvaluateCase{"below upper", 0.5f, none, QVariant(0.4), 1},
-        EvaluateCase{"at upper", 0.5f, none, QVariant(0.5), 1},
-        EvaluateCase{"above upper", 0.5f, none, QVariant(0.51), 2},
-        EvaluateCase{"at upper entered as 0.1", 0.1f, none, QVariant(0.1), 1},
-        EvaluateCase{"at lower entered as 0.1", none, 0.1f, QVariant(0.1), 1},
-        EvaluateCase{"below lower", none, 0.1f, QVariant(0.09), 2},
-        EvaluateCase{"inside both", 10.0f, 1.0f, QVariant(5), 1},
-        EvaluateCase{"above both", 10.0f, 1.0f, QVariant(11.0f), 2},
-        EvaluateCase{"below both", 10.0f, 1.0f, QVariant(0), 2},
-        EvaluateCase{"numeric text", 0.5f, none, QVariant(QStringLiteral(" 0.7 ")), 2},
-        EvaluateCase{"numeric text passing", 0.5f, none, QVariant(QStringLiteral("0.2")), 1},
-        EvaluateCase{"OL against upper", 0.5f, none, QVariant(QStringLiteral("OL")), 2},
-        EvaluateCase{"OL against lower", none, 0.5f, QVariant(QStringLiteral("OL")), 1},
-        EvaluateCase{"OL against both", 10.0f, 0.5f, QVariant(QStringLiteral("OL")), 2},
-        EvaluateCase{"nan text is over range", none, 0.5f, QVariant(QStringLiteral("nan")), 1},
-        EvaluateCase{"pass/fail value 1 with lower 1", none, 1.0f, QVariant(int16_t(1)), 1},
-        EvaluateCase{"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), 2},
-        EvaluateCase{"limit without values", none, none, QVariant(5.0), 0},
-        EvaluateCase{"empty value", 0.5f, none, QVariant(), 0},
-        EvaluateCase{"empty text", 0.5f, none, QVariant(QString()), 0},
+INSTANTIATE_TEST_SUITE_P(Standards, Evaluate,
+    ::testing::Values(EvaluateCase {"below upper", 0.5f, none, QVariant(0.4), 1}, EvaluateCase {"at upper", 0.5f, none, QVariant(0.5), 1},
+        EvaluateCase {"above upper", 0.5f, none, QVariant(0.51), 2}, EvaluateCase {"at upper entered as 0.1", 0.1f, none, QVariant(0.1), 1},
+        EvaluateCase {"at lower entered as 0.1", none, 0.1f, QVariant(0.1), 1}, EvaluateCase {"below lower", none, 0.1f, QVariant(0.09), 2},
+        EvaluateCase {"inside both", 10.0f, 1.0f, QVariant(5), 1}, EvaluateCase {"above both", 10.0f, 1.0f, QVariant(11.0f), 2},
+        EvaluateCase {"below both", 10.0f, 1.0f, QVariant(0), 2},
+        EvaluateCase {"numeric text", 0.5f, none, QVariant(QStringLiteral(" 0.7 ")), 2},
+        EvaluateCase {"numeric text passing", 0.5f, none, QVariant(QStringLiteral("0.2")), 1},
+        EvaluateCase {"OL against upper", 0.5f, none, QVariant(QStringLiteral("OL")), 2},
+        EvaluateCase {"OL against lower", none, 0.5f, QVariant(QStringLiteral("OL")), 1},
+        EvaluateCase {"OL against both", 10.0f, 0.5f, QVariant(QStringLiteral("OL")), 2},
+        EvaluateCase {"nan text is over range", none, 0.5f, QVariant(QStringLiteral("nan")), 1},
+        EvaluateCase {"pass/fail value 1 with lower 1", none, 1.0f, QVariant(int16_t(1)), 1},
+        EvaluateCase {"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), 2},
+        EvaluateCase {"limit without values", none, none, QVariant(5.0), 0}, EvaluateCase {"empty value", 0.5f, none, QVariant(), 0},
+        EvaluateCase {"empty text", 0.5f, none, QVariant(QString()), 0},
         // An upper limit bounds the size of a reading: a negative (DC) leakage or voltage as well.
-        EvaluateCase{"negative over upper", 500.0f, none, QVariant(-600.0), 2},
-        EvaluateCase{"negative at upper", 500.0f, none, QVariant(-500.0), 1},
-        EvaluateCase{"negative within upper", 500.0f, none, QVariant(-45.0), 1},
-        EvaluateCase{"negative numeric text over upper", 0.5f, none, QVariant(QStringLiteral("-0.7")), 2},
-        EvaluateCase{"negative below lower", none, 0.1f, QVariant(-5.0), 2},
-        EvaluateCase{"negative inside both by size", 10.0f, 1.0f, QVariant(-5.0), 2}));
+        EvaluateCase {"negative over upper", 500.0f, none, QVariant(-600.0), 2},
+        EvaluateCase {"negative at upper", 500.0f, none, QVariant(-500.0), 1},
+        EvaluateCase {"negative within upper", 500.0f, none, QVariant(-45.0), 1},
+        EvaluateCase {"negative numeric text over upper", 0.5f, none, QVariant(QStringLiteral("-0.7")), 2},
+        EvaluateCase {"negative below lower", none, 0.1f, QVariant(-5.0), 2},
+        EvaluateCase {"negative inside both by size", 10.0f, 1.0f, QVariant(-5.0), 2}));
 
 TEST_F(Standards, EvaluateWithoutTheKeyJudgesNothing)
 {
@@ -204,7 +197,7 @@ TEST_F(Standards, CollectionFindsByPositionOrByIdentity)
     all->Remove(QStringLiteral("Quorin"), QStringLiteral("missing"));
     QStringList names;
     for (const Ptr<IStandard>& s : all->NewEnum()) names << s->Source() + QLatin1Char('/') + s->Name();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("User/A"), QStringLiteral("Quorin/A")}));
+    EXPECT_EQ(names, (QStringList {QStringLiteral("User/A"), QStringLiteral("Quorin/A")}));
     EXPECT_THROW(all->Add(nullptr), com::Error);
     all->Clear();
     EXPECT_EQ(all->Count(), 0);

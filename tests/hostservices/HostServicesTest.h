@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "hostapi/Host.h"
 #include "host/services/HostLibrary.h"
+#include "hostapi/Host.h"
 
 #include <gtest/gtest.h>
 

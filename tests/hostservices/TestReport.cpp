@@ -19,20 +19,25 @@ void printSample(const Ptr<IReport>& r, int resultRows)
     r->SetStyle(3);
     r->Font()->setUnderline(false);
     r->Font()->setSize(10);
-    r->PrintTable(QStringLiteral("|>+%1!;").arg(r->PageWidth(-1)), QString(), r->Translate(host::plugInId(), QStringLiteral("20514::Module setup")), 0, 0, 0);
+    r->PrintTable(QStringLiteral("|>+%1!;").arg(r->PageWidth(-1)), QString(),
+        r->Translate(host::plugInId(), QStringLiteral("20514::Module setup")), 0, 0, 0);
     r->SetStyle(5);
     r->SetSpaceAfter(1);
     const int32_t w1 = r->PageWidth(-1) - 2750;
     r->SetSpaceBefore(20);
     r->SetIndent(2);
-    r->PrintTable(QStringLiteral("^+750|<+%1|^+1000|^+1000!").arg(w1), QStringLiteral("#|Module info|Class|Leads;"), QString(), int32_t(0xC0C0C0), 0, 0);
+    r->PrintTable(QStringLiteral("^+750|<+%1|^+1000|^+1000!").arg(w1), QStringLiteral("#|Module info|Class|Leads;"), QString(),
+        int32_t(0xC0C0C0), 0, 0);
     r->SetStyle(6);
     r->SetSpaceAfter(1);
     const int32_t w2 = w1 / 2;
     const QString rowFormat = QStringLiteral("^+750|<+%1|<+%1|^+1000|^+!1000!").arg(w2);
     r->SetIndent(1);
     r->SetSpaceBefore(1);
-    r->PrintTable(rowFormat, QString(), QStringLiteral("1|Name|ECG lead set|CF|10;|Serial|") + r->ReplaceChars(QStringLiteral("SN|12;{3}"), QStringLiteral("|;{}"), QStringLiteral(" ,()")) + QStringLiteral(";"), 0, 0, 0);
+    r->PrintTable(rowFormat, QString(),
+        QStringLiteral("1|Name|ECG lead set|CF|10;|Serial|")
+            + r->ReplaceChars(QStringLiteral("SN|12;{3}"), QStringLiteral("|;{}"), QStringLiteral(" ,()")) + QStringLiteral(";"),
+        0, 0, 0);
     r->PrintTable(rowFormat, QString(), QStringLiteral("2|Name|Probe|BF|1;"), 0, 0, 0);
 
     // Configuration table.
@@ -43,15 +48,15 @@ void printSample(const Ptr<IReport>& r, int resultRows)
     r->SetSpaceAfter(0);
     r->SetKeepTogether(1);
     r->PrintTable(configFormat, QStringLiteral("|{\\i\\b Configuration};"),
-                  QStringLiteral("|      Total Leakage:  Yes;|      Applied Parts:  Floating & Earthed;"), 0, 0, 0);
+        QStringLiteral("|      Total Leakage:  Yes;|      Applied Parts:  Floating & Earthed;"), 0, 0, 0);
 
     // Result table.
     const int32_t n = (w - 5600) / 4;
     const QString resultFormat = QStringLiteral("<560|<2240|>+%1|>+%1|>+%1|>+%1|>+!2240|<+560;").arg(n);
-    const QString header = QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};");
+    const QString header
+        = QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};");
     QString rows;
-    for (int i = 1; i <= resultRows; ++i)
-        rows += QStringLiteral("|Patient leakage lead %1|%2|µA|10|0|IEC 60601;").arg(i).arg(1.25 * i);
+    for (int i = 1; i <= resultRows; ++i) rows += QStringLiteral("|Patient leakage lead %1|%2|µA|10|0|IEC 60601;").arg(i).arg(1.25 * i);
     r->SetStyle(7);
     r->SetSpaceBefore(240);
     r->PrintTable(resultFormat, header, rows, int32_t(0xC0C0C0), 0, 0);
@@ -69,11 +74,12 @@ QStringList cellsOf(const QString& html)
     return out;
 }
 
-class ReportTest : public HostServicesTest {};
+class ReportTest : public HostServicesTest { };
 
 TEST_F(ReportTest, ParsesTheTableFormat)
 {
-    const QList<report::Column> c = ReportMarkup::parseFormat(QStringLiteral("<560|<2240|>+1000|>+!2240|^+!1000!|<+560;ignored"), QStringLiteral("t"));
+    const QList<report::Column> c
+        = ReportMarkup::parseFormat(QStringLiteral("<560|<2240|>+1000|>+!2240|^+!1000!|<+560;ignored"), QStringLiteral("t"));
     ASSERT_EQ(c.size(), 6);
     EXPECT_EQ(c[0].align, report::Align::Left);
     EXPECT_FALSE(c[0].bold);
@@ -89,7 +95,8 @@ TEST_F(ReportTest, ParsesTheTableFormat)
     // A leading separator does not make an empty column.
     EXPECT_EQ(ReportMarkup::parseFormat(QStringLiteral("|>+9638!;"), QStringLiteral("t")).size(), 1);
     for (const QString& bad : {QStringLiteral("x100;"), QStringLiteral("<10a0;"), QStringLiteral("<10!20;")})
-        EXPECT_EQ(errorOf([&] { ReportMarkup::parseFormat(bad, QStringLiteral("t")); }).number(), com::vberr::InvalidProcedureCall) << bad.toStdString();
+        EXPECT_EQ(errorOf([&] { ReportMarkup::parseFormat(bad, QStringLiteral("t")); }).number(), com::vberr::InvalidProcedureCall)
+            << bad.toStdString();
 }
 
 TEST_F(ReportTest, ParsesRowsAndCaptions)
@@ -107,8 +114,9 @@ TEST_F(ReportTest, ParsesRowsAndCaptions)
 
     const report::Cell mixed = ReportMarkup::parseCell(QStringLiteral("a {\\b b {\\i c}} \\{d\\} {\\ul u\\ul0 v}"));
     QStringList texts;
-    for (const report::Run& r : mixed) texts << QStringLiteral("%1%2%3%4").arg(r.text).arg(r.bold ? "B" : "").arg(r.italic ? "I" : "").arg(r.underline ? "U" : "");
-    EXPECT_EQ(texts, (QStringList{"a ", "b B", "cBI", " {d} ", "uU", "v"}));
+    for (const report::Run& r : mixed)
+        texts << QStringLiteral("%1%2%3%4").arg(r.text).arg(r.bold ? "B" : "").arg(r.italic ? "I" : "").arg(r.underline ? "U" : "");
+    EXPECT_EQ(texts, (QStringList {"a ", "b B", "cBI", " {d} ", "uU", "v"}));
     EXPECT_TRUE(ReportMarkup::parseRows(QString()).isEmpty());
 }
 
@@ -151,19 +159,11 @@ TEST_F(ReportTest, HtmlHoldsTheCellsInOrder)
     printSample(report, 3);
     const QString html = report->toHtml();
     const QStringList cells = cellsOf(html);
-    const QStringList expected = {
-        "Module setup",
-        "#", "Module info", "Class", "Leads",
-        "1", "Name", "ECG lead set", "CF", "10",
-        "", "Serial", "SN 12,(3)", "", "",
-        "2", "Name", "Probe", "BF", "1",
-        "", "Configuration", "",
-        "", "      Total Leakage:  Yes", "",
-        "", "      Applied Parts:  Floating &amp; Earthed", "",
-        "", "Result:", "Value", "Unit", "High limit", "Low limit", "Standard", "",
-        "", "Patient leakage lead 1", "1.25", "µA", "10", "0", "IEC 60601", "",
-        "", "Patient leakage lead 2", "2.5", "µA", "10", "0", "IEC 60601", "",
-        "", "Patient leakage lead 3", "3.75", "µA", "10", "0", "IEC 60601", ""};
+    const QStringList expected = {"Module setup", "#", "Module info", "Class", "Leads", "1", "Name", "ECG lead set", "CF", "10", "",
+        "Serial", "SN 12,(3)", "", "", "2", "Name", "Probe", "BF", "1", "", "Configuration", "", "", "      Total Leakage:  Yes", "", "",
+        "      Applied Parts:  Floating &amp; Earthed", "", "", "Result:", "Value", "Unit", "High limit", "Low limit", "Standard", "", "",
+        "Patient leakage lead 1", "1.25", "µA", "10", "0", "IEC 60601", "", "", "Patient leakage lead 2", "2.5", "µA", "10", "0",
+        "IEC 60601", "", "", "Patient leakage lead 3", "3.75", "µA", "10", "0", "IEC 60601", ""};
     EXPECT_EQ(cells, expected);
     EXPECT_TRUE(html.contains(QStringLiteral("<title>Safety test &lt;ORV480&gt;</title>")));
     EXPECT_TRUE(html.contains(QStringLiteral("background:#c0c0c0")));
@@ -221,11 +221,11 @@ TEST_F(ReportTest, KeptTogetherTableStartsOnANewPageRatherThanSplit)
     const QList<QList<int>> split = pagesFor(false);
     ASSERT_EQ(split.size(), 2);
     EXPECT_EQ(split[0].last(), 50);
-    EXPECT_EQ(split[1], QList<int>{50});
+    EXPECT_EQ(split[1], QList<int> {50});
     const QList<QList<int>> kept = pagesFor(true);
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].last(), 49);
-    EXPECT_EQ(kept[1], QList<int>{50});
+    EXPECT_EQ(kept[1], QList<int> {50});
 }
 
 TEST_F(ReportTest, LongTableGoesOnOverSeveralPages)
@@ -237,8 +237,8 @@ TEST_F(ReportTest, LongTableGoesOnOverSeveralPages)
     report->PrintText(QStringLiteral("after"));
     const QList<QList<int>> pages = ReportRenderer::blocksByPage(report->document());
     ASSERT_GE(pages.size(), 4);
-    for (qsizetype p = 0; p + 1 < pages.size(); ++p) EXPECT_EQ(pages[p], QList<int>{0}) << p;
-    EXPECT_EQ(pages.last(), (QList<int>{0, 1}));
+    for (qsizetype p = 0; p + 1 < pages.size(); ++p) EXPECT_EQ(pages[p], QList<int> {0}) << p;
+    EXPECT_EQ(pages.last(), (QList<int> {0, 1}));
     int pdfPages = 0;
     report->toPdf(&pdfPages);
     EXPECT_EQ(pdfPages, pages.size());
@@ -248,11 +248,11 @@ TEST_F(ReportTest, BadFormatRaisesAndPrintsNothing)
 {
     Ptr<CReport> report = com::make<CReport>();
     EXPECT_EQ(errorOf([&] { report->PrintTable(QStringLiteral("?100;"), QString(), QStringLiteral("a;"), 0); }).number(),
-              com::vberr::InvalidProcedureCall);
+        com::vberr::InvalidProcedureCall);
     EXPECT_TRUE(report->document().blocks.isEmpty());
     // Cells past the format's columns get columns of their own.
     report->PrintTable(QStringLiteral("<1000;"), QString(), QStringLiteral("a|b|c;"), 0);
-    EXPECT_EQ(cellsOf(report->toHtml()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(cellsOf(report->toHtml()), (QStringList {"a", "b", "c"}));
 }
 
 TEST_F(ReportTest, CreatableByProgId)

@@ -8,8 +8,8 @@
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IResultData.h"
-#include "hostapi/IXmlElement.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/IXmlElement.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
@@ -35,39 +35,37 @@ struct HostErrorCase {
     const char* textPart;
 };
 
-class HostErrorTest : public HostServicesTest, public ::testing::WithParamInterface<HostErrorCase> {};
+class HostErrorTest : public HostServicesTest, public ::testing::WithParamInterface<HostErrorCase> { };
 
 TEST_P(HostErrorTest, RaisesTheNumberWithTheSourceAndTheHostText)
 {
     const int32_t number = int32_t(GetParam().number);
-    const com::Error e = errorOf([&] { host::errorService()->RaiseHostError(QStringLiteral("ORV480"), number, QStringLiteral("CResultData"), 3); });
+    const com::Error e
+        = errorOf([&] { host::errorService()->RaiseHostError(QStringLiteral("ORV480"), number, QStringLiteral("CResultData"), 3); });
     EXPECT_EQ(e.number(), number);
     EXPECT_EQ(e.source(), QStringLiteral("CResultData"));
     EXPECT_TRUE(e.description().contains(QString::fromLatin1(GetParam().textPart))) << e.description().toStdString();
     EXPECT_EQ(host::errorService()->HostErrorText(number), e.description());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, HostErrorTest,
-    ::testing::Values(HostErrorCase{0x8004A229, "not been initialized"}, HostErrorCase{0x8004A22A, "catalogue file"},
-                      HostErrorCase{0x8004A22C, "catalogue"}, HostErrorCase{0x8004A28F, "could not be read"},
-                      HostErrorCase{0x8004A2C0, "loaded"}, HostErrorCase{0x8004A2C1, "test ID"},
-                      HostErrorCase{0x8004A2C2, "does not belong"}, HostErrorCase{0x8004A2C3, "added"},
-                      HostErrorCase{0x8004A2C8, "wrong tag name"}, HostErrorCase{0x8004A2CD, "saved"},
-                      HostErrorCase{0x8004A2F1, "not a member"}, HostErrorCase{0x8004A2F2, "already belongs"},
-                      HostErrorCase{0x8004A3C2, "another plug-in"}, HostErrorCase{0x8004A3C3, "could not be created"},
-                      HostErrorCase{0x8004A3C4, "module ID"}, HostErrorCase{0x8004A3EB, "result could not be loaded"},
-                      HostErrorCase{0x8004A3EC, "result could not be saved"}, HostErrorCase{0x8004A3FF, "measurement could not be loaded"},
-                      HostErrorCase{0x8004A400, "measurement could not be saved"}, HostErrorCase{0x8004A4EE, "limit data"},
-                      HostErrorCase{0x8004A68B, "No registry key is open"}, HostErrorCase{0x8004A68D, "registry operation failed"},
-                      HostErrorCase{0x8004A68E, "registry value"}),
+INSTANTIATE_TEST_SUITE_P(Numbers, HostErrorTest,
+    ::testing::Values(HostErrorCase {0x8004A229, "not been initialized"}, HostErrorCase {0x8004A22A, "catalogue file"},
+        HostErrorCase {0x8004A22C, "catalogue"}, HostErrorCase {0x8004A28F, "could not be read"}, HostErrorCase {0x8004A2C0, "loaded"},
+        HostErrorCase {0x8004A2C1, "test ID"}, HostErrorCase {0x8004A2C2, "does not belong"}, HostErrorCase {0x8004A2C3, "added"},
+        HostErrorCase {0x8004A2C8, "wrong tag name"}, HostErrorCase {0x8004A2CD, "saved"}, HostErrorCase {0x8004A2F1, "not a member"},
+        HostErrorCase {0x8004A2F2, "already belongs"}, HostErrorCase {0x8004A3C2, "another plug-in"},
+        HostErrorCase {0x8004A3C3, "could not be created"}, HostErrorCase {0x8004A3C4, "module ID"},
+        HostErrorCase {0x8004A3EB, "result could not be loaded"}, HostErrorCase {0x8004A3EC, "result could not be saved"},
+        HostErrorCase {0x8004A3FF, "measurement could not be loaded"}, HostErrorCase {0x8004A400, "measurement could not be saved"},
+        HostErrorCase {0x8004A4EE, "limit data"}, HostErrorCase {0x8004A68B, "No registry key is open"},
+        HostErrorCase {0x8004A68D, "registry operation failed"}, HostErrorCase {0x8004A68E, "registry value"}),
     [](const ::testing::TestParamInfo<HostErrorCase>& info) { return QString::number(info.param.number, 16).toUpper().toStdString(); });
 
 TEST_F(HostServicesTest, HostErrorOfAnotherNumberNamesNumberAndPlugInAndValues)
 {
     const com::Error e = errorOf([&] {
-        host::errorService()->RaiseHostError(QStringLiteral("ORV480"), int32_t(0x8004A468), QStringLiteral("COrvSafetyTest"), 1,
-                                             {QVariant(25), QVariant(3), QVariant(1.5)});
+        host::errorService()->RaiseHostError(
+            QStringLiteral("ORV480"), int32_t(0x8004A468), QStringLiteral("COrvSafetyTest"), 1, {QVariant(25), QVariant(3), QVariant(1.5)});
     });
     EXPECT_EQ(e.number(), int32_t(0x8004A468));
     EXPECT_EQ(e.source(), QStringLiteral("COrvSafetyTest"));
@@ -89,13 +87,14 @@ TEST_F(HostServicesTest, HostCallReportsOwnNumbersAsHostErrorsAndPassesOthersOn)
 {
     const com::Error own = errorOf([&] {
         host::hostCall(QStringLiteral("CTestGroup"), {int32_t(0x8004A2F1)},
-                       [] { com::raise(int32_t(0x8004A2F1), QStringLiteral("QuorinVPI.CTestContainer"), QStringLiteral("base text")); });
+            [] { com::raise(int32_t(0x8004A2F1), QStringLiteral("QuorinVPI.CTestContainer"), QStringLiteral("base text")); });
     });
     EXPECT_EQ(own.number(), int32_t(0x8004A2F1));
     EXPECT_EQ(own.source(), QStringLiteral("QuorinVPI.CTestContainer"));
     EXPECT_EQ(own.description(), QStringLiteral("The element is not a member of this group"));
 
-    const com::Error other = errorOf([&] { host::hostCall(QStringLiteral("CTestGroup"), {int32_t(0x8004A2F1)}, [] { com::raise(13, QStringLiteral("x")); }); });
+    const com::Error other = errorOf(
+        [&] { host::hostCall(QStringLiteral("CTestGroup"), {int32_t(0x8004A2F1)}, [] { com::raise(13, QStringLiteral("x")); }); });
     EXPECT_EQ(other.number(), 13);
     EXPECT_EQ(other.source(), QStringLiteral("CTestGroup"));
 }
@@ -130,34 +129,32 @@ struct TranslateCase {
     QString expected;
 };
 
-class DefaultLanguageTest : public LanguageTest, public ::testing::WithParamInterface<TranslateCase> {};
+class DefaultLanguageTest : public LanguageTest, public ::testing::WithParamInterface<TranslateCase> { };
 
 TEST_P(DefaultLanguageTest, GivesTheDefaultTextWithParameters)
 {
     EXPECT_EQ(host::tr(GetParam().text, GetParam().params), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultLanguageTest,
-    ::testing::Values(
-        TranslateCase{"Plain", QStringLiteral("20514::Module setup"), {}, QStringLiteral("Module setup")},
-        TranslateCase{"LeadingBlank", QStringLiteral("20794:: (F)"), {}, QStringLiteral(" (F)")},
-        TranslateCase{"Params", QStringLiteral("21900::Unknown error number %%1 in %%2"), {QVariant(42), QVariant(QStringLiteral("x"))},
-                      QStringLiteral("Unknown error number 42 in x")},
-        TranslateCase{"RepeatedAndTenth", QStringLiteral("1::%%1-%%10-%%1"),
-                      {1, 2, 3, 4, 5, 6, 7, 8, 9, QVariant(QStringLiteral("ten"))}, QStringLiteral("1-ten-1")},
-        TranslateCase{"MissingParam", QStringLiteral("1::a %%2 b"), {QVariant(1)}, QStringLiteral("a %%2 b")},
-        TranslateCase{"DoubleParam", QStringLiteral("1::%%1 V"), {QVariant(2.5)}, QStringLiteral("2.5 V")},
-        TranslateCase{"EmptyDefault", QStringLiteral("310::"), {}, QString()},
-        TranslateCase{"NotAnIdText", QStringLiteral("TEST GUIDE"), {}, QStringLiteral("TEST GUIDE")},
-        TranslateCase{"NotAnIdTextKeepsPlaceholders", QStringLiteral("a %%1"), {QVariant(1)}, QStringLiteral("a %%1")},
-        TranslateCase{"LettersBeforeColons", QStringLiteral("ab::c"), {}, QStringLiteral("ab::c")},
-        TranslateCase{"OneLetterBeforeTheDigits", QStringLiteral("T1708::Comment"), {}, QStringLiteral("Comment")},
-        TranslateCase{"LetterAfterTheDigits", QStringLiteral("1708T::Comment"), {}, QStringLiteral("1708T::Comment")},
-        TranslateCase{"LetterWithoutDigits", QStringLiteral("T::Comment"), {}, QStringLiteral("T::Comment")},
-        TranslateCase{"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")},
-        TranslateCase{"OneListArgumentIsSpread", QStringLiteral("21906::TestNo = %%1, Power Config = %%2, Lead No = %%3"),
-                      {QVariant(QVariantList{25, 3, 0})}, QStringLiteral("TestNo = 25, Power Config = 3, Lead No = 0")}),
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultLanguageTest,
+    ::testing::Values(TranslateCase {"Plain", QStringLiteral("20514::Module setup"), {}, QStringLiteral("Module setup")},
+        TranslateCase {"LeadingBlank", QStringLiteral("20794:: (F)"), {}, QStringLiteral(" (F)")},
+        TranslateCase {"Params", QStringLiteral("21900::Unknown error number %%1 in %%2"), {QVariant(42), QVariant(QStringLiteral("x"))},
+            QStringLiteral("Unknown error number 42 in x")},
+        TranslateCase {"RepeatedAndTenth", QStringLiteral("1::%%1-%%10-%%1"), {1, 2, 3, 4, 5, 6, 7, 8, 9, QVariant(QStringLiteral("ten"))},
+            QStringLiteral("1-ten-1")},
+        TranslateCase {"MissingParam", QStringLiteral("1::a %%2 b"), {QVariant(1)}, QStringLiteral("a %%2 b")},
+        TranslateCase {"DoubleParam", QStringLiteral("1::%%1 V"), {QVariant(2.5)}, QStringLiteral("2.5 V")},
+        TranslateCase {"EmptyDefault", QStringLiteral("310::"), {}, QString()},
+        TranslateCase {"NotAnIdText", QStringLiteral("TEST GUIDE"), {}, QStringLiteral("TEST GUIDE")},
+        TranslateCase {"NotAnIdTextKeepsPlaceholders", QStringLiteral("a %%1"), {QVariant(1)}, QStringLiteral("a %%1")},
+        TranslateCase {"LettersBeforeColons", QStringLiteral("ab::c"), {}, QStringLiteral("ab::c")},
+        TranslateCase {"OneLetterBeforeTheDigits", QStringLiteral("T1708::Comment"), {}, QStringLiteral("Comment")},
+        TranslateCase {"LetterAfterTheDigits", QStringLiteral("1708T::Comment"), {}, QStringLiteral("1708T::Comment")},
+        TranslateCase {"LetterWithoutDigits", QStringLiteral("T::Comment"), {}, QStringLiteral("T::Comment")},
+        TranslateCase {"KeyText", QStringLiteral("::ST (E)"), {}, QStringLiteral("::ST (E)")},
+        TranslateCase {"OneListArgumentIsSpread", QStringLiteral("21906::TestNo = %%1, Power Config = %%2, Lead No = %%3"),
+            {QVariant(QVariantList {25, 3, 0})}, QStringLiteral("TestNo = 25, Power Config = 3, Lead No = 0")}),
     [](const ::testing::TestParamInfo<TranslateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LanguageTest, LanguageTableReplacesTexts)
@@ -176,13 +173,16 @@ TEST_F(LanguageTest, LanguageTableReplacesTexts)
     // An id with a letter before its digits is looked up as written; the number alone is another id.
     EXPECT_EQ(host::tr(QStringLiteral("T1708::Comment")), QStringLiteral("Kommentar"));
     EXPECT_EQ(host::tr(QStringLiteral("1708::Comment")), QStringLiteral("Comment"));
-    EXPECT_EQ(host::tr(QStringLiteral("21900::Unknown error number %%1"), {QVariant(7)}), QStringLiteral("Unbekannte Fehlernummer 7\nbitte melden"));
+    EXPECT_EQ(host::tr(QStringLiteral("21900::Unknown error number %%1"), {QVariant(7)}),
+        QStringLiteral("Unbekannte Fehlernummer 7\nbitte melden"));
     EXPECT_EQ(host::tr(QStringLiteral("T310::Configuration")), QStringLiteral("Configuration"));
     // Not in the table: the default text.
     EXPECT_EQ(host::tr(QStringLiteral("999::Missing")), QStringLiteral("Missing"));
     // Another plug-in's section is its own.
-    EXPECT_EQ(host::languageService()->Translate(QStringLiteral("Other"), QStringLiteral("20514::Module setup")), QStringLiteral("Anderes"));
-    EXPECT_EQ(host::languageService()->Translate(QStringLiteral("Third"), QStringLiteral("310::Configuration")), QStringLiteral("Configuration"));
+    EXPECT_EQ(
+        host::languageService()->Translate(QStringLiteral("Other"), QStringLiteral("20514::Module setup")), QStringLiteral("Anderes"));
+    EXPECT_EQ(
+        host::languageService()->Translate(QStringLiteral("Third"), QStringLiteral("310::Configuration")), QStringLiteral("Configuration"));
     auto* service = dynamic_cast<CHostServices*>(host::languageService().get());
     ASSERT_NE(service, nullptr);
     ASSERT_EQ(service->languageProblems().size(), 1);
@@ -277,14 +277,14 @@ TEST_F(LanguageTest, TranslationsDoNotReadTheRegistryFileAgain)
 
 class FakeInfo : public com::Object<IElementInfo> {
 public:
-    explicit FakeInfo(QString name) : m_name(std::move(name)) {}
+    explicit FakeInfo(QString name) : m_name(std::move(name)) { }
     QString Name() override { return m_name; }
     void setName(const QString& name) override { m_name = name; }
     QString Description() override { return {}; }
-    void setDescription(const QString&) override {}
+    void setDescription(const QString&) override { }
     QString TestType() override { return {}; }
     QString Parameter() override { return {}; }
-    void SetTypeParameter(const QString&, const QString&) override {}
+    void SetTypeParameter(const QString&, const QString&) override { }
 
 private:
     QString m_name;
@@ -303,12 +303,12 @@ TEST_F(HostServicesTest, SequenceElementsIsWhatTheHostProgramSet)
     EXPECT_FALSE(host::languageService()->SequenceElements().has_value());
     const Ptr<ITestElement> a = namedElement(QStringLiteral("a"));
     const Ptr<ITestElement> b = namedElement(QStringLiteral("b"));
-    CHostServices::setCurrentSequence(QList<Ptr<ITestElement>>{a, b});
+    CHostServices::setCurrentSequence(QList<Ptr<ITestElement>> {a, b});
     const auto sequence = host::languageService()->SequenceElements();
     ASSERT_TRUE(sequence.has_value());
     ASSERT_EQ(sequence->size(), 2);
     EXPECT_TRUE(com::sameObject(sequence->at(1), b));
-    CHostServices::setCurrentSequence(QList<Ptr<ITestElement>>{});
+    CHostServices::setCurrentSequence(QList<Ptr<ITestElement>> {});
     EXPECT_TRUE(host::languageService()->SequenceElements().has_value());
     EXPECT_TRUE(host::languageService()->SequenceElements()->isEmpty());
     CHostServices::setCurrentSequence(std::nullopt);
@@ -361,27 +361,25 @@ struct InListCase {
     bool expected;
 };
 
-class IsInListTest : public HostServicesTest, public ::testing::WithParamInterface<InListCase> {};
+class IsInListTest : public HostServicesTest, public ::testing::WithParamInterface<InListCase> { };
 
 TEST_P(IsInListTest, ComparesAsTheLanguageDoes)
 {
     EXPECT_EQ(host::utility()->IsInList(GetParam().value, GetParam().list), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IsInListTest,
-    ::testing::Values(InListCase{"IntAndDouble", QVariant(400), {QVariant(100), QVariant(400.0)}, true},
-                      InListCase{"ShortAndInt", QVariant::fromValue(short(7)), {QVariant(7)}, true},
-                      InListCase{"Absent", QVariant(500), {QVariant(400), QVariant(700)}, false},
-                      InListCase{"EmptyList", QVariant(1), {}, false},
-                      InListCase{"NumberIsNotText", QVariant(400), {QVariant(QStringLiteral("400"))}, false},
-                      InListCase{"TextsExactly", QVariant(QStringLiteral("GND")), {QVariant(QStringLiteral("gnd")), QVariant(QStringLiteral("GND"))}, true},
-                      InListCase{"TextCaseCounts", QVariant(QStringLiteral("GND")), {QVariant(QStringLiteral("gnd"))}, false},
-                      InListCase{"TrueIsMinusOne", QVariant(true), {QVariant(-1)}, true},
-                      InListCase{"TrueIsNotOne", QVariant(true), {QVariant(1)}, false},
-                      InListCase{"EmptyIsZero", QVariant(), {QVariant(0)}, true},
-                      InListCase{"EmptyIsEmptyText", QVariant(), {QVariant(QString())}, true},
-                      InListCase{"EmptyIsNotOne", QVariant(), {QVariant(1)}, false}),
+INSTANTIATE_TEST_SUITE_P(Cases, IsInListTest,
+    ::testing::Values(InListCase {"IntAndDouble", QVariant(400), {QVariant(100), QVariant(400.0)}, true},
+        InListCase {"ShortAndInt", QVariant::fromValue(short(7)), {QVariant(7)}, true},
+        InListCase {"Absent", QVariant(500), {QVariant(400), QVariant(700)}, false}, InListCase {"EmptyList", QVariant(1), {}, false},
+        InListCase {"NumberIsNotText", QVariant(400), {QVariant(QStringLiteral("400"))}, false},
+        InListCase {
+            "TextsExactly", QVariant(QStringLiteral("GND")), {QVariant(QStringLiteral("gnd")), QVariant(QStringLiteral("GND"))}, true},
+        InListCase {"TextCaseCounts", QVariant(QStringLiteral("GND")), {QVariant(QStringLiteral("gnd"))}, false},
+        InListCase {"TrueIsMinusOne", QVariant(true), {QVariant(-1)}, true},
+        InListCase {"TrueIsNotOne", QVariant(true), {QVariant(1)}, false}, InListCase {"EmptyIsZero", QVariant(), {QVariant(0)}, true},
+        InListCase {"EmptyIsEmptyText", QVariant(), {QVariant(QString())}, true},
+        InListCase {"EmptyIsNotOne", QVariant(), {QVariant(1)}, false}),
     [](const ::testing::TestParamInfo<InListCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostServicesTest, IsInListComparesObjectsByIdentity)
@@ -398,27 +396,21 @@ struct FormatCase {
     QString expected;
 };
 
-class FormatValueTest : public HostServicesTest, public ::testing::WithParamInterface<FormatCase> {};
+class FormatValueTest : public HostServicesTest, public ::testing::WithParamInterface<FormatCase> { };
 
-TEST_P(FormatValueTest, WritesInvariantDecimalText)
-{
-    EXPECT_EQ(host::utility()->FormatValue(GetParam().value), GetParam().expected);
-}
+TEST_P(FormatValueTest, WritesInvariantDecimalText) { EXPECT_EQ(host::utility()->FormatValue(GetParam().value), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatValueTest,
-    ::testing::Values(FormatCase{"Long", QVariant(12), QStringLiteral("12")},
-                      FormatCase{"NegativeLong", QVariant(-2147483647 - 1), QStringLiteral("-2147483648")},
-                      FormatCase{"WholeDouble", QVariant(250.0), QStringLiteral("250")},
-                      FormatCase{"BigWholeDouble", QVariant(1e20), QStringLiteral("100000000000000000000")},
-                      FormatCase{"Fraction", QVariant(0.1), QStringLiteral("0.1")},
-                      FormatCase{"ShortestRoundTrip", QVariant(1.0 / 3.0), QStringLiteral("0.3333333333333333")},
-                      FormatCase{"Small", QVariant(0.000012), QStringLiteral("0.000012")},
-                      FormatCase{"Single", QVariant(0.3f), QStringLiteral("0.3")},
-                      FormatCase{"NegativeZero", QVariant(-0.0), QStringLiteral("0")},
-                      FormatCase{"Boolean", QVariant(true), QStringLiteral("-1")},
-                      FormatCase{"NumericText", QVariant(QStringLiteral(" 12.50 ")), QStringLiteral("12.5")},
-                      FormatCase{"Empty", QVariant(), QString()}),
+INSTANTIATE_TEST_SUITE_P(Cases, FormatValueTest,
+    ::testing::Values(FormatCase {"Long", QVariant(12), QStringLiteral("12")},
+        FormatCase {"NegativeLong", QVariant(-2147483647 - 1), QStringLiteral("-2147483648")},
+        FormatCase {"WholeDouble", QVariant(250.0), QStringLiteral("250")},
+        FormatCase {"BigWholeDouble", QVariant(1e20), QStringLiteral("100000000000000000000")},
+        FormatCase {"Fraction", QVariant(0.1), QStringLiteral("0.1")},
+        FormatCase {"ShortestRoundTrip", QVariant(1.0 / 3.0), QStringLiteral("0.3333333333333333")},
+        FormatCase {"Small", QVariant(0.000012), QStringLiteral("0.000012")}, FormatCase {"Single", QVariant(0.3f), QStringLiteral("0.3")},
+        FormatCase {"NegativeZero", QVariant(-0.0), QStringLiteral("0")}, FormatCase {"Boolean", QVariant(true), QStringLiteral("-1")},
+        FormatCase {"NumericText", QVariant(QStringLiteral(" 12.50 ")), QStringLiteral("12.5")},
+        FormatCase {"Empty", QVariant(), QString()}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostServicesTest, FormatValueRoundTripsEveryDouble)

@@ -63,7 +63,7 @@ TEST_F(TranslateControlsTest, ReplacesEveryCaptionBelowTheRoot)
     edit->setPlaceholderText(QStringLiteral("16::Placeholder"));
     auto* combo = new QComboBox;
     combo->addItems({QStringLiteral("13::Choice"), QStringLiteral("plain choice")});
-    for (QWidget* w : std::initializer_list<QWidget*>{label, plain, button, group, tabs, tree, list, edit, combo}) layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*> {label, plain, button, group, tabs, tree, list, edit, combo}) layout->addWidget(w);
 
     host::languageService()->TranslateControls(host::plugInId(), &window);
 

@@ -54,9 +54,11 @@ TEST_F(XmlFilesTest, SaveAndLoadRoundTrip)
     const QByteArray bytes = contentOf(path);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")) << bytes.left(60).toStdString();
     EXPECT_TRUE(bytes.contains("\n  <TestElement ID=\"400\">\n    <Comment>")) << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains("Pr\xC3\xBC" "fung \xCE\xA9")) << "not UTF-8";
+    EXPECT_TRUE(bytes.contains("Pr\xC3\xBC"
+                               "fung \xCE\xA9"))
+        << "not UTF-8";
     // Saving leaves no temporary file behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sequence.xml")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("sequence.xml")});
 
     Ptr<IXmlDocument> loaded = newDocument();
     fileOf(loaded)->Load(path);
@@ -65,7 +67,7 @@ TEST_F(XmlFilesTest, SaveAndLoadRoundTrip)
     ASSERT_EQ(r->ChildNodes()->Count(), 2);
     EXPECT_EQ(r->ChildNodes()->Item(1)->GetAttribute(QStringLiteral("ID")), QStringLiteral("2100"));
     EXPECT_EQ(r->SelectElement(QStringLiteral("TestElement"), 0)->SelectElement(QStringLiteral("Comment"), 0)->Text(),
-              QStringLiteral("line 1\nline 2"));
+        QStringLiteral("line 1\nline 2"));
 
     // A second round trip gives the same bytes: indentation does not pile up.
     const QString again = dir.file(QStringLiteral("again.xml"));
@@ -75,7 +77,8 @@ TEST_F(XmlFilesTest, SaveAndLoadRoundTrip)
 
 TEST_F(XmlFilesTest, LoadsOtherEncodingsAndKeepsNoOldDeclaration)
 {
-    const QString path = write(QStringLiteral("latin1.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<R a=\"\xE9t\xE9\"/>"));
+    const QString path
+        = write(QStringLiteral("latin1.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<R a=\"\xE9t\xE9\"/>"));
     Ptr<IXmlDocument> doc = newDocument();
     fileOf(doc)->Load(path);
     EXPECT_EQ(doc->DocumentElement()->GetAttribute(QStringLiteral("a")), QStringLiteral("été"));
@@ -100,7 +103,8 @@ TEST_F(XmlFilesTest, MalformedFileRaisesParseErrorAndKeepsTheDocument)
 TEST_F(XmlFilesTest, TornFilesAreParseErrors)
 {
     Ptr<IXmlDocument> good = newDocument();
-    good->LoadXml(QStringLiteral("<R>") + QStringLiteral("<TestElement ID=\"400\"><Comment>x</Comment></TestElement>").repeated(50) + QStringLiteral("</R>"));
+    good->LoadXml(QStringLiteral("<R>") + QStringLiteral("<TestElement ID=\"400\"><Comment>x</Comment></TestElement>").repeated(50)
+        + QStringLiteral("</R>"));
     const QString full = dir.file(QStringLiteral("full.xml"));
     fileOf(good)->Save(full);
     const QByteArray bytes = contentOf(full);
@@ -119,7 +123,7 @@ TEST_F(XmlFilesTest, HugeFileIsRefusedAsParseError)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<R>");
-        ASSERT_TRUE(f.resize(qint64(70) * 1024 * 1024));  // sparse: no disk space used
+        ASSERT_TRUE(f.resize(qint64(70) * 1024 * 1024)); // sparse: no disk space used
     }
     const com::Error e = errorOf([&] { fileOf(newDocument())->Load(path); });
     EXPECT_EQ(e.number(), XML_E_PARSE);
@@ -133,7 +137,7 @@ struct PathCase {
     int32_t saveError;
 };
 
-class XmlPathErrorTest : public XmlFilesTest, public ::testing::WithParamInterface<PathCase> {};
+class XmlPathErrorTest : public XmlFilesTest, public ::testing::WithParamInterface<PathCase> { };
 
 TEST_P(XmlPathErrorTest, RaisesTheFileErrorNumber)
 {
@@ -156,23 +160,21 @@ TEST_P(XmlPathErrorTest, RaisesTheFileErrorNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, XmlPathErrorTest,
-    ::testing::Values(
-        PathCase{"MissingFile", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("missing.xml")); }, 53, 0},
-        PathCase{"MissingFolder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("no/such/folder/a.xml")); }, 76, 76},
-        PathCase{"FileAsFolder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("plain.txt/a.xml")); }, 76, 76},
-        PathCase{"Folder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("folder")); }, 75, 75},
-        PathCase{"EmptyName", [](const testsupport::TempDir&) { return QString(); }, 52, 52},
-        PathCase{"NameTooLong", [](const testsupport::TempDir& d) { return d.file(QString(300, QLatin1Char('n'))); }, 52, 52},
-        PathCase{"Device", [](const testsupport::TempDir&) { return QStringLiteral("/dev/null"); }, 75, 75},
-        PathCase{"NamedPipe",
-                 [](const testsupport::TempDir& d) {
-                     const QString path = d.file(QStringLiteral("pipe"));
-                     mkfifo(QFile::encodeName(path).constData(), 0600);
-                     return path;
-                 },
-                 75, 75}),
+INSTANTIATE_TEST_SUITE_P(Cases, XmlPathErrorTest,
+    ::testing::Values(PathCase {"MissingFile", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("missing.xml")); }, 53, 0},
+        PathCase {"MissingFolder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("no/such/folder/a.xml")); }, 76, 76},
+        PathCase {"FileAsFolder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("plain.txt/a.xml")); }, 76, 76},
+        PathCase {"Folder", [](const testsupport::TempDir& d) { return d.file(QStringLiteral("folder")); }, 75, 75},
+        PathCase {"EmptyName", [](const testsupport::TempDir&) { return QString(); }, 52, 52},
+        PathCase {"NameTooLong", [](const testsupport::TempDir& d) { return d.file(QString(300, QLatin1Char('n'))); }, 52, 52},
+        PathCase {"Device", [](const testsupport::TempDir&) { return QStringLiteral("/dev/null"); }, 75, 75},
+        PathCase {"NamedPipe",
+            [](const testsupport::TempDir& d) {
+                const QString path = d.file(QStringLiteral("pipe"));
+                mkfifo(QFile::encodeName(path).constData(), 0600);
+                return path;
+            },
+            75, 75}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 // Runs body in a child process that has given up root rights (file permissions do not bind
@@ -200,8 +202,9 @@ int errorNumberAsUnprivileged(const std::function<void()>& body)
 TEST_F(XmlFilesTest, RefusedAccessIsPermissionDenied)
 {
     // The folder must be open to every user, the files not.
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(dir.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     const QString secret = write(QStringLiteral("secret.xml"), QByteArray("<R/>"));
     QFile::setPermissions(secret, QFileDevice::WriteOwner);
     const QString readOnly = write(QStringLiteral("readonly.xml"), QByteArray("<R/>"));

@@ -44,7 +44,7 @@ TEST_F(XmlObjectsTest, ChildListsHoldElementsOnly)
     ASSERT_TRUE(root);
     EXPECT_EQ(root->TagName(), QStringLiteral("Root"));
     Ptr<IXmlNodeList> children = root->ChildNodes();
-    EXPECT_EQ(tagsOf(children), (QStringList{"A", "B", "A"}));
+    EXPECT_EQ(tagsOf(children), (QStringList {"A", "B", "A"}));
     EXPECT_FALSE(children->Item(3));
     EXPECT_FALSE(children->Item(-1));
     EXPECT_TRUE(root->HasChildNodes());
@@ -72,23 +72,23 @@ TEST_F(XmlObjectsTest, NodeListSeesLaterChanges)
     Ptr<IXmlElement> root = doc->DocumentElement();
     Ptr<IXmlNodeList> list = root->ChildNodes();
     Ptr<IXmlElement> b = root->AppendChild(doc->CreateElement(QStringLiteral("B")));
-    EXPECT_EQ(tagsOf(list), (QStringList{"A", "B"}));
+    EXPECT_EQ(tagsOf(list), (QStringList {"A", "B"}));
     root->RemoveChild(list->Item(0));
-    EXPECT_EQ(tagsOf(list), (QStringList{"B"}));
+    EXPECT_EQ(tagsOf(list), (QStringList {"B"}));
 
     // Moved into another element of the document: both lists see it.
     Ptr<IXmlElement> c = root->AppendTextElement(QStringLiteral("C"), QStringLiteral("c"));
     Ptr<IXmlNodeList> underB = b->ChildNodes();
     EXPECT_EQ(underB->Count(), 0);
     b->AppendChild(c);
-    EXPECT_EQ(tagsOf(list), (QStringList{"B"}));
-    EXPECT_EQ(tagsOf(underB), (QStringList{"C"}));
+    EXPECT_EQ(tagsOf(list), (QStringList {"B"}));
+    EXPECT_EQ(tagsOf(underB), (QStringList {"C"}));
     // A text in place of the children, and a new content for the whole document.
     b->setText(QStringLiteral("plain"));
     EXPECT_EQ(underB->Count(), 0);
     EXPECT_FALSE(underB->Item(0));
     doc->LoadXml(QStringLiteral("<R><X/><Y/></R>"));
-    EXPECT_EQ(tagsOf(doc->DocumentElement()->ChildNodes()), (QStringList{"X", "Y"}));
+    EXPECT_EQ(tagsOf(doc->DocumentElement()->ChildNodes()), (QStringList {"X", "Y"}));
 }
 
 TEST_F(XmlObjectsTest, BuildsAndEditsElements)
@@ -114,7 +114,7 @@ TEST_F(XmlObjectsTest, BuildsAndEditsElements)
     // What was built reads back from its text form.
     Ptr<IXmlDocument> copy = parse(doc->Xml());
     Ptr<IXmlElement> r = copy->DocumentElement();
-    EXPECT_EQ(tagsOf(r->ChildNodes()), (QStringList{"Comment", "Entry"}));
+    EXPECT_EQ(tagsOf(r->ChildNodes()), (QStringList {"Comment", "Entry"}));
     EXPECT_EQ(r->SelectElement(QStringLiteral("Comment"), 0)->Text(), comment->Text());
     EXPECT_EQ(r->SelectElement(QStringLiteral("Entry"), 0)->Text(), QStringLiteral("second"));
 }
@@ -211,7 +211,9 @@ TEST_F(XmlObjectsTest, RefusesNamesAndTextsXmlCannotHold)
 {
     Ptr<IXmlDocument> doc = parse(QStringLiteral("<R/>"));
     Ptr<IXmlElement> root = doc->DocumentElement();
-    const QString badTexts[] = {QStringLiteral("a\x01" "b"), QString(QChar(0xD800)), QStringLiteral("x") + QChar(0xFFFF)};
+    const QString badTexts[] = {QStringLiteral("a\x01"
+                                               "b"),
+        QString(QChar(0xD800)), QStringLiteral("x") + QChar(0xFFFF)};
     for (const QString& bad : badTexts) {
         EXPECT_EQ(errorOf([&] { root->SetAttribute(QStringLiteral("a"), bad); }).number(), com::vberr::InvalidProcedureCall);
         EXPECT_EQ(errorOf([&] { root->setText(bad); }).number(), com::vberr::InvalidProcedureCall);
@@ -235,7 +237,7 @@ struct MalformedCase {
     int column;
 };
 
-class MalformedXmlTest : public XmlObjectsTest, public ::testing::WithParamInterface<MalformedCase> {};
+class MalformedXmlTest : public XmlObjectsTest, public ::testing::WithParamInterface<MalformedCase> { };
 
 TEST_P(MalformedXmlTest, RaisesParseErrorWithLineAndColumnAndKeepsTheDocument)
 {
@@ -248,26 +250,23 @@ TEST_P(MalformedXmlTest, RaisesParseErrorWithLineAndColumnAndKeepsTheDocument)
     EXPECT_EQ(doc->DocumentElement()->TagName(), QStringLiteral("Kept"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedXmlTest,
-    ::testing::Values(MalformedCase{"MismatchedTag", QStringLiteral("<a>\n  <b>\n</a>"), 3, 4},
-                      MalformedCase{"Torn", QStringLiteral("<a>\n  <b x=\"1\">te"), 2, 13},
-                      MalformedCase{"Empty", QString(), 1, 0},
-                      MalformedCase{"TwoRoots", QStringLiteral("<a/><b/>"), 1, 8},
-                      MalformedCase{"BadAttribute", QStringLiteral("<a x=1/>"), 1, 6},
-                      MalformedCase{"UnknownEntity", QStringLiteral("<a>&nope;</a>"), 1, 9}),
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedXmlTest,
+    ::testing::Values(MalformedCase {"MismatchedTag", QStringLiteral("<a>\n  <b>\n</a>"), 3, 4},
+        MalformedCase {"Torn", QStringLiteral("<a>\n  <b x=\"1\">te"), 2, 13}, MalformedCase {"Empty", QString(), 1, 0},
+        MalformedCase {"TwoRoots", QStringLiteral("<a/><b/>"), 1, 8}, MalformedCase {"BadAttribute", QStringLiteral("<a x=1/>"), 1, 6},
+        MalformedCase {"UnknownEntity", QStringLiteral("<a>&nope;</a>"), 1, 9}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // Load, save and load again: the second load holds what the first did, and writes the same text.
 struct RoundTripCase {
     const char* name;
     QString text;
-    const char* element;   // the first element of that name ...
-    QString value;         // ... holds this text
-    const char* saved;     // the saved text holds this exactly
+    const char* element; // the first element of that name ...
+    QString value; // ... holds this text
+    const char* saved; // the saved text holds this exactly
 };
 
-class XmlRoundTripTest : public XmlObjectsTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class XmlRoundTripTest : public XmlObjectsTest, public ::testing::WithParamInterface<RoundTripCase> { };
 
 TEST_P(XmlRoundTripTest, SavedTextLoadsBackTheSame)
 {
@@ -284,22 +283,23 @@ TEST_P(XmlRoundTripTest, SavedTextLoadsBackTheSame)
     EXPECT_TRUE(saved.contains(QString::fromUtf8(c.saved))) << saved.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, XmlRoundTripTest,
+INSTANTIATE_TEST_SUITE_P(Cases, XmlRoundTripTest,
     ::testing::Values(
-        RoundTripCase{"BlanksOnly", QStringLiteral("<r>\n  <v>  </v>\n  <w/>\n</r>"), "v", QStringLiteral("  "), "<v>  </v>"},
-        RoundTripCase{"TabOnly", QStringLiteral("<r><v>\t</v></r>"), "v", QStringLiteral("\t"), "<v>\t</v>"},
-        RoundTripCase{"CarriageReturn", QStringLiteral("<r><v>a&#xd;\nb</v></r>"), "v", QStringLiteral("a\r\nb"), "<v>a&#xd;\nb</v>"},
-        RoundTripCase{"CommentAmongText", QStringLiteral("<r>\n  <v>a<!--c-->b</v>\n</r>"), "v", QStringLiteral("ab"), "<v>a<!--c-->b</v>"},
-        RoundTripCase{"CommentBeforeText", QStringLiteral("<r><v><!--c-->text</v></r>"), "v", QStringLiteral("text"), "<v><!--c-->text</v>"},
-        RoundTripCase{"ElementAmongText", QStringLiteral("<r><p>one <b>two</b> three</p></r>"), "p", QStringLiteral("one two three"),
-                      "<p>one <b>two</b> three</p>"},
-        RoundTripCase{"ProcessingInstructionAmongText", QStringLiteral("<r><v>a<?pi data?>b</v></r>"), "v", QStringLiteral("ab"),
-                      "<v>a<?pi data?>b</v>"},
-        RoundTripCase{"CDataWithItsEnd", QStringLiteral("<r><v><![CDATA[x]]]]><![CDATA[>y]]></v></r>"), "v", QStringLiteral("x]]>y"),
-                      "<![CDATA[x]]]]><![CDATA[>y]]>"},
-        RoundTripCase{"LayoutIsNoValue", QStringLiteral("<r>\n\n    <a>\n      <v>1</v>\n    </a>\n</r>"), "a", QStringLiteral("1"),
-                      "<r>\n  <a>\n    <v>1</v>\n  </a>\n</r>"}),
+        RoundTripCase {"BlanksOnly", QStringLiteral("<r>\n  <v>  </v>\n  <w/>\n</r>"), "v", QStringLiteral("  "), "<v>  </v>"},
+        RoundTripCase {"TabOnly", QStringLiteral("<r><v>\t</v></r>"), "v", QStringLiteral("\t"), "<v>\t</v>"},
+        RoundTripCase {"CarriageReturn", QStringLiteral("<r><v>a&#xd;\nb</v></r>"), "v", QStringLiteral("a\r\nb"), "<v>a&#xd;\nb</v>"},
+        RoundTripCase {
+            "CommentAmongText", QStringLiteral("<r>\n  <v>a<!--c-->b</v>\n</r>"), "v", QStringLiteral("ab"), "<v>a<!--c-->b</v>"},
+        RoundTripCase {
+            "CommentBeforeText", QStringLiteral("<r><v><!--c-->text</v></r>"), "v", QStringLiteral("text"), "<v><!--c-->text</v>"},
+        RoundTripCase {"ElementAmongText", QStringLiteral("<r><p>one <b>two</b> three</p></r>"), "p", QStringLiteral("one two three"),
+            "<p>one <b>two</b> three</p>"},
+        RoundTripCase {"ProcessingInstructionAmongText", QStringLiteral("<r><v>a<?pi data?>b</v></r>"), "v", QStringLiteral("ab"),
+            "<v>a<?pi data?>b</v>"},
+        RoundTripCase {"CDataWithItsEnd", QStringLiteral("<r><v><![CDATA[x]]]]><![CDATA[>y]]></v></r>"), "v", QStringLiteral("x]]>y"),
+            "<![CDATA[x]]]]><![CDATA[>y]]>"},
+        RoundTripCase {"LayoutIsNoValue", QStringLiteral("<r>\n\n    <a>\n      <v>1</v>\n    </a>\n</r>"), "a", QStringLiteral("1"),
+            "<r>\n  <a>\n    <v>1</v>\n  </a>\n</r>"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XmlObjectsTest, CharactersNoXmlFileCanHoldAreRefusedOnLoad)
@@ -377,7 +377,7 @@ TEST_F(XmlObjectsTest, StatusNodeRoundTrip)
     EXPECT_EQ(errorOf([&] { xml->ReadStatus(bad, status, QString()); }).number(), com::vberr::TypeMismatch);
     EXPECT_EQ(status, 7);
     EXPECT_EQ(errorOf([&] { xml->ReadStatus(parse(QStringLiteral("<Other/>"))->DocumentElement(), status, QString()); }).number(),
-              com::vberr::InvalidProcedureCall);
+        com::vberr::InvalidProcedureCall);
 }
 
 struct ValueCase {
@@ -387,7 +387,7 @@ struct ValueCase {
     const char* text;
 };
 
-class ValueNodeTest : public XmlObjectsTest, public ::testing::WithParamInterface<ValueCase> {};
+class ValueNodeTest : public XmlObjectsTest, public ::testing::WithParamInterface<ValueCase> { };
 
 TEST_P(ValueNodeTest, ReadsBackTheSameTypeAndValue)
 {
@@ -409,20 +409,15 @@ TEST_P(ValueNodeTest, ReadsBackTheSameTypeAndValue)
     EXPECT_EQ(value, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValueNodeTest,
-    ::testing::Values(ValueCase{"Double", QVariant(0.1), 1, "0.1"},
-                      ValueCase{"WholeDouble", QVariant(250.0), 1, "250"},
-                      ValueCase{"TinyDouble", QVariant(1.5e-7), 1, "0.00000015"},
-                      ValueCase{"NegativeDouble", QVariant(-12.345678901234567), 1, "-12.345678901234567"},
-                      ValueCase{"Single", QVariant(0.1f), 1, "0.1"},
-                      ValueCase{"Long", QVariant(int(-2147483647 - 1)), 1, "-2147483648"},
-                      ValueCase{"Integer", QVariant::fromValue(short(-7)), 1, "-7"},
-                      ValueCase{"PassFail", QVariant(QStringLiteral("Passed")), 3, "Passed"},
-                      ValueCase{"Boolean", QVariant(true), 3, "True"},
-                      ValueCase{"RawText", QVariant(QStringLiteral(" OL ")), 5, " OL "},
-                      ValueCase{"NumericText", QVariant(QStringLiteral("12.50")), 5, "12.50"},
-                      ValueCase{"Empty", QVariant(), 5, ""}),
+INSTANTIATE_TEST_SUITE_P(Cases, ValueNodeTest,
+    ::testing::Values(ValueCase {"Double", QVariant(0.1), 1, "0.1"}, ValueCase {"WholeDouble", QVariant(250.0), 1, "250"},
+        ValueCase {"TinyDouble", QVariant(1.5e-7), 1, "0.00000015"},
+        ValueCase {"NegativeDouble", QVariant(-12.345678901234567), 1, "-12.345678901234567"},
+        ValueCase {"Single", QVariant(0.1f), 1, "0.1"}, ValueCase {"Long", QVariant(int(-2147483647 - 1)), 1, "-2147483648"},
+        ValueCase {"Integer", QVariant::fromValue(short(-7)), 1, "-7"},
+        ValueCase {"PassFail", QVariant(QStringLiteral("Passed")), 3, "Passed"}, ValueCase {"Boolean", QVariant(true), 3, "True"},
+        ValueCase {"RawText", QVariant(QStringLiteral(" OL ")), 5, " OL "},
+        ValueCase {"NumericText", QVariant(QStringLiteral("12.50")), 5, "12.50"}, ValueCase {"Empty", QVariant(), 5, ""}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(XmlObjectsTest, ValueNodeWithGarbageLeavesTheCallersValues)
@@ -431,17 +426,16 @@ TEST_F(XmlObjectsTest, ValueNodeWithGarbageLeavesTheCallersValues)
     QVariant value(1.5);
     int32_t valueType = 1;
     const QString garbage[] = {QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">12,5</Value>"),
-                               QStringLiteral("<Value ValueType=\"one\" VarType=\"Double\">12.5</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Long\">3.5</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Integer\">40000</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Gadget\">1</Value>"),
-                               // No reading: not a number, infinite, beyond a Single's range.
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">NaN</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">INF</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">-INF</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">1e999</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">1e39</Value>"),
-                               QStringLiteral("<Value ValueType=\"1\">NaN</Value>")};
+        QStringLiteral("<Value ValueType=\"one\" VarType=\"Double\">12.5</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Long\">3.5</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Integer\">40000</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Gadget\">1</Value>"),
+        // No reading: not a number, infinite, beyond a Single's range.
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">NaN</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">INF</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">-INF</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Double\">1e999</Value>"),
+        QStringLiteral("<Value ValueType=\"1\" VarType=\"Single\">1e39</Value>"), QStringLiteral("<Value ValueType=\"1\">NaN</Value>")};
     for (const QString& text : garbage) {
         const com::Error e = errorOf([&] { xml->ReadValue(parse(text)->DocumentElement(), value, valueType, QString()); });
         EXPECT_EQ(e.number(), com::vberr::TypeMismatch) << text.toStdString();

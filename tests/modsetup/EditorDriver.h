@@ -43,7 +43,7 @@ inline void typeIntoCell(QTableWidget* table, QTableWidgetItem* cell, const QStr
 // and the class options, typing into the leads box and the information table.
 class EditorDriver {
 public:
-    explicit EditorDriver(XModuleSetup* editor) : m_editor(editor) {}
+    explicit EditorDriver(XModuleSetup* editor) : m_editor(editor) { }
 
     void show(int widthTwips = 9000, int heightTwips = 6000)
     {

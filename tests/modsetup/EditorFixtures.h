@@ -38,7 +38,8 @@ inline void writeModuleInfoTemplate()
     platform::Registry::deleteKey(platform::HKEY_LOCAL_MACHINE, key);
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Name"), QStringLiteral("Name"));
     platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\1"), QStringLiteral("Key"), 1);
-    platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\2"), QStringLiteral("Name"), QStringLiteral("Serial"));
+    platform::Registry::setValue(
+        platform::HKEY_LOCAL_MACHINE, key + QStringLiteral("\\2"), QStringLiteral("Name"), QStringLiteral("Serial"));
 }
 
 inline Ptr<IInfoList> infoList(const QString& name, const QString& serial = {})

@@ -15,7 +15,7 @@ namespace {
 
 class RecordingItemEvents : public com::Object<IItemCollEditEvents> {
 public:
-    QStringList changed;   // "name=value" at the moment of the event
+    QStringList changed; // "name=value" at the moment of the event
     void ItemChanged(const Ptr<IInfoItem>& item) override { changed << item->Name() + QLatin1Char('=') + item->Value(); }
 };
 
@@ -38,10 +38,7 @@ protected:
     }
 
     // Edits a value cell as a person does: double-click, type, Enter.
-    void typeInto(int row, const QString& text)
-    {
-        typeIntoCell(table, table->item(row, XItemCollEdit::ColValue), text);
-    }
+    void typeInto(int row, const QString& text) { typeIntoCell(table, table->item(row, XItemCollEdit::ColValue), text); }
 
     Ptr<IItemCollEdit> editor;
     Ptr<RecordingItemEvents> events;
@@ -60,7 +57,7 @@ TEST_F(ItemCollEditTest, ShowsTheBoundListAndWritesAnEditIntoItsItem)
     typeInto(1, QStringLiteral("S-99"));
     EXPECT_EQ(list->Item(2)->Value(), "S-99");
     // The sink sees the item with its new value already in it.
-    EXPECT_EQ(events->changed, QStringList{QStringLiteral("Serial=S-99")});
+    EXPECT_EQ(events->changed, QStringList {QStringLiteral("Serial=S-99")});
 
     // Refresh reads the list again; Bind to Nothing shows no rows.
     list->Item(1)->setValue(QStringLiteral("EEG"));

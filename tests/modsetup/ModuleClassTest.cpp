@@ -26,16 +26,16 @@ protected:
 struct ClassCase {
     int32_t nomenclature;
     int32_t classId;
-    int checkedOption;   // -1: none
+    int checkedOption; // -1: none
 };
 
-class ModuleClassSelection : public ModuleClassTest, public ::testing::WithParamInterface<ClassCase> {};
+class ModuleClassSelection : public ModuleClassTest, public ::testing::WithParamInterface<ClassCase> { };
 
 TEST_P(ModuleClassSelection, ClassIdSelectsOneOptionOnEitherPanel)
 {
     const ClassCase c = GetParam();
     selector->setNomenclature(c.nomenclature);
-    selector->setClassID(3);   // a selection to be replaced
+    selector->setClassID(3); // a selection to be replaced
     selector->setClassID(c.classId);
     for (int i = 0; i < XModuleClass::OptionCount; ++i) EXPECT_EQ(selector->option(i)->isChecked(), i == c.checkedOption) << i;
     EXPECT_EQ(selector->ClassID(), c.checkedOption < 0 ? 0 : c.classId);
@@ -45,8 +45,8 @@ TEST_P(ModuleClassSelection, ClassIdSelectsOneOptionOnEitherPanel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleClassSelection,
-                         ::testing::Values(ClassCase{0, 2, 1}, ClassCase{0, 4, 3}, ClassCase{1, 5, 4}, ClassCase{1, 1, 0},
-                                           ClassCase{0, 0, -1}, ClassCase{0, 9, -1}));
+    ::testing::Values(
+        ClassCase {0, 2, 1}, ClassCase {0, 4, 3}, ClassCase {1, 5, 4}, ClassCase {1, 1, 0}, ClassCase {0, 0, -1}, ClassCase {0, 9, -1}));
 
 TEST_F(ModuleClassTest, ClickingTheCaptionOrIconSelectsAndReportsOnce)
 {

@@ -200,9 +200,9 @@ TEST_F(ModuleSetupEditorTest, DeletingChoosesTheNeighbourToSelect)
 {
     bind(setupOf({{"A", 1}, {"B", 1}, {"C", 1}}));
     driver->select(QStringLiteral("B"));
-    driver->toggleGroup();                       // B -> Group [m1]
-    driver->click(QStringLiteral("add"));       // Group [m1 m2]
-    driver->click(QStringLiteral("add"));       // Group [m1 m2 m3]
+    driver->toggleGroup(); // B -> Group [m1]
+    driver->click(QStringLiteral("add")); // Group [m1 m2]
+    driver->click(QStringLiteral("add")); // Group [m1 m2 m3]
     const Ptr<CModuleGroup> g = CModuleGroup::from(setup->Item(2));
     ASSERT_EQ(g->Count(), 3);
     const int32_t firstId = g->Item(1)->ID();
@@ -248,7 +248,7 @@ TEST_F(ModuleSetupEditorTest, AllPostsUsedLeaveRoomOnlyForGroupMembers)
 
 TEST_F(ModuleSetupEditorTest, LeadsBoxStoresWhatFitsAndRefusesTheRest)
 {
-    bind(setupOf({{"A", 1}, {"B", 5}}));   // 4 posts free
+    bind(setupOf({{"A", 1}, {"B", 5}})); // 4 posts free
     callBack->events.clear();
 
     driver->typeLeads(QStringLiteral("7"));
@@ -304,10 +304,10 @@ TEST_F(ModuleSetupEditorTest, SelectingRedrawsTheLeadPictureAndTheNameLabels)
 
     // Names longer than their block's posts allow are shown whole where the picture has room.
     setup->Item(1)->setCode(QStringLiteral("Pressure probe"));
-    driver->select(QStringLiteral("B"));   // 1 lead shown before, 2 now
+    driver->select(QStringLiteral("B")); // 1 lead shown before, 2 now
     EXPECT_EQ(label->lblModuleName->text(), "Pressure probe");
     setup->Item(1)->setCode(QStringLiteral("Temperature"));
-    driver->select(QStringLiteral("C"));   // the same count as B
+    driver->select(QStringLiteral("C")); // the same count as B
     EXPECT_EQ(label->lblModuleName->text(), "Temperature");
     EXPECT_EQ(callBack->changes(), 0);
 }
@@ -464,7 +464,7 @@ struct NameLengthCase {
     int32_t expected;
 };
 
-class NameLength : public ::testing::TestWithParam<NameLengthCase> {};
+class NameLength : public ::testing::TestWithParam<NameLengthCase> { };
 
 TEST_P(NameLength, CountsTheCharactersThatFit)
 {
@@ -473,8 +473,8 @@ TEST_P(NameLength, CountsTheCharactersThatFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NameLength,
-                         ::testing::Values(NameLengthCase{1, 1, "ECG leads", 10}, NameLengthCase{2, 3, "Wide cable", 14},
-                                           NameLengthCase{4, 6, "wWwW module", 12}, NameLengthCase{1, 1, "wwwwwwwwww", 5},
-                                           NameLengthCase{1, 1, "", 10}, NameLengthCase{3, 3, "abcdefghijW", 10}));
+    ::testing::Values(NameLengthCase {1, 1, "ECG leads", 10}, NameLengthCase {2, 3, "Wide cable", 14},
+        NameLengthCase {4, 6, "wWwW module", 12}, NameLengthCase {1, 1, "wwwwwwwwww", 5}, NameLengthCase {1, 1, "", 10},
+        NameLengthCase {3, 3, "abcdefghijW", 10}));
 
 } // namespace

@@ -2,20 +2,20 @@
 
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
+#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
-#include "quorinORV480/base/CTwips.h"
-#include "quorinORV480/run/XLineDraw.h"
-#include "quorinORV480/run/XPatLeadSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QImage>
-#include <QSize>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSize>
 #include <tuple>
 
 using namespace edfix;
@@ -30,7 +30,7 @@ Ptr<CModuleSetup> threeModules()
     const Ptr<CModule> c = module(QStringLiteral("C"), 1, 3);
     a->setFirstLead(1);
     b->setFirstLead(3);
-    c->setFirstLead(9);   // as stored, not as the editor would number it
+    c->setFirstLead(9); // as stored, not as the editor would number it
     s->Add(a, 0);
     s->Add(b, 0);
     s->Add(c, 0);
@@ -41,7 +41,7 @@ QRect placed(XModuleSetup* editor, const char* name) { return twips::rect(editor
 
 // ---- the patient-lead override editor ----
 
-class OverrideEditorTest : public EditorTestBase {};
+class OverrideEditorTest : public EditorTestBase { };
 
 TEST_F(OverrideEditorTest, KeepsItsControlsInPlaceWhateverItsSize)
 {
@@ -49,7 +49,7 @@ TEST_F(OverrideEditorTest, KeepsItsControlsInPlaceWhateverItsSize)
     editor->Initialize(Ptr<IConfigData>(threeModules()));
     EditorDriver driver(editor.get());
     EXPECT_EQ(editor->Caption(), "");
-    for (const auto& [w, h] : {std::pair{6105, 4425}, std::pair{12000, 9000}, std::pair{3000, 2000}}) {
+    for (const auto& [w, h] : {std::pair {6105, 4425}, std::pair {12000, 9000}, std::pair {3000, 2000}}) {
         driver.show(w, h);
         EXPECT_EQ(placed(editor.get(), "shpFullBorder"), QRect(0, 0, 6075, 3855));
         EXPECT_EQ(placed(editor.get(), "tvwModules"), QRect(135, 135, 1485, 2130));
@@ -105,9 +105,9 @@ public:
     QVariant ServiceRecord() override { return {}; }
     int32_t MTIID() override { return 0; }
     Ptr<IDialog> CreateDialog() override { return {}; }
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
+    void PrintReport(const Ptr<IReport>&, const HostObject&) override { }
 };
 
 class ResultViewTest : public EditorTestBase {
@@ -253,15 +253,15 @@ TEST_F(ResultViewTest, AnythingButAResultShowsNothing)
 
 // ---- name labels over the lead picture ----
 
-class NameLabelTest : public EditorTestBase {};
+class NameLabelTest : public EditorTestBase { };
 
 TEST_F(NameLabelTest, LongNamesGetALabelAndALineDownToTheirBlock)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
-    s->Add(module(QStringLiteral("ECG cable"), 1), 0);    // 9 characters on 1 post: label 1
-    s->Add(module(QStringLiteral("SpO"), 1), 0);          // 3 characters fit
-    s->Add(module(QStringLiteral("Temp"), 0), 0);         // no lead: not counted
-    s->Add(module(QStringLiteral("Pressure line"), 2), 0);   // label of block 3, the lower row
+    s->Add(module(QStringLiteral("ECG cable"), 1), 0); // 9 characters on 1 post: label 1
+    s->Add(module(QStringLiteral("SpO"), 1), 0); // 3 characters fit
+    s->Add(module(QStringLiteral("Temp"), 0), 0); // no lead: not counted
+    s->Add(module(QStringLiteral("Pressure line"), 2), 0); // label of block 3, the lower row
     const Ptr<XModuleSetup> editor = com::make<XModuleSetup>();
     editor->Initialize(Ptr<IConfigData>(s));
     EditorDriver driver(editor.get());

@@ -56,14 +56,14 @@ TEST_F(MultiParent, TheGeneralGroupIsKnownByItsTestIDNotItsPlaceInTheSequence)
         bool accepted;
     };
     // A multi test and a single test, each with its own family's group.
-    for (const auto& [testId, ownGroup] : {std::pair{1320, 1300}, std::pair{1010, 1000}}) {
+    for (const auto& [testId, ownGroup] : {std::pair {1320, 1300}, std::pair {1010, 1000}}) {
         const Ptr<ITestElement> test = element(testId, testId);
         ASSERT_TRUE(test);
-        for (const Case& c : {Case{ownGroup, ownGroup, true}, Case{1900, 1900, false},
-                              // The general test group under an ID the sequence gave it.
-                              Case{100, 100, true}, Case{100, 7, true},
-                              // Another family's group that happens to stand under element ID 100.
-                              Case{1900, 100, false}, Case{ownGroup, 100, true}}) {
+        for (const Case& c : {Case {ownGroup, ownGroup, true}, Case {1900, 1900, false},
+                 // The general test group under an ID the sequence gave it.
+                 Case {100, 100, true}, Case {100, 7, true},
+                 // Another family's group that happens to stand under element ID 100.
+                 Case {1900, 100, false}, Case {ownGroup, 100, true}}) {
             SCOPED_TRACE(::testing::Message() << "test " << testId << ", parent test ID " << c.parentTestId << ", ID " << c.parentId);
             EXPECT_EQ(test->QuerySetParent(element(c.parentTestId, c.parentId)), c.accepted);
         }

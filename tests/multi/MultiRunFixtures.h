@@ -5,8 +5,8 @@
 // simulator's pseudo-terminal, and a recording stand-in through which the sequencer reaches the
 // test, so that each reading gets a value of its own and every call is noted.
 
-#include "../core/CatalogueFixtures.h"
 #include "../common/ScriptedTestGuide.h"
+#include "../core/CatalogueFixtures.h"
 
 #include "TestSupport.h"
 #include "host/data/CMlcService.h"
@@ -21,14 +21,16 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILoadContext.h"
-#include "hostapi/IXmlElement.h"
-#include "platform/ClassRegistry.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
+#include "hostapi/IXmlElement.h"
 #include "orvsim/Simulator.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Operator.h"
 #include "platform/Registry.h"
 #include "platform/SerialPortMap.h"
+#include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -37,10 +39,8 @@
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/CTestMulti.h"
-#include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
@@ -53,8 +53,8 @@
 #include <QDebug>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace multifix {
 
@@ -110,10 +110,10 @@ inline Ptr<CModule> moduleById(const Ptr<CModuleSetup>& setup, int32_t id) { ret
 // ["#" [position "@"] instance] [" (E)" | " (F)"].
 struct Key {
     QString text;
-    QString modulePart;   // "5$6", "6", "C", "BF_TOT"
+    QString modulePart; // "5$6", "6", "C", "BF_TOT"
     int32_t moduleId = 0; // the module (member) named, 0 for class and total rows
     int32_t groupId = 0;
-    QString cls;          // the class text without the suffix: "B", "BF", "CF", "_"
+    QString cls; // the class text without the suffix: "B", "BF", "CF", "_"
     bool lead = false;
     int32_t position = 0; // member position before "@"
     int32_t instance = 0;
@@ -168,11 +168,11 @@ struct Call {
     int32_t combine = 0;
     int32_t moduleNumber = 0;
     bool groundPass = false;
-    int pass = 1;          // 2 for the second reading of a both-ways instance
-    double value = 0;      // the reading the analyzer gave
+    int pass = 1; // 2 for the second reading of a both-ways instance
+    double value = 0; // the reading the analyzer gave
     QString analyzerLeads; // the lead configuration the analyzer received
-    QStringList added;     // keys the call added to the result
-    QList<double> values;  // their values right after the call
+    QStringList added; // keys the call added to the result
+    QList<double> values; // their values right after the call
 };
 
 // Stands between the sequencer and the multi test: gives each reading its value on the
@@ -203,8 +203,8 @@ public:
         if (!calls.empty()) {
             const Call& last = calls.back();
             const QString head = c.ap.section(QLatin1Char('/'), 0, 1);
-            if (last.pass == 1 && last.leadNo == c.leadNo && last.ap.section(QLatin1Char('/'), 0, 1) == head && last.ap.endsWith(QLatin1Char('/'))
-                && floatingThenEarthed)
+            if (last.pass == 1 && last.leadNo == c.leadNo && last.ap.section(QLatin1Char('/'), 0, 1) == head
+                && last.ap.endsWith(QLatin1Char('/')) && floatingThenEarthed)
                 c.pass = 2;
         }
         const int n = int(calls.size()) + 1;
@@ -261,7 +261,7 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& d, int32_t o) override { return inner->Save(d, o); }
     void PrintReport(const Ptr<IReport>& r, const HostObject& o) override { inner->PrintReport(r, o); }
     bool QuerySetParent(const Ptr<ITestElement>& p) override { return inner->QuerySetParent(p); }
-    void Terminate() override {}
+    void Terminate() override { }
     void UpdateReferences() override { inner->UpdateReferences(); }
     QVariant GetMeasurementList() override { return inner->GetMeasurementList(); }
 };
@@ -271,7 +271,7 @@ public:
 // the sequencer's own RunTestInstance.
 class ClassWalks {
 public:
-    ClassWalks(const Ptr<CAutoRunSetup>& run, const Ptr<IAutoTest>& test) : m_run(run), m_test(test) {}
+    ClassWalks(const Ptr<CAutoRunSetup>& run, const Ptr<IAutoTest>& test) : m_run(run), m_test(test) { }
 
     void run()
     {
@@ -457,28 +457,28 @@ private:
 
 // The options of a run of one multi test.
 struct Options {
-    bool allLeads = true;      // the owner group's patient-lead configuration: all leads
-    int32_t appliedParts = 0;  // 0 floating, 1 earthed, 2 both in turn
+    bool allLeads = true; // the owner group's patient-lead configuration: all leads
+    int32_t appliedParts = 0; // 0 floating, 1 earthed, 2 both in turn
     bool totalLeakage = false;
-    bool standard353 = false;  // the analyzer runs IEC 62353
+    bool standard353 = false; // the analyzer runs IEC 62353
     bool haltOnFailure = false;
-    bool aami = false;         // the device's classes in the AAMI nomenclature
+    bool aami = false; // the device's classes in the AAMI nomenclature
 };
 
 // An operator who answers the halt-on-failure prompt with the option of that number (0 save,
 // 1 discard, 2 repeat; 3 stops the test) and every other prompt with its default.
 class HaltAnswers {
 public:
-    explicit HaltAnswers(std::function<int(int)> answer)
-        : m_answer(std::move(answer)), m_hook([this](const platform::Prompt& p) -> std::optional<int> {
-              auto* form = qobject_cast<FHaltOnFail*>(p.window);
-              if (!form) return std::nullopt;
-              ++asked;
-              const int answer = m_answer(asked);
-              if (answer == FHaltOnFail::AnswerStopTest) return int(FHaltOnFail::ResultStopTest);
-              form->optSelection[size_t(answer)]->setChecked(true);
-              return int(FHaltOnFail::ResultContinue);
-          })
+    explicit HaltAnswers(std::function<int(int)> answer) :
+        m_answer(std::move(answer)), m_hook([this](const platform::Prompt& p) -> std::optional<int> {
+            auto* form = qobject_cast<FHaltOnFail*>(p.window);
+            if (!form) return std::nullopt;
+            ++asked;
+            const int answer = m_answer(asked);
+            if (answer == FHaltOnFail::AnswerStopTest) return int(FHaltOnFail::ResultStopTest);
+            form->optSelection[size_t(answer)]->setChecked(true);
+            return int(FHaltOnFail::ResultContinue);
+        })
     {
     }
     int asked = 0;
@@ -547,8 +547,7 @@ protected:
         cfg->Test()->TotalLeakage = o.totalLeakage;
         cfg->Test()->HaltOnTestFailure = o.haltOnFailure;
         cfg->Test()->MeasType = EMeasType(0);
-        for (const QString& name : std::as_const(standardNames))
-            test->Limits()->CreateStandard(QStringLiteral("ORV480"), name);
+        for (const QString& name : std::as_const(standardNames)) test->Limits()->CreateStandard(QStringLiteral("ORV480"), name);
 
         MGlobalTestGuide::OpenTestGuide(group, testSetup);
         window = guide.window();

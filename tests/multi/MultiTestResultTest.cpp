@@ -7,9 +7,9 @@
 
 #include "../config/ModuleFixtures.h"
 #include "hostapi/IHostTestElement.h"
+#include "hostapi/IReport.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
-#include "hostapi/IReport.h"
 #include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 
@@ -44,7 +44,7 @@ struct WorkedCase {
 
 void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
 
-class MultiWorked : public MultiRun, public ::testing::WithParamInterface<WorkedCase> {};
+class MultiWorked : public MultiRun, public ::testing::WithParamInterface<WorkedCase> { };
 
 TEST_P(MultiWorked, RowsStandInOrderUnderTheirModulesAndLeads)
 {
@@ -67,28 +67,25 @@ Options opts(bool allLeads, int32_t appliedParts)
     return o;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Worked, MultiWorked,
+INSTANTIATE_TEST_SUITE_P(Worked, MultiWorked,
     ::testing::Values(
         // The BF module's one reading is not attributed per lead; the CF module's leads are.
-        WorkedCase{"PatientLeakage_BFAndCF", "BF3 CF2", 1300, 1310, opts(true, 0),
-                   {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3"}},
+        WorkedCase {"PatientLeakage_BFAndCF", "BF3 CF2", 1300, 1310, opts(true, 0), {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3"}},
         // Each reading gives every member its rows for one lead; later leads join their member.
-        WorkedCase{"AlternativeLeakage_Group", "BF2x3", 900, 910, opts(true, 0),
-                   {"::1$2::_", "::1$2::BF#1@1=1", "::1$2::BF#1@2=2", "::1$3::_", "::1$3::BF#2@1=1", "::1$3::BF#2@2=2",
-                    "::1$4::_", "::1$4::BF#3@1=1", "::1$4::BF#3@2=2"}},
+        WorkedCase {"AlternativeLeakage_Group", "BF2x3", 900, 910, opts(true, 0),
+            {"::1$2::_", "::1$2::BF#1@1=1", "::1$2::BF#1@2=2", "::1$3::_", "::1$3::BF#2@1=1", "::1$3::BF#2@2=2", "::1$4::_",
+                "::1$4::BF#3@1=1", "::1$4::BF#3@2=2"}},
         // Both ways: the BF module's floating and earthed readings; the one-lead CF module's two.
-        WorkedCase{"PatientLeakage_BothWays", "CF1 BF2", 1300, 1310, opts(true, 2),
-                   {"::2::BF (F)=1", "::2::BF (E)=2", "::1::CF (F)=3", "::1::CF (E)=4"}},
+        WorkedCase {"PatientLeakage_BothWays", "CF1 BF2", 1300, 1310, opts(true, 2),
+            {"::2::BF (F)=1", "::2::BF (E)=2", "::1::CF (F)=3", "::1::CF (E)=4"}},
         // Each B module has a reading of its own, and the higher one stands in their class row;
         // the CF module is walked lead by lead.
-        WorkedCase{"PatientLeakage_ClassB", "B1 B2 CF2", 1300, 1320, opts(true, 0),
-                   {"::C::B=2", "::3::_", "::3::CF#1=3", "::3::CF#2=4"}},
+        WorkedCase {"PatientLeakage_ClassB", "B1 B2 CF2", 1300, 1320, opts(true, 0), {"::C::B=2", "::3::_", "::3::CF#1=3", "::3::CF#2=4"}},
         // Two leads against each other, floating only: one reading.
-        WorkedCase{"AuxiliaryCurrent_TwoLeads", "CF2 BF3", 1500, 1510, opts(true, 0),
-                   {"::2::_", "::2::BF#1=1", "::2::BF#2=2", "::2::BF#3=3", "::1::_", "::1::CF#1=4"}},
+        WorkedCase {"AuxiliaryCurrent_TwoLeads", "CF2 BF3", 1500, 1510, opts(true, 0),
+            {"::2::_", "::2::BF#1=1", "::2::BF#2=2", "::2::BF#3=3", "::1::_", "::1::CF#1=4"}},
         // Without all leads one row per module, whatever lead the reading took.
-        WorkedCase{"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}}),
+        WorkedCase {"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}}),
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
 
 // What each row says: the module's name on module and header rows, the lead (and the pass) on
@@ -99,12 +96,12 @@ struct DescriptionCase {
     int32_t groupId;
     int32_t testId;
     Options options;
-    QStringList expected;   // "key|description"
+    QStringList expected; // "key|description"
 };
 
 void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
 
-class MultiDescriptions : public MultiRun, public ::testing::WithParamInterface<DescriptionCase> {};
+class MultiDescriptions : public MultiRun, public ::testing::WithParamInterface<DescriptionCase> { };
 
 TEST_P(MultiDescriptions, RowsNameTheirModuleLeadAndPass)
 {
@@ -131,25 +128,24 @@ Options totals(int32_t appliedParts)
     return o;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builders, MultiDescriptions,
+INSTANTIATE_TEST_SUITE_P(Builders, MultiDescriptions,
     ::testing::Values(
-        DescriptionCase{"LeadsBothWays", "CF2", 1300, 1310, opts(true, 2),
-                        {"::1::_|M1", "::1::CF#1|     RA (F)", "::1::CF#2|     RA (E)", "::1::CF#3|     LL (F)", "::1::CF#4|     LL (E)"}},
-        DescriptionCase{"ClassBRow", "B1 B2 BF1", 1300, 1310, opts(false, 0), {"::C::B|B(M1, M2)", "::3::BF|M3"}},
-        DescriptionCase{"TotalsBothWays", "BF1 BF2 CF1", 1300, 1310, totals(2),
-                        {"::BF_TOT::BF_TOT (F)|BF(M1, M2) (F)", "::BF_TOT::BF_TOT (E)|BF(M1, M2) (E)",
-                         "::CF_TOT::CF_TOT (F)|CF(M3) (F)", "::CF_TOT::CF_TOT (E)|CF(M3) (E)"}},
-        DescriptionCase{"LeadAgainstTheOthers", "CF3 BF2", 1500, 1510, opts(true, 0),
-                        {"::2::_|M2", "::2::BF#1|     RL --> V1", "::1::_|M1", "::1::CF#1|     RA --> LL,LA", "::1::CF#2|     LL --> RA,LA",
-                         "::1::CF#3|     LA --> RA,LL"}},
-        DescriptionCase{"LeadAgainstTheOthersBothWays", "CF3 BF2", 1500, 1520, opts(true, 2),
-                        {"::2::_ (F)|M2 (F)", "::2::BF#1|     RL --> V1 (F)", "::2::BF#2|     RL --> V1 (E)", "::1::_|M1",
-                         "::1::CF#1|     RA --> LL,LA (F)", "::1::CF#2|     RA --> LL,LA (E)", "::1::CF#3|     LL --> RA,LA (F)",
-                         "::1::CF#4|     LL --> RA,LA (E)", "::1::CF#5|     LA --> RA,LL (F)", "::1::CF#6|     LA --> RA,LL (E)"}},
-        DescriptionCase{"GroupMembers", "CF2x2", 900, 910, opts(true, 0),
-                        {"::1$2::_|M2", "::1$2::CF#1@1|     RA", "::1$2::CF#1@2|     LL", "::1$3::_|M3", "::1$3::CF#2@1|     RA",
-                         "::1$3::CF#2@2|     LL"}}),
+        DescriptionCase {"LeadsBothWays", "CF2", 1300, 1310, opts(true, 2),
+            {"::1::_|M1", "::1::CF#1|     RA (F)", "::1::CF#2|     RA (E)", "::1::CF#3|     LL (F)", "::1::CF#4|     LL (E)"}},
+        DescriptionCase {"ClassBRow", "B1 B2 BF1", 1300, 1310, opts(false, 0), {"::C::B|B(M1, M2)", "::3::BF|M3"}},
+        DescriptionCase {"TotalsBothWays", "BF1 BF2 CF1", 1300, 1310, totals(2),
+            {"::BF_TOT::BF_TOT (F)|BF(M1, M2) (F)", "::BF_TOT::BF_TOT (E)|BF(M1, M2) (E)", "::CF_TOT::CF_TOT (F)|CF(M3) (F)",
+                "::CF_TOT::CF_TOT (E)|CF(M3) (E)"}},
+        DescriptionCase {"LeadAgainstTheOthers", "CF3 BF2", 1500, 1510, opts(true, 0),
+            {"::2::_|M2", "::2::BF#1|     RL --> V1", "::1::_|M1", "::1::CF#1|     RA --> LL,LA", "::1::CF#2|     LL --> RA,LA",
+                "::1::CF#3|     LA --> RA,LL"}},
+        DescriptionCase {"LeadAgainstTheOthersBothWays", "CF3 BF2", 1500, 1520, opts(true, 2),
+            {"::2::_ (F)|M2 (F)", "::2::BF#1|     RL --> V1 (F)", "::2::BF#2|     RL --> V1 (E)", "::1::_|M1",
+                "::1::CF#1|     RA --> LL,LA (F)", "::1::CF#2|     RA --> LL,LA (E)", "::1::CF#3|     LL --> RA,LA (F)",
+                "::1::CF#4|     LL --> RA,LA (E)", "::1::CF#5|     LA --> RA,LL (F)", "::1::CF#6|     LA --> RA,LL (E)"}},
+        DescriptionCase {"GroupMembers", "CF2x2", 900, 910, opts(true, 0),
+            {"::1$2::_|M2", "::1$2::CF#1@1|     RA", "::1$2::CF#1@2|     LL", "::1$3::_|M3", "::1$3::CF#2@1|     RA",
+                "::1$3::CF#2@2|     LL"}}),
     [](const ::testing::TestParamInfo<DescriptionCase>& info) { return std::string(info.param.name); });
 
 // --- the operator's answers to a failed reading ---
@@ -188,7 +184,7 @@ TEST_F(MultiAnswers, SaveKeepsTheFailedReadingAndTheResultFails)
     HaltAnswers op([](int) { return 0; });
     sequence();
     EXPECT_EQ(op.asked, 1);
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"}));
     EXPECT_EQ(recorder->result()->Status(), 2);
 }
 
@@ -198,7 +194,7 @@ TEST_F(MultiAnswers, DiscardDropsTheReadingAndTheWalkGoesOn)
     HaltAnswers op([](int) { return 1; });
     sequence();
     // The discarded reading's row stays, not measured.
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=not measured", "::1::CF#3=3"}))
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=not measured", "::1::CF#3=3"}))
         << "lead 3 stays lead 3";
     EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a reading is not judged";
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
@@ -217,7 +213,7 @@ TEST_F(MultiAnswers, RepeatFilesTheNewReadingUnderTheSameLead)
     });
     sequence();
     EXPECT_EQ(op.asked, 1);
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=7", "::1::CF#3=3"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=7", "::1::CF#3=3"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
@@ -237,7 +233,7 @@ TEST_F(MultiAnswers, RepeatInAGroupReplacesEveryMembersRowsOfThatLead)
     sequence();
     EXPECT_EQ(op.asked, 1) << "one question for the reading, not one per member";
     EXPECT_EQ(rows(recorder->result()),
-              (QStringList{"::1$2::_", "::1$2::CF#1@1=1", "::1$2::CF#1@2=7", "::1$3::_", "::1$3::CF#2@1=1", "::1$3::CF#2@2=7"}));
+        (QStringList {"::1$2::_", "::1$2::CF#1@1=1", "::1$2::CF#1@2=7", "::1$3::_", "::1$3::CF#2@1=1", "::1$3::CF#2@2=7"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
 }
 
@@ -299,16 +295,16 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
         EXPECT_EQ(op.asked, 1);
     }
     EXPECT_TRUE(window->stopped);
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=not measured"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=not measured"}));
     EXPECT_EQ(recorder->result()->Status(), 2) << "the failed reading stands";
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 3u) << "the sequencer goes on; the session measures nothing more";
-    EXPECT_EQ(recorder->calls[2].added, QStringList{"::1::CF#3"}) << "a lead not measured";
+    EXPECT_EQ(recorder->calls[2].added, QStringList {"::1::CF#3"}) << "a lead not measured";
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
     recorder->reply = [](int n) { return QStringLiteral("%1 uA").arg(n); };
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
     EXPECT_FALSE(window->resetLead) << "the request is used up";
 }
@@ -326,15 +322,15 @@ TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
         MGlobalVTI::GetVti()->Abort();
     };
     sequence();
-    EXPECT_EQ(rows(recorder->result()),
-              (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=not measured"}));
+    EXPECT_EQ(
+        rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=not measured"}));
     EXPECT_EQ(recorder->result()->Status(), 0);
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 4u) << "the sequencer goes on; the session measures nothing more";
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
 }
 
@@ -354,7 +350,7 @@ TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
 
     // The element's own request (a manual Perform, the result list) works the same way.
@@ -366,7 +362,7 @@ TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
     ASSERT_NO_FATAL_FAILURE(nextRun(false));
     test->setResetTheVariables(true);
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
     EXPECT_EQ(recorder->result()->Status(), 1);
     EXPECT_FALSE(test->ResetTheVariables());
 }
@@ -387,7 +383,7 @@ TEST_F(MultiAnswers, AnAnalyzerErrorLeavesItsLeadNotMeasuredAndTheWalkInStep)
         if (n == 4) sim.clearFaults();
     };
     sequence();
-    EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
     EXPECT_EQ(recorder->result()->Status(), 0);
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::AnalyzerError);
     EXPECT_FALSE(recorder->result()->OutcomeText().isEmpty());
@@ -406,7 +402,7 @@ TEST_F(MultiAnswers, AGarbledReplyIsFiledAsNotMeasured)
         const QString garbled = QString::fromLatin1(reply);
         recorder->reply = [garbled](int n) { return n == 3 ? garbled : QStringLiteral("%1 uA").arg(n); };
         sequence();
-        EXPECT_EQ(rows(recorder->result()), (QStringList{"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
+        EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
         EXPECT_EQ(recorder->result()->Status(), 0);
         EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
         // Saved and loaded back as not measured.
@@ -427,11 +423,11 @@ TEST_F(MultiAnswers, AGarbledReplyIsFiledAsNotMeasured)
 // marked as missing a reading, and never passed.
 TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
 {
-    enum Third { Silent, Stopped, Measured };   // what happens at the third lead
+    enum Third { Silent, Stopped, Measured }; // what happens at the third lead
     struct Case {
         const char* name;
         Third third;
-        int halt;   // the operator's answer to a failed reading, -1 none
+        int halt; // the operator's answer to a failed reading, -1 none
         QStringList rows;
         int32_t status;
         int32_t outcome;
@@ -517,7 +513,7 @@ TEST_F(MultiAnswers, TheResultIsJudgedOnceComplete)
     recorder->before = [&](int) { shown << (recorder->result() ? recorder->result()->Status() : -1); };
     sequence();
     EXPECT_EQ(recorder->result()->Status(), 1);
-    EXPECT_EQ(shown, (QList<int32_t>{-1, 0})) << "between readings the result is not judged";
+    EXPECT_EQ(shown, (QList<int32_t> {-1, 0})) << "between readings the result is not judged";
     EXPECT_EQ(window->calls.filter(QStringLiteral("AddResult")).size(), 2);
 }
 

@@ -85,8 +85,9 @@ protected:
                     }
                 }
                 if (key.lead) {
-                    const bool doubled = o.appliedParts == 2 && ((inRange(testId, 1301, 1499) && testId != 1400 && module->Class() == QLatin1String("CF"))
-                                                                 || inRange(testId, 1501, 1599));
+                    const bool doubled = o.appliedParts == 2
+                        && ((inRange(testId, 1301, 1499) && testId != 1400 && module->Class() == QLatin1String("CF"))
+                            || inRange(testId, 1501, 1599));
                     const int32_t post = module->FirstLead() + (doubled ? (key.instance + 1) / 2 : key.instance) - 1;
                     EXPECT_EQ(post, c.leadNo) << k.toStdString() << " is filed under another lead";
                     if (doubled) {
@@ -142,9 +143,8 @@ struct TableCase {
 
 // The device setups every case runs over: single modules and groups of each class, one to ten
 // leads.
-const char* const kSetups[] = {"CF1",        "CF3",         "BF10",      "B2",          "B2 BF3 CF2",       "B1 B2 CF3", "CF2 CF3 BF1",
-                               "BF4 CF6",    "CF5 B1 BF2",  "CF9 BF1",   "BF2x3",       "CF3x2 BF1",        "B2x2 CF1 CF2",
-                               "B1 BF2 CF2x2 CF3"};
+const char* const kSetups[] = {"CF1", "CF3", "BF10", "B2", "B2 BF3 CF2", "B1 B2 CF3", "CF2 CF3 BF1", "BF4 CF6", "CF5 B1 BF2", "CF9 BF1",
+    "BF2x3", "CF3x2 BF1", "B2x2 CF1 CF2", "B1 BF2 CF2x2 CF3"};
 
 // One case over one device setup.
 struct WalkCase {

@@ -1,6 +1,6 @@
+#include "platform/ClassRegistry.h"
 #include "IGreeter.h"
 #include "TestSupport.h"
-#include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
 
 #include <QFile>
@@ -66,7 +66,8 @@ TEST_F(Registration, MissingOrBrokenLibraryGivesAnErrorNamingIt)
     // A registration whose library has gone.
     const QString gone = m_dir.file(QStringLiteral("libgone.so"));
     platform::Registry::setValue(platform::HKEY_CLASSES_ROOT, QStringLiteral("Gone.Class\\CLSID"), QString(), CLSID_CGreeter.toString());
-    platform::Registry::setValue(platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + CLSID_CGreeter.toString() + QStringLiteral("\\InprocServer32"), QString(), gone);
+    platform::Registry::setValue(platform::HKEY_CLASSES_ROOT,
+        QStringLiteral("CLSID\\") + CLSID_CGreeter.toString() + QStringLiteral("\\InprocServer32"), QString(), gone);
     com::Error e = errorOf([] { ClassRegistry::create(QStringLiteral("Gone.Class")); });
     EXPECT_EQ(e.number(), com::CO_E_DLLNOTFOUND);
     EXPECT_TRUE(e.description().contains(gone)) << e.what();

@@ -67,7 +67,7 @@ TEST(Object, CountsReferencesAndDestroysWithTheLast)
 TEST(Object, AnswersListedAndBaseInterfacesOnly)
 {
     com::Ptr<Square> s = com::make<Square>();
-    com::Ptr<IShape> shape = s.query<IShape>();   // a base of IPolygon
+    com::Ptr<IShape> shape = s.query<IShape>(); // a base of IPolygon
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->Sides(), 4);
     EXPECT_TRUE(s.query<IPolygon>());

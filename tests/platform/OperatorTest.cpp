@@ -19,7 +19,7 @@ TEST(Operator, HookAnswersMessageBoxesAndSeesWhatIsAsked)
     EXPECT_EQ(seen.kind, QStringLiteral("MsgBox"));
     EXPECT_EQ(seen.text, QStringLiteral("Stop the run?"));
     EXPECT_EQ(seen.title, QStringLiteral("ORV480"));
-    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_EQ(seen.buttons, (QStringList {QStringLiteral("Yes"), QStringLiteral("No")}));
 }
 
 TEST(Operator, HeadlessWithoutHookTakesTheDefaultButton)
@@ -30,7 +30,7 @@ TEST(Operator, HeadlessWithoutHookTakesTheDefaultButton)
     EXPECT_EQ(Operator::msgBox(QStringLiteral("x"), mb::YesNoCancel | mb::DefaultButton2), mb::No);
     EXPECT_EQ(Operator::msgBox(QStringLiteral("x"), mb::AbortRetryIgnore | mb::DefaultButton3), mb::Ignore);
     // A hook that declines leaves the default too.
-    ScopedOperatorHook decline([](const Prompt&) { return std::optional<int>{}; });
+    ScopedOperatorHook decline([](const Prompt&) { return std::optional<int> {}; });
     EXPECT_EQ(Operator::msgBox(QStringLiteral("x"), mb::RetryCancel), mb::Retry);
 }
 

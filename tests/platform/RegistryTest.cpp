@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "platform/Registry.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,12 +35,13 @@ TEST_F(RegistryFile, ValuesWrittenAndReadBack)
     ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Configuration"), QStringLiteral("/opt/x.mpc")));
     ASSERT_TRUE(Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Big"), qint64(0xFFFFFFFFLL)));
 
-    const auto n = Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("nomenclature"));   // case-insensitive
+    const auto n = Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("nomenclature")); // case-insensitive
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(n->metaType().id(), QMetaType::Int);
     EXPECT_EQ(n->toInt(), 1);
-    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey.toUpper(), QStringLiteral("Configuration"))->toString(), QStringLiteral("/opt/x.mpc"));
-    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Big"))->toInt(), -1);   // a DWORD is 32 bits
+    EXPECT_EQ(
+        Registry::value(HKEY_LOCAL_MACHINE, kKey.toUpper(), QStringLiteral("Configuration"))->toString(), QStringLiteral("/opt/x.mpc"));
+    EXPECT_EQ(Registry::value(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("Big"))->toInt(), -1); // a DWORD is 32 bits
     EXPECT_TRUE(QFile::exists(Registry::filePath()));
 }
 
@@ -49,7 +50,7 @@ TEST_F(RegistryFile, KeysAndDeletion)
     Registry::setValue(HKEY_LOCAL_MACHINE, kKey + QStringLiteral("\\Module Info"), QStringLiteral("Field1"), QStringLiteral("Serial"));
     Registry::setValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay"), 2);
     EXPECT_TRUE(Registry::keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra")));
-    EXPECT_EQ(Registry::subKeys(HKEY_LOCAL_MACHINE, kKey), QStringList{QStringLiteral("Module Info")});
+    EXPECT_EQ(Registry::subKeys(HKEY_LOCAL_MACHINE, kKey), QStringList {QStringLiteral("Module Info")});
     EXPECT_TRUE(Registry::deleteValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay")));
     EXPECT_FALSE(Registry::deleteValue(HKEY_LOCAL_MACHINE, kKey, QStringLiteral("PolarityDelay")));
     EXPECT_TRUE(Registry::deleteKey(HKEY_LOCAL_MACHINE, kKey));

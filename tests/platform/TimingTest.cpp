@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "platform/Timing.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,13 +19,13 @@ TEST(Timing, ScaleShrinksNominalDurations)
 {
     testsupport::ScopedTimeScale scale(0.01);
     EXPECT_EQ(Timing::realMs(10000), 100);
-    EXPECT_EQ(Timing::realMs(1), 1);     // never rounds a positive wait to nothing
+    EXPECT_EQ(Timing::realMs(1), 1); // never rounds a positive wait to nothing
     EXPECT_EQ(Timing::realMs(0), 0);
 
     QElapsedTimer real;
     real.start();
     const qint64 v0 = Timing::nowMs();
-    Timing::pause(2000);   // two nominal seconds
+    Timing::pause(2000); // two nominal seconds
     const qint64 virtualElapsed = Timing::nowMs() - v0;
     EXPECT_GE(virtualElapsed, 2000);
     EXPECT_LT(real.elapsed(), 1000);
@@ -62,7 +62,7 @@ TEST(Timing, WaitingSleepsInsteadOfSpinning)
 {
     // Half a real second of waiting with nothing to do must cost next to no CPU.
     testsupport::ScopedTimeScale scale(0.05);
-    rusage before{}, after{};
+    rusage before {}, after {};
     getrusage(RUSAGE_SELF, &before);
     Timing::waitUntil([] { return false; }, 10000);
     getrusage(RUSAGE_SELF, &after);
@@ -76,9 +76,9 @@ TEST(Timing, WaitingSleepsInsteadOfSpinning)
 TEST(Timing, ClockReadOnAnotherThreadStaysMonotonicWhileTheScaleChanges)
 {
     const double previous = Timing::scale();
-    std::atomic<bool> stop{false};
-    std::atomic<int> backwards{0};
-    std::atomic<qint64> reads{0};
+    std::atomic<bool> stop {false};
+    std::atomic<int> backwards {0};
+    std::atomic<qint64> reads {0};
     std::thread reader([&] {
         qint64 last = Timing::nowMs();
         while (!stop.load()) {
@@ -109,7 +109,7 @@ TEST(Timing, TimerFollowsTheVirtualClock)
     const double t0 = Timing::timer();
     Timing::sleep(3000);
     double d = Timing::timer() - t0;
-    if (d < 0) d += 86400;   // passed midnight
+    if (d < 0) d += 86400; // passed midnight
     EXPECT_GE(d, 3.0);
     EXPECT_LT(d, 60.0);
 }

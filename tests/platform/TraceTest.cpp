@@ -1,7 +1,7 @@
+#include "platform/Trace.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "platform/ComError.h"
-#include "platform/Trace.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +18,7 @@ TEST(Trace, OffUnlessConfigured)
 {
     Trace::configure(QString());
     EXPECT_FALSE(Trace::enabled());
-    Trace::line(QStringLiteral("dropped"));   // no sink: nothing happens
+    Trace::line(QStringLiteral("dropped")); // no sink: nothing happens
 }
 
 TEST(Trace, LinesGoToAFileWithATimeStamp)

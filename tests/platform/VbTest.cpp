@@ -11,19 +11,19 @@ struct ValCase {
 
 void PrintTo(const ValCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class Val : public ::testing::TestWithParam<ValCase> {};
+class Val : public ::testing::TestWithParam<ValCase> { };
 
 TEST_P(Val, ReadsTheLeadingNumber)
 {
     EXPECT_DOUBLE_EQ(vb::val(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Val, ::testing::Values(
-    ValCase{"", 0}, ValCase{"abc", 0}, ValCase{"12", 12}, ValCase{"  12abc", 12}, ValCase{"1 2 3", 123},
-    ValCase{"-4.5V", -4.5}, ValCase{".5", 0.5}, ValCase{"1.17a", 1.17}, ValCase{"01.17", 1.17},
-    ValCase{"0.95", 0.95}, ValCase{"V1.16", 0}, ValCase{"1e3", 1000}, ValCase{"2.5E-2x", 0.025},
-    ValCase{"1e", 1}, ValCase{"&H1F", 31}, ValCase{"&HFFFF", -1}, ValCase{"&H10000", 65536},
-    ValCase{"&O17", 15}, ValCase{"&HZ", 0}, ValCase{"+7", 7}, ValCase{"\t\n3", 3}, ValCase{"1.2.3", 1.2}));
+INSTANTIATE_TEST_SUITE_P(Texts, Val,
+    ::testing::Values(ValCase {"", 0}, ValCase {"abc", 0}, ValCase {"12", 12}, ValCase {"  12abc", 12}, ValCase {"1 2 3", 123},
+        ValCase {"-4.5V", -4.5}, ValCase {".5", 0.5}, ValCase {"1.17a", 1.17}, ValCase {"01.17", 1.17}, ValCase {"0.95", 0.95},
+        ValCase {"V1.16", 0}, ValCase {"1e3", 1000}, ValCase {"2.5E-2x", 0.025}, ValCase {"1e", 1}, ValCase {"&H1F", 31},
+        ValCase {"&HFFFF", -1}, ValCase {"&H10000", 65536}, ValCase {"&O17", 15}, ValCase {"&HZ", 0}, ValCase {"+7", 7},
+        ValCase {"\t\n3", 3}, ValCase {"1.2.3", 1.2}));
 
 struct RoundCase {
     QVariant in;
@@ -33,8 +33,17 @@ struct RoundCase {
 TEST(Conversions, CLngRoundsHalvesToEven)
 {
     const RoundCase cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3},
-        {QStringLiteral("3.5"), 4}, {QStringLiteral(" 4.5 "), 4}, {true, -1}, {QStringLiteral("&H10"), 16},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {QStringLiteral("3.5"), 4},
+        {QStringLiteral(" 4.5 "), 4},
+        {true, -1},
+        {QStringLiteral("&H10"), 16},
     };
     for (const RoundCase& c : cases) EXPECT_EQ(vb::cLng(c.in), c.expected) << c.in.toString().toStdString();
 }
@@ -77,9 +86,17 @@ TEST(Format, NumberPatterns)
         const char* expected;
     };
     const Case cases[] = {
-        {1.234, "0.00", "1.23"}, {1.235, "0.00", "1.24"}, {0.5, "##0.0", "0.5"}, {123.45, "##0.0", "123.5"},
-        {-0.004, "0.00", "0.00"}, {-2.5, "0.0", "-2.5"}, {1234567, "#,##0", "1,234,567"}, {5, "0.000 V", "5.000 V"},
-        {0.25, "#.##", ".25"}, {12, "0", "12"}, {2.5, "0", "3"},
+        {1.234, "0.00", "1.23"},
+        {1.235, "0.00", "1.24"},
+        {0.5, "##0.0", "0.5"},
+        {123.45, "##0.0", "123.5"},
+        {-0.004, "0.00", "0.00"},
+        {-2.5, "0.0", "-2.5"},
+        {1234567, "#,##0", "1,234,567"},
+        {5, "0.000 V", "5.000 V"},
+        {0.25, "#.##", ".25"},
+        {12, "0", "12"},
+        {2.5, "0", "3"},
     };
     for (const Case& c : cases) EXPECT_EQ(vb::format(c.v, QString::fromUtf8(c.fmt)), QString::fromUtf8(c.expected)) << c.fmt;
 }

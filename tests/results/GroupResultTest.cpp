@@ -2,10 +2,10 @@
 // results and judged with the group's limits, its XML with damaged documents, and its report.
 
 #include "ResultFixtures.h"
-#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
-#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ protected:
 struct StatusCase {
     const char* name;
     int32_t groupTestId;
-    std::vector<std::tuple<int32_t, int32_t, bool>> children;   // test ID, status, selected
+    std::vector<std::tuple<int32_t, int32_t, bool>> children; // test ID, status, selected
     bool stopped;
     int32_t status;
 };
@@ -106,8 +106,8 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
         const char* name;
         int32_t groupTestId;
         int32_t testId;
-        int32_t outcome;             // of the test without a verdict
-        bool reading;                // it holds a reading (not judged), or a row not measured
+        int32_t outcome; // of the test without a verdict
+        bool reading; // it holds a reading (not judged), or a row not measured
         int32_t groupOutcome;
     };
     const Case cases[] = {

@@ -2,8 +2,8 @@
 // over-range value, judging against the standards, and its XML through the host's XML service.
 
 #include "ResultFixtures.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/config/ConfigGlobals.h"
+#include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,14 @@ struct InitCase {
 TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
 {
     const InitCase cases[] = {
-        {2, "OL", false, 5, "0.000"},   {2, "ol", false, 1, "0.000"}, {14, "OL", true, 5, "0.000"},
-        {14, "0.123", false, 1, "0.000"}, {24, "", false, 3, ""},     {7, "", true, 5, "##0.0"},
-        {7, "OL", false, 1, "##0.0"},   {0, "", true, 1, ""},
+        {2, "OL", false, 5, "0.000"},
+        {2, "ol", false, 1, "0.000"},
+        {14, "OL", true, 5, "0.000"},
+        {14, "0.123", false, 1, "0.000"},
+        {24, "", false, 3, ""},
+        {7, "", true, 5, "##0.0"},
+        {7, "OL", false, 1, "##0.0"},
+        {0, "", true, 1, ""},
     };
     for (const InitCase& c : cases) {
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
@@ -110,8 +115,12 @@ TEST_F(Measurement, VerdictReadsAsPassOrFail)
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::ST"), QStringLiteral("ECG"), 24, {}, QString(), false);
     const std::pair<QVariant, const char*> cases[] = {
-        {QVariant::fromValue<short>(-1), "Pass"}, {QVariant(true), "Pass"}, {QVariant(1), "Pass"},
-        {QVariant(), "Fail"},                     {QVariant(0), "Fail"},    {QVariant(false), "Fail"},
+        {QVariant::fromValue<short>(-1), "Pass"},
+        {QVariant(true), "Pass"},
+        {QVariant(1), "Pass"},
+        {QVariant(), "Fail"},
+        {QVariant(0), "Fail"},
+        {QVariant(false), "Fail"},
     };
     for (const auto& [value, text] : cases) {
         m->setValue(value);
@@ -160,7 +169,7 @@ TEST_F(Measurement, EvaluateJudgesAgainstTheSelectedStandards)
 // limit item, or the item has no value.
 TEST_F(Measurement, AReadingNoStandardJudgesIsNotJudged)
 {
-    const Ptr<CLimitData> limits = twoStandards();   // IEC 62353 ::CF_AC upper 10, ::ST upper 0.3
+    const Ptr<CLimitData> limits = twoStandards(); // IEC 62353 ::CF_AC upper 10, ::ST upper 0.3
     const Ptr<IStandard> held = limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353"));
     addLimit(held, QStringLiteral("::BF_AC"), std::nullopt, std::nullopt);
     const Ptr<IStandards> iec = selection({QStringLiteral("IEC 62353")});
@@ -233,8 +242,8 @@ TEST_F(Measurement, SaveAndLoadKeepEveryField)
     m->setDescription(QStringLiteral("     LA"));
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     ASSERT_TRUE(saved);
-    EXPECT_EQ(attributesOf(saved, {QStringLiteral("Key"), QStringLiteral("Flags")}),
-              QStringLiteral("Key=\"::2$4::B_AC#LA1 (E)\" Flags=\"O\""));
+    EXPECT_EQ(
+        attributesOf(saved, {QStringLiteral("Key"), QStringLiteral("Flags")}), QStringLiteral("Key=\"::2$4::B_AC#LA1 (E)\" Flags=\"O\""));
     EXPECT_EQ(saved->GetAttribute(QStringLiteral("Format")), QStringLiteral("##0.0"));
     EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status"));
 
@@ -287,7 +296,7 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         {"<Measurement/>", reserr::MeasurementLoad},
         {"<Measurement Key=\"\"><Description>x</Description></Measurement>", reserr::MeasurementLoad},
         {"<Measurement Key=\"::ST\"><Description>new</Description><Value ValueType=\"1\" VarType=\"Double\">lots</Value></Measurement>",
-         com::vberr::TypeMismatch},
+            com::vberr::TypeMismatch},
         {"<Measurement Key=\"::ST\"><Description>new</Description><Status>passed</Status></Measurement>", com::vberr::TypeMismatch},
     };
     for (const Case& c : cases) {

@@ -109,9 +109,9 @@ public:
     std::optional<float> values[2];
     QString Key() override { return key; }
     QString Caption() override { return {}; }
-    void setCaption(const QString&) override {}
+    void setCaption(const QString&) override { }
     QString Unit() override { return {}; }
-    void setUnit(const QString&) override {}
+    void setUnit(const QString&) override { }
     float Value(int32_t which) override { return values[which].value_or(0.0f); }
     bool HasValue(int32_t which) override { return values[which].has_value(); }
     void SetValue(int32_t which, float v) override { values[which] = v; }
@@ -124,7 +124,7 @@ public:
     int32_t Count() override { return int32_t(items.size()); }
     Ptr<ILimit> Item(int32_t index) override { return items.value(index - 1); }
     Ptr<ILimit> ItemByKey(const QString&) override { return {}; }
-    void Remove(int32_t) override {}
+    void Remove(int32_t) override { }
     QList<Ptr<ILimit>> NewEnum() override { return items; }
     Ptr<ILimit> Add(const QString& key, const QString&, const QString&) override
     {
@@ -139,7 +139,7 @@ public:
 class ListedStandard : public com::Object<IStandard> {
 public:
     Ptr<ListedLimits> limits = com::make<ListedLimits>();
-    void Init(const QString&, const QString&, int32_t) override {}
+    void Init(const QString&, const QString&, int32_t) override { }
     QString Source() override { return kQuorin; }
     QString Name() override { return QStringLiteral("Twice"); }
     int32_t StandardType() override { return 1; }
@@ -200,7 +200,7 @@ TEST_F(ReportRows, TableFormatAndHeader)
     }
     const Ptr<OptionsReport> r = com::make<OptionsReport>();
     EXPECT_EQ(MResultReport::TableHeader(r, true),
-              QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};"));
+        QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};"));
     r->options = 0;
     EXPECT_EQ(MResultReport::TableHeader(r, false), QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b };"));
 }
@@ -281,10 +281,9 @@ TEST_F(ReportRows, ResultsSavedAndLoadedPrintTheSameRowsInHtmlAndPdf)
     const Ptr<IStandards> run = selection({QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")});
     const Ptr<CResultData> result = com::make<CResultData>();
     result->setUnit(QStringLiteral("uA"));
-    for (const auto& [key, value, flags] : std::vector<std::tuple<QString, double, QString>>{
-             {QStringLiteral("::1::CF_AC"), 4.2, QString()},
-             {QStringLiteral("::2::CF_AC"), 12.0, QString()},
-             {QStringLiteral("::3::CF_AC"), 0.0, QStringLiteral("O")}}) {
+    for (const auto& [key, value, flags] :
+        std::vector<std::tuple<QString, double, QString>> {{QStringLiteral("::1::CF_AC"), 4.2, QString()},
+            {QStringLiteral("::2::CF_AC"), 12.0, QString()}, {QStringLiteral("::3::CF_AC"), 0.0, QStringLiteral("O")}}) {
         const Ptr<CMeasurement> m = reading(key, value, 0, flags);
         m->setDescription(QStringLiteral("Module ") + key.mid(2, 1));
         m->Evaluate(limits, run);

@@ -3,8 +3,8 @@
 // setup, and its report table.
 
 #include "ResultFixtures.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ struct RepeatCase {
     std::vector<Add> adds;
     QVariant stored;
     int32_t storedStatus;
-    int32_t lastStatus;   // of the last reading handed in
+    int32_t lastStatus; // of the last reading handed in
     int32_t resultStatus;
     const char* storedFlags = "";
 };
@@ -92,9 +92,17 @@ TEST_F(ResultData, StatusMergesFromTheReadings)
         int32_t after;
     };
     const Case cases[] = {
-        {3, 1, 1}, {1, 2, 2}, {2, 1, 2}, {0, 3, 3}, {0, 1, 1}, {1, 3, 1}, {3, 3, 3}, {2, 0, 2},
+        {3, 1, 1},
+        {1, 2, 2},
+        {2, 1, 2},
+        {0, 3, 3},
+        {0, 1, 1},
+        {1, 3, 1},
+        {3, 3, 3},
+        {2, 0, 2},
         // a reading that could not be judged: the result is not passed
-        {1, 0, 0}, {3, 0, 0},
+        {1, 0, 0},
+        {3, 0, 0},
     };
     for (const Case& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
@@ -149,8 +157,7 @@ TEST_F(ResultData, ExtremesAreTheLastPositionsOfHighestAndLowest)
     };
     for (const Case& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
-        for (size_t i = 0; i < c.values.size(); ++i)
-            r->AddMeasurement(reading(QStringLiteral("::%1::B").arg(i + 1), c.values[i]));
+        for (size_t i = 0; i < c.values.size(); ++i) r->AddMeasurement(reading(QStringLiteral("::%1::B").arg(i + 1), c.values[i]));
         EXPECT_EQ(r->MaxIndex(), c.max) << c.values.size();
         EXPECT_EQ(r->MinIndex(), c.min) << c.values.size();
         EXPECT_EQ(r->MaxItem(), r->Item(c.max));
@@ -315,7 +322,7 @@ TEST_F(ResultData, AMeasurementWithoutKeyIsLeftOut)
 {
     result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status><Measurement><Description>lost</Description></Measurement>"
                                       "<Measurement Key=\"::ST\"><Description>kept</Description></Measurement></ResultItem>")),
-                 {});
+        {});
     ASSERT_EQ(result->Count(), 1);
     EXPECT_EQ(result->Item(1)->Description(), QStringLiteral("kept"));
 }
@@ -330,15 +337,16 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     };
     const Case cases[] = {
         {"wrong tag", "<Result><Status>1</Status></Result>", reserr::ResultLoad, true},
-        {"two readings with one key",
-         "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>", 457, false},
+        {"two readings with one key", "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>",
+            457, false},
         {"status not a number", "<ResultItem><Status>good</Status></ResultItem>", com::vberr::TypeMismatch, false},
         {"value not a number",
-         "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Value ValueType=\"1\" VarType=\"Double\">1,5</Value>"
-         "</Measurement></ResultItem>",
-         com::vberr::TypeMismatch, false},
+            "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Value ValueType=\"1\" VarType=\"Double\">1,5</Value>"
+            "</Measurement></ResultItem>",
+            com::vberr::TypeMismatch, false},
         {"module setup of another plug-in",
-         "<ResultItem><Status>1</Status><PlugInData PlugIn=\"XYZ\"><ModuleSetup/></PlugInData></ResultItem>", com::hr(0x8004A3C2), false},
+            "<ResultItem><Status>1</Status><PlugInData PlugIn=\"XYZ\"><ModuleSetup/></PlugInData></ResultItem>", com::hr(0x8004A3C2),
+            false},
     };
     for (const Case& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
@@ -375,7 +383,7 @@ TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
     modfix::ScopedPlugIn plugIn;
     const QString plain = QStringLiteral("<ResultItem><Status>1</Status></ResultItem>");
 
-    plugIn->pending = com::make<CModuleSetup>();   // without modules: stays parked
+    plugIn->pending = com::make<CModuleSetup>(); // without modules: stays parked
     result->Load(parse(plain), {});
     EXPECT_FALSE(result->ModuleSetup());
     EXPECT_TRUE(plugIn->pending);

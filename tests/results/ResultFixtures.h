@@ -4,12 +4,12 @@
 // data whose judging fails, and a document that gives no element.
 
 #include "ConfigFixtures.h"
-#include "hostapi/ILoadContext.h"
-#include "hostapi/IXmlDocument.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
-#include "hostapi/ITestContainer.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/ILoadContext.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/IXmlDocument.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/results/CMeasurement.h"
 
@@ -21,7 +21,7 @@ inline const QString kQuorin = QStringLiteral("Quorin");
 
 // A measurement as the builders make it: Initialize, then value, unit, flags and status.
 inline Ptr<CMeasurement> reading(const QString& key, const QVariant& value, int32_t status = 1, const QString& flags = {},
-                                 int32_t testCode = 7, const QString& unit = QStringLiteral("uA"))
+    int32_t testCode = 7, const QString& unit = QStringLiteral("uA"))
 {
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(key, QStringLiteral("Reading ") + key, testCode, {}, QString(), flags.contains(QLatin1Char('O')));
@@ -36,17 +36,17 @@ inline Ptr<CMeasurement> reading(const QString& key, const QVariant& value, int3
 class BrokenLimits : public com::Object<ILimitData> {
 public:
     QString Description() override { return {}; }
-    void setDescription(const QString&) override {}
+    void setDescription(const QString&) override { }
     bool HasDialog() override { return false; }
     Ptr<IStandards> Standards() override { return {}; }
     Ptr<ITestElement> Owner() override { return {}; }
     Ptr<ILimitData> Clone() override { return {}; }
     Ptr<IDialog> CreateDialog() override { return {}; }
     Ptr<IStandard> CreateStandard(const QString&, const QString&) override { return {}; }
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
-    void PrintReport(const HostObject&, const HostObject&) override {}
-    void UpdateLimits(const HostObject&) override {}
+    void PrintReport(const HostObject&, const HostObject&) override { }
+    void UpdateLimits(const HostObject&) override { }
     Ptr<IStandards> FindFailedStandards(const Ptr<IMeasurement>&, const Ptr<IStandards>&) override
     {
         com::raise(com::hr(0x80048001), QStringLiteral("Standards"), QStringLiteral("the standards cannot be read"));
@@ -57,10 +57,10 @@ public:
 class BarrenDocument : public com::Object<IXmlDocument> {
 public:
     Ptr<IXmlElement> DocumentElement() override { return {}; }
-    void setDocumentElement(const Ptr<IXmlElement>&) override {}
+    void setDocumentElement(const Ptr<IXmlElement>&) override { }
     Ptr<IXmlElement> CreateElement(const QString&) override { return {}; }
     QString Xml() override { return {}; }
-    void LoadXml(const QString&) override {}
+    void LoadXml(const QString&) override { }
 };
 
 // Limit data of one test with the standards "IEC 62353" (::CF_AC upper 10, ::ST upper 0.3) and

@@ -34,7 +34,7 @@ struct Mod {
 Ptr<CModuleSetup> setupOf(const std::vector<Mod>& mods)
 {
     const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
-    int16_t post = 1;   // lead posts one after the other, as the editor gives them
+    int16_t post = 1; // lead posts one after the other, as the editor gives them
     for (const Mod& m : mods) {
         if (m.members.empty()) {
             const Ptr<CModule> module = modfix::module(m.classId, m.leads, {{"Name", QString::fromLatin1(m.code), true}});
@@ -116,8 +116,9 @@ TEST_F(ResultView, RowsAreFoundByKeyAndAddedOnce)
     view.AddTestElement(e, QStringLiteral("3"), QStringLiteral("RA"), QStringLiteral("2@1"), false, false, 0);
     view.AddTestElement(group.query<ITestElement>(), QString(), QString(), QString(), false, false, 0);
     view.AddTestElement(e, QString(), QString(), QString(), false, false, 0);
-    EXPECT_EQ(rows(), QStringList({"::11@3|      SpO2", "::11@3 (E)|      SpO2 (E)", "::11@3::2@1|         RA",
-                                   "::10|Patient leakage", "::11|   Normal condition"}));
+    EXPECT_EQ(rows(),
+        QStringList({"::11@3|      SpO2", "::11@3 (E)|      SpO2 (E)", "::11@3::2@1|         RA", "::10|Patient leakage",
+            "::11|   Normal condition"}));
     EXPECT_TRUE(view.model()->row(3).bold);
     EXPECT_FALSE(view.model()->row(4).bold);
     EXPECT_EQ(view.model()->row(4).toolTip, QStringLiteral("Patient leakage"));
@@ -179,7 +180,7 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
 // A standard that counts how often its limit list is asked for.
 class CountingStandard : public com::Object<IStandard> {
 public:
-    explicit CountingStandard(const Ptr<IStandard>& standard) : inner(standard) {}
+    explicit CountingStandard(const Ptr<IStandard>& standard) : inner(standard) { }
     Ptr<IStandard> inner;
     int reads = 0;
     void Init(const QString& source, const QString& name, int32_t type) override { inner->Init(source, name, type); }
@@ -208,7 +209,8 @@ TEST_F(ResultView, LimitsAreReadOncePerFillAndAfreshInTheNext)
     constexpr int kRows = 40;
     for (int i = 1; i <= kRows; ++i) {
         add(QStringLiteral("::%1::%2_AC").arg(i).arg(i % 2 ? QStringLiteral("CF") : QStringLiteral("BF")), 0.1 * i);
-        view.ShowMeasurement(view.AddTestElement(e, QString::number(i), QStringLiteral("M%1").arg(i), QString(), false, false, 0), result, i, 0);
+        view.ShowMeasurement(
+            view.AddTestElement(e, QString::number(i), QStringLiteral("M%1").arg(i), QString(), false, false, 0), result, i, 0);
     }
     auto expectLimits = [&](const char* cfHigh, const char* when) {
         for (int i = 1; i <= kRows; ++i) {
@@ -255,70 +257,32 @@ struct BuildCase {
     int32_t appliedParts;
     int32_t plConfiguration;
     std::vector<std::pair<const char*, double>> readings;
-    QStringList rows;            // key|text after the element's own row
-    QStringList values;          // key=VAL of rows that show a reading
+    QStringList rows; // key|text after the element's own row
+    QStringList values; // key=VAL of rows that show a reading
 };
 
 TEST_F(ResultView, RowsOfMultiTestsByModuleSetupAndOptions)
 {
     const BuildCase cases[] = {
-        {"plain test, open",
-         1320,
-         {{2, 1, "SpO2"}, {3, 3, "ECG"}},
-         0,
-         0,
-         {{"::1::BF_AC", 12.345}, {"::2::CF_AC", 0.04}},
-         {"::11@1|      SpO2", "::11@2|      ECG"},
-         {"::11@1=12.3  uA", "::11@2=0.0  uA"}},
-        {"plain test, both ways",
-         1320,
-         {{2, 1, "SpO2"}, {3, 1, "ECG"}},
-         2,
-         0,
-         {{"::1::BF_AC (F)", 1.0}, {"::1::BF_AC (E)", 2.0}},
-         {"::11@1 (F)|      SpO2 (F)", "::11@1 (E)|      SpO2 (E)", "::11@2 (F)|      ECG (F)", "::11@2 (E)|      ECG (E)"},
-         {"::11@1 (F)=1.0  uA", "::11@1 (E)=2.0  uA"}},
-        {"combined class B, both ways",
-         1310,
-         {{1, 1, "P1"}, {2, 1, "Q"}, {1, 1, "P2"}},
-         2,
-         0,
-         {{"::C::B_AC (E)", 4.0}, {"::2::BF_AC (F)", 5.0}},
-         {"::11@C (F)|      B(P1,P2) (F)", "::11@C (E)|      B(P1,P2) (E)", "::11@2 (F)|      Q (F)", "::11@2 (E)|      Q (E)"},
-         {"::11@C (E)=4.0  uA", "::11@2 (F)=5.0  uA"}},
-        {"combined class B, open",
-         1310,
-         {{1, 1, "P1"}, {2, 1, "Q"}, {1, 1, "P2"}},
-         0,
-         0,
-         {},
-         {"::11@C|      B(P1,P2)", "::11@2|      Q"},
-         {}},
-        {"group member found under its group",
-         1320,
-         {{3, 1, "ECG"}, {3, 1, "", {{3, 1, "EEG1"}, {3, 1, "EEG2"}}}},
-         0,
-         0,
-         {{"::4::CF_AC", 9.0}},
-         {"::11@1|      ECG", "::11@2$3|      EEG1", "::11@2$4|      EEG2"},
-         {"::11@2$4=9.0  uA"}},
-        {"all leads: CF leads, BF twins",
-         1310,
-         {{3, 2, "ECG"}, {2, 1, "SpO2"}},
-         2,
-         1,
-         {{"::1::CF_AC#2", 7.0}},
-         {"::11@1|      ECG", "::11@1::1|         RA (F)", "::11@1::2|         RA (E)", "::11@1::3|         LL (F)",
-          "::11@1::4|         LL (E)", "::11@2 (F)|      SpO2 (F)", "::11@2 (E)|      SpO2 (E)"},
-         {"::11@1::2=7.0  uA"}},
-        {"test leaving class B out",
-         1030,
-         {{1, 1, "B1"}, {2, 1, "X"}},
-         0,
-         0,
-         {{"::2::BF_AC", 3.0}, {"::7::BF_AC", 8.0}},
-         {"::11@2|      X"},
-         {"::11@2=8.0  uA"}},
+        {"plain test, open", 1320, {{2, 1, "SpO2"}, {3, 3, "ECG"}}, 0, 0, {{"::1::BF_AC", 12.345}, {"::2::CF_AC", 0.04}},
+            {"::11@1|      SpO2", "::11@2|      ECG"}, {"::11@1=12.3  uA", "::11@2=0.0  uA"}},
+        {"plain test, both ways", 1320, {{2, 1, "SpO2"}, {3, 1, "ECG"}}, 2, 0, {{"::1::BF_AC (F)", 1.0}, {"::1::BF_AC (E)", 2.0}},
+            {"::11@1 (F)|      SpO2 (F)", "::11@1 (E)|      SpO2 (E)", "::11@2 (F)|      ECG (F)", "::11@2 (E)|      ECG (E)"},
+            {"::11@1 (F)=1.0  uA", "::11@1 (E)=2.0  uA"}},
+        {"combined class B, both ways", 1310, {{1, 1, "P1"}, {2, 1, "Q"}, {1, 1, "P2"}}, 2, 0,
+            {{"::C::B_AC (E)", 4.0}, {"::2::BF_AC (F)", 5.0}},
+            {"::11@C (F)|      B(P1,P2) (F)", "::11@C (E)|      B(P1,P2) (E)", "::11@2 (F)|      Q (F)", "::11@2 (E)|      Q (E)"},
+            {"::11@C (E)=4.0  uA", "::11@2 (F)=5.0  uA"}},
+        {"combined class B, open", 1310, {{1, 1, "P1"}, {2, 1, "Q"}, {1, 1, "P2"}}, 0, 0, {}, {"::11@C|      B(P1,P2)", "::11@2|      Q"},
+            {}},
+        {"group member found under its group", 1320, {{3, 1, "ECG"}, {3, 1, "", {{3, 1, "EEG1"}, {3, 1, "EEG2"}}}}, 0, 0,
+            {{"::4::CF_AC", 9.0}}, {"::11@1|      ECG", "::11@2$3|      EEG1", "::11@2$4|      EEG2"}, {"::11@2$4=9.0  uA"}},
+        {"all leads: CF leads, BF twins", 1310, {{3, 2, "ECG"}, {2, 1, "SpO2"}}, 2, 1, {{"::1::CF_AC#2", 7.0}},
+            {"::11@1|      ECG", "::11@1::1|         RA (F)", "::11@1::2|         RA (E)", "::11@1::3|         LL (F)",
+                "::11@1::4|         LL (E)", "::11@2 (F)|      SpO2 (F)", "::11@2 (E)|      SpO2 (E)"},
+            {"::11@1::2=7.0  uA"}},
+        {"test leaving class B out", 1030, {{1, 1, "B1"}, {2, 1, "X"}}, 0, 0, {{"::2::BF_AC", 3.0}, {"::7::BF_AC", 8.0}},
+            {"::11@2|      X"}, {"::11@2=8.0  uA"}},
     };
     for (const BuildCase& c : cases) {
         view.Clear();
@@ -350,8 +314,9 @@ TEST_F(ResultView, TotalLeakageRowsPerClass)
     view.Initialize(setupOf({{1, 1, "P"}, {2, 2, "Q"}, {2, 1, "R"}}));
     add(QStringLiteral("::BF_TOT::BF_ACTOT (E)"), 6.0);
     view.AddResult(test.query<ITestElement>());
-    EXPECT_EQ(rows().mid(1), QStringList({"::11@B_TOT (F)|      B(P) (F)", "::11@B_TOT (E)|      B(P) (E)",
-                                          "::11@BF_TOT (F)|      BF(Q, R) (F)", "::11@BF_TOT (E)|      BF(Q, R) (E)"}));
+    EXPECT_EQ(rows().mid(1),
+        QStringList({"::11@B_TOT (F)|      B(P) (F)", "::11@B_TOT (E)|      B(P) (E)", "::11@BF_TOT (F)|      BF(Q, R) (F)",
+            "::11@BF_TOT (E)|      BF(Q, R) (E)"}));
     EXPECT_EQ(cell(QStringLiteral("::11@BF_TOT (E)"), ResultListModel::VAL), QStringLiteral("6.0  uA"));
 
     // One class only: no class rows.
@@ -371,8 +336,9 @@ TEST_F(ResultView, LeadToLeadsRowsOfAppliedPartTests)
     add(QStringLiteral("::1::CF_AC#2"), 1.5);
     view.AddResult(test.query<ITestElement>());
     // One unit with several leads: its lead-to-leads rows; the one-lead module gets none.
-    EXPECT_EQ(rows().mid(1), QStringList({"::11@1|      ECG", "::11@1::1|         RA --> LL,LA", "::11@1::2|         LL --> RA,LA",
-                                          "::11@1::3|         LA --> RA,LL"}));
+    EXPECT_EQ(rows().mid(1),
+        QStringList(
+            {"::11@1|      ECG", "::11@1::1|         RA --> LL,LA", "::11@1::2|         LL --> RA,LA", "::11@1::3|         LA --> RA,LL"}));
     EXPECT_EQ(cell(QStringLiteral("::11@1::1"), ResultListModel::VAL), QStringLiteral("0.5  uA"));
     EXPECT_EQ(cell(QStringLiteral("::11@1::2"), ResultListModel::VAL), QStringLiteral("1.5  uA"));
     EXPECT_EQ(cell(QStringLiteral("::11@1::3"), ResultListModel::VAL), QStringLiteral(" "));

@@ -7,9 +7,9 @@
 
 #include "hostapi/Host.h"
 #include "hostapi/IHostTestElement.h"
+#include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
-#include "hostapi/ITestContainer.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"
 
@@ -59,11 +59,11 @@ protected:
         for (const Ptr<CMeasurement>& m : measurementsOf(rd)) {
             if (Key(m->key()).header()) continue;
             const int r = rowOf.value(m.get(), -1);
-            EXPECT_GE(r, 0) << name << ": no row shows " << m->key().toStdString() << "\n  rows: "
-                            << listRows(*view).join(QStringLiteral("\n        ")).toStdString();
+            EXPECT_GE(r, 0) << name << ": no row shows " << m->key().toStdString()
+                            << "\n  rows: " << listRows(*view).join(QStringLiteral("\n        ")).toStdString();
             if (r >= 0) {
-                EXPECT_EQ(view->model()->row(r).cells[ResultListModel::VAL].section(QLatin1Char(' '), 0, 0).toDouble(),
-                          m->value().toDouble())
+                EXPECT_EQ(
+                    view->model()->row(r).cells[ResultListModel::VAL].section(QLatin1Char(' '), 0, 0).toDouble(), m->value().toDouble())
                     << name << ": " << m->key().toStdString();
             }
         }
@@ -78,14 +78,14 @@ struct OverRangeCase {
     int32_t groupId;
     int32_t testId;
     Options options;
-    int overRangeCall;   // the reading the analyzer reports over range
-    QString key;         // the result's measurement that holds it
+    int overRangeCall; // the reading the analyzer reports over range
+    QString key; // the result's measurement that holds it
     const char* standard;
 };
 
 void PrintTo(const OverRangeCase& c, std::ostream* os) { *os << c.name; }
 
-class OverRange : public RunResults, public ::testing::WithParamInterface<OverRangeCase> {};
+class OverRange : public RunResults, public ::testing::WithParamInterface<OverRangeCase> { };
 
 Options optionsOf(bool allLeads, int32_t appliedParts)
 {
@@ -136,15 +136,14 @@ TEST_P(OverRange, TheReadingKeepsItsFlagThroughStoreSaveLoadAndList)
     EXPECT_EQ(view->model()->row(shownAt).cells[ResultListModel::VAL], QStringLiteral("XX"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, OverRange,
+INSTANTIATE_TEST_SUITE_P(Runs, OverRange,
     ::testing::Values(
         // One row per module: the CF module's worst lead is the over-range one, lower leads follow.
-        OverRangeCase{"WorstCaseOfAModule", "BF2 CF3", 1900, 1910, optionsOf(false, 0), 3, QStringLiteral("::2::CF"), "IEC 62353:2014"},
+        OverRangeCase {"WorstCaseOfAModule", "BF2 CF3", 1900, 1910, optionsOf(false, 0), 3, QStringLiteral("::2::CF"), "IEC 62353:2014"},
         // The class row of the B modules: the second module's reading raises it.
-        OverRangeCase{"ClassRowOfBModules", "B1 B2 CF2", 1300, 1320, optionsOf(true, 0), 2, QStringLiteral("::C::B"), "IEC 60601-1:2005"},
+        OverRangeCase {"ClassRowOfBModules", "B1 B2 CF2", 1300, 1320, optionsOf(true, 0), 2, QStringLiteral("::C::B"), "IEC 60601-1:2005"},
         // A reading that lands in a row of its own keeps its flag as well.
-        OverRangeCase{"LeadRow", "CF3", 1300, 1310, optionsOf(true, 0), 2, QStringLiteral("::1::CF#2"), "IEC 60601-1:2005"}),
+        OverRangeCase {"LeadRow", "CF3", 1300, 1310, optionsOf(true, 0), 2, QStringLiteral("::1::CF#2"), "IEC 60601-1:2005"}),
     [](const ::testing::TestParamInfo<OverRangeCase>& info) { return std::string(info.param.name); });
 
 // ---- a row for every reading ----
@@ -159,7 +158,7 @@ struct ListCase {
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
-class EveryReading : public RunResults, public ::testing::WithParamInterface<ListCase> {};
+class EveryReading : public RunResults, public ::testing::WithParamInterface<ListCase> { };
 
 TEST_P(EveryReading, HasARowShowingIt)
 {
@@ -172,26 +171,25 @@ TEST_P(EveryReading, HasARowShowingIt)
     EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-") + QString::fromLatin1(c.name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, EveryReading,
+INSTANTIATE_TEST_SUITE_P(Runs, EveryReading,
     ::testing::Values(
         // All leads, both ways: a one-lead CF module has a floating and an earthed reading.
-        ListCase{"OneLeadCFBothWays", "CF1 BF2", 1300, 1310, optionsOf(true, 2)},
-        ListCase{"OneLeadCFAloneBothWays", "CF1", 1300, 1310, optionsOf(true, 2)},
-        ListCase{"OneLeadCFBesideLeadsBothWays", "CF3 CF1", 1400, 1410, optionsOf(true, 2)},
+        ListCase {"OneLeadCFBothWays", "CF1 BF2", 1300, 1310, optionsOf(true, 2)},
+        ListCase {"OneLeadCFAloneBothWays", "CF1", 1300, 1310, optionsOf(true, 2)},
+        ListCase {"OneLeadCFBesideLeadsBothWays", "CF3 CF1", 1400, 1410, optionsOf(true, 2)},
         // Patient auxiliary current, each lead against the others, both ways: two readings per
         // lead, ten leads.
-        ListCase{"AuxiliaryTenLeadsBothWays", "CF10", 1500, 1520, optionsOf(true, 2)},
-        ListCase{"AuxiliaryTenLeads", "CF10", 1500, 1510, optionsOf(true, 0)},
-        ListCase{"AuxiliaryNineAndOneBothWays", "CF9 BF1", 1500, 1520, optionsOf(true, 2)},
+        ListCase {"AuxiliaryTenLeadsBothWays", "CF10", 1500, 1520, optionsOf(true, 2)},
+        ListCase {"AuxiliaryTenLeads", "CF10", 1500, 1510, optionsOf(true, 0)},
+        ListCase {"AuxiliaryNineAndOneBothWays", "CF9 BF1", 1500, 1520, optionsOf(true, 2)},
         // Direct and alternative applied-part leakage both ways: a multi-lead CF module's reading,
         // taken whole, has its row beside the one-lead parts' floating and earthed rows.
-        ListCase{"DirectBothWaysMultiLeadCF", "CF3 BF2 BF1", 1900, 1910, optionsOf(false, 2)},
-        ListCase{"AlternativeBothWaysMultiLeadCF", "CF3 BF1", 900, 910, optionsOf(false, 2)},
-        ListCase{"AlternativeReversedBothWaysMultiLeadCF", "CF5 BF1", 1900, 1920, optionsOf(false, 2)},
+        ListCase {"DirectBothWaysMultiLeadCF", "CF3 BF2 BF1", 1900, 1910, optionsOf(false, 2)},
+        ListCase {"AlternativeBothWaysMultiLeadCF", "CF3 BF1", 900, 910, optionsOf(false, 2)},
+        ListCase {"AlternativeReversedBothWaysMultiLeadCF", "CF5 BF1", 1900, 1920, optionsOf(false, 2)},
         // Cases that worked before, kept in view.
-        ListCase{"LeadsBothWays", "CF3 BF2", 1300, 1310, optionsOf(true, 2)},
-        ListCase{"AuxiliaryThreeAndTwoBothWays", "CF3 BF2", 1500, 1520, optionsOf(true, 2)}),
+        ListCase {"LeadsBothWays", "CF3 BF2", 1300, 1310, optionsOf(true, 2)},
+        ListCase {"AuxiliaryThreeAndTwoBothWays", "CF3 BF2", 1500, 1520, optionsOf(true, 2)}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 // The insulation tests of the applied parts take one reading for all of them: it stands on the

@@ -68,7 +68,7 @@ protected:
     QStringList icons(const FCalibrate& f) const { return {f.statusPicture(0), f.statusPicture(1), f.statusPicture(2)}; }
     int locals() const { return int(sim.commands().count(QStringLiteral("local"))); }
 
-    testsupport::ScopedTimeScale fast{0.05};
+    testsupport::ScopedTimeScale fast {0.05};
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
     std::unique_ptr<platform::ScopedOperatorHook> hook;
@@ -151,7 +151,8 @@ TEST_F(CalibrateTest, AReadingThatIsNotCompletedFailsAndMayBeRetried)
     });
     EXPECT_EQ(firstState, 3);
     EXPECT_EQ(failedIcons, QStringList({"PROG:CHECK", "PROG:FAILED", "PROG:RUNNING"}));
-    EXPECT_EQ(failedTexts, QStringList({"Calibrating test lead.", "Calibration failed. Connect the test lead and retry calibration.", "&Skip"}));
+    EXPECT_EQ(
+        failedTexts, QStringList({"Calibrating test lead.", "Calibration failed. Connect the test lead and retry calibration.", "&Skip"}));
     EXPECT_EQ(f.state(), 2);
     EXPECT_FALSE(f.Cancel());
     EXPECT_TRUE(messages.isEmpty());

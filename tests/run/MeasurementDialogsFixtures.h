@@ -53,17 +53,17 @@ public:
     }
 
     QString Description() override { return {}; }
-    void setDescription(const QString&) override {}
+    void setDescription(const QString&) override { }
     bool HasDialog() override { return false; }
     Ptr<IStandards> Standards() override { return standards; }
     Ptr<ITestElement> Owner() override { return {}; }
     Ptr<ILimitData> Clone() override { return {}; }
     Ptr<IDialog> CreateDialog() override { return {}; }
     Ptr<IStandard> CreateStandard(const QString&, const QString&) override { return {}; }
-    void Load(const Ptr<IXmlElement>&, const HostObject&) override {}
+    void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
-    void PrintReport(const HostObject&, const HostObject&) override {}
-    void UpdateLimits(const HostObject&) override {}
+    void PrintReport(const HostObject&, const HostObject&) override { }
+    void UpdateLimits(const HostObject&) override { }
     Ptr<IStandards> FindFailedStandards(const Ptr<IMeasurement>&, const Ptr<IStandards>&) override
     {
         if (failedNames.isEmpty()) return {};
@@ -100,8 +100,8 @@ inline Ptr<Element> element(const std::vector<LimitRow>& rows, const QStringList
 }
 
 // A reading of that test code under that key, judged through the element's limit data.
-inline Ptr<CMeasurement> reading(const Ptr<Element>& e, const QString& key, double value, int32_t testCode = 2,
-                                 const QString& flags = {}, const QString& unit = QStringLiteral("Ohm"))
+inline Ptr<CMeasurement> reading(const Ptr<Element>& e, const QString& key, double value, int32_t testCode = 2, const QString& flags = {},
+    const QString& unit = QStringLiteral("Ohm"))
 {
     Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(key, QStringLiteral("reading"), testCode, nullptr, QString::number(value), false);

@@ -23,7 +23,7 @@ using runfix::OperatorAnswers;
 
 namespace {
 
-class MeasurementDialogsTest : public runfix::HostTest {};
+class MeasurementDialogsTest : public runfix::HostTest { };
 
 const QString kIec = QStringLiteral("IEC 60601");
 const QString kAami = QStringLiteral("AAMI ES1");
@@ -48,8 +48,10 @@ TEST_F(MeasurementDialogsTest, MultiplePointsShowTheLimitOfTheRightStandard)
         {"a key with a suffix matches its first four characters", {{kIec, "::ST", 0.2f, {}}}, {}, "::ST_AC", "0.200", "<"},
         {"the first standard with a value", {{kIec, "::ST", 0.2f, {}}, {kAami, "::ST", 0.3f, {}}}, {}, "::ST", "0.200", "<"},
         {"a limit without values is passed over", {{kIec, "::ST", {}, {}}, {kAami, "::ST", {}, 0.05f}}, {}, "::ST", "0.050", ">"},
-        {"a failed reading: only the failed standard", {{kIec, "::ST", 0.2f, {}}, {kAami, "::ST", {}, 0.4f}}, {kAami}, "::ST", "0.400", ">"},
-        {"a failed reading takes its limit even without values", {{kIec, "::ST", 0.2f, {}}, {kAami, "::ST", {}, {}}}, {kAami}, "::ST", "", "<"},
+        {"a failed reading: only the failed standard", {{kIec, "::ST", 0.2f, {}}, {kAami, "::ST", {}, 0.4f}}, {kAami}, "::ST", "0.400",
+            ">"},
+        {"a failed reading takes its limit even without values", {{kIec, "::ST", 0.2f, {}}, {kAami, "::ST", {}, {}}}, {kAami}, "::ST", "",
+            "<"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +114,7 @@ TEST_F(MeasurementDialogsTest, MultiplePointsAnswers)
     form.chkMultiple->setChecked(false);
     EXPECT_EQ(form.Display(), 2);
     EXPECT_TRUE(form.chkMultiple->isChecked());
-    for (const auto& [given, answer] : std::vector<std::pair<int, int32_t>>{{0, 0}, {2, 2}, {3, 3}, {7, 0}}) {
+    for (const auto& [given, answer] : std::vector<std::pair<int, int32_t>> {{0, 0}, {2, 2}, {3, 3}, {7, 0}}) {
         OperatorAnswers hook(given);
         FMultiTest f;
         EXPECT_EQ(f.Display(), answer) << given;
@@ -159,7 +161,7 @@ TEST_F(MeasurementDialogsTest, FailedTestNamesTestAndStandard)
     FHaltOnFail plain;
     plain.Initialize(element, runfix::reading(element, QStringLiteral("::ST"), 0.5, 2, QStringLiteral("O")), nullptr);
     EXPECT_EQ(plain.lblHeading->text(),
-              QStringLiteral("The Protective Earth Resistance test compromised the limit specified in the standard IEC 60601."));
+        QStringLiteral("The Protective Earth Resistance test compromised the limit specified in the standard IEC 60601."));
     EXPECT_EQ(plain.txtValue->text(), QStringLiteral("OL"));
     EXPECT_EQ(plain.lblAutoCont->text(), QStringLiteral("The test will automatically continue in 90 seconds."));
     runfix::grab(&plain, QStringLiteral("FHaltOnFail"));
@@ -182,16 +184,51 @@ TEST_F(MeasurementDialogsTest, FailedTestAnswers)
     auto tickUseOnAll = [](FHaltOnFail* f) { f->chkUseOnAll->click(); };
     const HaltCase cases[] = {
         {"Continue saves", [](FHaltOnFail* f) { f->cmdOK->click(); }, 0, false},
-        {"discard", [](FHaltOnFail* f) { f->optSelection[1]->click(); f->cmdOK->click(); }, 1, false},
-        {"repeat", [](FHaltOnFail* f) { f->optSelection[2]->click(); f->cmdOK->click(); }, 2, false},
+        {"discard",
+            [](FHaltOnFail* f) {
+                f->optSelection[1]->click();
+                f->cmdOK->click();
+            },
+            1, false},
+        {"repeat",
+            [](FHaltOnFail* f) {
+                f->optSelection[2]->click();
+                f->cmdOK->click();
+            },
+            2, false},
         {"use on all, then discard: the box still counts",
-         [&](FHaltOnFail* f) { tickUseOnAll(f); f->optSelection[1]->click(); f->cmdOK->click(); }, 1, true},
-        {"use on all and save", [&](FHaltOnFail* f) { tickUseOnAll(f); f->cmdOK->click(); }, 0, true},
-        {"the label ticks the box", [](FHaltOnFail* f) { QTest::mouseClick(f->lblUseOnAll, Qt::LeftButton); f->cmdOK->click(); }, 0, true},
-        {"Stop Test after ticking", [&](FHaltOnFail* f) { tickUseOnAll(f); f->cmdCancel->click(); }, 3, false},
+            [&](FHaltOnFail* f) {
+                tickUseOnAll(f);
+                f->optSelection[1]->click();
+                f->cmdOK->click();
+            },
+            1, true},
+        {"use on all and save",
+            [&](FHaltOnFail* f) {
+                tickUseOnAll(f);
+                f->cmdOK->click();
+            },
+            0, true},
+        {"the label ticks the box",
+            [](FHaltOnFail* f) {
+                QTest::mouseClick(f->lblUseOnAll, Qt::LeftButton);
+                f->cmdOK->click();
+            },
+            0, true},
+        {"Stop Test after ticking",
+            [&](FHaltOnFail* f) {
+                tickUseOnAll(f);
+                f->cmdCancel->click();
+            },
+            3, false},
         {"Enter continues", [](FHaltOnFail* f) { QTest::keyClick(f, Qt::Key_Return); }, 0, false},
         {"Esc stops", [](FHaltOnFail* f) { QTest::keyClick(f, Qt::Key_Escape); }, 3, false},
-        {"the close box saves and continues", [&](FHaltOnFail* f) { tickUseOnAll(f); f->close(); }, 0, false},
+        {"the close box saves and continues",
+            [&](FHaltOnFail* f) {
+                tickUseOnAll(f);
+                f->close();
+            },
+            0, false},
     };
     const auto element = runfix::element({{kIec, "::ST", 0.2f, {}}}, {kIec});
     for (const HaltCase& c : cases) {

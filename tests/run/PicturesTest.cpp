@@ -4,8 +4,8 @@
 #include "RunFixtures.h"
 
 #include "platform/WinCalls.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/run/MRunPictures.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t SetupPalette[6] = {0xC0E0FF, 0xCCCCCC, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF};
 constexpr int32_t InfoPalette[6] = {0xFFC0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0};
 
-class PicturesTest : public runfix::HostTest {};
+class PicturesTest : public runfix::HostTest { };
 
 struct BlockCase {
     const char* what;
@@ -47,7 +47,7 @@ const std::vector<BlockCase>& blockCases()
         {"past post 11 nothing more is drawn", ofLeads({1, 2, 1}), 10, {{10, 10}}},
         {"post 11 is still drawn", ofLeads({2}), 10, {{10, 11}}},
         {"ten single posts", ofLeads({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), 1,
-         {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}}},
+            {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}}},
         {"one module of ten posts", ofLeads({10}), 1, {{1, 10}}},
     };
     return cases;
@@ -98,7 +98,7 @@ TEST_F(PicturesTest, LeadSetupBlockDataMatchesTheKnownFigures)
     picture.HideLabels(1);
     EXPECT_TRUE(picture.nameLabel(1)->isHidden());
     EXPECT_FALSE(picture.nameLabel(2)->isHidden());
-    picture.HideLabels(9);   // no such block: nothing happens
+    picture.HideLabels(9); // no such block: nothing happens
 
     // A new setup starts from an empty picture: old labels go with their blocks.
     picture.Initialize(runfix::setup({{1, QStringLiteral("Only"), 1}}), 5);
@@ -132,7 +132,7 @@ TEST_F(PicturesTest, LeadInfoPutsEachNameBesideTheMiddlePost)
     struct Case {
         const char* what;
         std::initializer_list<int> leads;
-        std::vector<int> nameAt;   // lead label per block
+        std::vector<int> nameAt; // lead label per block
     };
     const Case cases[] = {
         {"2, 1 and 3 leads", {2, 1, 3}, {0, 2, 4}},
@@ -152,7 +152,8 @@ TEST_F(PicturesTest, LeadInfoPutsEachNameBesideTheMiddlePost)
             const int at = c.nameAt[b];
             shown[size_t(at)] = true;
             EXPECT_EQ(picture.lblLead[size_t(at)]->text(), mods[b].name);
-            EXPECT_EQ(picture.lblLead[size_t(at)]->toolTip(), mods[b].name + QStringLiteral(" (") + mods[b].name + QStringLiteral(" type)"));
+            EXPECT_EQ(
+                picture.lblLead[size_t(at)]->toolTip(), mods[b].name + QStringLiteral(" (") + mods[b].name + QStringLiteral(" type)"));
             const QRectF r = picture.block(int32_t(b + 1)).rect;
             EXPECT_EQ(r, QRectF(840 + 215 + (first - 1) * 115, 1635 + 75, mods[b].leads * 115, 195));
             first += mods[b].leads;
@@ -300,7 +301,7 @@ TEST_F(PicturesTest, ModuleNameBoxFormKeepsUpToFortyTwoCharacters)
         SCOPED_TRACE(c.what);
         XModuleName name;
         ASSERT_TRUE(name.boxForm());
-        name.ModuleName(c.name, 5);   // the box form does not use the maximum
+        name.ModuleName(c.name, 5); // the box form does not use the maximum
         EXPECT_EQ(name.lblModuleName->text(), c.name.left(c.shown));
         EXPECT_EQ(name.lblModuleName->toolTip(), c.name);
         EXPECT_TRUE(name.lblModuleName->font().bold());
@@ -320,8 +321,8 @@ TEST_F(PicturesTest, BitmapsComeFromTheLibrary)
     const struct {
         const char* name;
         QSize size;
-    } pictures[] = {{"PROG:CHECK", {16, 16}},   {"PROG:RUNNING", {16, 16}}, {"PROG:FAILED", {16, 16}},
-                    {"RUN:JACKPANEL", {106, 77}}, {"RUN:LEADSTRIP", {386, 34}}, {"RUN:CALIBRATE", {64, 48}}};
+    } pictures[] = {{"PROG:CHECK", {16, 16}}, {"PROG:RUNNING", {16, 16}}, {"PROG:FAILED", {16, 16}}, {"RUN:JACKPANEL", {106, 77}},
+        {"RUN:LEADSTRIP", {386, 34}}, {"RUN:CALIBRATE", {64, 48}}};
     for (const auto& p : pictures) EXPECT_EQ(MRunPictures::LoadResPicture(QLatin1String(p.name)).size(), p.size) << p.name;
     EXPECT_TRUE(MRunPictures::LoadResPicture(QStringLiteral("PROG:NONE")).isNull());
     // The strip is shown at its own size at the control's designer width.
@@ -334,7 +335,7 @@ TEST_F(PicturesTest, BitmapsComeFromTheLibrary)
 TEST_F(PicturesTest, PicturesOfOneToTenPosts)
 {
     const QString names[] = {QStringLiteral("ECG"), QStringLiteral("SpO2"), QStringLiteral("Temp probe"), QStringLiteral("NIBP"),
-                             QStringLiteral("Defib paddles")};
+        QStringLiteral("Defib paddles")};
     for (int posts = 1; posts <= 10; ++posts) {
         SCOPED_TRACE(posts);
         std::vector<Mod> mods;

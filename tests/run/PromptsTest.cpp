@@ -21,7 +21,7 @@ using runfix::OperatorAnswers;
 
 namespace {
 
-class PromptsTest : public runfix::HostTest {};
+class PromptsTest : public runfix::HostTest { };
 
 // The ways an operator ends a shown window.
 using runfix::press;
@@ -71,7 +71,7 @@ TEST_F(PromptsTest, EcgVerdictShowsTranslatedTexts)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ECG Test Result"));
     EXPECT_EQ(form.lblHeading->text(), QStringLiteral("Manual Test Result:  ECG Test"));
     EXPECT_EQ(form.lblHelpText->text(),
-              QStringLiteral("Please indicate if the ECG Test has passed or failed, or click 'Repeat' to run the test again."));
+        QStringLiteral("Please indicate if the ECG Test has passed or failed, or click 'Repeat' to run the test again."));
     EXPECT_EQ(form.cmdPass->text(), QStringLiteral("&Pass"));
     EXPECT_EQ(form.defaultButton(), form.cmdRepeat);
     EXPECT_EQ(form.cancelButton(), form.cmdFail);
@@ -106,7 +106,7 @@ TEST_F(PromptsTest, AbortQuestionIsAlwaysTopMostAndOnlyYesAborts)
         EXPECT_EQ(op.prompts[0].title, QStringLiteral("ORV480 Safety Analyzer"));
     }
     // A hook answering for the operator: only Yes (6) aborts.
-    for (const auto& [given, aborts] : std::vector<std::pair<int, bool>>{{6, true}, {7, false}, {0, false}, {1, false}}) {
+    for (const auto& [given, aborts] : std::vector<std::pair<int, bool>> {{6, true}, {7, false}, {0, false}, {1, false}}) {
         OperatorAnswers op(given);
         FAbortOption form;
         EXPECT_EQ(form.QueryAbortTest(nullptr), aborts) << given;
@@ -142,9 +142,8 @@ TEST_F(PromptsTest, ConnectPromptContinuesOrStops)
         EXPECT_EQ(op.prompts[0].title, QStringLiteral("Connect Applied Parts Module"));
         EXPECT_EQ(op.prompts[0].buttons, QStringList({QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
     }
-    for (const auto& [given, cancel] : std::vector<std::pair<int, bool>>{{FConnectLeads::ResultContinue, false},
-                                                                           {FConnectLeads::ResultStopTest, true},
-                                                                           {0, false}}) {
+    for (const auto& [given, cancel] :
+        std::vector<std::pair<int, bool>> {{FConnectLeads::ResultContinue, false}, {FConnectLeads::ResultStopTest, true}, {0, false}}) {
         OperatorAnswers op(given);
         FConnectLeads form;
         form.Display();
@@ -205,9 +204,11 @@ TEST_F(PromptsTest, ConnectPromptShowsTheBoxOnlyForNamesLongerThanTheirBlock)
         {"3 leads, 13 characters do not", {{3, QStringLiteral("Thirteen char"), 2}}, 4, true, 4, 3000, QStringLiteral("Thirteen char")},
         {"1 lead, 4 characters fit", {{1, QStringLiteral("NIBP"), 1}}, 2, false, 2, 700, {}},
         {"two modules of 2 leads", {{2, QStringLiteral("ECG"), 3}, {2, QStringLiteral("EEG"), 2}}, 1, false, 3, 1850, {}},
-        {"the last long name is shown", {{1, QStringLiteral("Long one"), 3}, {1, QStringLiteral("Longer two"), 2}, {2, QStringLiteral("ok"), 1}},
-         1, true, 3, 1850, QStringLiteral("Longer two")},
-        {"no leads: only the picture", {{0, QStringLiteral("Nothing here at all"), 2}, {0, QStringLiteral("Neither"), 2}}, 6, false, 6, 2350, {}},
+        {"the last long name is shown",
+            {{1, QStringLiteral("Long one"), 3}, {1, QStringLiteral("Longer two"), 2}, {2, QStringLiteral("ok"), 1}}, 1, true, 3, 1850,
+            QStringLiteral("Longer two")},
+        {"no leads: only the picture", {{0, QStringLiteral("Nothing here at all"), 2}, {0, QStringLiteral("Neither"), 2}}, 6, false, 6,
+            2350, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,12 +16,12 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -75,14 +75,14 @@ inline QImage grab(QWidget* widget, const QString& name)
 // keys, the close box); every prompt seen is kept.
 class OperatorActs {
 public:
-    explicit OperatorActs(std::function<void(QDialog*)> act)
-        : m_act(std::move(act)), m_hook([this](const platform::Prompt& p) -> std::optional<int> {
-              prompts.push_back(p);
-              if (auto* dialog = qobject_cast<QDialog*>(p.window)) {
-                  QTimer::singleShot(0, dialog, [this, dialog] { m_act(dialog); });
-              }
-              return std::nullopt;
-          })
+    explicit OperatorActs(std::function<void(QDialog*)> act) :
+        m_act(std::move(act)), m_hook([this](const platform::Prompt& p) -> std::optional<int> {
+            prompts.push_back(p);
+            if (auto* dialog = qobject_cast<QDialog*>(p.window)) {
+                QTimer::singleShot(0, dialog, [this, dialog] { m_act(dialog); });
+            }
+            return std::nullopt;
+        })
     {
     }
     std::vector<platform::Prompt> prompts;
@@ -95,11 +95,11 @@ private:
 // An operator hook that answers every window with that code without showing it.
 class OperatorAnswers {
 public:
-    explicit OperatorAnswers(int answer)
-        : m_hook([this, answer](const platform::Prompt& p) -> std::optional<int> {
-              prompts.push_back(p);
-              return answer;
-          })
+    explicit OperatorAnswers(int answer) :
+        m_hook([this, answer](const platform::Prompt& p) -> std::optional<int> {
+            prompts.push_back(p);
+            return answer;
+        })
     {
     }
     std::vector<platform::Prompt> prompts;

@@ -8,16 +8,16 @@
 
 #include "host/data/CStandard.h"
 #include "host/data/CStandards.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
-#include "hostapi/IElementInfo.h"
-#include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
-#include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480vti/COrvVti.h"
@@ -63,7 +63,7 @@ protected:
         int32_t steps = 0;
         int32_t status = -1;
         bool stopped = false;
-        bool applicable = false;   // the result list shows the test for the device
+        bool applicable = false; // the result list shows the test for the device
     };
 
     // Runs the catalogue's test alone in its family under a group 100, over the device, as the
@@ -134,50 +134,37 @@ struct KeyCase {
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<KeyCase> kKeyCases = {
-    {"patient leakage, worst case, open: the B class row, then each module",
-     1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {},
-     {"::C::B", "::2::BF", "::3::CF"}},
-    {"patient leakage both ways: each reading floating, then earthed",
-     1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {.applied = 2},
-     {"::C::B (F)", "::C::B (E)", "::2::BF (F)", "::2::BF (E)", "::3::CF (F)", "::3::CF (E)"}},
-    {"patient leakage under all leads: the CF module's header row, then its leads",
-     1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {.leads = 1},
-     {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2"}},
-    {"mains on applied part: a BF group's members under the group's tag",
-     1410, {"BF group of 3 x 2, CF1", {{"BF", 2, 3}, {"CF", 1}}}, {},
-     {"::1$2::BF", "::1$3::BF", "::1$4::BF", "::5::CF"}},
-    {"direct applied-part leakage under IEC 62353: BF, then each CF module whole",
-     1910, {"CF3 BF2", {{"CF", 3}, {"BF", 2}}}, {.applied = 1, .standard = ets353},
-     {"::2::BF", "::1::CF"}},
-    {"total leakage: one total per class",
-     1310, {"B1 BF2 CF2 CF1", {{"B", 1}, {"BF", 2}, {"CF", 2}, {"CF", 1}}}, {.total = true},
-     {"::B_TOT::B_TOT", "::BF_TOT::BF_TOT", "::CF_TOT::CF_TOT"}},
-    {"total leakage both ways",
-     1310, {"B1 BF2 CF2 CF1", {{"B", 1}, {"BF", 2}, {"CF", 2}, {"CF", 1}}}, {.applied = 2, .total = true},
-     {"::B_TOT::B_TOT (F)", "::B_TOT::B_TOT (E)", "::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)",
-      "::CF_TOT::CF_TOT (E)"}},
-    {"patient auxiliary current, worst case: one row for the module",
-     1510, {"CF3", {{"CF", 3}}}, {},
-     {"::1::CF"}},
-    {"patient auxiliary current under all leads: header and each lead",
-     1510, {"CF3", {{"CF", 3}}}, {.leads = 1},
-     {"::1::_", "::1::CF#1", "::1::CF#2", "::1::CF#3"}},
-    {"total leakage both ways in the group 100's all-leads mode: the CF total's earthed reading is marked earthed",
-     1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {.leads = 1, .applied = 2, .total = true},
-     {"::B_TOT::B_TOT (F)", "::B_TOT::B_TOT (E)", "::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)",
-      "::CF_TOT::CF_TOT (E)"}},
-    {"hand-edited: direct applied-part leakage, total leakage both ways: each class floating, then earthed",
-     910, {"B2 BF1 CF5", {{"B", 2}, {"BF", 1}, {"CF", 5}}}, {.applied = 2, .total = true},
-     {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}},
-    {"hand-edited: alternative applied-part leakage, total leakage under all leads: one total per class",
-     1920, {"BF2 CF3", {{"BF", 2}, {"CF", 3}}}, {.leads = 1, .total = true},
-     {"::BF_TOT::BF_TOT", "::CF_TOT::CF_TOT"}},
-    {"AAMI: the NI class row, then the I module",
-     1310, {"NI2 I3", {{"NI", 2}, {"I", 3}}, 1}, {.applied = 1},
-     {"::C::B", "::2::CF"}},
+    {"patient leakage, worst case, open: the B class row, then each module", 1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {},
+        {"::C::B", "::2::BF", "::3::CF"}},
+    {"patient leakage both ways: each reading floating, then earthed", 1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}},
+        {.applied = 2}, {"::C::B (F)", "::C::B (E)", "::2::BF (F)", "::2::BF (E)", "::3::CF (F)", "::3::CF (E)"}},
+    {"patient leakage under all leads: the CF module's header row, then its leads", 1310, {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}},
+        {.leads = 1}, {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2"}},
+    {"mains on applied part: a BF group's members under the group's tag", 1410, {"BF group of 3 x 2, CF1", {{"BF", 2, 3}, {"CF", 1}}}, {},
+        {"::1$2::BF", "::1$3::BF", "::1$4::BF", "::5::CF"}},
+    {"direct applied-part leakage under IEC 62353: BF, then each CF module whole", 1910, {"CF3 BF2", {{"CF", 3}, {"BF", 2}}},
+        {.applied = 1, .standard = ets353}, {"::2::BF", "::1::CF"}},
+    {"total leakage: one total per class", 1310, {"B1 BF2 CF2 CF1", {{"B", 1}, {"BF", 2}, {"CF", 2}, {"CF", 1}}}, {.total = true},
+        {"::B_TOT::B_TOT", "::BF_TOT::BF_TOT", "::CF_TOT::CF_TOT"}},
+    {"total leakage both ways", 1310, {"B1 BF2 CF2 CF1", {{"B", 1}, {"BF", 2}, {"CF", 2}, {"CF", 1}}}, {.applied = 2, .total = true},
+        {"::B_TOT::B_TOT (F)", "::B_TOT::B_TOT (E)", "::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)",
+            "::CF_TOT::CF_TOT (E)"}},
+    {"patient auxiliary current, worst case: one row for the module", 1510, {"CF3", {{"CF", 3}}}, {}, {"::1::CF"}},
+    {"patient auxiliary current under all leads: header and each lead", 1510, {"CF3", {{"CF", 3}}}, {.leads = 1},
+        {"::1::_", "::1::CF#1", "::1::CF#2", "::1::CF#3"}},
+    {"total leakage both ways in the group 100's all-leads mode: the CF total's earthed reading is marked earthed", 1310,
+        {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}}, {.leads = 1, .applied = 2, .total = true},
+        {"::B_TOT::B_TOT (F)", "::B_TOT::B_TOT (E)", "::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)",
+            "::CF_TOT::CF_TOT (E)"}},
+    {"hand-edited: direct applied-part leakage, total leakage both ways: each class floating, then earthed", 910,
+        {"B2 BF1 CF5", {{"B", 2}, {"BF", 1}, {"CF", 5}}}, {.applied = 2, .total = true},
+        {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}},
+    {"hand-edited: alternative applied-part leakage, total leakage under all leads: one total per class", 1920,
+        {"BF2 CF3", {{"BF", 2}, {"CF", 3}}}, {.leads = 1, .total = true}, {"::BF_TOT::BF_TOT", "::CF_TOT::CF_TOT"}},
+    {"AAMI: the NI class row, then the I module", 1310, {"NI2 I3", {{"NI", 2}, {"I", 3}}, 1}, {.applied = 1}, {"::C::B", "::2::CF"}},
 };
 
-class CrossCheckKeys : public CrossCheck, public ::testing::WithParamInterface<KeyCase> {};
+class CrossCheckKeys : public CrossCheck, public ::testing::WithParamInterface<KeyCase> { };
 
 TEST_P(CrossCheckKeys, ReadingsLandOnTheirModulesLeadsAndClassesInOrder)
 {
@@ -190,8 +177,8 @@ TEST_P(CrossCheckKeys, ReadingsLandOnTheirModulesLeadsAndClassesInOrder)
     EXPECT_FALSE(o.stopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, CrossCheckKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, CrossCheckKeys, ::testing::ValuesIn(kKeyCases), [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // ---- the whole table: every test against every device and option ----
 
@@ -242,9 +229,9 @@ const std::vector<Offered> kChoices = {
     {{"hand-edited: all leads, both ways", {.leads = 1, .applied = 2}}, Direct, Direct, plugerr::BothWaysWithAllLeads},
     {{"hand-edited: total leakage", {.total = true}}, Auxiliary | Direct, Auxiliary, plugerr::AuxiliaryTotalLeakage},
     {{"hand-edited: total leakage, both ways", {.applied = 2, .total = true}}, Auxiliary | Direct, Auxiliary,
-     plugerr::AuxiliaryTotalLeakage},
-    {{"hand-edited: all leads, total leakage, both ways", {.leads = 1, .applied = 2, .total = true}}, Auxiliary | Direct,
-     Auxiliary, plugerr::AuxiliaryTotalLeakage},
+        plugerr::AuxiliaryTotalLeakage},
+    {{"hand-edited: all leads, total leakage, both ways", {.leads = 1, .applied = 2, .total = true}}, Auxiliary | Direct, Auxiliary,
+        plugerr::AuxiliaryTotalLeakage},
     {{"hand-edited: IEC 62353, total leakage, both ways", {.applied = 2, .total = true, .standard = ets353}}, Direct},
 };
 
@@ -329,9 +316,9 @@ INSTANTIATE_TEST_SUITE_P(Tests, CrossCheckTable,
 TEST_F(CrossCheck, TotalLeakageMeasuresEachClassWholeUnderAllLeads)
 {
     openSession(ets601);
-    const Device device{"BF2 CF3", {{"BF", 2}, {"CF", 3}}};
+    const Device device {"BF2 CF3", {{"BF", 2}, {"CF", 3}}};
     const Outcome o = run(1920, device, {.leads = 1, .applied = 2, .total = true});
-    EXPECT_EQ(o.keys, (QStringList{"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}));
+    EXPECT_EQ(o.keys, (QStringList {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}));
     EXPECT_EQ(o.status, 1);
     const QStringList r = readings();
     ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
@@ -349,9 +336,9 @@ TEST_F(CrossCheck, AnUnfileableCombinationIsRefusedBeforeAnythingIsMeasured)
         int32_t number;
         const char* hint;
     };
-    const Device device{"BF1 CF3", {{"BF", 1}, {"CF", 3}}};
-    for (const Refused& c : {Refused{1910, {.leads = 1, .applied = 2}, plugerr::BothWaysWithAllLeads, "worst case"},
-                             Refused{1510, {.total = true}, plugerr::AuxiliaryTotalLeakage, "Measure total leakage"}}) {
+    const Device device {"BF1 CF3", {{"BF", 1}, {"CF", 3}}};
+    for (const Refused& c : {Refused {1910, {.leads = 1, .applied = 2}, plugerr::BothWaysWithAllLeads, "worst case"},
+             Refused {1510, {.total = true}, plugerr::AuxiliaryTotalLeakage, "Measure total leakage"}}) {
         SCOPED_TRACE(c.testId);
         openSession(ets601);
         window->modules = seqfix::modules(device.modules);
@@ -401,8 +388,8 @@ TEST_F(CrossCheck, AnInsulationTestWithNothingToMeasureIsNotApplicable)
 TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
 {
     openSession(ets601);
-    sim.setReading(10, QStringLiteral("12.5 uA"));   // above the CF limit only
-    const Device device{"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}};
+    sim.setReading(10, QStringLiteral("12.5 uA")); // above the CF limit only
+    const Device device {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}};
     const Outcome o = run(1310, device, {.leads = 1});
     EXPECT_EQ(o.keys.size(), o.steps);
     EXPECT_EQ(o.status, 2);
@@ -415,16 +402,16 @@ TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
 TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsAfresh)
 {
     openSession(ets601);
-    sim.setReading(10, QStringLiteral("12.5 uA"));   // above the CF limit only
+    sim.setReading(10, QStringLiteral("12.5 uA")); // above the CF limit only
     haltAnswer = 2;
-    const Device device{"B2 BF1 CF3", {{"B", 2}, {"BF", 1}, {"CF", 3}}};
+    const Device device {"B2 BF1 CF3", {{"B", 2}, {"BF", 1}, {"CF", 3}}};
     window->modules = seqfix::modules(device.modules);
     const Ptr<ITestElement> test = plugIn->CreateTest(1310);
     const Ptr<ITestElement> top = sequence(test);
     test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
 
     Outcome o = runAgain(test, {.leads = 1}, true);
-    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
+    EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.steps, 6);
     EXPECT_EQ(o.status, 2) << "the failed reading stands";
     const Ptr<CResultData> stopped = test->Result().query<CResultData>();
@@ -443,7 +430,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     // Play starts the element's results afresh.
     test.query<IAutoTest>()->ResetResult(0);
     o = runAgain(test, {.leads = 1}, true);
-    EXPECT_EQ(o.keys, (QStringList{"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
+    EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.status, 1);
     EXPECT_FALSE(o.stopped);
     EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 5);

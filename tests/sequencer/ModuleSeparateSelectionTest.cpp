@@ -12,7 +12,7 @@
 
 namespace {
 
-class ModuleSeparateSelection : public seqfix::SimulatorTest, public ::testing::WithParamInterface<bool> {};
+class ModuleSeparateSelection : public seqfix::SimulatorTest, public ::testing::WithParamInterface<bool> { };
 
 // Device M1 (BF, posts 1-2) and M2 (CF, posts 3-4). The first family admits M1 alone by its
 // module filter; in the pass of M2 it is not applicable, and checking that takes M2 out of the
@@ -38,12 +38,12 @@ TEST_P(ModuleSeparateSelection, AFilteredSiblingLeavesTheModuleOfThePassToTheNex
     ASSERT_EQ(CAutoRunScheduler::runnerFor(run), GetParam() ? QStringLiteral("CRunModSepOptimized") : QStringLiteral("CRunModSep"));
     EXPECT_NO_THROW(com::make<CAutoRunScheduler>()->Run(run, testSetup.query<com::IUnknown>()));
 
-    EXPECT_EQ(log, (QStringList{"1310 RA,LL// nap= lead=1 comb=0", "910 RA,LL// nap= lead=1 comb=0",
-                                "910 LA,RL//RA,LL nap= lead=3 comb=0"}));
-    EXPECT_EQ(readings(), (QStringList{"pat RA,LL//", "spat RA,LL//", "spat LA,RL//GND"}));
+    EXPECT_EQ(
+        log, (QStringList {"1310 RA,LL// nap= lead=1 comb=0", "910 RA,LL// nap= lead=1 comb=0", "910 LA,RL//RA,LL nap= lead=3 comb=0"}));
+    EXPECT_EQ(readings(), (QStringList {"pat RA,LL//", "spat RA,LL//", "spat LA,RL//GND"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runners, ModuleSeparateSelection, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Optimized" : "Plain"); });
+INSTANTIATE_TEST_SUITE_P(
+    Runners, ModuleSeparateSelection, ::testing::Bool(), [](const auto& info) { return std::string(info.param ? "Optimized" : "Plain"); });
 
 } // namespace

@@ -14,8 +14,8 @@ namespace {
 struct RunnerCase {
     const char* runner;
     bool optimized, separately;
-    QStringList instances;   // what the tests were handed
-    QStringList readings;    // what the analyzer was asked for
+    QStringList instances; // what the tests were handed
+    QStringList readings; // what the analyzer was asked for
 };
 
 void PrintTo(const RunnerCase& c, std::ostream* os) { *os << c.runner; }
@@ -35,8 +35,14 @@ const QStringList kWholeRun = {
     "1910 RL,V1//RA,LL,LA nap= lead=4 comb=0",
 };
 const QStringList kWholeRunReadings = {
-    "pat RA//GND", "pat LL,LA//GND", "pat RL//GND grp=V1", "pat V1//GND grp=RL",
-    "spat LL,LA//GND", "spat RL,V1//GND", "dmap LL,LA//GND", "dmap RL,V1//GND",
+    "pat RA//GND",
+    "pat LL,LA//GND",
+    "pat RL//GND grp=V1",
+    "pat V1//GND grp=RL",
+    "spat LL,LA//GND",
+    "spat RL,V1//GND",
+    "dmap LL,LA//GND",
+    "dmap RL,V1//GND",
 };
 // A pass per module: the selection holds one module; the used leads are counted from 1 over it,
 // the unused leads over the whole device.
@@ -51,8 +57,14 @@ const QStringList kModulePasses = {
     "1910 RL,V1//RA,LL nap= lead=4 comb=0",
 };
 const QStringList kModulePassReadings = {
-    "pat RA//", "pat LL,LA//GND", "spat LL,LA//GND", "dmap LL,LA//GND",
-    "pat RL//GND grp=V1", "pat V1//GND grp=RL", "spat RL,V1//GND", "dmap RL,V1//GND",
+    "pat RA//",
+    "pat LL,LA//GND",
+    "spat LL,LA//GND",
+    "dmap LL,LA//GND",
+    "pat RL//GND grp=V1",
+    "pat V1//GND grp=RL",
+    "spat RL,V1//GND",
+    "dmap RL,V1//GND",
 };
 
 const std::vector<RunnerCase> kRunners = {
@@ -62,7 +74,7 @@ const std::vector<RunnerCase> kRunners = {
     {"CRunModSepOptimized", true, true, kModulePasses, kModulePassReadings},
 };
 
-class RunnerWalks : public seqfix::SimulatorTest, public ::testing::WithParamInterface<RunnerCase> {};
+class RunnerWalks : public seqfix::SimulatorTest, public ::testing::WithParamInterface<RunnerCase> { };
 
 TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
 {
@@ -71,7 +83,7 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
     const Ptr<ITestElement> top = plugIn->CreateTest(100);
     made.push_back(top);
     QList<Ptr<seqfix::RecordingTest>> tests;
-    for (const auto& [id, code] : {std::pair{1310, 10}, std::pair{910, 22}, std::pair{1910, 20}}) {
+    for (const auto& [id, code] : {std::pair {1310, 10}, std::pair {910, 22}, std::pair {1910, 20}}) {
         tests << recorder(id, code);
         tests.last()->measure = true;
         const Ptr<ITestElement> family = addFamily(top, tests.last());
@@ -92,6 +104,7 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
     EXPECT_TRUE(prompts.filter(QStringLiteral("MsgBox")).isEmpty()) << prompts.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Runners, RunnerWalks, ::testing::ValuesIn(kRunners), [](const auto& info) { return std::string(info.param.runner); });
+INSTANTIATE_TEST_SUITE_P(
+    Runners, RunnerWalks, ::testing::ValuesIn(kRunners), [](const auto& info) { return std::string(info.param.runner); });
 
 } // namespace

@@ -5,8 +5,8 @@
 // options a run reads, and a test element that records every RunTest with the lead configuration
 // it was given (and, when asked, measures it on the open instrument session).
 
-#include "TestSupport.h"
 #include "../common/ScriptedTestGuide.h"
+#include "TestSupport.h"
 #include "host/data/CTestSetup.h"
 #include "host/services/HostLibrary.h"
 #include "hostapi/IInfoItem.h"
@@ -111,7 +111,8 @@ public:
 
     void RunTest(const Ptr<CAutoRunSetup>& s) override
     {
-        QString line = QStringLiteral("%1 %2 nap=%3 lead=%4 comb=%5").arg(TestID()).arg(s->AP, s->NAP).arg(s->LeadNo).arg(s->CombineResults);
+        QString line
+            = QStringLiteral("%1 %2 nap=%3 lead=%4 comb=%5").arg(TestID()).arg(s->AP, s->NAP).arg(s->LeadNo).arg(s->CombineResults);
         if (MModuleUtils::gGroundPass) line += QStringLiteral(" gnd");
         log->append(line);
         if (failAt > 0 && log->size() == failAt) com::raise(com::HRESULT(0x80047349), QStringLiteral("RecordingTest"), QString());
@@ -146,8 +147,8 @@ protected:
     {
         hostobjects::load();
         platform::Registry::createKey(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey());
-        platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"),
-                                     QStringLiteral(QUORIN_CATALOGUE));
+        platform::Registry::setValue(
+            platform::HKEY_LOCAL_MACHINE, CPlugInSetup::PlugInKey(), QStringLiteral("Configuration"), QStringLiteral(QUORIN_CATALOGUE));
         plugIn = com::make<CPlugInORV480>();
         plugIn->Initialize();
         testSetup = com::make<CTestSetup>();

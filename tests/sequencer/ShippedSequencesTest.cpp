@@ -10,8 +10,8 @@
 #include "orvsim/Simulator.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         // Readings within the limits of every standard the documents judge by.
-        for (const auto& [code, reading] : {std::pair{10, "4 uA"}, {11, "3 uA"}, {12, "5 uA"}, {19, "45 uA"}, {20, "6 uA"}, {22, "6 uA"}})
+        for (const auto& [code, reading] : {std::pair {10, "4 uA"}, {11, "3 uA"}, {12, "5 uA"}, {19, "45 uA"}, {20, "6 uA"}, {22, "6 uA"}})
             sim.setReading(code, QString::fromLatin1(reading));
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
@@ -43,9 +43,9 @@ protected:
         return ids;
     }
 
-    testsupport::ScopedTimeScale scale{0.02};
+    testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
-    testsupport::HostProgram program{dir};
+    testsupport::HostProgram program {dir};
     orvsim::Simulator sim;
 };
 
@@ -60,8 +60,8 @@ const QHash<QString, QStringList>& unjudged()
                 for (const QString& k : keys) out << c + QLatin1Char(' ') + k;
             return out;
         };
-        const QStringList leakage{"normal condition", "normal condition, reversed mains", "open neutral", "open neutral, reversed mains",
-                                  "open earth", "open earth, reversed mains"};
+        const QStringList leakage {"normal condition", "normal condition, reversed mains", "open neutral", "open neutral, reversed mains",
+            "open earth", "open earth, reversed mains"};
         QStringList patientLeakage;
         for (const QString& c : leakage) patientLeakage << QStringLiteral("Patient leakage, ") + c;
         QStringList accessible;
@@ -97,8 +97,8 @@ TEST_P(ShippedSequences, RunWholeAndPassOrNameWhatIsNotJudged)
 
     const QString saved = dir.file(QStringLiteral("saved.xml"));
     const QString report = dir.file(QStringLiteral("report.pdf"));
-    const testsupport::HostRun r =
-        program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
+    const testsupport::HostRun r
+        = program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
     const QStringList notJudged = unjudged().value(GetParam());
     const QString last = r.out.trimmed().section(QLatin1Char('\n'), -1);
     if (notJudged.isEmpty()) {
@@ -133,8 +133,8 @@ TEST_P(ShippedSequences, RunWholeAndPassOrNameWhatIsNotJudged)
 TEST_P(ShippedSequences, HoldsTheTestsOfOneProtectionClass)
 {
     const QList<int> tests = testIds(testsupport::readText(QStringLiteral(QUORIN_SEQUENCES_DIR "/") + GetParam()));
-    const QList<int> classOne{400, 1010, 1020, 1610, 1710, 1720, 1810, 1820};
-    const QList<int> classTwo{1040, 1050, 1620, 1830, 1840};
+    const QList<int> classOne {400, 1010, 1020, 1610, 1710, 1720, 1810, 1820};
+    const QList<int> classTwo {1040, 1050, 1620, 1830, 1840};
     bool one = false, two = false;
     for (int id : tests) {
         one = one || classOne.contains(id);
@@ -144,13 +144,13 @@ TEST_P(ShippedSequences, HoldsTheTestsOfOneProtectionClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, ShippedSequences, ::testing::ValuesIn([] {
-                             QStringList names = QDir(QStringLiteral(QUORIN_SEQUENCES_DIR)).entryList({QStringLiteral("*.xml")}, QDir::Files);
-                             return std::vector<QString>(names.begin(), names.end());
-                         }()),
-                         [](const auto& info) {
-                             QString n = info.param;
-                             n.chop(4);
-                             return n.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-                         });
+    QStringList names = QDir(QStringLiteral(QUORIN_SEQUENCES_DIR)).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    return std::vector<QString>(names.begin(), names.end());
+}()),
+    [](const auto& info) {
+        QString n = info.param;
+        n.chop(4);
+        return n.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 } // namespace

@@ -58,7 +58,8 @@ protected:
         QString word;
         for (const QString& c : sim.commands()) {
             if (words.contains(c)) word = c;
-            else if (c.startsWith(QLatin1String("ap=")) || c.startsWith(QLatin1String("ap2="))) out << word + QLatin1Char(' ') + c.mid(c.indexOf(QLatin1Char('=')) + 1);
+            else if (c.startsWith(QLatin1String("ap=")) || c.startsWith(QLatin1String("ap2=")))
+                out << word + QLatin1Char(' ') + c.mid(c.indexOf(QLatin1Char('=')) + 1);
             else if (c.startsWith(QLatin1String("grp=")) && !out.isEmpty()) out.last() += QLatin1Char(' ') + c;
         }
         return out;
@@ -70,7 +71,7 @@ protected:
     // question with haltAnswer (1 continue, 2 stop the test).
     QStringList prompts;
     int haltAnswer = 1;
-    platform::ScopedOperatorHook answerer{[this](const platform::Prompt& p) -> std::optional<int> {
+    platform::ScopedOperatorHook answerer {[this](const platform::Prompt& p) -> std::optional<int> {
         prompts << p.kind + QStringLiteral(": ") + p.text;
         if (p.kind == QLatin1String("FHaltOnFail")) return haltAnswer;
         return p.window ? 1 : platform::Operator::defaultAnswer(p.style);

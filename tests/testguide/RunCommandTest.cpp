@@ -27,12 +27,12 @@ protected:
         program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
         program.writeRegistry(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
         // The device: an ECG module of three leads (BF) and a probe of one lead (CF).
-        ASSERT_TRUE(testsupport::writeText(
-            dir.file(QStringLiteral("modules.xml")),
-            QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
-                           "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG monitor</Field></Module>"
-                           "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
-                           "</ModuleSetup></PlugInData>")));
+        ASSERT_TRUE(testsupport::writeText(dir.file(QStringLiteral("modules.xml")),
+            QStringLiteral(
+                "<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
+                "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG monitor</Field></Module>"
+                "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
+                "</ModuleSetup></PlugInData>")));
     }
     void TearDown() override { sim.stop(); }
 
@@ -44,7 +44,8 @@ protected:
     QString newSequence(const QStringList& standards = {kIec62353}, const QStringList& more = {})
     {
         const QString file = dir.file(QStringLiteral("seq.xml"));
-        QStringList args{"new", file, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--test", "1700:1720", "--test", "1800"};
+        QStringList args {
+            "new", file, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--test", "1700:1720", "--test", "1800"};
         for (const QString& s : standards) args << QStringLiteral("--standard") << s;
         const HostRun r = host(args + more);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -62,7 +63,7 @@ protected:
     // configuration it was given ("dirl all//"), one entry per reading.
     QStringList measurements() const
     {
-        static const QStringList words{"eres", "mins", "insb", "diff", "dirl"};
+        static const QStringList words {"eres", "mins", "insb", "diff", "dirl"};
         QStringList out;
         QString word, ap;
         for (const QString& c : sim.commands()) {
@@ -78,9 +79,9 @@ protected:
         return out;
     }
 
-    testsupport::ScopedTimeScale scale{0.02};
+    testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
-    testsupport::HostProgram program{dir};
+    testsupport::HostProgram program {dir};
     orvsim::Simulator sim;
 };
 
@@ -89,7 +90,7 @@ struct RunnerCase {
     bool optimized, separately;
 };
 
-class RunCommandRunners : public RunCommand, public ::testing::WithParamInterface<RunnerCase> {};
+class RunCommandRunners : public RunCommand, public ::testing::WithParamInterface<RunnerCase> { };
 
 // Every runner measures every test of the sequence once, in its order and with the lead
 // configuration the sequencer builds for the device's applied parts, prints a line per reading,
@@ -103,20 +104,21 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
     EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
-                             "Insulation mains to non-earthed parts ::ST 550 MΩ", "Direct equipment leakage, class I ::ST",
-                             "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
+             "Insulation mains to non-earthed parts ::ST 550 MΩ", "Direct equipment leakage, class I ::ST",
+             "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PASSED")));
     const QString doc = testsupport::readText(saved);
     EXPECT_GE(doc.count(QStringLiteral("<Result")), 6) << "every measured test keeps its result in the saved document";
-    EXPECT_GE(doc.count(QStringLiteral("SpO2 probe")), 2) << "the device's applied parts, and the setup the group's result was measured with";
+    EXPECT_GE(doc.count(QStringLiteral("SpO2 probe")), 2)
+        << "the device's applied parts, and the setup the group's result was measured with";
     EXPECT_TRUE(QFile::exists(report));
 
     // In tree order the reversed-mains test comes before the direct leakage; walked by power
     // phase (off, normal, ... reversed) it comes last. Direct leakage is measured on all the
     // device's applied parts; the differential leakage earthed, without lead information.
-    const QStringList treeOrder{"eres", "mins", "insb", "diff //GND", "dirl all//", "dirl all//"};
-    const QStringList phaseOrder{"eres", "mins", "insb", "dirl all//", "dirl all//", "diff //GND"};
+    const QStringList treeOrder {"eres", "mins", "insb", "diff //GND", "dirl all//", "dirl all//"};
+    const QStringList phaseOrder {"eres", "mins", "insb", "dirl all//", "dirl all//", "diff //GND"};
     EXPECT_EQ(measurements(), GetParam().optimized ? phaseOrder : treeOrder) << measurements().join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(sim.commands().indexOf(QStringLiteral("zero")), sim.commands().indexOf(QStringLiteral("eres=low")) + 2)
         << "the lead is zeroed before the first resistance test";
@@ -126,7 +128,7 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
 // the other readings pass under both.
 TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
 {
-    sim.setReading(2, QStringLiteral("0.25 Ohm"));   // PE: IEC 62353 allows 0.3 Ω, IEC 60601-1 0.2 Ω
+    sim.setReading(2, QStringLiteral("0.25 Ohm")); // PE: IEC 62353 allows 0.3 Ω, IEC 60601-1 0.2 Ω
     const QString seq = newSequence({kIec62353, kIec60601});
     setRunOptions(seq, GetParam().optimized, GetParam().separately);
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
@@ -138,7 +140,7 @@ TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
         const QStringList verdicts = line.split(QStringLiteral(" | ")).mid(1);
         ASSERT_EQ(verdicts.size(), 2) << line.toStdString();
         if (line.startsWith(QLatin1String("Protective earth resistance"))) {
-            EXPECT_EQ(verdicts, (QStringList{"IEC 62353:2014: ..0.3 PASS", "IEC 60601-1:2005: ..0.2 FAIL"})) << line.toStdString();
+            EXPECT_EQ(verdicts, (QStringList {"IEC 62353:2014: ..0.3 PASS", "IEC 60601-1:2005: ..0.2 FAIL"})) << line.toStdString();
             ++fails;
         } else {
             EXPECT_FALSE(line.contains(QLatin1String("FAIL"))) << line.toStdString();
@@ -149,9 +151,9 @@ TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RunCommandRunners,
-                         ::testing::Values(RunnerCase{"CRunIec", false, false}, RunnerCase{"CRunIecOptimized", true, false},
-                                           RunnerCase{"CRunModSep", false, true}, RunnerCase{"CRunModSepOptimized", true, true}),
-                         [](const auto& info) { return std::string(info.param.runner); });
+    ::testing::Values(RunnerCase {"CRunIec", false, false}, RunnerCase {"CRunIecOptimized", true, false},
+        RunnerCase {"CRunModSep", false, true}, RunnerCase {"CRunModSepOptimized", true, true}),
+    [](const auto& info) { return std::string(info.param.runner); });
 
 // Single tests directly inside a total-leakage group run in the last pass of the module-separate
 // runners; they have no other pass to run in.
@@ -177,7 +179,7 @@ TEST_F(RunCommand, TestsInATotalLeakageGroupRunInTheLastPass)
         const QStringList m = measurements();
         EXPECT_EQ(m.count(QStringLiteral("dirl all//")), 2) << m.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(m.size(), 6) << m.join(QStringLiteral(", ")).toStdString();
-        EXPECT_EQ(m.mid(4), (QStringList{"dirl all//", "dirl all//"})) << "after every test of the earlier passes";
+        EXPECT_EQ(m.mid(4), (QStringList {"dirl all//", "dirl all//"})) << "after every test of the earlier passes";
     }
 }
 
@@ -213,7 +215,9 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     // The test that ended in the analyzer's error says so, in the output and the document.
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("INCOMPLETE: Differential leakage, reversed mains: analyzer error")))
+    EXPECT_TRUE(r.out.trimmed()
+                    .section(QLatin1Char('\n'), -1)
+                    .startsWith(QStringLiteral("INCOMPLETE: Differential leakage, reversed mains: analyzer error")))
         << r.out.toStdString();
     const QString doc = testsupport::readText(saved);
     ASSERT_FALSE(doc.isEmpty()) << "the document is saved however the run ended";

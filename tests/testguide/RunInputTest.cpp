@@ -39,7 +39,7 @@ protected:
     void TearDown() override { sim.stop(); }
 
     HostRun host(const QStringList& args) { return program.run(args); }
-    HostRun run(const QStringList& more) { return host(QStringList{"run", seq, "--port", sim.slavePath(), "--answer", "auto"} + more); }
+    HostRun run(const QStringList& more) { return host(QStringList {"run", seq, "--port", sim.slavePath(), "--answer", "auto"} + more); }
 
     // Every file of the folder with a digest of its content: what a refused command must leave.
     // The registry is the host's own (the run names the analyzer's port in it).
@@ -50,8 +50,9 @@ protected:
         for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
             if (f.fileName().startsWith(QLatin1String("registry.json"))) continue;
             QFile file(f.absoluteFilePath());
-            const QByteArray digest = file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
-                                                                     : QByteArray("-");
+            const QByteArray digest = file.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                : QByteArray("-");
             out << f.fileName() + QLatin1Char(' ') + QString::fromLatin1(digest);
         }
         return out;
@@ -71,9 +72,9 @@ protected:
         EXPECT_EQ(sim.commands(), QStringList()) << "nothing reaches the analyzer";
     }
 
-    testsupport::ScopedTimeScale scale{0.02};
+    testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
-    testsupport::HostProgram program{dir};
+    testsupport::HostProgram program {dir};
     orvsim::Simulator sim;
     QString seq;
 };
@@ -85,9 +86,9 @@ TEST_F(RunInput, AnOutputThatNamesAnInputOrAnotherOutputIsRefused)
     ASSERT_TRUE(QFile::copy(seq, doc));
     ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("saved.pdf")), dir.file(QStringLiteral("link.pdf"))));
     ASSERT_TRUE(testsupport::writeText(dir.file(QStringLiteral("modules.xml")),
-                                       QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"2\" Leads=\"3\" "
-                                                      "FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
-                                                      "</ModuleSetup></PlugInData>")));
+        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"2\" Leads=\"3\" "
+                       "FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
+                       "</ModuleSetup></PlugInData>")));
     const QString here = dir.path() + QStringLiteral("/./");
     const QString port = sim.slavePath();
     const QStringList cases[] = {
@@ -108,7 +109,8 @@ TEST_F(RunInput, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun)
 {
     const QString missing = dir.file(QStringLiteral("no-such-folder/out.xml"));
     expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", missing}, "cannot be written");
-    expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", dir.file("no-such-folder/r.pdf")}, "cannot be written");
+    expectRefused(
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", dir.file("no-such-folder/r.pdf")}, "cannot be written");
     expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.path()}, "cannot be written");
 }
 
@@ -116,9 +118,11 @@ TEST_F(RunInput, AnOutputThatCannotBeWrittenIsRefusedBeforeTheRun)
 // document was saved again all the same.
 TEST_F(RunInput, APortThatIsNoSerialDeviceIsRefusedAndTheDocumentLeft)
 {
-    const QStringList ports{"/dev/null", seq, dir.file(QStringLiteral("no-such-tty")), "COM42"};
+    const QStringList ports {"/dev/null", seq, dir.file(QStringLiteral("no-such-tty")), "COM42"};
     for (const QString& port : ports) {
-        const char* reason = port == QLatin1String("COM42") ? "names no device" : "/dev/null" == port ? "not a terminal" : "no serial device";
+        const char* reason = port == QLatin1String("COM42") ? "names no device"
+            : "/dev/null" == port                           ? "not a terminal"
+                                                            : "no serial device";
         expectRefused({"run", seq, "--port", port, "--answer", "auto"}, reason);
     }
     // The simulator's line is one.
@@ -160,7 +164,7 @@ TEST_F(RunInput, ASecondRunOnAHeldDocumentIsRefusedNamingTheHolder)
         ASSERT_TRUE(held.tryLock(0));
         const QString pid = QString::number(QCoreApplication::applicationPid());
         expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.path() + "/./saved.xml"},
-                      qPrintable(QStringLiteral("process %1 ").arg(pid)));
+            qPrintable(QStringLiteral("process %1 ").arg(pid)));
         // The document itself is held when the run saves into it.
         QLockFile ownDocument(seq + QStringLiteral(".lock"));
         ASSERT_TRUE(ownDocument.tryLock(0));
@@ -172,8 +176,8 @@ TEST_F(RunInput, ASecondRunOnAHeldDocumentIsRefusedNamingTheHolder)
     ended.start(QStringLiteral("true"), {});
     ASSERT_TRUE(ended.waitForFinished());
     const qint64 deadPid = ended.processId() ? ended.processId() : 999999;
-    ASSERT_TRUE(testsupport::writeText(saved + QStringLiteral(".lock"),
-                                       QStringLiteral("%1\nquorin-host\n%2\n").arg(deadPid).arg(QSysInfo::machineHostName())));
+    ASSERT_TRUE(testsupport::writeText(
+        saved + QStringLiteral(".lock"), QStringLiteral("%1\nquorin-host\n%2\n").arg(deadPid).arg(QSysInfo::machineHostName())));
     const HostRun r = run({"--save", saved});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("saved: "))) << r.out.toStdString();
@@ -191,8 +195,8 @@ TEST_F(RunInput, AStoredReadingThatIsNoNumberIsRefusedAtLoad)
     ASSERT_TRUE(text.contains(QStringLiteral(">0.105</Value>")));
     for (const char* reading : {"NaN", "INF", "-INF"}) {
         SCOPED_TRACE(reading);
-        ASSERT_TRUE(testsupport::writeText(saved, QString(text).replace(QStringLiteral(">0.105</Value>"),
-                                                                        QStringLiteral(">%1</Value>").arg(QString::fromLatin1(reading)))));
+        ASSERT_TRUE(testsupport::writeText(saved,
+            QString(text).replace(QStringLiteral(">0.105</Value>"), QStringLiteral(">%1</Value>").arg(QString::fromLatin1(reading)))));
         const QString pdf = dir.file(QStringLiteral("report.pdf"));
         const HostRun report = host({"report", saved, "--pdf", pdf});
         EXPECT_EQ(report.code, 1) << report.out.toStdString();
@@ -207,14 +211,15 @@ TEST_F(RunInput, AModuleTheAnalyzerCannotTestIsRefusedNamingIt)
 {
     const QString modules = dir.file(QStringLiteral("modules.xml"));
     const QString doc = dir.file(QStringLiteral("device.xml"));
-    for (const char* numbers : {"Class=\"0\" Leads=\"3\" FirstLead=\"1\"", "Class=\"2\" Leads=\"0\" FirstLead=\"1\"",
-                                "Class=\"2\" Leads=\"3\" FirstLead=\"0\"", "Class=\"2\" Leads=\"3\" FirstLead=\"-1\"",
-                                "Class=\"2\" Leads=\"3\" FirstLead=\"9\""}) {
+    for (const char* numbers :
+        {"Class=\"0\" Leads=\"3\" FirstLead=\"1\"", "Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "Class=\"2\" Leads=\"3\" FirstLead=\"0\"",
+            "Class=\"2\" Leads=\"3\" FirstLead=\"-1\"", "Class=\"2\" Leads=\"3\" FirstLead=\"9\""}) {
         SCOPED_TRACE(numbers);
-        ASSERT_TRUE(testsupport::writeText(modules, QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" %1>"
-                                                                   "<Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>"
-                                                                   "</ModuleSetup></PlugInData>")
-                                                        .arg(QString::fromLatin1(numbers))));
+        ASSERT_TRUE(testsupport::writeText(modules,
+            QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" %1>"
+                           "<Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>"
+                           "</ModuleSetup></PlugInData>")
+                .arg(QString::fromLatin1(numbers))));
         const HostRun r = host({"new", doc, "--test", "1000", "--modules", modules});
         EXPECT_NE(r.code, 0);
         EXPECT_TRUE(r.err.contains(QStringLiteral("4 \"ECG cable\""))) << r.err.toStdString();
@@ -222,9 +227,10 @@ TEST_F(RunInput, AModuleTheAnalyzerCannotTestIsRefusedNamingIt)
     }
 
     // Written with a good module, then damaged by hand.
-    ASSERT_TRUE(testsupport::writeText(modules, QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" Class=\"2\" "
-                                                               "Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG cable"
-                                                               "</Field></Module></ModuleSetup></PlugInData>")));
+    ASSERT_TRUE(testsupport::writeText(modules,
+        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" Class=\"2\" "
+                       "Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG cable"
+                       "</Field></Module></ModuleSetup></PlugInData>")));
     ASSERT_EQ(host({"new", doc, "--test", "1000", "--modules", modules}).code, 0);
     seqedit::setAttribute(doc, QStringLiteral("Leads"), QStringLiteral("0"));
     seq = doc;

@@ -1,17 +1,17 @@
 #include "TestSupport.h"
-#include "hostapi/IHostTestContainer.h"
-#include "platform/ClassRegistry.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
 #include "host/data/CTestSetup.h"
 #include "host/services/CHostServices.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
+#include "hostapi/IHostTestContainer.h"
 #include "hostapi/ISetup.h"
-#include "hostapi/ITestContainer.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "platform/ClassRegistry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -23,7 +23,12 @@ class DeviceData : public com::Object<IConfigData> {
 public:
     QString text;
     bool HasDialog() override { return false; }
-    Ptr<IConfigData> Clone() override { auto c = com::make<DeviceData>(); c->text = text; return c; }
+    Ptr<IConfigData> Clone() override
+    {
+        auto c = com::make<DeviceData>();
+        c->text = text;
+        return c;
+    }
     Ptr<IDialog> CreateDialog() override { return {}; }
     void Load(const Ptr<IXmlElement>& element, const HostObject&) override { text = element->GetAttribute(QStringLiteral("Text")); }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override
@@ -32,7 +37,7 @@ public:
         e->SetAttribute(QStringLiteral("Text"), text);
         return e;
     }
-    void PrintReport(const Ptr<IReport>&, const HostObject&) override {}
+    void PrintReport(const Ptr<IReport>&, const HostObject&) override { }
 };
 
 // A tiny plug-in whose tests are the host's element bases: multiples of 100 are groups.
@@ -47,7 +52,7 @@ public:
     Ptr<ITestContainer> Tests() override { return {}; }
     QString Version() override { return QStringLiteral("1"); }
     HostObject PlugInMenu() override { return {}; }
-    void Initialize() override {}
+    void Initialize() override { }
     Ptr<ITestElement> CreateTest(int32_t testId) override
     {
         if (testId <= 0) return {};
@@ -86,7 +91,8 @@ QString fileText(const QString& path)
 class SequenceDocumentTest : public ::testing::Test {
 protected:
     Ptr<TinyPlugIn> plugIn = com::make<TinyPlugIn>();
-    CSequenceDocument::PlugInResolver resolver = [this](const QString& id) { return id == QLatin1String("TINY") ? plugIn.query<IPlugIn>() : Ptr<IPlugIn>(); };
+    CSequenceDocument::PlugInResolver resolver
+        = [this](const QString& id) { return id == QLatin1String("TINY") ? plugIn.query<IPlugIn>() : Ptr<IPlugIn>(); };
     testsupport::TempDir dir;
 
     static QList<int32_t> testIds(const QList<Ptr<ITestElement>>& elements)
@@ -123,7 +129,7 @@ TEST_F(SequenceDocumentTest, SavedDocumentLoadsBackThroughThePlugIn)
     }
     CSequenceDocument loaded(resolver);
     loaded.load(path);
-    EXPECT_EQ(testIds(loaded.elements()), (QList<int32_t>{1200, -1210, -1220, 400}));
+    EXPECT_EQ(testIds(loaded.elements()), (QList<int32_t> {1200, -1210, -1220, 400}));
     ASSERT_EQ(loaded.standards()->Count(), 1);
     EXPECT_EQ(loaded.standards()->Item(1)->Name(), QStringLiteral("IEC 62353:2014"));
     auto* data = static_cast<DeviceData*>(loaded.deviceData(QStringLiteral("TINY")).query<IConfigData>().get());
@@ -146,13 +152,13 @@ TEST_F(SequenceDocumentTest, DeviceDataFollowsTheSequence)
         CSequenceDocument doc(resolver);
         doc.addTest(QStringLiteral("TINY"), 1210);
         EXPECT_FALSE(doc.deviceData(QStringLiteral("TINY")));
-        EXPECT_EQ(plugIn->askedWith, QList<int32_t>{1210});
+        EXPECT_EQ(plugIn->askedWith, QList<int32_t> {1210});
         doc.save(path, false);
         EXPECT_FALSE(fileText(path).contains(QStringLiteral("DeviceData")));
 
         doc.addTest(QStringLiteral("TINY"), 1200);
         ASSERT_TRUE(doc.deviceData(QStringLiteral("TINY")));
-        EXPECT_EQ(plugIn->askedWith, (QList<int32_t>{1210, 1200}));
+        EXPECT_EQ(plugIn->askedWith, (QList<int32_t> {1210, 1200}));
         static_cast<DeviceData*>(doc.deviceData(QStringLiteral("TINY")).query<IConfigData>().get())->text = QStringLiteral("BF");
         doc.save(path, false);
     }
@@ -160,7 +166,7 @@ TEST_F(SequenceDocumentTest, DeviceDataFollowsTheSequence)
     plugIn->askedWith.clear();
     CSequenceDocument loaded(resolver);
     loaded.load(path);
-    EXPECT_EQ(plugIn->askedWith, (QList<int32_t>{1210, 1200}));
+    EXPECT_EQ(plugIn->askedWith, (QList<int32_t> {1210, 1200}));
     auto* data = static_cast<DeviceData*>(loaded.deviceData(QStringLiteral("TINY")).query<IConfigData>().get());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text, QStringLiteral("BF"));
@@ -209,7 +215,7 @@ TEST_F(SequenceDocumentTest, BrokenDocumentsChangeNothing)
         CSequenceDocument doc(resolver);
         doc.addTest(QStringLiteral("TINY"), 1100);
         EXPECT_THROW(doc.load(path), com::Error);
-        EXPECT_EQ(testIds(doc.elements()), QList<int32_t>{1100});
+        EXPECT_EQ(testIds(doc.elements()), QList<int32_t> {1100});
     }
     CSequenceDocument doc(resolver);
     EXPECT_THROW(doc.load(dir.file(QStringLiteral("missing.xml"))), com::Error);

@@ -14,6 +14,7 @@
 #include "hostapi/IDialog.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
+#include "hostapi/ITgContentPane.h"
 #include "hostapi/ITgStatus.h"
 #include "hostapi/ITgToolbar.h"
 #include "orvsim/Simulator.h"
@@ -21,34 +22,33 @@
 #include "platform/Registry.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Timing.h"
+#include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/CPlugInORV480.h"
 #include "quorinORV480/core/CPlugInSetup.h"
 #include "quorinORV480/core/HostGlobals.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "hostapi/ITgContentPane.h"
 #include "quorinORV480/modsetup/XModuleSetup.h"
-#include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
-#include "quorinORV480/run/FTestGuide.h"
-#include "quorinORV480/run/XPatLeadInfo.h"
-#include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/results/ResultListDelegate.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/FTestGuide.h"
+#include "quorinORV480/run/XPatLeadInfo.h"
 
 #include <QAction>
-#include <QTest>
-#include <QTableView>
-#include <QTableWidget>
-#include <QMenu>
-#include <QLabel>
-#include <QHeaderView>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -99,9 +99,10 @@ protected:
     QString newDocument(const QString& name, const QStringList& tests)
     {
         const QString file = dir.file(name);
-        QStringList args{"new", file};
+        QStringList args {"new", file};
         for (const QString& t : tests) args << QStringLiteral("--test") << t;
-        const testsupport::HostRun r = program.run(args << "--standard" << "IEC 62353:2014");
+        const testsupport::HostRun r = program.run(args << "--standard"
+                                                        << "IEC 62353:2014");
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return file;
     }
@@ -151,10 +152,7 @@ protected:
         return std::nullopt;
     }
 
-    static QToolButton* button(FTestGuide* guide, int id)
-    {
-        return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
-    }
+    static QToolButton* button(FTestGuide* guide, int id) { return guide->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id)); }
 
     // What the person does with the shown window: by default Play, then Next (or the close box
     // when there is nothing to go next to).
@@ -191,9 +189,9 @@ protected:
         return r ? QStringLiteral("%1/%2").arg(r->Status()).arg(r->MeasurementCount()) : QStringLiteral("-");
     }
 
-    testsupport::ScopedTimeScale fast{0.02};
+    testsupport::ScopedTimeScale fast {0.02};
     testsupport::TempDir dir;
-    testsupport::HostProgram program{dir};
+    testsupport::HostProgram program {dir};
     orvsim::Simulator sim;
     Ptr<CMlcService> locator;
     Ptr<CPlugInORV480> plugIn;
@@ -241,7 +239,8 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
             auto* poll = new QTimer(guide);
             QObject::connect(poll, &QTimer::timeout, guide, [&, guide, poll] {
                 const QStringList c = sim.commands();
-                if (c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0 || c.indexOf(QStringLiteral("diff")) < 0) return;
+                if (c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0 || c.indexOf(QStringLiteral("diff")) < 0)
+                    return;
                 poll->stop();
                 if (how == StopButton) button(guide, 201)->click();
                 else if (how == PlayAgain) button(guide, 202)->click();
@@ -252,8 +251,8 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
             button(guide, 202)->click();
             delete poll;
             after = {guide->runState(), guide->command(), guide->isVisible(), guide->TestStopped(), guide->ResetTheLeadValue(),
-                     guide->toolbar()->Status()->Text(), guide->toolbar()->Status()->Result()};
-            guide->close();   // the person leaves the window
+                guide->toolbar()->Status()->Text(), guide->toolbar()->Status()->Result()};
+            guide->close(); // the person leaves the window
         };
         EXPECT_EQ(perform(), 5);
         EXPECT_EQ(during.runState, 3);
@@ -266,7 +265,8 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_EQ(after.status, QString());
         EXPECT_EQ(after.indicator, 5) << "the verdict box says the run was stopped";
         EXPECT_EQ(shown.size(), 1);
-        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n" << sim.commands().join(QLatin1Char(32)).toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n"
+                                        << sim.commands().join(QLatin1Char(32)).toStdString();
 
         const QStringList commands = sim.commands();
         EXPECT_EQ(commands.last(), QStringLiteral("local")) << commands.join(' ').toStdString();
@@ -342,7 +342,7 @@ TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
         button(guide, 202)->click();
         delete poll;
         afterStop = guide->command();
-        button(guide, 202)->click();   // Play again: the whole run
+        button(guide, 202)->click(); // Play again: the whole run
         afterRerun = guide->command();
         indicator = guide->toolbar()->Status()->Result();
         guide->close();
@@ -433,16 +433,15 @@ TEST_F(TestGuideRun, CloseBoxWhileIdleShowsTheSameWindowAgain)
 TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
 {
     const QString modules = dir.file(QStringLiteral("modules.xml"));
-    ASSERT_TRUE(testsupport::writeText(
-        modules,
+    ASSERT_TRUE(testsupport::writeText(modules,
         QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>"
                        "<Module ID=\"1\" Class=\"2\" Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG</Field></Module>"
                        "</ModuleSetup></PlugInData>")));
     for (const bool override : {true, false}) {
         SCOPED_TRACE(override ? "override allowed" : "override off");
         const QString seq = dir.file(QStringLiteral("seq.xml"));
-        const testsupport::HostRun made =
-            program.run({"new", seq, "--test", "100", "--test", "400", "--standard", "IEC 62353:2014", "--modules", modules});
+        const testsupport::HostRun made
+            = program.run({"new", seq, "--test", "100", "--test", "400", "--standard", "IEC 62353:2014", "--modules", modules});
         ASSERT_EQ(made.code, 0) << made.err.toStdString();
         seqedit::setFlag(seq, QStringLiteral("Override"), override);
         doc->load(seq);
@@ -450,7 +449,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             bool seen = false;
             int panes = 0;
             bool bound = false, locked = false, canAdd = true;
-            int blocksShown = 0;   // module blocks the applied-part picture names
+            int blocksShown = 0; // module blocks the applied-part picture names
         };
         Seen idle, edited, running, after;
         auto look = [](FTestGuide* guide) {
@@ -461,7 +460,8 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             s.bound = com::sameObject(editor->setup(), guide->ModuleSetupData());
             s.locked = editor->Locked();
             s.canAdd = editor->button(QStringLiteral("add"))->isEnabled();
-            for (int i = 0; i < 10; ++i) s.blocksShown += guide->findChild<XPatLeadInfo*>(QStringLiteral("xplLeads"))->lineVisible(i) ? 1 : 0;
+            for (int i = 0; i < 10; ++i)
+                s.blocksShown += guide->findChild<XPatLeadInfo*>(QStringLiteral("xplLeads"))->lineVisible(i) ? 1 : 0;
             return s;
         };
         onGuide = [&](FTestGuide* guide) {

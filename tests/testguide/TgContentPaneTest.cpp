@@ -54,8 +54,8 @@ TEST_F(TgContentPaneTest, PanesAreNumberedAndNotifyWhenShown)
     pane->SelectPane(1);
     pane->SelectPane(1);
     pane->SelectPane(0);
-    tabs()->setCurrentIndex(2);   // the operator's click on the tab
-    EXPECT_EQ(events.log, (QList<std::pair<int32_t, int>>{{4, 1}, {1, 0}, {4, 2}}));
+    tabs()->setCurrentIndex(2); // the operator's click on the tab
+    EXPECT_EQ(events.log, (QList<std::pair<int32_t, int>> {{4, 1}, {1, 0}, {4, 2}}));
     EXPECT_EQ(pane->SelectedPane(), 2);
     EXPECT_THROW(pane->SelectPane(3), com::Error);
     EXPECT_THROW(pane->SelectPane(-1), com::Error);

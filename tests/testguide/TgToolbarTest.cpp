@@ -61,8 +61,8 @@ TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
         int32_t id;
         bool shown, enabled;
     };
-    const Row rows[] = {{101, true, true},  {103, true, true},   {202, true, true}, {301, true, false},
-                        {302, true, false}, {401, false, false}, {1001, true, true}};
+    const Row rows[] = {{101, true, true}, {103, true, true}, {202, true, true}, {301, true, false}, {302, true, false},
+        {401, false, false}, {1001, true, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
         EXPECT_EQ(bar->Button(r.id)->Visible(), r.shown);
@@ -126,7 +126,7 @@ TEST_F(TgToolbarTest, PlayClickFlagFollowsPressedStateAndGoKey)
     bar->Button(202)->setValue(false);
     bar->pressGoKey();
     bar->click(103);
-    EXPECT_EQ(events.log, (QStringList{"click 202 0", "click 202 1", "click 202 1", "click 103 0"}));
+    EXPECT_EQ(events.log, (QStringList {"click 202 0", "click 202 1", "click 202 1", "click 103 0"}));
 }
 
 TEST_F(TgToolbarTest, DisabledOrHiddenButtonsGiveNoClick)
@@ -148,7 +148,7 @@ TEST_F(TgToolbarTest, GoKeyOnTheWindowClicksPlay)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F5);
-    EXPECT_EQ(events.log.filter(QStringLiteral("click")), QStringList{"click 202 1"});
+    EXPECT_EQ(events.log.filter(QStringLiteral("click")), QStringList {"click 202 1"});
 }
 
 TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
@@ -160,7 +160,7 @@ TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
     EXPECT_EQ(first->Source(), QStringLiteral("ORV480"));
     EXPECT_EQ(first->Name(), QStringLiteral("IEC 62353:2014"));
     // The window hears of the first standard at once, so its limits show before any pick.
-    EXPECT_EQ(events.log, QStringList{"standard"});
+    EXPECT_EQ(events.log, QStringList {"standard"});
 
     EXPECT_TRUE(bar->SelectStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005")));
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 60601-1:2005"));
@@ -171,7 +171,7 @@ TEST_F(TgToolbarTest, StandardPickerFollowsTheRunObject)
     ASSERT_TRUE(combo);
     emit combo->activated(0);
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("IEC 62353:2014"));
-    EXPECT_EQ(events.log, (QStringList{"standard", "standard", "standard"}));
+    EXPECT_EQ(events.log, (QStringList {"standard", "standard", "standard"}));
 
     bar->SetTestElement({}, runWithStandards({}));
     EXPECT_FALSE(bar->SelectedStandard());
@@ -190,7 +190,7 @@ TEST_F(TgToolbarTest, ContextMenuPicksAStandard)
     menu->actions()[1]->trigger();
     menu->close();
     EXPECT_EQ(bar->SelectedStandard()->Name(), QStringLiteral("B"));
-    EXPECT_EQ(events.log, (QStringList{"standard", "standard"}));
+    EXPECT_EQ(events.log, (QStringList {"standard", "standard"}));
 }
 
 TEST_F(TgToolbarTest, StatusResultAndBusyShowWhatIsSet)

@@ -22,9 +22,9 @@ namespace {
 
 using vtisim::raisedBy;
 
-using vtisim::kPort;
 using vtisim::CRLF;
 using vtisim::ESC;
+using vtisim::kPort;
 
 const char* kNotOpenText = "Can not open port 7";
 const char* kNoReplyText = "Instrument is not responding, Please restart the instrument.";
@@ -47,7 +47,10 @@ protected:
     // An exchange as the session makes it: the reply ends with CR LF.
     QString tx(const QString& command, bool fParse = false, bool fCheck = false) { return ch.Transmit(command, CRLF, fParse, fCheck); }
     // Runs f from the event loop in which the channel waits, after a virtual delay.
-    void after(qint64 virtualMs, std::function<void()> f) { QTimer::singleShot(platform::Timing::realMs(virtualMs), &context, std::move(f)); }
+    void after(qint64 virtualMs, std::function<void()> f)
+    {
+        QTimer::singleShot(platform::Timing::realMs(virtualMs), &context, std::move(f));
+    }
     static qint64 now() { return platform::Timing::nowMs(); }
     // Ends a stream and lets what was still on the way arrive, so the next exchange starts clean.
     void endStream()
@@ -72,12 +75,12 @@ protected:
         EXPECT_EQ(ch.State(), CChannel::StateOpen);
     }
 
-    testsupport::ScopedTimeScale scale{0.02};
+    testsupport::ScopedTimeScale scale {0.02};
     vtifakes::ScopedHostFakes fakes;
     orvsim::Simulator sim;
     std::unique_ptr<vtisim::ScopedPortMapping> mapping;
     CChannel ch;
-    QObject context;   // pending timers die with the test
+    QObject context; // pending timers die with the test
 };
 
 // ---- opening and closing -------------------------------------------------------------------
@@ -87,9 +90,9 @@ TEST_F(VtiChannelTest, OpensThePortAndExchangesCommands)
     open();
     EXPECT_EQ(ch.Port(), kPort);
     EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));
-    EXPECT_EQ(tx(ESC), QStringLiteral("*\r\n"));   // the acknowledge keeps its line ending
+    EXPECT_EQ(tx(ESC), QStringLiteral("*\r\n")); // the acknowledge keeps its line ending
     EXPECT_EQ(tx(QStringLiteral("ident")), QStringLiteral("ORV 480,1.20"));
-    EXPECT_EQ(sim.commands(), (QStringList{QStringLiteral("stat"), ESC, QStringLiteral("ident")}));
+    EXPECT_EQ(sim.commands(), (QStringList {QStringLiteral("stat"), ESC, QStringLiteral("ident")}));
     EXPECT_EQ(sim.received(), QByteArray("stat\r\n\x1b\r\nident\r\n"));
     EXPECT_FALSE(ch.TransmitReceiveFlag());
     EXPECT_FALSE(ch.TestAbortFlag());
@@ -113,7 +116,7 @@ TEST_F(VtiChannelTest, ClosePortReleasesThePortForTheNextUser)
     ch.ClosePort();
     EXPECT_EQ(ch.State(), CChannel::StateClosed);
     EXPECT_FALSE(ch.TransmitReceiveFlag());
-    ch.ClosePort();   // closing twice does no harm
+    ch.ClosePort(); // closing twice does no harm
     EXPECT_EQ(ch.State(), CChannel::StateClosed);
 
     CChannel other;
@@ -121,7 +124,7 @@ TEST_F(VtiChannelTest, ClosePortReleasesThePortForTheNextUser)
     EXPECT_EQ(other.Transmit(QStringLiteral("stat"), CRLF), QStringLiteral("0004"));
     {
         CChannel third;
-        const auto e = raisedBy([&] { third.OpenPort(kPort); });   // in use by the other channel
+        const auto e = raisedBy([&] { third.OpenPort(kPort); }); // in use by the other channel
         ASSERT_TRUE(e);
         EXPECT_EQ(e->number(), errVTI_NotOpen);
     }
@@ -134,7 +137,7 @@ TEST_F(VtiChannelTest, CommandsOnAClosedChannelAreRefused)
     const auto t = raisedBy([&] { tx(QStringLiteral("stat")); });
     ASSERT_TRUE(t);
     EXPECT_EQ(t->number(), errVTI_NotOpen);
-    EXPECT_EQ(t->description().toStdString(), kNotOpenText);   // the port of the last open
+    EXPECT_EQ(t->description().toStdString(), kNotOpenText); // the port of the last open
     const auto w = raisedBy([&] { ch.Wait(10); });
     ASSERT_TRUE(w);
     EXPECT_EQ(w->number(), errVTI_NotOpen);
@@ -149,7 +152,7 @@ struct OpenFailureRow {
     std::function<void(vtisim::ScopedPortMapping&, testsupport::TempDir&)> prepare;
 };
 
-class VtiChannelOpenFailureTest : public VtiChannelTest, public ::testing::WithParamInterface<OpenFailureRow> {};
+class VtiChannelOpenFailureTest : public VtiChannelTest, public ::testing::WithParamInterface<OpenFailureRow> { };
 
 TEST_P(VtiChannelOpenFailureTest, LeavesTheChannelClosedAndUsable)
 {
@@ -173,17 +176,17 @@ TEST_P(VtiChannelOpenFailureTest, LeavesTheChannelClosedAndUsable)
     expectUsable();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ports, VtiChannelOpenFailureTest,
-    ::testing::Values(
-        OpenFailureRow{"no mapping", [](vtisim::ScopedPortMapping& m, testsupport::TempDir&) { m.set(QString()); }},
-        OpenFailureRow{"no such device", [](vtisim::ScopedPortMapping& m, testsupport::TempDir&) { m.set(QStringLiteral("/dev/orv480-does-not-exist")); }},
-        OpenFailureRow{"not a serial port", [](vtisim::ScopedPortMapping& m, testsupport::TempDir& d) {
-                           QFile f(d.file(QStringLiteral("plain-file")));
-                           ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                           m.set(f.fileName());
-                       }},
-        OpenFailureRow{"in use", [](vtisim::ScopedPortMapping&, testsupport::TempDir&) {}}),
+INSTANTIATE_TEST_SUITE_P(Ports, VtiChannelOpenFailureTest,
+    ::testing::Values(OpenFailureRow {"no mapping", [](vtisim::ScopedPortMapping& m, testsupport::TempDir&) { m.set(QString()); }},
+        OpenFailureRow {"no such device",
+            [](vtisim::ScopedPortMapping& m, testsupport::TempDir&) { m.set(QStringLiteral("/dev/orv480-does-not-exist")); }},
+        OpenFailureRow {"not a serial port",
+            [](vtisim::ScopedPortMapping& m, testsupport::TempDir& d) {
+                QFile f(d.file(QStringLiteral("plain-file")));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                m.set(f.fileName());
+            }},
+        OpenFailureRow {"in use", [](vtisim::ScopedPortMapping&, testsupport::TempDir&) {}}),
     [](const ::testing::TestParamInfo<OpenFailureRow>& i) {
         std::string n = i.param.name;
         for (char& c : n)
@@ -194,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VtiChannelTest, PortNumbersComeFromTheRegistryWhenNoVariableIsSet)
 {
     qunsetenv("QUORIN_PORT_7");
-    ASSERT_TRUE(platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, platform::SerialPortMap::registryKey(),
-                                             QStringLiteral("COM7"), sim.slavePath()));
+    ASSERT_TRUE(platform::Registry::setValue(
+        platform::HKEY_LOCAL_MACHINE, platform::SerialPortMap::registryKey(), QStringLiteral("COM7"), sim.slavePath()));
     open();
     EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));
     platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, platform::SerialPortMap::registryKey(), QStringLiteral("COM7"));
@@ -209,7 +212,7 @@ struct TimeOutRow {
     QByteArray sent;
 };
 
-class VtiChannelTimeOutTest : public VtiChannelTest, public ::testing::WithParamInterface<TimeOutRow> {};
+class VtiChannelTimeOutTest : public VtiChannelTest, public ::testing::WithParamInterface<TimeOutRow> { };
 
 // A silent analyzer: the tolerant exchange gives up after the command's own time-out. Measured on
 // a clock slow enough that a second and ten seconds differ by most of a real second.
@@ -236,12 +239,11 @@ TEST_P(VtiChannelTimeOutTest, WaitsTheCommandsTimeOut)
     EXPECT_EQ(sim.received(), row.sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, VtiChannelTimeOutTest,
-    ::testing::Values(TimeOutRow{QString(QChar(27)), 1000, "\x1b\r\n"}, TimeOutRow{QStringLiteral("stat1"), 1000, "stat1\r\n"},
-                      TimeOutRow{QStringLiteral("stat3"), 1000, "stat3\r\n"}, TimeOutRow{QStringLiteral("exit"), 1000, "exit\r\n"},
-                      TimeOutRow{QStringLiteral("stat2"), 10000, "stat2\r\n"}, TimeOutRow{QStringLiteral("STAT1"), 10000, "STAT1\r\n"},
-                      TimeOutRow{QStringLiteral("stat1\r\n"), 10000, "stat1\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Commands, VtiChannelTimeOutTest,
+    ::testing::Values(TimeOutRow {QString(QChar(27)), 1000, "\x1b\r\n"}, TimeOutRow {QStringLiteral("stat1"), 1000, "stat1\r\n"},
+        TimeOutRow {QStringLiteral("stat3"), 1000, "stat3\r\n"}, TimeOutRow {QStringLiteral("exit"), 1000, "exit\r\n"},
+        TimeOutRow {QStringLiteral("stat2"), 10000, "stat2\r\n"}, TimeOutRow {QStringLiteral("STAT1"), 10000, "STAT1\r\n"},
+        TimeOutRow {QStringLiteral("stat1\r\n"), 10000, "stat1\r\n"}));
 
 TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
 {
@@ -259,7 +261,7 @@ TEST_F(VtiChannelTest, StrictExchangeWithoutReplyRaisesNoReplyAndSetsBothFlags)
     EXPECT_TRUE(ch.TestAbortFlag());
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     expectUsable();
-    EXPECT_FALSE(ch.TransmitReceiveFlag());   // a complete reply clears it
+    EXPECT_FALSE(ch.TransmitReceiveFlag()); // a complete reply clears it
 }
 
 TEST_F(VtiChannelTest, LateRepliesCountOnlyWithinTheTimeOut)
@@ -299,15 +301,15 @@ TEST_F(VtiChannelTest, AReplyLaterThanTheScaledTimeOutButWithinTheFloorIsKept)
 
 struct ReplyRow {
     const char* name;
-    QByteArray reply;         // what the analyzer sends
+    QByteArray reply; // what the analyzer sends
     bool fParse;
-    QString expected;         // the returned text, when no error is raised
-    int32_t error = 0;        // else the error
+    QString expected; // the returned text, when no error is raised
+    int32_t error = 0; // else the error
     QString description;
-    bool testAbort = false;   // TestAbortFlag afterwards
+    bool testAbort = false; // TestAbortFlag afterwards
 };
 
-class VtiChannelReplyTest : public VtiChannelTest, public ::testing::WithParamInterface<ReplyRow> {};
+class VtiChannelReplyTest : public VtiChannelTest, public ::testing::WithParamInterface<ReplyRow> { };
 
 TEST_P(VtiChannelReplyTest, ClassifiesTheReply)
 {
@@ -333,34 +335,31 @@ TEST_P(VtiChannelReplyTest, ClassifiesTheReply)
 
 ReplyRow ok(const char* name, QByteArray reply, bool fParse, const char* expected)
 {
-    return ReplyRow{name, std::move(reply), fParse, QString::fromLatin1(expected), 0, QString(), false};
+    return ReplyRow {name, std::move(reply), fParse, QString::fromLatin1(expected), 0, QString(), false};
 }
 ReplyRow fails(const char* name, QByteArray reply, int32_t error, const char* description)
 {
-    return ReplyRow{name, std::move(reply), false, QString(), error, QString::fromLatin1(description), true};
+    return ReplyRow {name, std::move(reply), false, QString(), error, QString::fromLatin1(description), true};
 }
 ReplyRow analyzerFault(const char* name, QByteArray reply, const char* text)
 {
-    return fails(name, std::move(reply), errVTI_OrvError, qPrintable(QStringLiteral("The ORV480 reported an error: %1.").arg(QLatin1String(text))));
+    return fails(
+        name, std::move(reply), errVTI_OrvError, qPrintable(QStringLiteral("The ORV480 reported an error: %1.").arg(QLatin1String(text))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, VtiChannelReplyTest,
-    ::testing::Values(
-        ok("acknowledge", "*\r\n", false, "*\r\n"), ok("reading", "12.5 uA\r\n", false, "12.5 uA"),
-        ok("first_of_two_lines", "12.5 uA\r\n13 uA\r\n", false, "12.5 uA"),
-        ok("out_of_range_21", "!21\r\n", false, "!21"), ok("no_resistance_32", "!32\r\n", false, "!32"),
-        ok("unchecked_37", "!37\r\n", false, "!37"), ok("unchecked_22", "!22\r\n", false, "!22"),
-        ok("error_parsed_by_caller", "!40\r\n", true, "!40"), ok("empty_parsed_by_caller", "\r\n", true, ""),
-        ok("noise_line_is_data", "\x01\xfe~\r\n", false, "\x01\xfe~"),
+INSTANTIATE_TEST_SUITE_P(Replies, VtiChannelReplyTest,
+    ::testing::Values(ok("acknowledge", "*\r\n", false, "*\r\n"), ok("reading", "12.5 uA\r\n", false, "12.5 uA"),
+        ok("first_of_two_lines", "12.5 uA\r\n13 uA\r\n", false, "12.5 uA"), ok("out_of_range_21", "!21\r\n", false, "!21"),
+        ok("no_resistance_32", "!32\r\n", false, "!32"), ok("unchecked_37", "!37\r\n", false, "!37"),
+        ok("unchecked_22", "!22\r\n", false, "!22"), ok("error_parsed_by_caller", "!40\r\n", true, "!40"),
+        ok("empty_parsed_by_caller", "\r\n", true, ""), ok("noise_line_is_data", "\x01\xfe~\r\n", false, "\x01\xfe~"),
         analyzerFault("cannot_null", "!33\r\n", "Cannot null"),
         analyzerFault("out_of_calibration", "!34\r\n", "Reading out of calibration"),
         analyzerFault("over_temperature", "!40\r\n", "Over temperature"),
         analyzerFault("ground_fault", "!50\r\n", "Ground Fault Interrupt tripped"),
         analyzerFault("over_voltage", "!51\r\n", "Over voltage detected"),
         analyzerFault("unit_out_of_calibration", "!52\r\n", "Unit out of calibration"),
-        analyzerFault("open_ground", "!54\r\n", "Open ground"),
-        fails("unknown_code", "!41\r\n", errVTI_InvalidReply, kInvalidReplyText),
+        analyzerFault("open_ground", "!54\r\n", "Open ground"), fails("unknown_code", "!41\r\n", errVTI_InvalidReply, kInvalidReplyText),
         fails("empty_line", "\r\n", errVTI_InvalidReply, kInvalidReplyText),
         fails("code_not_a_number", "!AB\r\n", errVTI_InvalidReply, kInvalidReplyText),
         fails("bang_alone", "!\r\n", errVTI_InvalidReply, kInvalidReplyText)),
@@ -374,7 +373,8 @@ TEST_F(VtiChannelTest, AnalyzerTextIsTranslatedAndFilledIntoTheOrvErrorText)
     bool translatedAnalyzerText = false, filledTemplate = false;
     for (const auto& c : fakes.language().calls) {
         if (c.text == QLatin1String("21913::Over temperature") && c.plugInId == QLatin1String("ORV480")) translatedAnalyzerText = true;
-        if (c.text.startsWith(QLatin1String("21904::")) && c.params == QVariantList{QStringLiteral("Over temperature")}) filledTemplate = true;
+        if (c.text.startsWith(QLatin1String("21904::")) && c.params == QVariantList {QStringLiteral("Over temperature")})
+            filledTemplate = true;
     }
     EXPECT_TRUE(translatedAnalyzerText);
     EXPECT_TRUE(filledTemplate);
@@ -411,7 +411,7 @@ TEST_F(VtiChannelTest, ErrorRepliesAreRetriedAfterGrowingWaitsThenInvalidReply)
     EXPECT_EQ(e->source(), QStringLiteral("CChannel"));
     EXPECT_EQ(e->description().toStdString(), kInvalidReplyText);
     ASSERT_FALSE(fakes.language().calls.empty());
-    EXPECT_EQ(fakes.language().calls.back().params, QVariantList{QStringLiteral("!21")});   // the reply as placeholder
+    EXPECT_EQ(fakes.language().calls.back().params, QVariantList {QStringLiteral("!21")}); // the reply as placeholder
     EXPECT_TRUE(ch.TransmitReceiveFlag());
     EXPECT_TRUE(ch.TestAbortFlag());
     const QList<qint64> t = sim.commandTimes();
@@ -442,9 +442,9 @@ TEST_F(VtiChannelTest, ARetryThatGetsAnAnswerEndsTheTries)
     sim.addFault(QStringLiteral("error=21@1"));
     sim.addFault(QStringLiteral("silence@3"));
     open();
-    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, true, 3), QStringLiteral("0004"));   // error reply, then the answer
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, true, 3), QStringLiteral("0004")); // error reply, then the answer
     const qint64 t0 = now();
-    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3), QStringLiteral("0004"));  // no reply, then the answer
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3), QStringLiteral("0004")); // no reply, then the answer
     EXPECT_GE(now() - t0, 10000 + 100);
     EXPECT_EQ(sim.commands(), QStringList(4, QStringLiteral("stat")));
     EXPECT_FALSE(ch.TestAbortFlag());
@@ -457,12 +457,12 @@ TEST_F(VtiChannelTest, AnalyzerFaultEndsTheCommandAtOnceAndSilencesLaterCommands
     const auto e = raisedBy([&] { ch.TransmitCmd(QStringLiteral("mains=l1-l2"), CRLF, false, 3); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_OrvError);
-    EXPECT_EQ(sim.commandCount(), 1);   // no retry after a classified error
+    EXPECT_EQ(sim.commandCount(), 1); // no retry after a classified error
     EXPECT_TRUE(ch.TestAbortFlag());
 
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, true, 3), QString());
-    EXPECT_EQ(sim.commandCount(), 1);   // nothing sent while the flag is set
-    EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));   // a single exchange does not look at it
+    EXPECT_EQ(sim.commandCount(), 1); // nothing sent while the flag is set
+    EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004")); // a single exchange does not look at it
     ch.setTestAbortFlag(false);
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, true, 3), QStringLiteral("0004"));
 }
@@ -504,7 +504,7 @@ TEST_F(VtiChannelTest, AbortEndsAReplyWaitWithAnEmptyReply)
     EXPECT_EQ(reply, QString());
     EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2); // the abort ended it, not the time-out
     EXPECT_FALSE(ch.TestAbortFlag());
-    EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004"));   // the next exchange runs normally
+    EXPECT_EQ(tx(QStringLiteral("stat")), QStringLiteral("0004")); // the next exchange runs normally
 }
 
 TEST_F(VtiChannelTest, AbortEndsAWait)
@@ -517,7 +517,7 @@ TEST_F(VtiChannelTest, AbortEndsAWait)
     EXPECT_FALSE(ch.TimeOut());
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     const qint64 t1 = now();
-    ch.Wait(500);   // the abort was for that wait only
+    ch.Wait(500); // the abort was for that wait only
     EXPECT_GE(now() - t1, 500);
     EXPECT_TRUE(ch.TimeOut());
 }
@@ -534,7 +534,7 @@ TEST_F(VtiChannelTest, AnAbortedTryCountsAsATryWithoutReply)
     sim.addFault(QStringLiteral("silence"));
     after(1000, [&] { ch.Abort(); });
     QString reply = QStringLiteral("untouched");
-    EXPECT_FALSE(raisedBy([&] { reply = ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 1); }));   // aborted last try
+    EXPECT_FALSE(raisedBy([&] { reply = ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 1); })); // aborted last try
     EXPECT_EQ(reply, QString());
 }
 
@@ -558,7 +558,7 @@ TEST_F(VtiChannelTest, ReentryWhileBusyIsRefused)
         EXPECT_EQ(e->description().toStdString(), kBusyText);
     }
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
-    EXPECT_EQ(sim.commands(), QStringList{QStringLiteral("stat")});
+    EXPECT_EQ(sim.commands(), QStringList {QStringLiteral("stat")});
 }
 
 TEST_F(VtiChannelTest, PortClosedFromAHandlerDuringAWaitEndsTheExchange)
@@ -598,7 +598,7 @@ TEST_F(VtiChannelTest, ReceiveOneFromManyReturnsTheLastLineOnceTheWholeSecondsHa
     EXPECT_GE(t1 - t0, 1.0);
     const int lineNo = last.section(QLatin1Char(' '), 0, 0).toInt();
     const int sent = sim.inspect<int>([](const orvsim::SimEngine& e) { return e.streamLineNo; });
-    EXPECT_GE(lineNo, sent - 1);   // nothing older than the line before the newest
+    EXPECT_GE(lineNo, sent - 1); // nothing older than the line before the newest
     EXPECT_GE(lineNo, 3);
     EXPECT_EQ(ch.State(), CChannel::StateOpen);
     endStream();
@@ -651,7 +651,7 @@ TEST_F(VtiChannelTest, StreamedLinesAreClassifiedWithoutParsing)
     sim.setReading(10, QStringLiteral("!21"));
     tx(QStringLiteral("pat"));
     EXPECT_EQ(tx(QStringLiteral("mread"), true), QStringLiteral("!21"));
-    EXPECT_EQ(ch.ReceiveOneFromMany(1), QStringLiteral("!21"));   // out of range is a reading
+    EXPECT_EQ(ch.ReceiveOneFromMany(1), QStringLiteral("!21")); // out of range is a reading
     endStream();
 
     sim.setReading(10, QStringLiteral("!54"));
@@ -684,7 +684,7 @@ struct BrokenLineRow {
     const char* description;
 };
 
-class VtiChannelBrokenLineTest : public VtiChannelTest, public ::testing::WithParamInterface<BrokenLineRow> {};
+class VtiChannelBrokenLineTest : public VtiChannelTest, public ::testing::WithParamInterface<BrokenLineRow> { };
 
 TEST_P(VtiChannelBrokenLineTest, EndsInTheErrorAndTheChannelGoesOn)
 {
@@ -710,11 +710,10 @@ TEST_P(VtiChannelBrokenLineTest, EndsInTheErrorAndTheChannelGoesOn)
     EXPECT_EQ(ch.TransmitCmd(QStringLiteral("ident"), CRLF, true, 3), QStringLiteral("ORV 480,1.20"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, VtiChannelBrokenLineTest,
-    ::testing::Values(BrokenLineRow{"garbage_bytes", "garbage@ident#1", errVTI_NoReply, kNoReplyText},
-                      BrokenLineRow{"reply_without_line_ending", "noeol@ident#1", errVTI_NoReply, kNoReplyText},
-                      BrokenLineRow{"endless_line", "endless@ident#1", errVTI_InvalidReply, kInvalidReplyText}),
+INSTANTIATE_TEST_SUITE_P(Lines, VtiChannelBrokenLineTest,
+    ::testing::Values(BrokenLineRow {"garbage_bytes", "garbage@ident#1", errVTI_NoReply, kNoReplyText},
+        BrokenLineRow {"reply_without_line_ending", "noeol@ident#1", errVTI_NoReply, kNoReplyText},
+        BrokenLineRow {"endless_line", "endless@ident#1", errVTI_InvalidReply, kInvalidReplyText}),
     [](const ::testing::TestParamInfo<BrokenLineRow>& i) { return std::string(i.param.name); });
 
 TEST_F(VtiChannelTest, EndlessLineIsCutAtTheReplyLimit)
@@ -725,7 +724,7 @@ TEST_F(VtiChannelTest, EndlessLineIsCutAtTheReplyLimit)
     QString placeholder;
     for (const auto& c : fakes.language().calls)
         if (c.text.startsWith(QLatin1String("20923::")) && c.params.value(0).isValid()) placeholder = c.params.value(0).toString();
-    EXPECT_TRUE(placeholder.startsWith(QLatin1String("ABCDEFGHIJ"))) << placeholder.toStdString();   // the start of the noise, shortened
+    EXPECT_TRUE(placeholder.startsWith(QLatin1String("ABCDEFGHIJ"))) << placeholder.toStdString(); // the start of the noise, shortened
     EXPECT_LE(placeholder.size(), 43);
 }
 
@@ -740,7 +739,7 @@ TEST_F(VtiChannelTest, PortThatDisappearsMidExchangeFailsAtOnceAndCanBeReplaced)
     EXPECT_EQ(e->description().toStdString(), kNoReplyText);
     EXPECT_LT(now() - t0, platform::Timing::timeOutMs(10000) / 2); // a dead line is not waited for
     // Further commands on the dead port fail the same way, without hanging.
-    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3), QString());   // silenced by the failure
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3), QString()); // silenced by the failure
     ch.setTestAbortFlag(false);
     const auto again2 = raisedBy([&] { ch.TransmitCmd(QStringLiteral("stat"), CRLF, false, 3); });
     ASSERT_TRUE(again2);
@@ -799,10 +798,10 @@ TEST_F(VtiChannelTest, SendsADebugLineForEveryCommandAndReply)
 TEST_F(VtiChannelTest, ALongReplyWaitSleepsInsteadOfSpinning)
 {
     const testsupport::ScopedTimeOutFloor noFloor {0}; // the time-out must fire at its scaled length
-    testsupport::ScopedTimeScale slower(0.05);   // 10 s of reply wait in half a second
+    testsupport::ScopedTimeScale slower(0.05); // 10 s of reply wait in half a second
     sim.addFault(QStringLiteral("silence"));
     open();
-    rusage before{}, after{};
+    rusage before {}, after {};
     getrusage(RUSAGE_THREAD, &before);
     QElapsedTimer wall;
     wall.start();

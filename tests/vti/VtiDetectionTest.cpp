@@ -21,8 +21,8 @@ namespace {
 
 using vtisim::raisedBy;
 
-using vtisim::kPort;
 using vtisim::ESC;
+using vtisim::kPort;
 
 QStringList words(std::initializer_list<const char*> list)
 {
@@ -55,7 +55,7 @@ protected:
         EXPECT_EQ(r.fwVersion, QString());
     }
 
-    testsupport::ScopedTimeScale scale{0.05};
+    testsupport::ScopedTimeScale scale {0.05};
     vtifakes::ScopedHostFakes fakes;
     orvsim::Simulator sim;
     std::unique_ptr<vtisim::ScopedPortMapping> mapping;
@@ -66,17 +66,17 @@ TEST_F(VtiDetectionTest, IdentifiesTheAnalyzerAndClosesThePort)
 {
     const qint64 t0 = platform::Timing::nowMs();
     const MtiQueryRecord r = query->QueryMTI(kPort);
-    EXPECT_GE(platform::Timing::nowMs() - t0, 1000);   // the settling pause before the port opens
+    EXPECT_GE(platform::Timing::nowMs() - t0, 1000); // the settling pause before the port opens
     EXPECT_EQ(r.found, 2);
     EXPECT_EQ(r.mtiType, QStringLiteral("ORV480"));
     EXPECT_EQ(r.serialNo, QStringLiteral("480123456"));
-    EXPECT_EQ(r.fwVersion, QStringLiteral("1.20"));   // without the line ending of the reply
+    EXPECT_EQ(r.fwVersion, QStringLiteral("1.20")); // without the line ending of the reply
     EXPECT_EQ(query->SerialNo(), r.serialNo);
     EXPECT_EQ(query->FWVersion(), r.fwVersion);
     EXPECT_EQ(query->MtiType(), QStringLiteral("ORV480"));
     // At the main menu (stat1 bit 0x1 set) nothing is left with "exit".
     EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat", "ident", "sn", "stat1"}));
-    EXPECT_EQ(sim.received(), QByteArray("local\r\n\x1bstat\r\nident\r\nsn\r\nstat1\r\n"));   // ESC without CR LF
+    EXPECT_EQ(sim.received(), QByteArray("local\r\n\x1bstat\r\nident\r\nsn\r\nstat1\r\n")); // ESC without CR LF
     expectPortReleased();
 }
 
@@ -110,7 +110,7 @@ TEST_F(VtiDetectionTest, AnalyzerWithRemoteControlOffIsNotIdentified)
     EXPECT_EQ(r.mtiType, QStringLiteral("ORV480"));
     EXPECT_EQ(r.serialNo, QString());
     EXPECT_EQ(r.fwVersion, QString());
-    EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat"}));   // no identity query
+    EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat"})); // no identity query
     expectPortReleased();
 }
 
@@ -146,7 +146,7 @@ TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
     const qint64 t0 = platform::Timing::nowMs();
     expectEmpty(query->QueryMTI(kPort));
     const qint64 elapsed = platform::Timing::nowMs() - t0;
-    EXPECT_GE(elapsed, 1000 + 1000 + 2000 + 2000);   // pause, local, ESC, stat
+    EXPECT_GE(elapsed, 1000 + 1000 + 2000 + 2000); // pause, local, ESC, stat
     EXPECT_LT(elapsed, 3 * (1000 + 1000 + 2000 + 2000)); // no other wait, with room for a loaded machine
     EXPECT_EQ(sim.commands(), words({"local", "ESC", "stat"}));
     expectPortReleased();
@@ -154,10 +154,10 @@ TEST_F(VtiDetectionTest, SilentPortFindsNothingAndIsReleased)
 
 struct NothingThereRow {
     const char* name;
-    QString device;   // empty: no mapping at all
+    QString device; // empty: no mapping at all
 };
 
-class VtiDetectionNothingThereTest : public VtiDetectionTest, public ::testing::WithParamInterface<NothingThereRow> {};
+class VtiDetectionNothingThereTest : public VtiDetectionTest, public ::testing::WithParamInterface<NothingThereRow> { };
 
 TEST_P(VtiDetectionNothingThereTest, GivesTheEmptyRecordAndTracesTheFailure)
 {
@@ -173,16 +173,16 @@ TEST_P(VtiDetectionNothingThereTest, GivesTheEmptyRecordAndTracesTheFailure)
     const QString trace = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(trace.contains(QLatin1String("ORV480 is connected to ::COM7\n")));
     EXPECT_TRUE(trace.contains(QLatin1String(" Error"))) << trace.toStdString();
-    EXPECT_FALSE(trace.contains(QLatin1String("Send Data")));   // nothing was sent
+    EXPECT_FALSE(trace.contains(QLatin1String("Send Data"))); // nothing was sent
     // The same object finds the analyzer once the port is there.
     mapping->set(sim.slavePath());
     EXPECT_EQ(query->QueryMTI(kPort).found, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, VtiDetectionNothingThereTest,
-                         ::testing::Values(NothingThereRow{"no_mapping", QString()},
-                                           NothingThereRow{"no_such_device", QStringLiteral("/dev/orv480-does-not-exist")}),
-                         [](const ::testing::TestParamInfo<NothingThereRow>& i) { return std::string(i.param.name); });
+    ::testing::Values(
+        NothingThereRow {"no_mapping", QString()}, NothingThereRow {"no_such_device", QStringLiteral("/dev/orv480-does-not-exist")}),
+    [](const ::testing::TestParamInfo<NothingThereRow>& i) { return std::string(i.param.name); });
 
 TEST_F(VtiDetectionTest, PortInUseFindsNothingUntilItIsFree)
 {
@@ -200,7 +200,7 @@ struct BadReplyRow {
     QStringList sent;
 };
 
-class VtiDetectionBadReplyTest : public VtiDetectionTest, public ::testing::WithParamInterface<BadReplyRow> {};
+class VtiDetectionBadReplyTest : public VtiDetectionTest, public ::testing::WithParamInterface<BadReplyRow> { };
 
 TEST_P(VtiDetectionBadReplyTest, GivesTheEmptyRecordAndReleasesThePort)
 {
@@ -208,18 +208,17 @@ TEST_P(VtiDetectionBadReplyTest, GivesTheEmptyRecordAndReleasesThePort)
     expectEmpty(query->QueryMTI(kPort));
     EXPECT_EQ(sim.commands(), GetParam().sent);
     if (sim.running()) expectPortReleased();
-    else EXPECT_FALSE(query->PortOpen());   // the device is gone; nothing of it is held
+    else EXPECT_FALSE(query->PortOpen()); // the device is gone; nothing of it is held
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, VtiDetectionBadReplyTest,
-    ::testing::Values(BadReplyRow{"short_status", "reply=4\\r\\n@stat", words({"local", "ESC", "stat"})},
-                      BadReplyRow{"status_error", "error=40@stat", words({"local", "ESC", "stat"})},
-                      BadReplyRow{"status_not_hexadecimal", "reply=zz04\\r\\n@stat", words({"local", "ESC", "stat"})},
-                      BadReplyRow{"status_garbage", "garbage@stat", words({"local", "ESC", "stat"})},
-                      BadReplyRow{"identity_without_comma", "reply=ORV 480\\r\\n@ident", words({"local", "ESC", "stat", "ident"})},
-                      BadReplyRow{"identity_silent", "silence@ident", words({"local", "ESC", "stat", "ident"})},
-                      BadReplyRow{"port_disappears", "drop@ident", words({"local", "ESC", "stat", "ident"})}),
+INSTANTIATE_TEST_SUITE_P(Replies, VtiDetectionBadReplyTest,
+    ::testing::Values(BadReplyRow {"short_status", "reply=4\\r\\n@stat", words({"local", "ESC", "stat"})},
+        BadReplyRow {"status_error", "error=40@stat", words({"local", "ESC", "stat"})},
+        BadReplyRow {"status_not_hexadecimal", "reply=zz04\\r\\n@stat", words({"local", "ESC", "stat"})},
+        BadReplyRow {"status_garbage", "garbage@stat", words({"local", "ESC", "stat"})},
+        BadReplyRow {"identity_without_comma", "reply=ORV 480\\r\\n@ident", words({"local", "ESC", "stat", "ident"})},
+        BadReplyRow {"identity_silent", "silence@ident", words({"local", "ESC", "stat", "ident"})},
+        BadReplyRow {"port_disappears", "drop@ident", words({"local", "ESC", "stat", "ident"})}),
     [](const ::testing::TestParamInfo<BadReplyRow>& i) { return std::string(i.param.name); });
 
 TEST_F(VtiDetectionTest, GroundFaultAndOverVoltageAreShownAndReset)
@@ -230,7 +229,7 @@ TEST_F(VtiDetectionTest, GroundFaultAndOverVoltageAreShownAndReset)
         return platform::mb::OK;
     });
     sim.setGroundFault(true);
-    expectEmpty(query->QueryMTI(kPort));   // "!50" holds no firmware version
+    expectEmpty(query->QueryMTI(kPort)); // "!50" holds no firmware version
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].kind, QStringLiteral("MsgBox"));
     EXPECT_EQ(prompts[0].text, QStringLiteral("Ground Fault Interrupt tripped"));
@@ -249,7 +248,7 @@ TEST_F(VtiDetectionTest, GroundFaultAndOverVoltageAreShownAndReset)
     EXPECT_EQ(sim.commands().mid(3), words({"ident", "ovr"}));
 
     sim.clearLog();
-    EXPECT_EQ(query->QueryMTI(kPort).found, 2);   // both reset: found on the next query
+    EXPECT_EQ(query->QueryMTI(kPort).found, 2); // both reset: found on the next query
 }
 
 TEST_F(VtiDetectionTest, OneObjectQueriesSeveralPorts)
@@ -265,9 +264,9 @@ TEST_F(VtiDetectionTest, OneObjectQueriesSeveralPorts)
     EXPECT_EQ(b.serialNo, QStringLiteral("480000002"));
     EXPECT_EQ(b.fwVersion, QStringLiteral("1.17"));
     EXPECT_EQ(query->SerialNo(), QStringLiteral("480000002"));
-    const MtiQueryRecord none = query->QueryMTI(9);   // unmapped
+    const MtiQueryRecord none = query->QueryMTI(9); // unmapped
     EXPECT_EQ(none.found, 0);
-    EXPECT_EQ(query->SerialNo(), QString());   // emptied at the start of every query
+    EXPECT_EQ(query->SerialNo(), QString()); // emptied at the start of every query
     expectPortReleased(8);
 }
 
@@ -283,7 +282,7 @@ TEST_F(VtiDetectionTest, TracesEveryExchange)
     const QString trace = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(trace.contains(QLatin1String("ORV480 is connected to ::COM7\n")));
     EXPECT_TRUE(trace.contains(QLatin1String("Send Data ::stat\r\n")));
-    EXPECT_EQ(trace.count(QLatin1String("Recieve Data ::0004\r\n")), 2);   // a complete reply is traced twice
+    EXPECT_EQ(trace.count(QLatin1String("Recieve Data ::0004\r\n")), 2); // a complete reply is traced twice
 }
 
 TEST_F(VtiDetectionTest, IsPublishedUnderItsProgId)
@@ -317,7 +316,7 @@ protected:
         return program.run(args, {}, 60000);
     }
 
-    testsupport::ScopedTimeScale scale{0.05};
+    testsupport::ScopedTimeScale scale {0.05};
     testsupport::TempDir dir;
     orvsim::Simulator sim;
 };
@@ -341,7 +340,7 @@ TEST_F(VtiDetectCommandTest, PrintsTheRecordOfAnIdentifiedAnalyzer)
 TEST_F(VtiDetectCommandTest, FindsTheLibraryBesideTheProgramWithoutRegistration)
 {
     const Run r = host({QStringLiteral("detect"), QStringLiteral("--port"), sim.slavePath()},
-                       {{QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("empty-registry.json"))}});
+        {{QStringLiteral("QUORIN_REGISTRY"), dir.file(QStringLiteral("empty-registry.json"))}});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String("status:    2 (ORV480 identified)\n"))) << r.out.toStdString();
 }
@@ -371,8 +370,8 @@ TEST_F(VtiDetectCommandTest, ReportsThatNothingWasFound)
 TEST_F(VtiDetectCommandTest, UsesTheMappedPortNumberAndNeedsAPort)
 {
     sim.setRemoteEnabled(false);
-    const Run r = host({QStringLiteral("detect"), QStringLiteral("--port"), sim.slavePath()},
-                       {{QStringLiteral("QUORIN_PORT_5"), sim.slavePath()}});
+    const Run r
+        = host({QStringLiteral("detect"), QStringLiteral("--port"), sim.slavePath()}, {{QStringLiteral("QUORIN_PORT_5"), sim.slavePath()}});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("port:      COM5 (%1)\n").arg(sim.slavePath()))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QLatin1String("status:    1 (an analyzer answered but was not identified")));

@@ -1,8 +1,8 @@
 // The instrument library's one table of error codes and texts: every code the library raises is
 // in it with a text, unless its raiser always describes it.
 
-#include "quorinORV480vti/OrvEnums.h"
 #include "quorinORV480vti/VtiErrorTable.h"
+#include "quorinORV480vti/OrvEnums.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,8 +18,8 @@ QSet<QString> raisedNames()
 {
     static const QRegularExpression raise(QStringLiteral("(?:RaiseVtiError|com::raise|\\bfail)\\(\\s*(err\\w+)"));
     QSet<QString> names;
-    QDirIterator it(QStringLiteral(QUORIN_VTI_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        QStringLiteral(QUORIN_VTI_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly)) continue;
@@ -65,9 +65,8 @@ TEST(VtiErrorTableTest, AnalyzerErrorRepliesHaveLanguageTexts)
 {
     static const QRegularExpression languageId(QStringLiteral("^\\d+::\\S"));
     ASSERT_FALSE(VtiErrorTable::analyzerCodes().isEmpty());
-    for (int code : VtiErrorTable::analyzerCodes())
-        EXPECT_TRUE(languageId.match(VtiErrorTable::analyzerText(code)).hasMatch()) << code;
-    EXPECT_TRUE(VtiErrorTable::analyzerText(41).isEmpty());   // not an error the analyzer explains
+    for (int code : VtiErrorTable::analyzerCodes()) EXPECT_TRUE(languageId.match(VtiErrorTable::analyzerText(code)).hasMatch()) << code;
+    EXPECT_TRUE(VtiErrorTable::analyzerText(41).isEmpty()); // not an error the analyzer explains
 }
 
 } // namespace

@@ -22,14 +22,14 @@ com::Error errorOf(const std::function<void()>& f)
 struct CodeRow {
     int32_t number;
     uint32_t hex;
-    const char* text;          // the text handed to the language service
+    const char* text; // the text handed to the language service
     QVariant placeholder;
-    const char* description;   // the description that reaches the caller
+    const char* description; // the description that reaches the caller
 };
 
 void PrintTo(const CodeRow& row, std::ostream* os) { *os << std::hex << uint32_t(row.number); }
 
-class VtiErrorCodeTest : public ::testing::TestWithParam<CodeRow> {};
+class VtiErrorCodeTest : public ::testing::TestWithParam<CodeRow> { };
 
 // Without a description of its own each code raises its text, translated with its placeholder.
 TEST_P(VtiErrorCodeTest, RaisesTheCodesTextThroughTheLanguageService)
@@ -45,42 +45,42 @@ TEST_P(VtiErrorCodeTest, RaisesTheCodesTextThroughTheLanguageService)
     const auto& call = fakes.language().calls[0];
     EXPECT_EQ(call.plugInId, QStringLiteral("ORV480"));
     EXPECT_EQ(call.text, QString::fromUtf8(row.text));
-    ASSERT_EQ(call.params.size(), 1);   // exactly one element, the placeholder (or missing)
+    ASSERT_EQ(call.params.size(), 1); // exactly one element, the placeholder (or missing)
     EXPECT_EQ(call.params[0], row.placeholder);
 }
 
 const QVariant kNone;
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryCode, VtiErrorCodeTest,
-    ::testing::Values(
-        CodeRow{errVTI_Error, 0x8004A462, "", kNone, ""},
-        CodeRow{errVTI_NotOpen, 0x8004A463, "21901::Can not open port %%1", QVariant(3), "Can not open port 3"},
-        CodeRow{errVTI_Busy, 0x8004A464, "21902::The test instrument is busy and can not perform the requested operation.", kNone,
-                "The test instrument is busy and can not perform the requested operation."},
-        CodeRow{errVTI_AlreadyOpen, 0x8004A465, "21903::The channel is already open on port %%1.", kNone,
-                "The channel is already open on port %%1."},
-        CodeRow{errVTI_OrvError, 0x8004A466, "21904::The ORV480 reported an error: %%1.", QVariant(QStringLiteral("Ground fault")),
-                "The ORV480 reported an error: Ground fault."},
-        CodeRow{errVTI_InvalidMuSeq, 0x8004A467,
-                "21905::The micro sequence stored as %%1 is invalid. The test cannot be run.\\n\\nMicro sequence: %%2\\nInvalid/missing directive: %%3",
-                QVariant(QVariantList{8025, QString(), QString()}),
-                "The micro sequence stored as 8025 is invalid. The test cannot be run.\\n\\nMicro sequence: \\nInvalid/missing directive: "},
-        CodeRow{errVTI_InvalidTest, 0x8004A468,
-                "21906::The selected test (TestNo = %%1, Power Config = %%2, Lead No = %%3) is not a valid ORV480 test and cannot be performed.",
-                QVariant(QVariantList{1, 3, -1}),
-                "The selected test (TestNo = 1, Power Config = 3, Lead No = -1) is not a valid ORV480 test and cannot be performed."},
+INSTANTIATE_TEST_SUITE_P(EveryCode, VtiErrorCodeTest,
+    ::testing::Values(CodeRow {errVTI_Error, 0x8004A462, "", kNone, ""},
+        CodeRow {errVTI_NotOpen, 0x8004A463, "21901::Can not open port %%1", QVariant(3), "Can not open port 3"},
+        CodeRow {errVTI_Busy, 0x8004A464, "21902::The test instrument is busy and can not perform the requested operation.", kNone,
+            "The test instrument is busy and can not perform the requested operation."},
+        CodeRow {errVTI_AlreadyOpen, 0x8004A465, "21903::The channel is already open on port %%1.", kNone,
+            "The channel is already open on port %%1."},
+        CodeRow {errVTI_OrvError, 0x8004A466, "21904::The ORV480 reported an error: %%1.", QVariant(QStringLiteral("Ground fault")),
+            "The ORV480 reported an error: Ground fault."},
+        CodeRow {errVTI_InvalidMuSeq, 0x8004A467,
+            "21905::The micro sequence stored as %%1 is invalid. The test cannot be run.\\n\\nMicro sequence: %%2\\nInvalid/missing "
+            "directive: %%3",
+            QVariant(QVariantList {8025, QString(), QString()}),
+            "The micro sequence stored as 8025 is invalid. The test cannot be run.\\n\\nMicro sequence: \\nInvalid/missing directive: "},
+        CodeRow {errVTI_InvalidTest, 0x8004A468,
+            "21906::The selected test (TestNo = %%1, Power Config = %%2, Lead No = %%3) is not a valid ORV480 test and cannot be "
+            "performed.",
+            QVariant(QVariantList {1, 3, -1}),
+            "The selected test (TestNo = 1, Power Config = 3, Lead No = -1) is not a valid ORV480 test and cannot be performed."},
         // The reply-path codes take fixed texts whatever argument is passed.
-        CodeRow{errVTI_NoReply, 0x8004A469, "20922::Instrument is not responding, Please restart the instrument.", QVariant(7),
-                "Instrument is not responding, Please restart the instrument."},
-        CodeRow{errVTI_InvalidReply, 0x8004A46A, "20923::The test could not be completed due to a communication error",
-                QVariant(QStringLiteral("!99")), "The test could not be completed due to a communication error"},
-        CodeRow{errVTI_UserAbort, 0x8004A46B, "", kNone, ""},
-        CodeRow{errVTI_InvalidPort, 0x8004A46C, "", kNone, ""},
-        CodeRow{errVTI_WrongFWVer, 0x8004A46D,
-                "21909:: This version of the Plug-In requires ORV480 FW v%%1 or newer. Please contact Kelvra Zazorurudu for the latest version.",
-                QVariant(QStringLiteral("2.10")),
-                " This version of the Plug-In requires ORV480 FW v2.10 or newer. Please contact Kelvra Zazorurudu for the latest version."}));
+        CodeRow {errVTI_NoReply, 0x8004A469, "20922::Instrument is not responding, Please restart the instrument.", QVariant(7),
+            "Instrument is not responding, Please restart the instrument."},
+        CodeRow {errVTI_InvalidReply, 0x8004A46A, "20923::The test could not be completed due to a communication error",
+            QVariant(QStringLiteral("!99")), "The test could not be completed due to a communication error"},
+        CodeRow {errVTI_UserAbort, 0x8004A46B, "", kNone, ""}, CodeRow {errVTI_InvalidPort, 0x8004A46C, "", kNone, ""},
+        CodeRow {errVTI_WrongFWVer, 0x8004A46D,
+            "21909:: This version of the Plug-In requires ORV480 FW v%%1 or newer. Please contact Kelvra Zazorurudu for the latest "
+            "version.",
+            QVariant(QStringLiteral("2.10")),
+            " This version of the Plug-In requires ORV480 FW v2.10 or newer. Please contact Kelvra Zazorurudu for the latest version."}));
 
 TEST(VtiErrorTest, TheTextWithTwoPlaceholderLinesKeepsItsBackslashes)
 {
@@ -92,7 +92,8 @@ TEST(VtiErrorTest, TheTextWithTwoPlaceholderLinesKeepsItsBackslashes)
 TEST(VtiErrorTest, AGivenDescriptionReplacesTheCodesTextAndIsTranslatedToo)
 {
     ScopedHostFakes fakes;
-    const com::Error e = errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("COrvVti"), QStringLiteral("21950::Port %%1 gone"), 4); });
+    const com::Error e
+        = errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("COrvVti"), QStringLiteral("21950::Port %%1 gone"), 4); });
     EXPECT_EQ(e.number(), errVTI_NotOpen);
     EXPECT_EQ(e.description(), QStringLiteral("Port 4 gone"));
     ASSERT_EQ(fakes.language().calls.size(), 1u);
@@ -104,7 +105,8 @@ TEST(VtiErrorTest, AGivenDescriptionReplacesTheCodesTextAndIsTranslatedToo)
 TEST(VtiErrorTest, AForeignErrorPassedOnKeepsNumberAndSource)
 {
     ScopedHostFakes fakes;
-    const com::Error e = errorOf([] { RaiseVtiError(com::vberr::TypeMismatch, QStringLiteral("MError"), QStringLiteral("Type mismatch")); });
+    const com::Error e
+        = errorOf([] { RaiseVtiError(com::vberr::TypeMismatch, QStringLiteral("MError"), QStringLiteral("Type mismatch")); });
     EXPECT_EQ(e.number(), com::vberr::TypeMismatch);
     EXPECT_EQ(e.source(), QStringLiteral("MError"));
     EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
@@ -143,7 +145,7 @@ struct PortRow {
 
 void PrintTo(const PortRow& row, std::ostream* os) { *os << '"' << row.status << '"'; }
 
-class VtiPortStatusTest : public ::testing::TestWithParam<PortRow> {};
+class VtiPortStatusTest : public ::testing::TestWithParam<PortRow> { };
 
 TEST_P(VtiPortStatusTest, OnlyConnectedPasses)
 {
@@ -163,24 +165,19 @@ TEST_P(VtiPortStatusTest, OnlyConnectedPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusTexts, VtiPortStatusTest,
-                         ::testing::Values(PortRow{"Connected", true, 0},
-                                           PortRow{"Port unavailable", false, errVTI_AlreadyOpen},
-                                           PortRow{"Port not found", false, errVTI_InvalidPort},
-                                           PortRow{"connected", false, errVTI_Error},
-                                           PortRow{"CONNECTED", false, errVTI_Error},
-                                           PortRow{"Connected ", false, errVTI_Error},
-                                           PortRow{"port not found", false, errVTI_Error},
-                                           PortRow{"", false, errVTI_Error},
-                                           PortRow{"Timeout", false, errVTI_Error}));
+    ::testing::Values(PortRow {"Connected", true, 0}, PortRow {"Port unavailable", false, errVTI_AlreadyOpen},
+        PortRow {"Port not found", false, errVTI_InvalidPort}, PortRow {"connected", false, errVTI_Error},
+        PortRow {"CONNECTED", false, errVTI_Error}, PortRow {"Connected ", false, errVTI_Error},
+        PortRow {"port not found", false, errVTI_Error}, PortRow {"", false, errVTI_Error}, PortRow {"Timeout", false, errVTI_Error}));
 
 // Through the host's own language service, as the operator reads them.
 TEST(VtiErrorTest, PortTextsNameThePort)
 {
     vtifakes::ScopedHostServices services;
     EXPECT_EQ(errorOf([] { CheckPortStatus(QStringLiteral("Port unavailable"), 5); }).description(),
-              QStringLiteral("The channel is already open on port 5."));
+        QStringLiteral("The channel is already open on port 5."));
     EXPECT_EQ(errorOf([] { RaiseVtiError(errVTI_NotOpen, QStringLiteral("CChannel"), QString(), 12); }).description(),
-              QStringLiteral("Can not open port 12"));
+        QStringLiteral("Can not open port 12"));
 }
 
 TEST(VtiStringTableTest, DamagedTablesAreRejected)

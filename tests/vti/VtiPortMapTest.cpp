@@ -18,13 +18,15 @@ class VtiPortMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int n = SerialPortMap::kFirstPort; n <= SerialPortMap::kLastPort; ++n) qunsetenv(SerialPortMap::environmentName(n).toLatin1().constData());
+        for (int n = SerialPortMap::kFirstPort; n <= SerialPortMap::kLastPort; ++n)
+            qunsetenv(SerialPortMap::environmentName(n).toLatin1().constData());
         platform::Registry::deleteKey(platform::HKEY_LOCAL_MACHINE, SerialPortMap::registryKey());
     }
     void TearDown() override { SetUp(); }
     static void setRegistry(int n, const QVariant& v)
     {
-        ASSERT_TRUE(platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, SerialPortMap::registryKey(), QStringLiteral("COM%1").arg(n), v));
+        ASSERT_TRUE(
+            platform::Registry::setValue(platform::HKEY_LOCAL_MACHINE, SerialPortMap::registryKey(), QStringLiteral("COM%1").arg(n), v));
     }
 };
 
@@ -36,7 +38,7 @@ TEST_F(VtiPortMapTest, TheVariableComesBeforeTheRegistry)
     qputenv("QUORIN_PORT_3", "/dev/ttyACM1");
     EXPECT_EQ(SerialPortMap::devicePath(3), QStringLiteral("/dev/ttyACM1"));
     EXPECT_EQ(SerialPortMap::devicePath(4), QString());
-    setRegistry(4, 17);   // a number is no device
+    setRegistry(4, 17); // a number is no device
     EXPECT_EQ(SerialPortMap::devicePath(4), QString());
     EXPECT_EQ(SerialPortMap::devicePath(0), QString());
     EXPECT_EQ(SerialPortMap::devicePath(256), QString());
@@ -54,7 +56,7 @@ TEST_F(VtiPortMapTest, FindsTheNumberOfADeviceUnderAnyOfItsNames)
     EXPECT_EQ(SerialPortMap::portNumber(device), 12);
     EXPECT_EQ(SerialPortMap::portNumber(link), 12);
     qputenv("QUORIN_PORT_2", link.toLocal8Bit());
-    EXPECT_EQ(SerialPortMap::portNumber(device), 2);   // the lowest number that names it
+    EXPECT_EQ(SerialPortMap::portNumber(device), 2); // the lowest number that names it
     EXPECT_EQ(SerialPortMap::portNumber(dir.file(QStringLiteral("other"))), 0);
     EXPECT_EQ(SerialPortMap::portNumber(QString()), 0);
 }
@@ -66,7 +68,7 @@ TEST_F(VtiPortMapTest, AssignsTheFirstFreeNumberForThisProcess)
     EXPECT_EQ(SerialPortMap::assign(QStringLiteral("/dev/ttyS1")), 2);
     EXPECT_EQ(SerialPortMap::assign(QStringLiteral("/dev/pts/77")), 3);
     EXPECT_EQ(qEnvironmentVariable("QUORIN_PORT_3"), QStringLiteral("/dev/pts/77"));
-    EXPECT_EQ(SerialPortMap::assign(QStringLiteral("/dev/pts/77")), 3);   // the same device keeps its number
+    EXPECT_EQ(SerialPortMap::assign(QStringLiteral("/dev/pts/77")), 3); // the same device keeps its number
     EXPECT_EQ(SerialPortMap::assign(QString()), 0);
 }
 
@@ -78,7 +80,7 @@ TEST_F(VtiPortMapTest, ADeviceNameWithoutItsFolderOpens)
     orvsim::Simulator sim;
     vtisim::startOrFail(sim);
     ASSERT_TRUE(sim.slavePath().startsWith(QLatin1String("/dev/")));
-    vtisim::ScopedPortMapping mapping(9, sim.slavePath().mid(5));   // "pts/N"
+    vtisim::ScopedPortMapping mapping(9, sim.slavePath().mid(5)); // "pts/N"
     CChannel ch;
     ASSERT_NO_THROW(ch.OpenPort(9));
     EXPECT_EQ(ch.Transmit(QStringLiteral("stat"), QStringLiteral("\r\n")), QStringLiteral("0004"));

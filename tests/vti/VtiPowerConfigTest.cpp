@@ -16,19 +16,15 @@ struct ToggleRow {
 TEST(VtiPowerConfigTest, TogglesFollowThePowerStates)
 {
     const ToggleRow rows[] = {
-        {epcOff, epcNC, true, false},       // switch-on
-        {epcNC, epcOff, false, true},       // switch-off
-        {epcNC, epcNCRM, true, true},       // polarity change goes through off
-        {epcNCRM, epcOE, true, true},
-        {epcOffOE, epcNC, false, false},    // 0 is not in the power-off set
-        {epcNC, epcOE, false, false},       // powered to powered, same polarity
-        {epcNC, epcON, false, true},        // neutral open counts as off
-        {epcON, epcNC, true, false},
-        {epcONRM, epcNCRM, true, false},
-        {epcOff, epcMainsL1L2, false, false},
-        {epcNC, epcMainsL2Gnd, false, true},
-        {epcNC, epcAccessNC, false, false}, // accessible configurations are in no set
-        {epcNCRM, epcAccessNC, false, true},// ... but the polarity still differs
+        {epcOff, epcNC, true, false}, // switch-on
+        {epcNC, epcOff, false, true}, // switch-off
+        {epcNC, epcNCRM, true, true}, // polarity change goes through off
+        {epcNCRM, epcOE, true, true}, {epcOffOE, epcNC, false, false}, // 0 is not in the power-off set
+        {epcNC, epcOE, false, false}, // powered to powered, same polarity
+        {epcNC, epcON, false, true}, // neutral open counts as off
+        {epcON, epcNC, true, false}, {epcONRM, epcNCRM, true, false}, {epcOff, epcMainsL1L2, false, false},
+        {epcNC, epcMainsL2Gnd, false, true}, {epcNC, epcAccessNC, false, false}, // accessible configurations are in no set
+        {epcNCRM, epcAccessNC, false, true}, // ... but the polarity still differs
     };
     for (const ToggleRow& r : rows) {
         CPowerConfig pc;

@@ -1,13 +1,12 @@
 // The power-change prompts: texts, buttons, countdown, default and cancel buttons, top-most rule.
 
-
 #include "TestSupport.h"
-#include "quorinORV480vti/FStopOnPC.h"
-#include "quorinORV480vti/FWaitOnPC.h"
-#include "quorinORV480vti/MDeclares.h"
 #include "platform/Operator.h"
 #include "platform/Registry.h"
 #include "platform/Timing.h"
+#include "quorinORV480vti/FStopOnPC.h"
+#include "quorinORV480vti/FWaitOnPC.h"
+#include "quorinORV480vti/MDeclares.h"
 
 #include <QDir>
 #include <QLabel>
@@ -100,10 +99,11 @@ TEST_F(PowerPromptTest, WaitAfterSwitchOnShowsDelayTextsAndButtons)
     EXPECT_EQ(seen.prompt.kind, QStringLiteral("FWaitOnPC"));
     EXPECT_EQ(seen.caption, QStringLiteral("Power On/Off Delay"));
     EXPECT_EQ(seen.title, QStringLiteral("Power is now ON. In order for the DUT to stabilize, the test will pause for 5 seconds."));
-    EXPECT_EQ(seen.body, QStringLiteral("When the time has elapsed the test will automatically continue. Click Continue to advance the "
-                                        "test immediately, or click Stop Test to halt the safety test."));
+    EXPECT_EQ(seen.body,
+        QStringLiteral("When the time has elapsed the test will automatically continue. Click Continue to advance the "
+                       "test immediately, or click Stop Test to halt the safety test."));
     EXPECT_EQ(seen.timer, continueIn(5));
-    EXPECT_EQ(seen.prompt.buttons, (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
+    EXPECT_EQ(seen.prompt.buttons, (QStringList {QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
     EXPECT_TRUE(seen.prompt.text.startsWith(seen.title));
     EXPECT_TRUE(seen.continueDefault);
     EXPECT_FALSE(dlg.Cancel());
@@ -111,9 +111,14 @@ TEST_F(PowerPromptTest, WaitAfterSwitchOnShowsDelayTextsAndButtons)
 
 TEST_F(PowerPromptTest, WaitTitleDependsOnDirectionAndBefore)
 {
-    struct Row { QString lid; bool before; QString title; };
+    struct Row {
+        QString lid;
+        bool before;
+        QString title;
+    };
     const Row rows[] = {
-        {QStringLiteral("21018::OFF"), false, QStringLiteral("Power is now OFF. In order for the DUT to stabilize, the test will pause for 7 seconds.")},
+        {QStringLiteral("21018::OFF"), false,
+            QStringLiteral("Power is now OFF. In order for the DUT to stabilize, the test will pause for 7 seconds.")},
         {QStringLiteral("21018::OFF"), true, QStringLiteral("DUT will switch off after 7 seconds.")},
         {QStringLiteral("21017::ON"), true, QStringLiteral("DUT will switch off after 7 seconds.")},
         {QStringLiteral("something else"), false, QStringLiteral("DUT will switch off after 7 seconds.")},
@@ -141,11 +146,13 @@ TEST_F(PowerPromptTest, WaitWithoutDelayShowsNothing)
 
 TEST_F(PowerPromptTest, AnswersSetCancelAndSkip)
 {
-    struct Row { int answer; bool cancel; bool skip; };
+    struct Row {
+        int answer;
+        bool cancel;
+        bool skip;
+    };
     const Row rows[] = {
-        {FPowerPrompt::AnswerContinue, false, false},
-        {FPowerPrompt::AnswerStop, true, false},
-        {FPowerPrompt::AnswerSkip, false, true},
+        {FPowerPrompt::AnswerContinue, false, false}, {FPowerPrompt::AnswerStop, true, false}, {FPowerPrompt::AnswerSkip, false, true},
         {0, true, false}, // closed without a button
     };
     for (const Row& r : rows) {
@@ -173,16 +180,15 @@ TEST_F(PowerPromptTest, CountdownTicksThenContinues)
         capture(seen, p);
         auto* dlg = static_cast<FWaitOnPC*>(p.window);
         // Connected after the dialog's own tick: sees the label each tick leaves.
-        QObject::connect(dlg->tmrContinue, &QTimer::timeout, dlg, [&shown, dlg] {
-            shown << (dlg->isVisible() ? dlg->lblTimer->text() : QStringLiteral("closed"));
-        });
+        QObject::connect(dlg->tmrContinue, &QTimer::timeout, dlg,
+            [&shown, dlg] { shown << (dlg->isVisible() ? dlg->lblTimer->text() : QStringLiteral("closed")); });
         return std::nullopt;
     });
     FWaitOnPC dlg;
     dlg.WaitOnPC(QStringLiteral("21017::ON"), 3, nullptr);
     EXPECT_FALSE(dlg.Cancel());
     EXPECT_EQ(seen.timer, continueIn(3));
-    EXPECT_EQ(shown, (QStringList{continueIn(2), continueIn(1), QStringLiteral("closed")}));
+    EXPECT_EQ(shown, (QStringList {continueIn(2), continueIn(1), QStringLiteral("closed")}));
     EXPECT_FALSE(dlg.countdownRunning());
 }
 
@@ -210,7 +216,7 @@ TEST_F(PowerPromptTest, NoResistanceTimesOutAsContinueAfterThirtySeconds)
     EXPECT_TRUE(seen.timerVisible);
     EXPECT_TRUE(seen.xVisible);
     EXPECT_FALSE(seen.iconVisible);
-    EXPECT_EQ(seen.prompt.buttons, (QStringList{QStringLiteral("Skip"), QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
+    EXPECT_EQ(seen.prompt.buttons, (QStringList {QStringLiteral("Skip"), QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
 }
 
 TEST_F(PowerPromptTest, StopScreensWaitForTheOperator)
@@ -229,13 +235,16 @@ TEST_F(PowerPromptTest, StopScreensWaitForTheOperator)
     EXPECT_TRUE(dlg.Cancel());
     EXPECT_FALSE(seen.timerVisible);
     EXPECT_FALSE(seen.skipVisible);
-    EXPECT_EQ(seen.prompt.buttons, (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
+    EXPECT_EQ(seen.prompt.buttons, (QStringList {QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
 }
 
 TEST_F(PowerPromptTest, EscapeStopsAndEnterContinues)
 {
-    struct Row { Qt::Key key; bool cancel; };
-    for (const Row& r : {Row{Qt::Key_Escape, true}, Row{Qt::Key_Return, false}}) {
+    struct Row {
+        Qt::Key key;
+        bool cancel;
+    };
+    for (const Row& r : {Row {Qt::Key_Escape, true}, Row {Qt::Key_Return, false}}) {
         Seen seen;
         ScopedOperatorHook hook(driveWith(seen, [r](QDialog* d) { QTest::keyClick(d, r.key); }));
         FWaitOnPC wait;
@@ -253,10 +262,17 @@ TEST_F(PowerPromptTest, StopBeforeTextsFollowTheAnnouncedOutput)
     const QString hint = QStringLiteral(" Perform any required operations on the DUT, then click Continue to keep on testing.");
     const QString offToOn = QStringLiteral("The power on the ORV480's equipment output will now change from OFF to ON.") + hint;
     const QString onToOff = QStringLiteral("The power on the ORV480's equipment output will now change from ON to OFF.") + hint;
-    const QString offAndOn = QStringLiteral("The power on the ORV480's equipment output will now change from ON to OFF and then to ON again.") + hint;
-    struct Row { bool outputBefore; bool toOn; bool toOff; QString body; bool outputAfter; };
+    const QString offAndOn
+        = QStringLiteral("The power on the ORV480's equipment output will now change from ON to OFF and then to ON again.") + hint;
+    struct Row {
+        bool outputBefore;
+        bool toOn;
+        bool toOff;
+        QString body;
+        bool outputAfter;
+    };
     const Row rows[] = {
-        {false, true, true, offToOn, false},  // off and on again while off: only the switch-on is news
+        {false, true, true, offToOn, false}, // off and on again while off: only the switch-on is news
         {true, true, true, offAndOn, true},
         {false, true, false, offToOn, true},
         {true, false, true, onToOff, false},
@@ -288,18 +304,28 @@ TEST_F(PowerPromptTest, StopAfterAnnouncesTheNewState)
         dlg.ShowStopAfter(toOn, nullptr);
         const QString s = toOn ? QStringLiteral("ON") : QStringLiteral("OFF");
         EXPECT_EQ(seen.title, QStringLiteral("Power is now %1.").arg(s));
-        EXPECT_EQ(seen.body, QStringLiteral("The power on the the ORV480's equipment output is now set to %1. Perform any required "
-                                            "operations on the DUT, then click Continue to keep on testing.").arg(s));
+        EXPECT_EQ(seen.body,
+            QStringLiteral("The power on the the ORV480's equipment output is now set to %1. Perform any required "
+                           "operations on the DUT, then click Continue to keep on testing.")
+                .arg(s));
         EXPECT_EQ(MDeclares::outputOn(), toOn);
     }
 }
 
 TEST_F(PowerPromptTest, TopMostFollowsTheHostsTestGuideSettings)
 {
-    struct Row { std::optional<QVariant> value; bool topMost; };
+    struct Row {
+        std::optional<QVariant> value;
+        bool topMost;
+    };
     const Row rows[] = {
-        {std::nullopt, false}, {QVariant(8), false}, {QVariant(4), true}, {QVariant(9), true},
-        {QVariant(12), true}, {QVariant(3), false}, {QVariant(QStringLiteral("4")), false},
+        {std::nullopt, false},
+        {QVariant(8), false},
+        {QVariant(4), true},
+        {QVariant(9), true},
+        {QVariant(12), true},
+        {QVariant(3), false},
+        {QVariant(QStringLiteral("4")), false},
     };
     for (const Row& r : rows) {
         platform::Registry::deleteValue(platform::HKEY_LOCAL_MACHINE, kSystemKey, kTgSettings);
@@ -341,8 +367,9 @@ TEST_F(PowerPromptTest, ContinueAndStopStandAtTheSameSpotsInBothPrompts)
     auto positions = [](QDialog* d, QPoint& c, QPoint& s) {
         c = d->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->mapTo(d, QPoint(0, 0));
         s = d->findChild<QPushButton*>(QStringLiteral("cmdStop"))->mapTo(d, QPoint(0, 0));
-        d->grab().save(QDir(artifactDir()).filePath(d->objectName() + QStringLiteral("-") +
-                                                    d->findChild<QLabel*>(QStringLiteral("lblTitle"))->text().left(12) + QStringLiteral(".png")));
+        d->grab().save(QDir(artifactDir())
+                           .filePath(d->objectName() + QStringLiteral("-")
+                               + d->findChild<QLabel*>(QStringLiteral("lblTitle"))->text().left(12) + QStringLiteral(".png")));
         d->done(FPowerPrompt::AnswerContinue);
     };
     {

@@ -13,24 +13,40 @@ using vtifakes::ScopedHostFakes;
 struct RuleRow {
     int32_t code;
     std::set<int32_t> listed;
-    bool anyExcept;   // listed are the refused ones; everything else is allowed
+    bool anyExcept; // listed are the refused ones; everything else is allowed
     int16_t leadNo;
 };
 
 const RuleRow kRules[] = {
-    {1, {8, 9, 10}, false, -1},       {2, {1}, false, -1},        {3, {1}, false, -1},
-    {4, {1}, false, -1},              {5, {1}, false, -1},        {6, {1}, false, -1},
-    {7, {1}, false, -1},              {8, {1, 4, 7}, true, -1},   {9, {1}, true, 1},
-    {10, {1}, true, 0},               {11, {1}, true, 1},         {12, {3, 6}, false, 0},
-    {13, {1}, false, -1},             {14, {1}, false, -1},       {15, {1}, false, -1},
-    {16, {3}, false, -1},             {17, {0, 1}, false, 0},     {18, {1, 3, 4, 6, 7}, false, 0},
-    {19, {3, 4, 6, 7}, false, 0},     {20, {3, 6}, false, 0},     {21, {1}, true, 0},
-    {22, {1, 3, 4, 6, 7}, false, 0},  {23, {1}, true, -1},        {24, {3}, false, -1},
+    {1, {8, 9, 10}, false, -1},
+    {2, {1}, false, -1},
+    {3, {1}, false, -1},
+    {4, {1}, false, -1},
+    {5, {1}, false, -1},
+    {6, {1}, false, -1},
+    {7, {1}, false, -1},
+    {8, {1, 4, 7}, true, -1},
+    {9, {1}, true, 1},
+    {10, {1}, true, 0},
+    {11, {1}, true, 1},
+    {12, {3, 6}, false, 0},
+    {13, {1}, false, -1},
+    {14, {1}, false, -1},
+    {15, {1}, false, -1},
+    {16, {3}, false, -1},
+    {17, {0, 1}, false, 0},
+    {18, {1, 3, 4, 6, 7}, false, 0},
+    {19, {3, 4, 6, 7}, false, 0},
+    {20, {3, 6}, false, 0},
+    {21, {1}, true, 0},
+    {22, {1, 3, 4, 6, 7}, false, 0},
+    {23, {1}, true, -1},
+    {24, {3}, false, -1},
 };
 
 void PrintTo(const RuleRow& row, std::ostream* os) { *os << "code " << row.code; }
 
-class VtiSafetyTestRuleTest : public ::testing::TestWithParam<RuleRow> {};
+class VtiSafetyTestRuleTest : public ::testing::TestWithParam<RuleRow> { };
 
 // Initialize over every power configuration (and values around the enum): valid pairs pass,
 // the others raise errVTI_InvalidTest with text 906; both set the code's lead number.
@@ -51,11 +67,12 @@ TEST_P(VtiSafetyTestRuleTest, InitializeValidatesThePairAndSetsTheLeadNumber)
             EXPECT_FALSE(allowed) << row.code << "/" << pc;
             EXPECT_EQ(e.number(), errVTI_InvalidTest);
             EXPECT_EQ(e.source(), QStringLiteral("COrvSafetyTest"));
-            EXPECT_EQ(e.description(), QStringLiteral("The selected test (TestNo = %1, Power Config = %2, Lead No = %3) is not a "
-                                                      "valid ORV480 test and cannot be performed.")
-                                           .arg(row.code)
-                                           .arg(pc)
-                                           .arg(row.leadNo));
+            EXPECT_EQ(e.description(),
+                QStringLiteral("The selected test (TestNo = %1, Power Config = %2, Lead No = %3) is not a "
+                               "valid ORV480 test and cannot be performed.")
+                    .arg(row.code)
+                    .arg(pc)
+                    .arg(row.leadNo));
         }
         EXPECT_EQ(test->TestCode(), row.code);
         EXPECT_EQ(test->PowerConfig(), pc);
@@ -76,7 +93,7 @@ TEST(VtiSafetyTestTest, MainsAtNormalConditionIsRefusedButKeepsItsValues)
     EXPECT_EQ(test->PowerConfig(), epcNC);
     EXPECT_EQ(test->LeadNo(), -1);
     const auto& call = fakes.language().calls.back();
-    EXPECT_EQ(call.params, (QVariantList{QVariant(QVariantList{1, 3, -1})}));
+    EXPECT_EQ(call.params, (QVariantList {QVariant(QVariantList {1, 3, -1})}));
 }
 
 TEST(VtiSafetyTestTest, AnUnknownTestCodeLeavesTheLeadNumber)
@@ -138,7 +155,7 @@ struct UnitRow {
 
 void PrintTo(const UnitRow& row, std::ostream* os) { *os << "code " << row.code; }
 
-class VtiUnitFormatTest : public ::testing::TestWithParam<UnitRow> {};
+class VtiUnitFormatTest : public ::testing::TestWithParam<UnitRow> { };
 
 TEST_P(VtiUnitFormatTest, UnitFormatAndLeadTestOfTheCode)
 {
@@ -157,19 +174,18 @@ TEST_P(VtiUnitFormatTest, UnitFormatAndLeadTestOfTheCode)
     EXPECT_EQ(test->IsLeadTest(), row.leadTest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTestCode, VtiUnitFormatTest,
-    ::testing::Values(UnitRow{1, "# ##0.0", "V", false}, UnitRow{2, "# ##0.000", "Ohm", false}, UnitRow{3, "# ##0.0", "MOhm", false},
-                      UnitRow{4, "# ##0.0", "MOhm", false}, UnitRow{5, "# ##0.0", "MOhm", false}, UnitRow{6, "# ##0.0", "MOhm", false},
-                      UnitRow{7, "# ##0.0", "MOhm", false}, UnitRow{8, "# ##0", "uA", false}, UnitRow{9, "# ##0", "uA", true},
-                      UnitRow{10, "# ##0", "uA", true}, UnitRow{11, "# ##0", "uA", true}, UnitRow{12, "# ##0", "uA", true},
-                      UnitRow{13, "# ##0.0", "V", false}, UnitRow{14, "# ##0.000", "Ohm", false}, UnitRow{15, "# ##0.0", "uA", false},
-                      UnitRow{16, "#0.0", "A", false}, UnitRow{17, "# ##0", "uA", false}, UnitRow{18, "# ##0", "uA", false},
-                      UnitRow{19, "# ##0", "uA", false}, UnitRow{20, "# ##0", "uA", false}, UnitRow{21, "# ##0", "uA", false},
-                      UnitRow{22, "# ##0", "uA", false}, UnitRow{23, nullptr, nullptr, false}, UnitRow{24, nullptr, nullptr, false},
-                      // Ids that would land on headings or on the other table.
-                      UnitRow{0, nullptr, nullptr, false}, UnitRow{-100, nullptr, nullptr, false},
-                      UnitRow{-99, nullptr, nullptr, false}, UnitRow{100, nullptr, nullptr, false}, UnitRow{25, nullptr, nullptr, false}));
+INSTANTIATE_TEST_SUITE_P(EveryTestCode, VtiUnitFormatTest,
+    ::testing::Values(UnitRow {1, "# ##0.0", "V", false}, UnitRow {2, "# ##0.000", "Ohm", false}, UnitRow {3, "# ##0.0", "MOhm", false},
+        UnitRow {4, "# ##0.0", "MOhm", false}, UnitRow {5, "# ##0.0", "MOhm", false}, UnitRow {6, "# ##0.0", "MOhm", false},
+        UnitRow {7, "# ##0.0", "MOhm", false}, UnitRow {8, "# ##0", "uA", false}, UnitRow {9, "# ##0", "uA", true},
+        UnitRow {10, "# ##0", "uA", true}, UnitRow {11, "# ##0", "uA", true}, UnitRow {12, "# ##0", "uA", true},
+        UnitRow {13, "# ##0.0", "V", false}, UnitRow {14, "# ##0.000", "Ohm", false}, UnitRow {15, "# ##0.0", "uA", false},
+        UnitRow {16, "#0.0", "A", false}, UnitRow {17, "# ##0", "uA", false}, UnitRow {18, "# ##0", "uA", false},
+        UnitRow {19, "# ##0", "uA", false}, UnitRow {20, "# ##0", "uA", false}, UnitRow {21, "# ##0", "uA", false},
+        UnitRow {22, "# ##0", "uA", false}, UnitRow {23, nullptr, nullptr, false}, UnitRow {24, nullptr, nullptr, false},
+        // Ids that would land on headings or on the other table.
+        UnitRow {0, nullptr, nullptr, false}, UnitRow {-100, nullptr, nullptr, false}, UnitRow {-99, nullptr, nullptr, false},
+        UnitRow {100, nullptr, nullptr, false}, UnitRow {25, nullptr, nullptr, false}));
 
 TEST(VtiSafetyTestTest, BuildMicroSequenceUsesTheFieldsAndTheOptions)
 {
@@ -201,8 +217,9 @@ TEST(VtiSafetyTestTest, BuildMicroSequenceRaisesInvalidMuSeqWithTheBuildersSourc
     } catch (const com::Error& e) {
         EXPECT_EQ(e.number(), errVTI_InvalidMuSeq);
         EXPECT_EQ(e.source(), QStringLiteral("CMicroSequence"));
-        EXPECT_EQ(e.description(), QStringLiteral("The micro sequence stored as 8025 is invalid. The test cannot be run.\\n\\n"
-                                                  "Micro sequence: \\nInvalid/missing directive: "));
+        EXPECT_EQ(e.description(),
+            QStringLiteral("The micro sequence stored as 8025 is invalid. The test cannot be run.\\n\\n"
+                           "Micro sequence: \\nInvalid/missing directive: "));
     }
 }
 

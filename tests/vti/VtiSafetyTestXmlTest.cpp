@@ -1,8 +1,8 @@
 #include "VtiTypesFakes.h"
 #include "VtiTypesXml.h"
-#include "quorinORV480vti/COrvSafetyTest.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
+#include "quorinORV480vti/COrvSafetyTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +48,16 @@ TEST_F(VtiSafetyTestXml, LoadsTestCodeAndPowerConfiguration)
 struct LoadRow {
     const char* name;
     const char* xml;
-    int32_t number;        // 0: loads
-    bool hostError;        // raised through RaiseHostError (else RaiseErrObject)
-    int32_t testCode;      // the fields afterwards
+    int32_t number; // 0: loads
+    bool hostError; // raised through RaiseHostError (else RaiseErrObject)
+    int32_t testCode; // the fields afterwards
     int32_t powerConfig;
     int16_t leadNo;
 };
 
 void PrintTo(const LoadRow& row, std::ostream* os) { *os << row.name; }
 
-class VtiSafetyTestLoadTest : public VtiSafetyTestXml, public ::testing::WithParamInterface<LoadRow> {};
+class VtiSafetyTestLoadTest : public VtiSafetyTestXml, public ::testing::WithParamInterface<LoadRow> { };
 
 TEST_P(VtiSafetyTestLoadTest, LoadsOrReportsThroughTheErrorService)
 {
@@ -82,10 +82,8 @@ TEST_P(VtiSafetyTestLoadTest, LoadsOrReportsThroughTheErrorService)
         EXPECT_EQ(call.number, row.number);
         EXPECT_EQ(call.source, QStringLiteral("COrvSafetyTest"));
         EXPECT_EQ(call.kind, 1);
-        if (row.number == errVTI_InvalidTest)
-            EXPECT_EQ(call.optional, (QVariantList{row.testCode, row.powerConfig, row.leadNo}));
-        else
-            EXPECT_TRUE(call.optional.isEmpty());
+        if (row.number == errVTI_InvalidTest) EXPECT_EQ(call.optional, (QVariantList {row.testCode, row.powerConfig, row.leadNo}));
+        else EXPECT_TRUE(call.optional.isEmpty());
         EXPECT_TRUE(fakes.errors().errObjects.empty());
     } else {
         EXPECT_TRUE(fakes.errors().hostErrors.empty());
@@ -95,31 +93,29 @@ TEST_P(VtiSafetyTestLoadTest, LoadsOrReportsThroughTheErrorService)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Elements, VtiSafetyTestLoadTest,
-    ::testing::Values(
-        LoadRow{"Mains", "<ORV480Test ID=\"1\" PC=\"9\"/>", 0, false, 1, 9, -1},
-        LoadRow{"PatientLeakage", "<ORV480Test PC=\"6\" ID=\"10\"/>", 0, false, 10, 6, 0},
-        LoadRow{"BlanksAroundNumbers", "<ORV480Test ID=\" 11 \" PC=\" 12\"/>", 0, false, 11, 12, 1},
-        LoadRow{"HalvesRoundToEven", "<ORV480Test ID=\"9.5\" PC=\"2.5\"/>", 0, false, 10, 2, 0},
-        LoadRow{"ChildrenAndTextIgnored", "<ORV480Test ID=\"2\" PC=\"1\">text<Extra ID=\"3\"/></ORV480Test>", 0, false, 2, 1, -1},
+INSTANTIATE_TEST_SUITE_P(Elements, VtiSafetyTestLoadTest,
+    ::testing::Values(LoadRow {"Mains", "<ORV480Test ID=\"1\" PC=\"9\"/>", 0, false, 1, 9, -1},
+        LoadRow {"PatientLeakage", "<ORV480Test PC=\"6\" ID=\"10\"/>", 0, false, 10, 6, 0},
+        LoadRow {"BlanksAroundNumbers", "<ORV480Test ID=\" 11 \" PC=\" 12\"/>", 0, false, 11, 12, 1},
+        LoadRow {"HalvesRoundToEven", "<ORV480Test ID=\"9.5\" PC=\"2.5\"/>", 0, false, 10, 2, 0},
+        LoadRow {"ChildrenAndTextIgnored", "<ORV480Test ID=\"2\" PC=\"1\">text<Extra ID=\"3\"/></ORV480Test>", 0, false, 2, 1, -1},
         // Wrong element: nothing changes.
-        LoadRow{"WrongLetterCase", "<ORV480test ID=\"5\" PC=\"1\"/>", kWrongElement, true, 9, 3, 1},
-        LoadRow{"OtherElement", "<TestOptions ID=\"5\" PC=\"1\"/>", kWrongElement, true, 9, 3, 1},
+        LoadRow {"WrongLetterCase", "<ORV480test ID=\"5\" PC=\"1\"/>", kWrongElement, true, 9, 3, 1},
+        LoadRow {"OtherElement", "<TestOptions ID=\"5\" PC=\"1\"/>", kWrongElement, true, 9, 3, 1},
         // Values that are no numbers: the conversion fails, fields read before keep their values.
-        LoadRow{"MissingId", "<ORV480Test PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
-        LoadRow{"TextId", "<ORV480Test ID=\"five\" PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
-        LoadRow{"NumberWithUnit", "<ORV480Test ID=\"5x\" PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
-        LoadRow{"EmptyPc", "<ORV480Test ID=\"5\" PC=\"\"/>", com::vberr::TypeMismatch, false, 5, 3, 1},
-        LoadRow{"MissingPc", "<ORV480Test ID=\"2\"/>", com::vberr::TypeMismatch, false, 2, 3, 1},
-        LoadRow{"IdTooLarge", "<ORV480Test ID=\"99999999999\" PC=\"1\"/>", com::vberr::Overflow, false, 9, 3, 1},
-        LoadRow{"PcTooLarge", "<ORV480Test ID=\"2\" PC=\"1e12\"/>", com::vberr::Overflow, false, 2, 3, 1},
+        LoadRow {"MissingId", "<ORV480Test PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
+        LoadRow {"TextId", "<ORV480Test ID=\"five\" PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
+        LoadRow {"NumberWithUnit", "<ORV480Test ID=\"5x\" PC=\"1\"/>", com::vberr::TypeMismatch, false, 9, 3, 1},
+        LoadRow {"EmptyPc", "<ORV480Test ID=\"5\" PC=\"\"/>", com::vberr::TypeMismatch, false, 5, 3, 1},
+        LoadRow {"MissingPc", "<ORV480Test ID=\"2\"/>", com::vberr::TypeMismatch, false, 2, 3, 1},
+        LoadRow {"IdTooLarge", "<ORV480Test ID=\"99999999999\" PC=\"1\"/>", com::vberr::Overflow, false, 9, 3, 1},
+        LoadRow {"PcTooLarge", "<ORV480Test ID=\"2\" PC=\"1e12\"/>", com::vberr::Overflow, false, 2, 3, 1},
         // Numbers that make no valid test: the values stay, with the code's lead number.
-        LoadRow{"MainsAtNormalCondition", "<ORV480Test ID=\"1\" PC=\"3\"/>", errVTI_InvalidTest, true, 1, 3, -1},
-        LoadRow{"EarthLeakageEarthOpen", "<ORV480Test ID=\"8\" PC=\"4\"/>", errVTI_InvalidTest, true, 8, 4, -1},
-        LoadRow{"UnknownTestCode", "<ORV480Test ID=\"25\" PC=\"1\"/>", errVTI_InvalidTest, true, 25, 1, 1},
-        LoadRow{"NegativeTestCode", "<ORV480Test ID=\"-1\" PC=\"1\"/>", errVTI_InvalidTest, true, -1, 1, 1},
-        LoadRow{"UnknownPowerConfig", "<ORV480Test ID=\"24\" PC=\"17\"/>", errVTI_InvalidTest, true, 24, 17, -1}),
+        LoadRow {"MainsAtNormalCondition", "<ORV480Test ID=\"1\" PC=\"3\"/>", errVTI_InvalidTest, true, 1, 3, -1},
+        LoadRow {"EarthLeakageEarthOpen", "<ORV480Test ID=\"8\" PC=\"4\"/>", errVTI_InvalidTest, true, 8, 4, -1},
+        LoadRow {"UnknownTestCode", "<ORV480Test ID=\"25\" PC=\"1\"/>", errVTI_InvalidTest, true, 25, 1, 1},
+        LoadRow {"NegativeTestCode", "<ORV480Test ID=\"-1\" PC=\"1\"/>", errVTI_InvalidTest, true, -1, 1, 1},
+        LoadRow {"UnknownPowerConfig", "<ORV480Test ID=\"24\" PC=\"17\"/>", errVTI_InvalidTest, true, 24, 17, -1}),
     [](const ::testing::TestParamInfo<LoadRow>& info) { return std::string(info.param.name); });
 
 TEST_F(VtiSafetyTestXml, LoadOfNothingIsReportedAsAnErrorObject)
@@ -141,7 +137,7 @@ TEST_F(VtiSafetyTestXml, SaveWritesAnElementThatTheCallerPlaces)
     EXPECT_EQ(element->GetAttribute(QStringLiteral("PC")), QStringLiteral("6"));
     EXPECT_FALSE(element->HasChildNodes());
     EXPECT_TRUE(element->Text().isEmpty());
-    EXPECT_FALSE(doc->DocumentElement());   // not added to the document
+    EXPECT_FALSE(doc->DocumentElement()); // not added to the document
 }
 
 TEST_F(VtiSafetyTestXml, SaveWritesNegativeValuesWithAMinus)
@@ -176,10 +172,10 @@ TEST_F(VtiSafetyTestXml, RoundTripOfEveryValidPair)
 class NoElementDocument : public com::Object<IXmlDocument> {
 public:
     Ptr<IXmlElement> DocumentElement() override { return {}; }
-    void setDocumentElement(const Ptr<IXmlElement>&) override {}
+    void setDocumentElement(const Ptr<IXmlElement>&) override { }
     Ptr<IXmlElement> CreateElement(const QString&) override { return {}; }
     QString Xml() override { return {}; }
-    void LoadXml(const QString&) override {}
+    void LoadXml(const QString&) override { }
 };
 
 TEST_F(VtiSafetyTestXml, SaveWithoutAnElementRaisesNotCreated)

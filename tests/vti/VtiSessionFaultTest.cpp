@@ -35,7 +35,7 @@ protected:
             EXPECT_EQ(boxes[0].text, message);
         }
         // "local" goes out without waiting for an answer: give the analyzer a moment to read it.
-        const QStringList three{"local", "local", "local"};
+        const QStringList three {"local", "local", "local"};
         platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         const QStringList c = commands();
         EXPECT_EQ(c.mid(c.size() - 3), three) << c.join(' ').toStdString();
@@ -84,7 +84,7 @@ TEST_F(SessionFaultTest, GroundFaultTrippedDuringTheSessionIsReportedAtTheEnd)
     start();
     sim.setGroundFault(true);
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat1", "stat3", "gfir", "local"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "stat3", "gfir", "local"}));
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Ground Fault Interrupt tripped"));
     EXPECT_FALSE(sim.inspect<bool>([](const orvsim::SimEngine& e) { return e.groundFault; }));
@@ -95,7 +95,7 @@ TEST_F(SessionFaultTest, HighVoltageModeIsRefused)
 {
     start();
     EXPECT_FALSE(vti->InHighVoltageMode());
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat2"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat2"}));
     EXPECT_TRUE(messageBoxes().empty());
     sim.setHighVoltage(true);
     const auto e = raised([&] { vti->InHighVoltageMode(); });
@@ -120,7 +120,7 @@ TEST_F(SessionFaultTest, HighVoltageCheckAsksEvenAfterAFailedTest)
     const auto e = raised([&] { vti->InHighVoltageMode(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_Error);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat2"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat2"}));
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The test instrument is busy and can not perform the requested operation."));
     // The failed test still reads as failed.
@@ -179,7 +179,7 @@ TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
     EXPECT_EQ(e->number(), errVTI_Error);
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, kCommError);
-    EXPECT_EQ(commands(), (QStringList{"std=none", "ppv", "mread", "mread", "mread"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none", "ppv", "mread", "mread", "mread"}));
     EXPECT_EQ(vti->State(), evsIdle);
 }
 
@@ -202,7 +202,7 @@ TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
     // On the serial line an operator stop ends the test through the stop flag: no error.
     EXPECT_FALSE(e) << e->description().toStdString();
     EXPECT_LT(took, 40000);
-    EXPECT_EQ(commands(), (QStringList{"std=none", "mins", "ins=high"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none", "mins", "ins=high"}));
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
     EXPECT_TRUE(vti->FlagAbort());
     EXPECT_EQ(vti->State(), evsIdle);
@@ -210,7 +210,7 @@ TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
     // Every further test of the session is skipped; only its standard goes out.
     clearLog();
     EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
-    EXPECT_EQ(commands(), (QStringList{"std=none"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none"}));
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
 
     // Back to local; a new start clears the stop.
@@ -237,7 +237,7 @@ TEST_F(SessionFaultTest, StopTestOnAPromptEndsTheTest)
         start();
         const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
         EXPECT_FALSE(e);
-        EXPECT_EQ(events(), (QStringList{"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", kOnDelay2}));
+        EXPECT_EQ(events(), (QStringList {"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", kOnDelay2}));
         EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
         EXPECT_TRUE(vti->FlagAbort());
         EXPECT_EQ(vti->State(), evsIdle);
@@ -255,7 +255,7 @@ TEST_F(SessionFaultTest, StopFlagSkipsTheTestUntilCleared)
     vti->setStopFlagForAPScreen(true);
     EXPECT_TRUE(vti->FlagAbort());
     EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
-    EXPECT_EQ(commands(), (QStringList{"std=none"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none"}));
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
     vti->setStopFlagForAPScreen(false);
     EXPECT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
@@ -337,8 +337,8 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
         const char* fault;
         QString message;
     };
-    for (const Case& c : {Case{"error=40@esc#1", QStringLiteral("The ORV480 reported an error: Over temperature.")},
-                          Case{"error=99@esc#1", QString()}}) {
+    for (const Case& c :
+        {Case {"error=40@esc#1", QStringLiteral("The ORV480 reported an error: Over temperature.")}, Case {"error=99@esc#1", QString()}}) {
         const char* fault = c.fault;
         SCOPED_TRACE(fault);
         if (vti->State() != evsClosed) vti->EndRemote(&owner);

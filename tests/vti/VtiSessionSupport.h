@@ -30,8 +30,8 @@ namespace vtisession {
 
 using platform::Prompt;
 
-inline const QString kOnDelay2 =
-    QStringLiteral("[FWaitOnPC] Power is now ON. In order for the DUT to stabilize, the test will pause for 2 seconds.");
+inline const QString kOnDelay2
+    = QStringLiteral("[FWaitOnPC] Power is now ON. In order for the DUT to stabilize, the test will pause for 2 seconds.");
 
 using testsupport::raised;
 
@@ -157,7 +157,7 @@ protected:
         return r;
     }
 
-    testsupport::ScopedTimeScale scale{0.05};
+    testsupport::ScopedTimeScale scale {0.05};
     vtifakes::ScopedHostServices services;
     testsupport::TempDir logDir;
     orvsim::Simulator sim;
@@ -186,7 +186,11 @@ struct CodeRow {
     int state;
 };
 
-inline QStringList stream(QStringList l) { return l << "mread" << "<ESC>"; }
+inline QStringList stream(QStringList l)
+{
+    return l << "mread"
+             << "<ESC>";
+}
 
 inline std::vector<CodeRow> codeRows()
 {
@@ -201,44 +205,42 @@ inline std::vector<CodeRow> codeRows()
         {6, epcOff, {}, {}, stream({"std=none", "insb", "ins=high"}), {{3, 2000}}, 550.0f, acdc, 1},
         {7, epcOff, {}, {}, stream({"std=none", "insd", "ins=high"}), {{3, 2000}}, 550.0f, acdc, 1},
         {8, epcNC, "all//OPEN", {},
-         stream({"std=none", "earthl", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", "ap=all//OPEN", on, "mdual=off"}),
-         {{9, 500}}, 120.0f, acdc, 1},
+            stream({"std=none", "earthl", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", "ap=all//OPEN", on, "mdual=off"}), {{9, 500}},
+            120.0f, acdc, 1},
         {9, epcNC, "RA//OPEN", {},
-         stream({"std=none", "encl", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", "ap=RA//OPEN", on, "mdual=off"}),
-         {{10, 500}}, 35.0f, acdc, 1},
+            stream({"std=none", "encl", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", "ap=RA//OPEN", on, "mdual=off"}),
+            {{10, 500}}, 35.0f, acdc, 1},
         {10, epcNC, "RA,LL/LA/OPEN", "V1",
-         stream({"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA,LL/LA/GND", "grp=V1",
-                 "mdual=off"}),
-         {{11, 500}}, 12.5f, acdc, 1},
+            stream({"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA,LL/LA/GND", "grp=V1",
+                "mdual=off"}),
+            {{11, 500}}, 12.5f, acdc, 1},
         {11, epcNC, "RA/LL,LA/", {},
-         stream({"std=none", "aux", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA/LL,LA/", "mdual=off"}),
-         {{10, 500}}, 8.0f, acdc, 1},
+            stream({"std=none", "aux", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA/LL,LA/", "mdual=off"}),
+            {{10, 500}}, 8.0f, acdc, 1},
         {12, epcNCRM, "RA//GND", {},
-         stream({"std=none", "map", "map=low", "stat2", "pol=off", "pol=r", on, "map=norm", "ap=RA//GND", "mode=acdc", "mdual=off"}),
-         {{10, 500}}, 15.0f, acdc, 1},
+            stream({"std=none", "map", "map=low", "stat2", "pol=off", "pol=r", on, "map=norm", "ap=RA//GND", "mode=acdc", "mdual=off"}),
+            {{10, 500}}, 15.0f, acdc, 1},
         {13, epcOff, {}, {}, stream({"std=none", "ppv"}), {{2, 300}}, 0.8f, {}, 1},
         {14, epcOff, {}, {}, stream({"std=none", "ppr", "rwire=2"}), {{3, 300}}, 0.12f, acdc, 1},
         {15, epcOff, {}, {}, stream({"std=none", "ppl", "mode=acdc", "mdual=off"}), {{4, 300}}, 25.0f, acdc, 1},
         {16, epcNC, {}, {}, stream({"std=none", "eqcurr", on}), {{2, 300}}, 1.2f, acdc, 1},
         {17, epcOffOE, {}, {},
-         stream({"std=none", "nominal=on", "saf", "altearth=o", "mode=acdc", "ap=all//", "mdual=off"}) << "nominal=off",
-         {{7, 500}}, 180.0f, acdc, 1},
-        {18, epcNC, {}, {},
-         stream({"std=none", "diff", "mode=acdc", "earth=c", "stat2", "pol=off", "pol=n", "ap=//GND", on, "mdual=off"}),
-         {{9, 500}}, 95.0f, acdc, 1},
-        {19, epcOE, {}, {},
-         stream({"std=none", "dirl", "mode=acdc", "earth=o", "stat2", "pol=off", "pol=n", "ap=all//", on, "mdual=off"}),
-         {{9, 500}}, 110.0f, acdc, 1},
+            stream({"std=none", "nominal=on", "saf", "altearth=o", "mode=acdc", "ap=all//", "mdual=off"}) << "nominal=off", {{7, 500}},
+            180.0f, acdc, 1},
+        {18, epcNC, {}, {}, stream({"std=none", "diff", "mode=acdc", "earth=c", "stat2", "pol=off", "pol=n", "ap=//GND", on, "mdual=off"}),
+            {{9, 500}}, 95.0f, acdc, 1},
+        {19, epcOE, {}, {}, stream({"std=none", "dirl", "mode=acdc", "earth=o", "stat2", "pol=off", "pol=n", "ap=all//", on, "mdual=off"}),
+            {{9, 500}}, 110.0f, acdc, 1},
         {20, epcNCRM, "RA//OPEN", {},
-         stream({"std=none", "nominal=on", "dmap", "mode=acdc", "stat2", "pol=off", "pol=r", on, "ap=RA//OPEN", "mdual=off"})
-             << "nominal=off",
-         {{9, 500}}, 14.0f, acdc, 1},
+            stream({"std=none", "nominal=on", "dmap", "mode=acdc", "stat2", "pol=off", "pol=r", on, "ap=RA//OPEN", "mdual=off"})
+                << "nominal=off",
+            {{9, 500}}, 14.0f, acdc, 1},
         {21, epcON, {}, {},
-         stream({"std=none", "accl", "mode=acdc", "earth=c", "stat2", "pol=off", "pol=n", "neut=o", "ap=//open", "mdual=off"}),
-         {{10, 500}}, 30.0f, acdc, 1},
+            stream({"std=none", "accl", "mode=acdc", "earth=c", "stat2", "pol=off", "pol=n", "neut=o", "ap=//open", "mdual=off"}),
+            {{10, 500}}, 30.0f, acdc, 1},
         {22, epcNC, "RA,LL//V1", {},
-         stream({"std=none", "nominal=on", "spat", "mode=acdc", on, "ap=RA,LL//GND", "mdual=off"}) << "nominal=off",
-         {{6, 500}}, 18.0f, acdc, 1},
+            stream({"std=none", "nominal=on", "spat", "mode=acdc", on, "ap=RA,LL//GND", "mdual=off"}) << "nominal=off", {{6, 500}}, 18.0f,
+            acdc, 1},
         {23, epcONRM, {}, {}, stream({"std=none", "accv", "earth=c", "stat2", "pol=off", "pol=r", "neut=o"}), {{7, 500}}, 0.5f, {}, 1},
         {24, epcNC, {}, {}, {"std=none", "ecg", on, "SN10", "<ESC>", "exit"}, {{3, 4000}}, 0.0f, {}, 1},
     };

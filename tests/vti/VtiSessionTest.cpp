@@ -14,7 +14,7 @@ using namespace vtisession;
 
 namespace {
 
-class SessionTest : public SessionTestBase {};
+class SessionTest : public SessionTestBase { };
 
 TEST_F(SessionTest, StartPutsTheAnalyzerIntoRemoteModeAndIdentifiesIt)
 {
@@ -25,7 +25,7 @@ TEST_F(SessionTest, StartPutsTheAnalyzerIntoRemoteModeAndIdentifiesIt)
     EXPECT_FALSE(vti->MtiData());
     vti->InitRemote(kPort);
     EXPECT_EQ(vti->State(), evsIdle);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat", "remote", "PCA_TYPE?", "rptime=3", "ident", "sn"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat", "remote", "PCA_TYPE?", "rptime=3", "ident", "sn"}));
     ASSERT_TRUE(vti->MtiData());
     EXPECT_EQ(vti->MtiData()->MtiType(), QStringLiteral("ORV 480"));
     EXPECT_EQ(vti->MtiData()->SerialNo(), QStringLiteral("SN-0042"));
@@ -38,7 +38,7 @@ TEST_F(SessionTest, StartPutsTheAnalyzerIntoRemoteModeAndIdentifiesIt)
 TEST_F(SessionTest, RemoteIsNotSentWhenTheAnalyzerIsInRemoteAlready)
 {
     vti->InitRemote(kPort);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat", "PCA_TYPE?", "rptime=2", "ident", "sn"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat", "PCA_TYPE?", "rptime=2", "ident", "sn"}));
 }
 
 TEST_F(SessionTest, EndRemoteGivesTheAnalyzerBackToLocalOperation)
@@ -46,13 +46,13 @@ TEST_F(SessionTest, EndRemoteGivesTheAnalyzerBackToLocalOperation)
     start();
     vti->EndRemote(&owner);
     EXPECT_EQ(vti->State(), evsClosed);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat1", "stat3", "local"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "stat3", "local"}));
     // After a test the analyzer is left in its test: "exit" brings it back to the main menu.
     vti->InitRemote(kPort);
     ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList{"<ESC>", "stat1", "exit", "stat3", "local"}));
+    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "exit", "stat3", "local"}));
     // A second call finds the session closed and sends nothing.
     clearLog();
     vti->EndRemote(&owner);
@@ -91,8 +91,9 @@ TEST_F(SessionTest, MissingSafetyTestIsRefused)
     EXPECT_EQ(e->number(), errVTI_Error);
     EXPECT_EQ(vti->State(), evsIdle);
     ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The selected test (TestNo = 0, Power Config = 0, Lead No = 0) is not a valid "
-                                                     "ORV480 test and cannot be performed."));
+    EXPECT_EQ(messageBoxes()[0].text,
+        QStringLiteral("The selected test (TestNo = 0, Power Config = 0, Lead No = 0) is not a valid "
+                       "ORV480 test and cannot be performed."));
     EXPECT_TRUE(commands().isEmpty());
 }
 
@@ -104,7 +105,10 @@ TEST_F(SessionTest, EveryTestCodeSendsItsFilledSequence)
         SCOPED_TRACE(QStringLiteral("test code %1").arg(row.code).toStdString());
         // A fresh start for each code: the outlet is off and no polarity is remembered.
         if (vti->State() != evsClosed) vti->EndRemote(&owner);
-        sim.configure([](orvsim::SimEngine& e) { e.outletOn = false; e.reversed = false; });
+        sim.configure([](orvsim::SimEngine& e) {
+            e.outletOn = false;
+            e.reversed = false;
+        });
         start();
         const auto e = run(safetyTest(row.code, row.epc, row.ap, row.nap));
         ASSERT_FALSE(e) << e->description().toStdString();
@@ -141,7 +145,7 @@ TEST_F(SessionTest, ReadingsComeBackWithUnitsOverRangeAndSuffixes)
         {"12.5 uA", emt_AC, 12.5f, {}, "AC", etsCompleted},
         {"12.5 uA", emt_DC, 12.5f, {}, "DC", etsCompleted},
         {"1.5 mA", emt_ACDC, 1500.0f, {}, "AC+DC", etsCompleted},
-        {"3 uA|4 uA|5 uA", emt_ACDC, 5.0f, {}, "AC+DC", etsCompleted},  // the last line of the stream counts
+        {"3 uA|4 uA|5 uA", emt_ACDC, 5.0f, {}, "AC+DC", etsCompleted}, // the last line of the stream counts
         {"3 uA|!21", emt_ACDC, 0.0f, {}, {}, etsOverflow},
         {"3 uA|!32", emt_ACDC, 0.0f, "OL", "AC+DC", etsOverflow},
     };
@@ -190,8 +194,7 @@ TEST_F(SessionTest, AStreamOverRangeFromItsFirstLineIsAReadingOverRange)
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 0.0f);
     const QStringList c = commands();
     EXPECT_EQ(c.count(QStringLiteral("mread")), 3) << c.join(' ').toStdString();
-    EXPECT_EQ(c.mid(c.indexOf(QStringLiteral("mread"))),
-              (QStringList{"mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
+    EXPECT_EQ(c.mid(c.indexOf(QStringLiteral("mread"))), (QStringList {"mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
     // The line is usable for the next test.
     sim.setReading(etcPatLeak, QStringLiteral("12.5 uA"));
     ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
@@ -219,7 +222,7 @@ TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
     start();
     ASSERT_FALSE(run(safetyTest(etcPPRes, epcOff)));
     EXPECT_EQ(noResistance, 1);
-    EXPECT_EQ(commands(), (QStringList{"std=none", "ppr", "rwire=2", "mread", "<ESC>", "mread", "<ESC>"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none", "ppr", "rwire=2", "mread", "<ESC>", "mread", "<ESC>"}));
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 0.3f);
     EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
 }
@@ -227,8 +230,13 @@ TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
 TEST_F(SessionTest, StandardIsSentByNameAndValue)
 {
     const std::pair<EOrvTestStd, const char*> rows[] = {
-        {etsAAMI, "std=aami"}, {ets601, "std=601"}, {ets1010, "std=1010"}, {ets353, "std=353"},
-        {etsASNZ, "std=asnz"}, {etsNONE, "std=none"}, {etsUserDefined, "std=none"},
+        {etsAAMI, "std=aami"},
+        {ets601, "std=601"},
+        {ets1010, "std=1010"},
+        {ets353, "std=353"},
+        {etsASNZ, "std=asnz"},
+        {etsNONE, "std=none"},
+        {etsUserDefined, "std=none"},
     };
     start();
     for (const auto& [std, command] : rows) {
@@ -236,8 +244,7 @@ TEST_F(SessionTest, StandardIsSentByNameAndValue)
         vti->testOptions()->setTestStandard(std);
         ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
         EXPECT_EQ(commands().value(0), QString::fromLatin1(command));
-        EXPECT_EQ(sim.inspect<QString>([](const orvsim::SimEngine& e) { return e.standard; }),
-                  QString::fromLatin1(command).mid(4));
+        EXPECT_EQ(sim.inspect<QString>([](const orvsim::SimEngine& e) { return e.standard; }), QString::fromLatin1(command).mid(4));
     }
 }
 
@@ -261,7 +268,7 @@ TEST_F(SessionTest, PolarityIsSwitchedOnlyWhenTheAnalyzerHasAnother)
     // Normal earth leakage next: the outlet goes off before it is switched to normal.
     ASSERT_FALSE(run(safetyTest(etcEarthLeak, epcNC, "all//OPEN")));
     QStringList c = commands();
-    EXPECT_EQ(c.mid(c.indexOf("stat2"), 3), (QStringList{"stat2", "pol=off", "pol=n"}));
+    EXPECT_EQ(c.mid(c.indexOf("stat2"), 3), (QStringList {"stat2", "pol=off", "pol=n"}));
     clearLog();
     // The analyzer is powered and normal already: nothing is switched.
     ASSERT_FALSE(run(safetyTest(etcEnclLeak, epcNC, "RA//OPEN")));
@@ -281,8 +288,9 @@ TEST_F(SessionTest, StopScreensAndDelaysFollowTheOptions)
     const QString before = QStringLiteral("[FStopOnPC] Power configuration on Equipment Output is about to change");
     const QString after = QStringLiteral("[FStopOnPC] Power is now ON.");
     // The stop before the change stands in for the one the polarity switch would show; no delay.
-    EXPECT_EQ(events(), stream({"std=none", before, "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", after,
-                                "ap=RA//OPEN", "mdual=off"}));
+    EXPECT_EQ(events(),
+        stream(
+            {"std=none", before, "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", after, "ap=RA//OPEN", "mdual=off"}));
 }
 
 // Counts the widgets made with the owner window as their parent (the prompts are).
@@ -372,9 +380,10 @@ TEST_F(SessionTest, PowerOffScreenBeforeMovesTheStopAroundTheTestCommand)
         clearLog();
         ASSERT_FALSE(run(safetyTest(etcMains, epcMainsL1L2)));
         const QString off = screen == eopo_After
-                                ? QStringLiteral("[FWaitOnPC] Power is now OFF. In order for the DUT to stabilize, the test will pause for 5 seconds.")
-                                : QStringLiteral("[FWaitOnPC] DUT will switch off after 5 seconds.");
-        const QStringList expected = screen == eopo_After ? stream({"std=none", "mains=l1-l2", off}) : stream({"std=none", off, "mains=l1-l2"});
+            ? QStringLiteral("[FWaitOnPC] Power is now OFF. In order for the DUT to stabilize, the test will pause for 5 seconds.")
+            : QStringLiteral("[FWaitOnPC] DUT will switch off after 5 seconds.");
+        const QStringList expected
+            = screen == eopo_After ? stream({"std=none", "mains=l1-l2", off}) : stream({"std=none", off, "mains=l1-l2"});
         EXPECT_EQ(events(), expected);
     }
 }
@@ -383,7 +392,7 @@ TEST_F(SessionTest, CalibrateZeroesTheLead)
 {
     start();
     EXPECT_TRUE(vti->Calibrate());
-    EXPECT_EQ(commands(), (QStringList{"eres=low", "rwire=2", "zero"}));
+    EXPECT_EQ(commands(), (QStringList {"eres=low", "rwire=2", "zero"}));
     EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 0.012f);
     EXPECT_EQ(vti->State(), evsIdle);
@@ -392,11 +401,20 @@ TEST_F(SessionTest, CalibrateZeroesTheLead)
 TEST_F(SessionTest, FirmwareVersionsAreReadAsNumbers)
 {
     const std::pair<const char*, bool> rows[] = {
-        {"0.95", false}, {"V1.16", false}, {"1.16", false}, {"", false}, {"V", false}, {"0", false},
-        {"1.17", true}, {"V1.20", true}, {"01.17", true}, {"1.17a", true}, {"2", true}, {" v 1.18 beta", true},
+        {"0.95", false},
+        {"V1.16", false},
+        {"1.16", false},
+        {"", false},
+        {"V", false},
+        {"0", false},
+        {"1.17", true},
+        {"V1.20", true},
+        {"01.17", true},
+        {"1.17a", true},
+        {"2", true},
+        {" v 1.18 beta", true},
     };
-    for (const auto& [version, accepted] : rows)
-        EXPECT_EQ(COrvVti::FirmwareAccepted(QString::fromLatin1(version)), accepted) << version;
+    for (const auto& [version, accepted] : rows) EXPECT_EQ(COrvVti::FirmwareAccepted(QString::fromLatin1(version)), accepted) << version;
     EXPECT_DOUBLE_EQ(COrvVti::FirmwareNumber(QStringLiteral("0.95")), 0.95);
     EXPECT_DOUBLE_EQ(COrvVti::FirmwareNumber(QStringLiteral("1.17a")), 1.17);
 }
@@ -413,8 +431,9 @@ TEST_F(SessionTest, AnOlderFirmwareFailsTheStartAndLeavesTheAnalyzerLocal)
         EXPECT_EQ(vti->State(), evsClosed);
         ASSERT_EQ(messageBoxes().size(), 1u);
         EXPECT_EQ(messageBoxes()[0].text,
-                  QStringLiteral(" This version of the Plug-In requires ORV480 FW v1.17 or newer. Please contact Kelvra Zazorurudu for the latest version."));
-        const QStringList three{"local", "local", "local"};
+            QStringLiteral(" This version of the Plug-In requires ORV480 FW v1.17 or newer. Please contact Kelvra Zazorurudu for the "
+                           "latest version."));
+        const QStringList three {"local", "local", "local"};
         platform::Timing::waitUntil([&] { return commands().mid(commands().size() - 3) == three; }, platform::Timing::timeOutMs(2000));
         EXPECT_EQ(commands().mid(commands().size() - 3), three);
     }

@@ -19,18 +19,27 @@ namespace {
 
 using vtisim::raisedBy;
 
-using vtisim::kPort;
 using vtisim::CRLF;
 using vtisim::ESC;
+using vtisim::kPort;
 
 // A power configuration each test code accepts, and the lead texts a lead test gets.
 int32_t powerConfigFor(int code)
 {
     switch (code) {
     case 1: return epcMainsL2Gnd;
-    case 2: case 3: case 4: case 5: case 6: case 7: case 13: case 14: case 15: case 17: return epcOff;
-    case 10: return epcNCRM;   // reversed polarity: pol=r
-    case 21: return epcON;     // open neutral: neut=o
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+    case 14:
+    case 15:
+    case 17: return epcOff;
+    case 10: return epcNCRM; // reversed polarity: pol=r
+    case 21: return epcON; // open neutral: neut=o
     default: return epcNC;
     }
 }
@@ -43,7 +52,7 @@ protected:
         mapping = std::make_unique<vtisim::ScopedPortMapping>(kPort, sim.slavePath());
         ASSERT_NO_THROW(ch.OpenPort(kPort));
     }
-    testsupport::ScopedTimeScale scale{0.02};
+    testsupport::ScopedTimeScale scale {0.02};
     vtifakes::ScopedHostFakes fakes;
     orvsim::Simulator sim;
     std::unique_ptr<vtisim::ScopedPortMapping> mapping;
@@ -69,7 +78,7 @@ TEST_P(VtiSimulatorTemplateTest, AcknowledgesEveryTemplateCommandAndReadsInTheTe
     for (int i = 0; i < seq.Count(); ++i) {
         QString instruction = seq.Instruction(i);
         if (instruction.startsWith(QLatin1Char('#'))) continue;
-        if (instruction.startsWith(QLatin1String("quit"))) instruction = ESC;   // as the executor sends it
+        if (instruction.startsWith(QLatin1String("quit"))) instruction = ESC; // as the executor sends it
         instruction = CMicroSequence::AdaptLeadConfig(instruction, type == 2);
         QString reply;
         const auto e = raisedBy([&] { reply = ch.TransmitCmd(instruction, CRLF, true, 1); });
@@ -94,9 +103,9 @@ TEST_P(VtiSimulatorTemplateTest, AcknowledgesEveryTemplateCommandAndReadsInTheTe
 }
 
 INSTANTIATE_TEST_SUITE_P(TestCodes, VtiSimulatorTemplateTest, ::testing::Combine(::testing::Range(1, 25), ::testing::Values(1, 2)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
-                             return "code" + std::to_string(std::get<0>(i.param)) + "_type" + std::to_string(std::get<1>(i.param));
-                         });
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+        return "code" + std::to_string(std::get<0>(i.param)) + "_type" + std::to_string(std::get<1>(i.param));
+    });
 
 TEST(VtiSimulatorEngine, LeadConfigurationsFollowTheAnalyzerType)
 {
@@ -105,9 +114,9 @@ TEST(VtiSimulatorEngine, LeadConfigurationsFollowTheAnalyzerType)
     EXPECT_EQ(reply("ap=RA,LL/V1/GND"), "*\r\n");
     EXPECT_EQ(reply("ap=//GND"), "*\r\n");
     EXPECT_EQ(reply("ap=all//open"), "*\r\n");
-    EXPECT_EQ(reply("ap=RA/LL/ALL"), "!11\r\n");   // ALL is a type-2 word
+    EXPECT_EQ(reply("ap=RA/LL/ALL"), "!11\r\n"); // ALL is a type-2 word
     EXPECT_EQ(reply("ap=XX//GND"), "!11\r\n");
-    EXPECT_EQ(reply("ap2=RA//ALL"), "!10\r\n");   // unknown to a type-1 analyzer
+    EXPECT_EQ(reply("ap2=RA//ALL"), "!10\r\n"); // unknown to a type-1 analyzer
     e.analyzerType = 2;
     EXPECT_EQ(reply("PCA_TYPE?"), "PCA/480/2\r\n");
     EXPECT_EQ(reply("ap2=RA//ALL"), "*\r\n");
@@ -139,10 +148,10 @@ TEST(VtiSimulatorEngine, StatusWordsCarryTheSettableBits)
     EXPECT_EQ(reply("gfir"), "*\r\n");
     EXPECT_EQ(reply("stat3"), "0000\r\n");
     EXPECT_EQ(reply("pat"), "*\r\n");
-    EXPECT_EQ(reply("stat1"), "0000\r\n");   // in a test menu
+    EXPECT_EQ(reply("stat1"), "0000\r\n"); // in a test menu
     EXPECT_EQ(reply("exit"), "*\r\n");
     EXPECT_EQ(reply("stat1"), "0001\r\n");
-    EXPECT_EQ(reply("read"), "!12\r\n");     // no test selected
+    EXPECT_EQ(reply("read"), "!12\r\n"); // no test selected
     EXPECT_EQ(reply("rptime=2"), "*\r\n");
     EXPECT_EQ(reply("rptime=x"), "!11\r\n");
     EXPECT_EQ(reply("std=asnz"), "*\r\n");
@@ -155,7 +164,7 @@ struct FaultSpecRow {
     bool valid;
 };
 
-class VtiSimulatorFaultSpecTest : public ::testing::TestWithParam<FaultSpecRow> {};
+class VtiSimulatorFaultSpecTest : public ::testing::TestWithParam<FaultSpecRow> { };
 
 TEST_P(VtiSimulatorFaultSpecTest, ParsesOrRejectsTheSpec)
 {
@@ -168,14 +177,11 @@ TEST_P(VtiSimulatorFaultSpecTest, ParsesOrRejectsTheSpec)
 }
 
 INSTANTIATE_TEST_SUITE_P(Specs, VtiSimulatorFaultSpecTest,
-                         ::testing::Values(FaultSpecRow{"silence", true}, FaultSpecRow{"delay=1500@stat", true},
-                                           FaultSpecRow{"error=57@3", true}, FaultSpecRow{"reply=\\x01zz\\r\\n@ident#2", true},
-                                           FaultSpecRow{"drop@esc", true}, FaultSpecRow{"endless", true},
-                                           FaultSpecRow{"error=7", false}, FaultSpecRow{"error=ab", false},
-                                           FaultSpecRow{"delay", false}, FaultSpecRow{"delay=-1", false},
-                                           FaultSpecRow{"explode", false}, FaultSpecRow{"silence@0", false},
-                                           FaultSpecRow{"silence@stat#0", false}, FaultSpecRow{"reply=\\q", false},
-                                           FaultSpecRow{"silence@", false}));
+    ::testing::Values(FaultSpecRow {"silence", true}, FaultSpecRow {"delay=1500@stat", true}, FaultSpecRow {"error=57@3", true},
+        FaultSpecRow {"reply=\\x01zz\\r\\n@ident#2", true}, FaultSpecRow {"drop@esc", true}, FaultSpecRow {"endless", true},
+        FaultSpecRow {"error=7", false}, FaultSpecRow {"error=ab", false}, FaultSpecRow {"delay", false}, FaultSpecRow {"delay=-1", false},
+        FaultSpecRow {"explode", false}, FaultSpecRow {"silence@0", false}, FaultSpecRow {"silence@stat#0", false},
+        FaultSpecRow {"reply=\\q", false}, FaultSpecRow {"silence@", false}));
 
 TEST(VtiSimulatorFault, MatchesByNumberWordAndOccurrence)
 {
@@ -205,7 +211,7 @@ TEST(VtiSimulatorTransport, AnswersOnLoopbackTcpToo)
     QByteArray got;
     while (!got.endsWith("\r\n") && s.waitForReadyRead(5000)) got += s.readAll();
     EXPECT_EQ(got, QByteArray("ORV 480,1.20\r\n"));
-    EXPECT_EQ(sim.commands(), QStringList{QStringLiteral("ident")});
+    EXPECT_EQ(sim.commands(), QStringList {QStringLiteral("ident")});
 }
 
 TEST(VtiSimulatorProgram, HelpAndBadOptions)
@@ -217,10 +223,9 @@ TEST(VtiSimulatorProgram, HelpAndBadOptions)
     const QString help = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* option : {"--model", "--firmware", "--serial", "--type", "--reading", "--fault", "--tcp"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
-    for (const QStringList& bad : {QStringList{QStringLiteral("--type"), QStringLiteral("3")},
-                                   QStringList{QStringLiteral("--fault"), QStringLiteral("explode")},
-                                   QStringList{QStringLiteral("--reading"), QStringLiteral("30=1 V")},
-                                   QStringList{QStringLiteral("--nonsense")}}) {
+    for (const QStringList& bad :
+        {QStringList {QStringLiteral("--type"), QStringLiteral("3")}, QStringList {QStringLiteral("--fault"), QStringLiteral("explode")},
+            QStringList {QStringLiteral("--reading"), QStringLiteral("30=1 V")}, QStringList {QStringLiteral("--nonsense")}}) {
         p.start(QStringLiteral(ORV480_SIM_EXE), bad);
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 2) << bad.join(QLatin1Char(' ')).toStdString();
@@ -235,9 +240,9 @@ TEST(VtiSimulatorProgram, RunsOnAPseudoTerminalUntilStopped)
     testsupport::TempDir dir;
     const QString log = dir.file(QStringLiteral("sim.log"));
     QProcess p;
-    p.start(QStringLiteral(ORV480_SIM_EXE), {QStringLiteral("--firmware"), QStringLiteral("1.16"), QStringLiteral("--type"),
-                                             QStringLiteral("2"), QStringLiteral("--fault"), QStringLiteral("error=57@stat2"),
-                                             QStringLiteral("--log"), log});
+    p.start(QStringLiteral(ORV480_SIM_EXE),
+        {QStringLiteral("--firmware"), QStringLiteral("1.16"), QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--fault"),
+            QStringLiteral("error=57@stat2"), QStringLiteral("--log"), log});
     ASSERT_TRUE(p.waitForStarted(10000));
     QByteArray first;
     while (!first.contains('\n') && p.waitForReadyRead(10000)) first += p.readAllStandardOutput();

@@ -101,24 +101,23 @@ TEST_P(VtiWaveformTest, SetWaveformCmdGivesTheAnalyzersCommand)
     o->setWaveformType(EWaveformType(waveform));
     const QVariant v = o->SetWaveformCmd();
     if (!command) {
-        EXPECT_FALSE(v.isValid()) << waveform;   // Empty
+        EXPECT_FALSE(v.isValid()) << waveform; // Empty
         return;
     }
     EXPECT_EQ(v.metaType().id(), QMetaType::QString);
     EXPECT_EQ(v.toString(), QString::fromLatin1(command));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWaveform, VtiWaveformTest,
-    ::testing::Values(std::pair<int32_t, const char*>{0, "CPL30"}, std::pair<int32_t, const char*>{1, "CPL60"},
-                      std::pair<int32_t, const char*>{2, "CPL120"}, std::pair<int32_t, const char*>{3, "CPL180"},
-                      std::pair<int32_t, const char*>{4, "CPL240"}, std::pair<int32_t, const char*>{5, "PLS30"},
-                      std::pair<int32_t, const char*>{6, "PLS60"}, std::pair<int32_t, const char*>{7, "SQ125"},
-                      std::pair<int32_t, const char*>{8, "SQ2"}, std::pair<int32_t, const char*>{9, "SN10"},
-                      std::pair<int32_t, const char*>{10, "SN40"}, std::pair<int32_t, const char*>{11, "SN50"},
-                      std::pair<int32_t, const char*>{12, "SN60"}, std::pair<int32_t, const char*>{13, "SN100"},
-                      std::pair<int32_t, const char*>{14, "TR2"}, std::pair<int32_t, const char*>{15, "VFIB"},
-                      std::pair<int32_t, const char*>{16, nullptr}, std::pair<int32_t, const char*>{-1, nullptr},
-                      std::pair<int32_t, const char*>{2147483647, nullptr}));
+INSTANTIATE_TEST_SUITE_P(EveryWaveform, VtiWaveformTest,
+    ::testing::Values(std::pair<int32_t, const char*> {0, "CPL30"}, std::pair<int32_t, const char*> {1, "CPL60"},
+        std::pair<int32_t, const char*> {2, "CPL120"}, std::pair<int32_t, const char*> {3, "CPL180"},
+        std::pair<int32_t, const char*> {4, "CPL240"}, std::pair<int32_t, const char*> {5, "PLS30"},
+        std::pair<int32_t, const char*> {6, "PLS60"}, std::pair<int32_t, const char*> {7, "SQ125"},
+        std::pair<int32_t, const char*> {8, "SQ2"}, std::pair<int32_t, const char*> {9, "SN10"},
+        std::pair<int32_t, const char*> {10, "SN40"}, std::pair<int32_t, const char*> {11, "SN50"},
+        std::pair<int32_t, const char*> {12, "SN60"}, std::pair<int32_t, const char*> {13, "SN100"},
+        std::pair<int32_t, const char*> {14, "TR2"}, std::pair<int32_t, const char*> {15, "VFIB"},
+        std::pair<int32_t, const char*> {16, nullptr}, std::pair<int32_t, const char*> {-1, nullptr},
+        std::pair<int32_t, const char*> {2147483647, nullptr}));
 
 } // namespace

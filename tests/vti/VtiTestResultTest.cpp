@@ -1,8 +1,8 @@
 #include "VtiTypesFakes.h"
 #include "quorinORV480vti/COrvTestResult.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ struct ReadingReplyRow {
     float value;
     const char* valueUnknown;
     EOrvTestState state;
-    const char* suffix;   // the English suffix, or empty
+    const char* suffix; // the English suffix, or empty
 };
 
 void PrintTo(const ReadingReplyRow& row, std::ostream* os) { *os << row.name; }
@@ -118,7 +118,7 @@ struct ScaledRow {
 
 void PrintTo(const ScaledRow& row, std::ostream* os) { *os << row.name; }
 
-class VtiReadingUnitTest : public ::testing::TestWithParam<ScaledRow> {};
+class VtiReadingUnitTest : public ::testing::TestWithParam<ScaledRow> { };
 
 TEST_P(VtiReadingUnitTest, ScalesToTheTestsUnit)
 {
@@ -167,7 +167,7 @@ const ScaledRow kScaledRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, VtiReadingUnitTest, ::testing::ValuesIn(kScaledRows),
-                         [](const ::testing::TestParamInfo<ScaledRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScaledRow>& info) { return std::string(info.param.name); });
 
 TEST(VtiTestResultTest, StartsEmpty)
 {
@@ -189,7 +189,7 @@ TEST(VtiTestResultTest, OverflowAndOutOfRangeKeepTheEarlierValue)
     result->SetResult(QStringLiteral("!21"), emt_AC, QStringLiteral("mread"));
     EXPECT_EQ(result->State(), etsOverflow);
     EXPECT_EQ(result->Value(), 5.0f);
-    EXPECT_TRUE(result->UnitSuffix().isEmpty());   // cleared before the reply is looked at
+    EXPECT_TRUE(result->UnitSuffix().isEmpty()); // cleared before the reply is looked at
 
     result->SetResult(QStringLiteral("!32"), emt_AC, QStringLiteral("mread"));
     EXPECT_EQ(result->Value(), 5.0f);

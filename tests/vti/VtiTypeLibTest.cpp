@@ -1,20 +1,19 @@
+#include "platform/ClassRegistry.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/COrvTestOptions.h"
 #include "quorinORV480vti/COrvTestResult.h"
 #include "quorinORV480vti/GDeclares.h"
 #include "quorinORV480vti/MError.h"
 #include "quorinORV480vti/OrvTypeLib.h"
-#include "platform/ClassRegistry.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
 // The vtable slot of a virtual member function (Itanium C++ ABI: a pointer to a virtual member
 // holds 1 + the slot's byte offset). The three IUnknown members take slots 0 to 2.
-template <class F>
-int slotOf(F member)
+template <class F> int slotOf(F member)
 {
     static_assert(sizeof(F) == 2 * sizeof(void*));
     struct Raw {
@@ -22,7 +21,7 @@ int slotOf(F member)
         ptrdiff_t adj;
     } raw;
     std::memcpy(&raw, &member, sizeof raw);
-    if ((raw.ptr & 1) == 0) return -1;   // not virtual
+    if ((raw.ptr & 1) == 0) return -1; // not virtual
     return int((raw.ptr - 1) / sizeof(void*));
 }
 
@@ -120,27 +119,102 @@ TEST(VtiTypeLibTest, IdentifiersOfTheTypeLibrary)
 TEST(VtiTypeLibTest, EnumValues)
 {
     const std::pair<int64_t, int64_t> values[] = {
-        {errVTI_Error, -2147179422}, {errVTI_NotOpen, -2147179421}, {errVTI_Busy, -2147179420},
-        {errVTI_AlreadyOpen, -2147179419}, {errVTI_OrvError, -2147179418}, {errVTI_InvalidMuSeq, -2147179417},
-        {errVTI_InvalidTest, -2147179416}, {errVTI_NoReply, -2147179415}, {errVTI_InvalidReply, -2147179414},
-        {errVTI_UserAbort, -2147179413}, {errVTI_InvalidPort, -2147179412}, {errVTI_WrongFWVer, -2147179411},
-        {etcMains, 1}, {etcIRAppl2N, 7}, {etcEarthLeak, 8}, {etcMAP, 12}, {etcEquipCurr, 16}, {etcAltAppl, 22},
-        {etcAccVoltage, 23}, {etcECGTest, 24},
-        {epcOffOE, 0}, {epcOff, 1}, {epcON, 2}, {epcNC, 3}, {epcOE, 4}, {epcONRM, 5}, {epcNCRM, 6}, {epcOERM, 7},
-        {epcMainsL1L2, 8}, {epcMainsL1Gnd, 9}, {epcMainsL2Gnd, 10}, {epcAccessNC, 11}, {epcAccessON, 12},
-        {epcAccessOE, 13}, {epcAccessNCRM, 14}, {epcAccessONRM, 15}, {epcAccessOERM, 16},
-        {evsClosed, 0}, {evsConnecting, 1}, {evsIdle, 2}, {evsBusy, 3},
-        {eppMin, 1}, {eppPowerOff, 1}, {eppNormal, 2}, {eppOpenNeutral, 3}, {eppOpenNeutralRev, 4}, {eppReversed, 5}, {eppMax, 5},
-        {ORV_LEAD_NONE, -1}, {ORV_LEAD_ALL, 0}, {ORV_LEAD_FIRST, 1}, {ORV_LEAD_LAST, 10},
-        {etlAAMI, 0}, {etlIEC, 1},
-        {etsUserDefined, -1}, {etsNONE, 0}, {etsAAMI, 1}, {ets601, 2}, {ets1010, 3}, {ets353, 4}, {etsASNZ, 5},
-        {ewt_Complex30BPM, 0}, {ewt_Pulse30BPM, 5}, {ewt_Square0125, 7}, {ewt_Sine10, 9}, {ewt_Sine100, 13}, {ewt_Vfib, 15},
-        {etv_500, 0}, {etv_250, 1}, {eap_open, 0}, {eap_ground, 1}, {eap_both, 2},
-        {emt_ACDC, 0}, {emt_AC, 1}, {emt_DC, 2}, {erw_2wire, 0}, {erw_4wire, 1}, {epec_200mA, 0}, {epec_25A, 1},
-        {eomv_100, 0}, {eomv_110, 1}, {eomp_Normal, 0}, {eomp_Reverse, 1}, {eopl_Worst, 0}, {eopl_All, 1},
-        {eopo_After, 0}, {eopo_before, 1}, {eomc_1mA, 0}, {eomc_3_5mA, 1}, {eomc_7_5mA, 2},
-        {ORV_STOP_BEFORE_NEWPC, 1}, {ORV_STOP_AFTER_NEWPC, 2},
-        {etsNotPerformed, 0}, {etsCompleted, 1}, {etsAborted, 2}, {etsOverflow, 3},
+        {errVTI_Error, -2147179422},
+        {errVTI_NotOpen, -2147179421},
+        {errVTI_Busy, -2147179420},
+        {errVTI_AlreadyOpen, -2147179419},
+        {errVTI_OrvError, -2147179418},
+        {errVTI_InvalidMuSeq, -2147179417},
+        {errVTI_InvalidTest, -2147179416},
+        {errVTI_NoReply, -2147179415},
+        {errVTI_InvalidReply, -2147179414},
+        {errVTI_UserAbort, -2147179413},
+        {errVTI_InvalidPort, -2147179412},
+        {errVTI_WrongFWVer, -2147179411},
+        {etcMains, 1},
+        {etcIRAppl2N, 7},
+        {etcEarthLeak, 8},
+        {etcMAP, 12},
+        {etcEquipCurr, 16},
+        {etcAltAppl, 22},
+        {etcAccVoltage, 23},
+        {etcECGTest, 24},
+        {epcOffOE, 0},
+        {epcOff, 1},
+        {epcON, 2},
+        {epcNC, 3},
+        {epcOE, 4},
+        {epcONRM, 5},
+        {epcNCRM, 6},
+        {epcOERM, 7},
+        {epcMainsL1L2, 8},
+        {epcMainsL1Gnd, 9},
+        {epcMainsL2Gnd, 10},
+        {epcAccessNC, 11},
+        {epcAccessON, 12},
+        {epcAccessOE, 13},
+        {epcAccessNCRM, 14},
+        {epcAccessONRM, 15},
+        {epcAccessOERM, 16},
+        {evsClosed, 0},
+        {evsConnecting, 1},
+        {evsIdle, 2},
+        {evsBusy, 3},
+        {eppMin, 1},
+        {eppPowerOff, 1},
+        {eppNormal, 2},
+        {eppOpenNeutral, 3},
+        {eppOpenNeutralRev, 4},
+        {eppReversed, 5},
+        {eppMax, 5},
+        {ORV_LEAD_NONE, -1},
+        {ORV_LEAD_ALL, 0},
+        {ORV_LEAD_FIRST, 1},
+        {ORV_LEAD_LAST, 10},
+        {etlAAMI, 0},
+        {etlIEC, 1},
+        {etsUserDefined, -1},
+        {etsNONE, 0},
+        {etsAAMI, 1},
+        {ets601, 2},
+        {ets1010, 3},
+        {ets353, 4},
+        {etsASNZ, 5},
+        {ewt_Complex30BPM, 0},
+        {ewt_Pulse30BPM, 5},
+        {ewt_Square0125, 7},
+        {ewt_Sine10, 9},
+        {ewt_Sine100, 13},
+        {ewt_Vfib, 15},
+        {etv_500, 0},
+        {etv_250, 1},
+        {eap_open, 0},
+        {eap_ground, 1},
+        {eap_both, 2},
+        {emt_ACDC, 0},
+        {emt_AC, 1},
+        {emt_DC, 2},
+        {erw_2wire, 0},
+        {erw_4wire, 1},
+        {epec_200mA, 0},
+        {epec_25A, 1},
+        {eomv_100, 0},
+        {eomv_110, 1},
+        {eomp_Normal, 0},
+        {eomp_Reverse, 1},
+        {eopl_Worst, 0},
+        {eopl_All, 1},
+        {eopo_After, 0},
+        {eopo_before, 1},
+        {eomc_1mA, 0},
+        {eomc_3_5mA, 1},
+        {eomc_7_5mA, 2},
+        {ORV_STOP_BEFORE_NEWPC, 1},
+        {ORV_STOP_AFTER_NEWPC, 2},
+        {etsNotPerformed, 0},
+        {etsCompleted, 1},
+        {etsAborted, 2},
+        {etsOverflow, 3},
     };
     for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(values[i].first, values[i].second) << "row " << i;
     static_assert(sizeof(EOrvTestCode) == 4 && sizeof(EOrvVtiErrors__) == 4 && sizeof(EOrvTestState) == 4);

@@ -16,7 +16,7 @@ using hostfakes::TranslateCall;
 
 class ScopedHostFakes : public hostfakes::ScopedHostFakes {
 public:
-    ScopedHostFakes() : hostfakes::ScopedHostFakes(&orv::ReleaseHostGlobals) {}
+    ScopedHostFakes() : hostfakes::ScopedHostFakes(&orv::ReleaseHostGlobals) { }
 };
 
 // The host's own language and error services for the lifetime of the object: texts come out as

@@ -17,7 +17,7 @@ class DomDocument;
 
 class DomElement : public com::Object<IXmlElement> {
 public:
-    DomElement(std::shared_ptr<QDomDocument> doc, QDomElement e) : m_doc(std::move(doc)), m_e(std::move(e)) {}
+    DomElement(std::shared_ptr<QDomDocument> doc, QDomElement e) : m_doc(std::move(doc)), m_e(std::move(e)) { }
     QDomElement dom() const { return m_e; }
 
     QString TagName() override { return m_e.tagName(); }
@@ -62,7 +62,7 @@ private:
 
 class DomNodeList : public com::Object<IXmlNodeList> {
 public:
-    DomNodeList(std::shared_ptr<QDomDocument> doc, QDomElement parent) : m_doc(std::move(doc)), m_parent(std::move(parent)) {}
+    DomNodeList(std::shared_ptr<QDomDocument> doc, QDomElement parent) : m_doc(std::move(doc)), m_parent(std::move(parent)) { }
     int32_t Count() override
     {
         int32_t n = 0;
@@ -84,8 +84,8 @@ private:
 
 class DomDocument : public com::Object<IXmlDocument> {
 public:
-    DomDocument() : m_doc(std::make_shared<QDomDocument>()) {}
-    explicit DomDocument(std::shared_ptr<QDomDocument> doc) : m_doc(std::move(doc)) {}
+    DomDocument() : m_doc(std::make_shared<QDomDocument>()) { }
+    explicit DomDocument(std::shared_ptr<QDomDocument> doc) : m_doc(std::move(doc)) { }
 
     Ptr<IXmlElement> DocumentElement() override
     {

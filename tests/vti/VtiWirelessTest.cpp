@@ -38,7 +38,7 @@ TEST_F(WirelessTest, StartFindsTheAnalyzerOnTheAirAndLogsTheExchange)
     vti->InitRemote(0);
     EXPECT_EQ(vti->State(), evsIdle);
     EXPECT_TRUE(vti->isWirelessSession());
-    EXPECT_EQ(commands(), (QStringList{"IDENT", "stat", "remote", "rptime=2", "ident", "sn"}));
+    EXPECT_EQ(commands(), (QStringList {"IDENT", "stat", "remote", "rptime=2", "ident", "sn"}));
     EXPECT_EQ(vti->MtiData()->FWVersion(), QStringLiteral("1.20"));
     QFile log(QDir(logDir.path()).filePath(QStringLiteral("ORV480Log_WIFI_Connector.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
@@ -49,7 +49,7 @@ TEST_F(WirelessTest, StartFindsTheAnalyzerOnTheAirAndLogsTheExchange)
 
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList{"stat1", "stat3", "local"}));
+    EXPECT_EQ(commands(), (QStringList {"stat1", "stat3", "local"}));
     EXPECT_EQ(vti->State(), evsClosed);
 }
 
@@ -60,7 +60,10 @@ TEST_F(WirelessTest, EveryTestCodeRunsOverTheAir)
     for (const CodeRow& row : codeRows()) {
         SCOPED_TRACE(QStringLiteral("test code %1").arg(row.code).toStdString());
         if (vti->State() != evsClosed) vti->EndRemote(&owner);
-        sim.configure([](orvsim::SimEngine& e) { e.outletOn = false; e.reversed = false; });
+        sim.configure([](orvsim::SimEngine& e) {
+            e.outletOn = false;
+            e.reversed = false;
+        });
         startWireless();
         const auto e = run(safetyTest(row.code, row.epc, row.ap, row.nap));
         ASSERT_FALSE(e) << e->description().toStdString();
@@ -106,7 +109,7 @@ TEST_F(WirelessTest, AbortOverTheAirEndsTheTestAsAborted)
     EXPECT_TRUE(messageBoxes().empty());
     EXPECT_EQ(vti->TestResult()->State(), etsAborted);
     EXPECT_EQ(vti->State(), evsIdle);
-    EXPECT_EQ(commands(), (QStringList{"std=none", "eqcurr"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none", "eqcurr"}));
 }
 
 TEST_F(WirelessTest, ConnectorErrorsAreNotShown)
@@ -131,7 +134,7 @@ TEST_F(WirelessTest, AnEmptyStatusOverTheAirIsAnError)
     const auto e = raised([&] { vti->InHighVoltageMode(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), errVTI_Error);
-    EXPECT_EQ(commands(), (QStringList{"stat2"}));
+    EXPECT_EQ(commands(), (QStringList {"stat2"}));
     EXPECT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(vti->State(), evsIdle);
 }
@@ -140,7 +143,7 @@ TEST_F(WirelessTest, AnotherConnectorObjectReleasesTheLink)
 {
     // The test guide releases the link through a connector object of its own, made by class id.
     auto guideConnector = com::createObject<IWifiConnector>(CLSID_WifiConnector);
-    EXPECT_FALSE(guideConnector->DisconnectWireless());   // nothing open yet
+    EXPECT_FALSE(guideConnector->DisconnectWireless()); // nothing open yet
     startWireless();
     EXPECT_FALSE(vti->InHighVoltageMode());
     EXPECT_TRUE(guideConnector->DisconnectWireless());
@@ -160,7 +163,7 @@ TEST_F(WirelessTest, AnotherConnectorObjectReleasesTheLink)
     vti->EndRemote(&owner);
     startWireless();
     EXPECT_FALSE(vti->InHighVoltageMode());
-    EXPECT_EQ(commands(), (QStringList{"stat2"}));
+    EXPECT_EQ(commands(), (QStringList {"stat2"}));
 }
 
 TEST_F(WirelessTest, FailedStartOverTheAirEndsInLocalMode)
@@ -177,8 +180,8 @@ TEST_F(WirelessTest, FailedStartOverTheAirEndsInLocalMode)
 TEST_F(WirelessTest, NoAnalyzerOnTheAirLeavesTheSessionClosedWithoutError)
 {
     const QByteArray cases[] = {
-        QByteArray("127.0.0.1:1"),            // nothing listens there
-        QByteArray("192.0.2.10:5000"),        // not a loopback address: refused without a try
+        QByteArray("127.0.0.1:1"), // nothing listens there
+        QByteArray("192.0.2.10:5000"), // not a loopback address: refused without a try
         QByteArray("garbage"),
     };
     for (const QByteArray& address : cases) {
@@ -215,7 +218,7 @@ TEST_F(WirelessTest, SilentAnalyzerOnTheAirIsNotFound)
     sim.addFault(QStringLiteral("silence"));
     EXPECT_FALSE(raised([&] { vti->InitRemote(0); }));
     EXPECT_EQ(vti->State(), evsClosed);
-    EXPECT_EQ(commands(), (QStringList{"IDENT"}));
+    EXPECT_EQ(commands(), (QStringList {"IDENT"}));
 }
 
 TEST_F(WirelessTest, WithoutAWirelessAddressTheLocatorNamesTheSerialPort)

@@ -23,7 +23,7 @@ double ms(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_use
 
 double cpuMs(int who)
 {
-    rusage u{};
+    rusage u {};
     getrusage(who, &u);
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
@@ -43,8 +43,8 @@ void exchangeRate(CChannel& ch, const QString& command, int count)
     const double cpu = cpuMs(RUSAGE_THREAD) - cpu0;
     std::printf("%-8s %6d exchanges (%d answered) in %8.1f ms: %8.0f exchanges/s, %6.3f ms each, "
                 "channel thread cpu %6.1f ms (%4.1f %%); reply \"%s\"\n",
-                qPrintable(command), count, ok, elapsed, count / (elapsed / 1000.0), elapsed / count, cpu, 100.0 * cpu / elapsed,
-                qPrintable(shown(last)));
+        qPrintable(command), count, ok, elapsed, count / (elapsed / 1000.0), elapsed / count, cpu, 100.0 * cpu / elapsed,
+        qPrintable(shown(last)));
 }
 
 } // namespace

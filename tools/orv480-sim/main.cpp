@@ -14,42 +14,41 @@
 
 namespace {
 
-const char* kHelp =
-    "Usage: orv480-sim [OPTIONS]\n"
-    "\n"
-    "Simulates the ORV480 electrical-safety analyzer on a pseudo-terminal and prints its device\n"
-    "path (for example /dev/pts/3). Point a COM port at it with QUORIN_PORT_<n>=/dev/pts/3, or\n"
-    "run 'quorin-host detect --port /dev/pts/3'. Stops on Ctrl+C (SIGINT) or SIGTERM.\n"
-    "\n"
-    "Analyzer:\n"
-    "  --model TEXT          model in the identity reply (default \"ORV 480\")\n"
-    "  --firmware TEXT       firmware version (default 1.20)\n"
-    "  --serial TEXT         serial number (default 480123456)\n"
-    "  --type N              analyzer type answered to PCA_TYPE? (1 or 2; default 1)\n"
-    "  --reading CODE=TEXT   reading for a test code 1..24, e.g. --reading \"10=12.5 uA\";\n"
-    "                        %n in TEXT becomes the line number of a streamed reading\n"
-    "  --zero TEXT           reply to \"zero\" (default \"0.012 Ohm\")\n"
-    "  --no-remote           status bit 0x4 (remote) clear until \"remote\" is sent\n"
-    "  --ground-fault        ground fault interrupt tripped (stat3 0x4000; \"ident\" answers !50)\n"
-    "  --over-voltage        over voltage detected (\"ident\" answers !51)\n"
-    "  --high-voltage        high voltage present (stat2 0x1000)\n"
-    "  --stream-interval MS  milliseconds between streamed reading lines (default 100)\n"
-    "\n"
-    "Faults (repeatable --fault ACTION[=ARG][@WHEN]):\n"
-    "  ACTION: silence | delay=MS | error=NN | garbage | noeol | endless | reply=TEXT | drop\n"
-    "  WHEN:   N (the N-th command) | WORD (every WORD command; esc = the escape character)\n"
-    "          | WORD#K (the K-th WORD command) | nothing (every command)\n"
-    "  e.g. --fault error=57@3  --fault delay=1500@stat  --fault silence  --fault drop@ident\n"
-    "  --stream-stop N       a streamed reading stops after N lines\n"
-    "\n"
-    "Connections and output:\n"
-    "  --tcp PORT            also listen on 127.0.0.1:PORT (0: any free port), one client at a time\n"
-    "  --link PATH           make PATH a symbolic link to the pseudo-terminal (removed at exit)\n"
-    "  --log FILE            write the exchange to FILE instead of standard output\n"
-    "  --quiet               do not log the exchange\n"
-    "  -h, --help            this text\n"
-    "\n"
-    "Delays follow QUORIN_TIME_SCALE like the instrument library's time-outs.\n";
+const char* kHelp = "Usage: orv480-sim [OPTIONS]\n"
+                    "\n"
+                    "Simulates the ORV480 electrical-safety analyzer on a pseudo-terminal and prints its device\n"
+                    "path (for example /dev/pts/3). Point a COM port at it with QUORIN_PORT_<n>=/dev/pts/3, or\n"
+                    "run 'quorin-host detect --port /dev/pts/3'. Stops on Ctrl+C (SIGINT) or SIGTERM.\n"
+                    "\n"
+                    "Analyzer:\n"
+                    "  --model TEXT          model in the identity reply (default \"ORV 480\")\n"
+                    "  --firmware TEXT       firmware version (default 1.20)\n"
+                    "  --serial TEXT         serial number (default 480123456)\n"
+                    "  --type N              analyzer type answered to PCA_TYPE? (1 or 2; default 1)\n"
+                    "  --reading CODE=TEXT   reading for a test code 1..24, e.g. --reading \"10=12.5 uA\";\n"
+                    "                        %n in TEXT becomes the line number of a streamed reading\n"
+                    "  --zero TEXT           reply to \"zero\" (default \"0.012 Ohm\")\n"
+                    "  --no-remote           status bit 0x4 (remote) clear until \"remote\" is sent\n"
+                    "  --ground-fault        ground fault interrupt tripped (stat3 0x4000; \"ident\" answers !50)\n"
+                    "  --over-voltage        over voltage detected (\"ident\" answers !51)\n"
+                    "  --high-voltage        high voltage present (stat2 0x1000)\n"
+                    "  --stream-interval MS  milliseconds between streamed reading lines (default 100)\n"
+                    "\n"
+                    "Faults (repeatable --fault ACTION[=ARG][@WHEN]):\n"
+                    "  ACTION: silence | delay=MS | error=NN | garbage | noeol | endless | reply=TEXT | drop\n"
+                    "  WHEN:   N (the N-th command) | WORD (every WORD command; esc = the escape character)\n"
+                    "          | WORD#K (the K-th WORD command) | nothing (every command)\n"
+                    "  e.g. --fault error=57@3  --fault delay=1500@stat  --fault silence  --fault drop@ident\n"
+                    "  --stream-stop N       a streamed reading stops after N lines\n"
+                    "\n"
+                    "Connections and output:\n"
+                    "  --tcp PORT            also listen on 127.0.0.1:PORT (0: any free port), one client at a time\n"
+                    "  --link PATH           make PATH a symbolic link to the pseudo-terminal (removed at exit)\n"
+                    "  --log FILE            write the exchange to FILE instead of standard output\n"
+                    "  --quiet               do not log the exchange\n"
+                    "  -h, --help            this text\n"
+                    "\n"
+                    "Delays follow QUORIN_TIME_SCALE like the instrument library's time-outs.\n";
 
 int fail(const QString& text)
 {
@@ -89,7 +88,8 @@ int main(int argc, char** argv)
         std::fputs(kHelp, stdout);
         return 0;
     }
-    if (!p.positionalArguments().isEmpty()) return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(p.positionalArguments().first()));
+    if (!p.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument '%1' (see --help)").arg(p.positionalArguments().first()));
 
     orvsim::Simulator sim;
     auto toInt = [&](const QString& name, int lo, int hi, int* out) {
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         const int eq = r.indexOf(QLatin1Char('='));
         bool ok = false;
         const int code = r.left(eq).toInt(&ok);
-        if (eq < 0 || !ok || code < 1 || code > 24) return fail(QStringLiteral("--reading takes CODE=TEXT with CODE 1..24, not '%1'").arg(r));
+        if (eq < 0 || !ok || code < 1 || code > 24)
+            return fail(QStringLiteral("--reading takes CODE=TEXT with CODE 1..24, not '%1'").arg(r));
         sim.setReading(code, r.mid(eq + 1));
     }
     if (p.isSet(QStringLiteral("zero"))) {

@@ -22,9 +22,9 @@ bool oneOf(const QString& v, std::initializer_list<const char*> allowed)
 
 bool isLeadName(const QString& s)
 {
-    static const QSet<QString> names{QStringLiteral("RA"), QStringLiteral("LL"), QStringLiteral("LA"), QStringLiteral("RL"),
-                                     QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V3"), QStringLiteral("V4"),
-                                     QStringLiteral("V5"), QStringLiteral("V6"), QStringLiteral("ALL")};
+    static const QSet<QString> names {QStringLiteral("RA"), QStringLiteral("LL"), QStringLiteral("LA"), QStringLiteral("RL"),
+        QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V3"), QStringLiteral("V4"), QStringLiteral("V5"), QStringLiteral("V6"),
+        QStringLiteral("ALL")};
     return names.contains(s.toUpper());
 }
 
@@ -39,10 +39,10 @@ bool isLeadList(const QString& s)
 
 const QStringList& waveformCommands()
 {
-    static const QStringList w{QStringLiteral("CPL30"), QStringLiteral("CPL60"), QStringLiteral("CPL120"), QStringLiteral("CPL180"),
-                               QStringLiteral("CPL240"), QStringLiteral("PLS30"), QStringLiteral("PLS60"), QStringLiteral("SQ125"),
-                               QStringLiteral("SQ2"), QStringLiteral("SN10"), QStringLiteral("SN40"), QStringLiteral("SN50"),
-                               QStringLiteral("SN60"), QStringLiteral("SN100"), QStringLiteral("TR2"), QStringLiteral("VFIB")};
+    static const QStringList w {QStringLiteral("CPL30"), QStringLiteral("CPL60"), QStringLiteral("CPL120"), QStringLiteral("CPL180"),
+        QStringLiteral("CPL240"), QStringLiteral("PLS30"), QStringLiteral("PLS60"), QStringLiteral("SQ125"), QStringLiteral("SQ2"),
+        QStringLiteral("SN10"), QStringLiteral("SN40"), QStringLiteral("SN50"), QStringLiteral("SN60"), QStringLiteral("SN100"),
+        QStringLiteral("TR2"), QStringLiteral("VFIB")};
     return w;
 }
 
@@ -58,7 +58,11 @@ QString SimEngine::defaultReading(int testCode)
     switch (testCode) {
     case 1: return QStringLiteral("230.4 V");
     case 2: return QStringLiteral("0.105 Ohm");
-    case 3: case 4: case 5: case 6: case 7: return QStringLiteral("550.0 MOhm");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: return QStringLiteral("550.0 MOhm");
     case 8: return QStringLiteral("120 uA");
     case 9: return QStringLiteral("35 uA");
     case 10: return QStringLiteral("12.5 uA");
@@ -81,14 +85,28 @@ QString SimEngine::defaultReading(int testCode)
 
 int SimEngine::testCodeOf(const QString& word, const QString& argument)
 {
-    static const QHash<QString, int> plain{
-        {QStringLiteral("mins"), 3}, {QStringLiteral("apins"), 4}, {QStringLiteral("inse"), 5},
-        {QStringLiteral("insb"), 6}, {QStringLiteral("insd"), 7}, {QStringLiteral("earthl"), 8},
-        {QStringLiteral("encl"), 9}, {QStringLiteral("pat"), 10}, {QStringLiteral("aux"), 11},
-        {QStringLiteral("ppv"), 13}, {QStringLiteral("ppr"), 14}, {QStringLiteral("ppl"), 15},
-        {QStringLiteral("eqcurr"), 16}, {QStringLiteral("saf"), 17}, {QStringLiteral("diff"), 18},
-        {QStringLiteral("dirl"), 19}, {QStringLiteral("dmap"), 20}, {QStringLiteral("accl"), 21},
-        {QStringLiteral("spat"), 22}, {QStringLiteral("accv"), 23}, {QStringLiteral("ecg"), 24},
+    static const QHash<QString, int> plain {
+        {QStringLiteral("mins"), 3},
+        {QStringLiteral("apins"), 4},
+        {QStringLiteral("inse"), 5},
+        {QStringLiteral("insb"), 6},
+        {QStringLiteral("insd"), 7},
+        {QStringLiteral("earthl"), 8},
+        {QStringLiteral("encl"), 9},
+        {QStringLiteral("pat"), 10},
+        {QStringLiteral("aux"), 11},
+        {QStringLiteral("ppv"), 13},
+        {QStringLiteral("ppr"), 14},
+        {QStringLiteral("ppl"), 15},
+        {QStringLiteral("eqcurr"), 16},
+        {QStringLiteral("saf"), 17},
+        {QStringLiteral("diff"), 18},
+        {QStringLiteral("dirl"), 19},
+        {QStringLiteral("dmap"), 20},
+        {QStringLiteral("accl"), 21},
+        {QStringLiteral("spat"), 22},
+        {QStringLiteral("accv"), 23},
+        {QStringLiteral("ecg"), 24},
     };
     const QString w = word.toLower();
     if (argument.isNull()) {
@@ -147,10 +165,7 @@ bool SimEngine::validLeadConfig(const QString& key, const QString& value) const
     return oneOf(third, {"GND"}) || (isLeadList(third) && !oneOf(third, {"ALL"}));
 }
 
-QByteArray SimEngine::streamLine()
-{
-    return line(readingText(++streamLineNo));
-}
+QByteArray SimEngine::streamLine() { return line(readingText(++streamLineNo)); }
 
 SimEngine::Reply SimEngine::handle(const QByteArray& command)
 {
@@ -167,43 +182,101 @@ SimEngine::Reply SimEngine::handle(const QByteArray& command)
     const QString arg = eq < 0 ? QString() : text.mid(eq + 1);
     if (eq >= 0) settings.insert(word, arg);
 
-    auto ack = [&] { r.bytes = kAck; return r; };
-    auto bad = [&] { r.bytes = kBadArgument; return r; };
+    auto ack = [&] {
+        r.bytes = kAck;
+        return r;
+    };
+    auto bad = [&] {
+        r.bytes = kBadArgument;
+        return r;
+    };
 
     if (eq < 0) {
-        if (word == QLatin1String("stat")) { r.bytes = hex4(stat()); return r; }
-        if (word == QLatin1String("stat1")) { r.bytes = hex4(stat1()); return r; }
-        if (word == QLatin1String("stat2")) { r.bytes = hex4(stat2()); return r; }
-        if (word == QLatin1String("stat3")) { r.bytes = hex4(stat3()); return r; }
-        if (word == QLatin1String("remote")) { remoteEnabled = true; return ack(); }
+        if (word == QLatin1String("stat")) {
+            r.bytes = hex4(stat());
+            return r;
+        }
+        if (word == QLatin1String("stat1")) {
+            r.bytes = hex4(stat1());
+            return r;
+        }
+        if (word == QLatin1String("stat2")) {
+            r.bytes = hex4(stat2());
+            return r;
+        }
+        if (word == QLatin1String("stat3")) {
+            r.bytes = hex4(stat3());
+            return r;
+        }
+        if (word == QLatin1String("remote")) {
+            remoteEnabled = true;
+            return ack();
+        }
         if (word == QLatin1String("local")) return ack();
-        if (word == QLatin1String("pca_type?")) { r.bytes = line(QStringLiteral("PCA/480/%1").arg(analyzerType)); return r; }
+        if (word == QLatin1String("pca_type?")) {
+            r.bytes = line(QStringLiteral("PCA/480/%1").arg(analyzerType));
+            return r;
+        }
         if (word == QLatin1String("ident")) {
-            if (groundFault) { r.bytes = QByteArrayLiteral("!50\r\n"); return r; }
-            if (overVoltage) { r.bytes = QByteArrayLiteral("!51\r\n"); return r; }
+            if (groundFault) {
+                r.bytes = QByteArrayLiteral("!50\r\n");
+                return r;
+            }
+            if (overVoltage) {
+                r.bytes = QByteArrayLiteral("!51\r\n");
+                return r;
+            }
             r.bytes = line(model + QLatin1Char(',') + firmware);
             return r;
         }
-        if (word == QLatin1String("sn")) { r.bytes = line(serial); return r; }
-        if (word == QLatin1String("gfir")) { groundFault = false; return ack(); }
-        if (word == QLatin1String("ovr")) { overVoltage = false; return ack(); }
-        if (word == QLatin1String("quit")) { ecgMode = false; return ack(); }
-        if (word == QLatin1String("exit")) { currentTest = 0; ecgMode = false; return ack(); }
+        if (word == QLatin1String("sn")) {
+            r.bytes = line(serial);
+            return r;
+        }
+        if (word == QLatin1String("gfir")) {
+            groundFault = false;
+            return ack();
+        }
+        if (word == QLatin1String("ovr")) {
+            overVoltage = false;
+            return ack();
+        }
+        if (word == QLatin1String("quit")) {
+            ecgMode = false;
+            return ack();
+        }
+        if (word == QLatin1String("exit")) {
+            currentTest = 0;
+            ecgMode = false;
+            return ack();
+        }
         if (word == QLatin1String("read")) {
-            if (currentTest == 0) { r.bytes = kNoTest; return r; }
+            if (currentTest == 0) {
+                r.bytes = kNoTest;
+                return r;
+            }
             r.bytes = line(readingText(1));
             return r;
         }
         if (word == QLatin1String("mread")) {
-            if (currentTest == 0) { r.bytes = kNoTest; return r; }
+            if (currentTest == 0) {
+                r.bytes = kNoTest;
+                return r;
+            }
             streamLineNo = 0;
             r.bytes = streamLine();
             r.startStream = true;
             return r;
         }
-        if (word == QLatin1String("zero")) { r.bytes = line(zeroReading); return r; }
+        if (word == QLatin1String("zero")) {
+            r.bytes = line(zeroReading);
+            return r;
+        }
         for (const QString& w : waveformCommands())
-            if (word.compare(w, Qt::CaseInsensitive) == 0) { waveform = w; return ack(); }
+            if (word.compare(w, Qt::CaseInsensitive) == 0) {
+                waveform = w;
+                return ack();
+            }
         if (const int code = testCodeOf(word, QString())) {
             currentTest = code;
             ecgMode = code == 24;
@@ -238,9 +311,21 @@ SimEngine::Reply SimEngine::handle(const QByteArray& command)
     if (word == QLatin1String("rwire")) return oneOf(arg, {"2", "4"}) ? ack() : bad();
     if (word == QLatin1String("ins")) return oneOf(arg, {"high", "low"}) ? ack() : bad();
     if (word == QLatin1String("pol")) {
-        if (oneOf(arg, {"off"})) { outletOn = false; reversed = false; return ack(); }
-        if (oneOf(arg, {"n"})) { outletOn = true; reversed = false; return ack(); }
-        if (oneOf(arg, {"r"})) { outletOn = true; reversed = true; return ack(); }
+        if (oneOf(arg, {"off"})) {
+            outletOn = false;
+            reversed = false;
+            return ack();
+        }
+        if (oneOf(arg, {"n"})) {
+            outletOn = true;
+            reversed = false;
+            return ack();
+        }
+        if (oneOf(arg, {"r"})) {
+            outletOn = true;
+            reversed = true;
+            return ack();
+        }
         return bad();
     }
     if (word == QLatin1String("neut") || word == QLatin1String("earth") || word == QLatin1String("altearth"))
@@ -254,7 +339,10 @@ SimEngine::Reply SimEngine::handle(const QByteArray& command)
         return ack();
     }
     if (word == QLatin1String("ap") || word == QLatin1String("ap2")) {
-        if ((analyzerType == 2) != (word == QLatin1String("ap2"))) { r.bytes = kUnknown; return r; }
+        if ((analyzerType == 2) != (word == QLatin1String("ap2"))) {
+            r.bytes = kUnknown;
+            return r;
+        }
         if (!validLeadConfig(word, arg)) return bad();
         leadConfig = word + QLatin1Char('=') + arg;
         return ack();

@@ -28,9 +28,9 @@ namespace orvsim {
 class SimEngine {
 public:
     struct Reply {
-        QByteArray bytes;          // with its CR LF; empty when the command gets no answer
-        bool startStream = false;  // "mread": reading lines follow until ESC
-        bool stopStream = false;   // ESC
+        QByteArray bytes; // with its CR LF; empty when the command gets no answer
+        bool startStream = false; // "mread": reading lines follow until ESC
+        bool stopStream = false; // ESC
     };
 
     SimEngine();
@@ -58,14 +58,14 @@ public:
     bool outletOn = false;
     bool reversed = false;
     bool ecgMode = false;
-    int currentTest = 0;           // test code of the last test command, 0 at the main menu
+    int currentTest = 0; // test code of the last test command, 0 at the main menu
     int streamLineNo = 0;
     int rptime = 2;
     QString standard;
-    QString leadConfig;            // the last "ap=" or "ap2=" argument, with its key
-    QString groupConfig;           // the last "grp=" argument
+    QString leadConfig; // the last "ap=" or "ap2=" argument, with its key
+    QString groupConfig; // the last "grp=" argument
     QString waveform;
-    QHash<QString, QString> settings;   // last value of every "key=value" command
+    QHash<QString, QString> settings; // last value of every "key=value" command
 
     uint16_t stat() const;
     uint16_t stat1() const;

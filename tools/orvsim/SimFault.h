@@ -23,10 +23,10 @@ struct SimFault {
     enum class Action { Silence, Delay, Error, Garbage, NoLineEnd, Endless, Reply, Drop };
     Action action = Action::Silence;
     int delayMs = 0;
-    QByteArray text;       // the error code ("57") or the replacement reply
-    int nth = 0;           // > 0: the nth command overall
-    QString word;          // the command word, lower case; empty: any
-    int occurrence = 0;    // > 0: the occurrence-th command with that word
+    QByteArray text; // the error code ("57") or the replacement reply
+    int nth = 0; // > 0: the nth command overall
+    QString word; // the command word, lower case; empty: any
+    int occurrence = 0; // > 0: the occurrence-th command with that word
 
     // Parses the written form; nullopt and an error text when it is malformed.
     static std::optional<SimFault> parse(const QString& faultText, QString* error = nullptr);

@@ -2,10 +2,10 @@
 
 #include "platform/Timing.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +92,7 @@ bool Simulator::start(QString* error)
     // Raw from the start, so nothing is echoed or translated before the host sets the line up.
     m_slaveKeep = ::open(name, O_RDWR | O_NOCTTY);
     if (m_slaveKeep < 0) return fail(QStringLiteral("open ") + m_slavePath);
-    termios t{};
+    termios t {};
     if (tcgetattr(m_slaveKeep, &t) == 0) {
         cfmakeraw(&t);
         tcsetattr(m_slaveKeep, TCSANOW, &t);
@@ -101,7 +101,7 @@ bool Simulator::start(QString* error)
     if (pipe(m_wake) != 0) return fail(QStringLiteral("pipe"));
     setNonBlocking(m_wake[0]);
     setNonBlocking(m_wake[1]);
-    m_peers[m_master] = Peer{};
+    m_peers[m_master] = Peer {};
     m_running = true;
     m_thread = std::thread([this] { run(); });
     return true;
@@ -133,10 +133,10 @@ int Simulator::listenTcp(int port, QString* error)
     }
     const int one = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_port = htons(quint16(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);   // never reachable from outside this machine
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // never reachable from outside this machine
     socklen_t len = sizeof a;
     if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 1) != 0
         || getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
@@ -190,15 +190,42 @@ void Simulator::configure(const std::function<void(SimEngine&)>& change)
     change(m_engine);
 }
 
-void Simulator::setReading(int testCode, const QString& reply) { configure([&](SimEngine& e) { e.readings[testCode] = reply; }); }
-void Simulator::setModel(const QString& model) { configure([&](SimEngine& e) { e.model = model; }); }
-void Simulator::setFirmware(const QString& firmware) { configure([&](SimEngine& e) { e.firmware = firmware; }); }
-void Simulator::setSerial(const QString& serial) { configure([&](SimEngine& e) { e.serial = serial; }); }
-void Simulator::setAnalyzerType(int type) { configure([&](SimEngine& e) { e.analyzerType = type; }); }
-void Simulator::setRemoteEnabled(bool on) { configure([&](SimEngine& e) { e.remoteEnabled = on; }); }
-void Simulator::setGroundFault(bool on) { configure([&](SimEngine& e) { e.groundFault = on; }); }
-void Simulator::setOverVoltage(bool on) { configure([&](SimEngine& e) { e.overVoltage = on; }); }
-void Simulator::setHighVoltage(bool on) { configure([&](SimEngine& e) { e.highVoltage = on; }); }
+void Simulator::setReading(int testCode, const QString& reply)
+{
+    configure([&](SimEngine& e) { e.readings[testCode] = reply; });
+}
+void Simulator::setModel(const QString& model)
+{
+    configure([&](SimEngine& e) { e.model = model; });
+}
+void Simulator::setFirmware(const QString& firmware)
+{
+    configure([&](SimEngine& e) { e.firmware = firmware; });
+}
+void Simulator::setSerial(const QString& serial)
+{
+    configure([&](SimEngine& e) { e.serial = serial; });
+}
+void Simulator::setAnalyzerType(int type)
+{
+    configure([&](SimEngine& e) { e.analyzerType = type; });
+}
+void Simulator::setRemoteEnabled(bool on)
+{
+    configure([&](SimEngine& e) { e.remoteEnabled = on; });
+}
+void Simulator::setGroundFault(bool on)
+{
+    configure([&](SimEngine& e) { e.groundFault = on; });
+}
+void Simulator::setOverVoltage(bool on)
+{
+    configure([&](SimEngine& e) { e.overVoltage = on; });
+}
+void Simulator::setHighVoltage(bool on)
+{
+    configure([&](SimEngine& e) { e.highVoltage = on; });
+}
 
 void Simulator::setStreamInterval(int ms)
 {
@@ -283,7 +310,7 @@ void Simulator::schedule(int fd, const QByteArray& bytes, qint64 delayVirtualMs,
     // Replies keep their order: a late reply holds back the ones behind it.
     const qint64 due = std::max(nowNs() + realNs(delayVirtualMs), m_lastDueNs);
     m_lastDueNs = due;
-    m_out.push_back(Output{due, fd, bytes, stream});
+    m_out.push_back(Output {due, fd, bytes, stream});
 }
 
 void Simulator::flush(int fd)
@@ -316,7 +343,7 @@ void Simulator::dropPeer(int fd)
 
 void Simulator::onInput(int fd, const QByteArray& bytes, std::vector<QString>& logLines)
 {
-    if (m_flooding && m_floodFd == fd) m_flooding = false;   // the host speaks: the noise ends
+    if (m_flooding && m_floodFd == fd) m_flooding = false; // the host speaks: the noise ends
     m_raw += bytes;
     Peer& p = m_peers[fd];
     for (const char c : bytes) {
@@ -423,10 +450,10 @@ void Simulator::run()
         {
             std::lock_guard lock(m_mutex);
             if (m_stopRequested || m_dropRequested) break;
-            fds[n++] = pollfd{m_wake[0], POLLIN, 0};
-            fds[n++] = pollfd{m_master, short(POLLIN | (m_peers[m_master].outgoing.isEmpty() ? 0 : POLLOUT)), 0};
-            if (m_listen >= 0) fds[n++] = pollfd{m_listen, POLLIN, 0};
-            if (m_client >= 0) fds[n++] = pollfd{m_client, short(POLLIN | (m_peers[m_client].outgoing.isEmpty() ? 0 : POLLOUT)), 0};
+            fds[n++] = pollfd {m_wake[0], POLLIN, 0};
+            fds[n++] = pollfd {m_master, short(POLLIN | (m_peers[m_master].outgoing.isEmpty() ? 0 : POLLOUT)), 0};
+            if (m_listen >= 0) fds[n++] = pollfd {m_listen, POLLIN, 0};
+            if (m_client >= 0) fds[n++] = pollfd {m_client, short(POLLIN | (m_peers[m_client].outgoing.isEmpty() ? 0 : POLLOUT)), 0};
             const qint64 next = nextDueNs();
             if (next != LLONG_MAX) {
                 const qint64 left = next - nowNs();
@@ -442,14 +469,14 @@ void Simulator::run()
             if (!p.revents) continue;
             if (p.fd == m_wake[0]) {
                 char buf[64];
-                while (::read(m_wake[0], buf, sizeof buf) > 0) {}
+                while (::read(m_wake[0], buf, sizeof buf) > 0) { }
             } else if (p.fd == m_listen) {
                 const int c = ::accept(m_listen, nullptr, nullptr);
                 if (c >= 0) {
-                    if (m_client >= 0) dropPeer(m_client);   // one host at a time: the newest wins
+                    if (m_client >= 0) dropPeer(m_client); // one host at a time: the newest wins
                     setNonBlocking(c);
                     m_client = c;
-                    m_peers[c] = Peer{};
+                    m_peers[c] = Peer {};
                 }
             } else if (p.fd == m_master || p.fd == m_client) {
                 if (p.revents & POLLIN) {
@@ -481,7 +508,7 @@ void Simulator::run()
             if (it != m_peers.end()) it->second.outgoing += m_engine.streamLine();
             ++m_streamLines;
             m_streamNextNs += realNs(m_streamIntervalMs);
-            if (m_streamNextNs < now) m_streamNextNs = now;   // never burst to catch up
+            if (m_streamNextNs < now) m_streamNextNs = now; // never burst to catch up
             if (m_streamStopAfter >= 0 && m_streamLines >= m_streamStopAfter) m_streaming = false;
         }
         if (m_flooding && m_floodNextNs <= now) {

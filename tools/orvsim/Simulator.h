@@ -41,8 +41,7 @@ public:
 
     // The protocol state, under the simulator's lock.
     void configure(const std::function<void(SimEngine&)>& change);
-    template <class T>
-    T inspect(const std::function<T(const SimEngine&)>& read) const
+    template <class T> T inspect(const std::function<T(const SimEngine&)>& read) const
     {
         std::lock_guard lock(m_mutex);
         return read(m_engine);
@@ -87,8 +86,8 @@ private:
         bool stream;
     };
     struct Peer {
-        QByteArray line;       // received characters of the command not yet complete
-        QByteArray outgoing;   // written but not yet accepted by the kernel
+        QByteArray line; // received characters of the command not yet complete
+        QByteArray outgoing; // written but not yet accepted by the kernel
     };
 
     void run();
@@ -114,7 +113,7 @@ private:
 
     QString m_slavePath;
     int m_master = -1;
-    int m_slaveKeep = -1;     // keeps the slave side alive between the host's opens
+    int m_slaveKeep = -1; // keeps the slave side alive between the host's opens
     int m_listen = -1;
     int m_client = -1;
     int m_wake[2] = {-1, -1};

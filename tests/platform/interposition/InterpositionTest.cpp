@@ -21,8 +21,9 @@ TEST(Interposition, RegistrationRecordsTheRegisteredLibrarysOwnFile)
     platform::Registry::setFilePath(dir.file(QStringLiteral("reg.json")));
     com::ClassRegistry::registerServer(QStringLiteral(QUORIN_FIXTURE_LIB));
     EXPECT_EQ(QFileInfo(com::ClassRegistry::serverPath(CLSID_CGreeter)).canonicalFilePath(),
-              QFileInfo(QStringLiteral(QUORIN_FIXTURE_LIB)).canonicalFilePath());
-    EXPECT_EQ(com::createObject<IGreeter>(QStringLiteral("QuorinFixture.CGreeter"))->Greet(QStringLiteral("a")), QStringLiteral("Hello, a"));
+        QFileInfo(QStringLiteral(QUORIN_FIXTURE_LIB)).canonicalFilePath());
+    EXPECT_EQ(
+        com::createObject<IGreeter>(QStringLiteral("QuorinFixture.CGreeter"))->Greet(QStringLiteral("a")), QStringLiteral("Hello, a"));
     platform::Registry::setFilePath(previous);
 }
 
