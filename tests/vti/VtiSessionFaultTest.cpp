@@ -344,6 +344,8 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
         if (vti->State() != evsClosed) vti->EndRemote(&owner);
         sim.clearFaults();
         sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
+        // Lines far apart: a line of the stream on its way when ESC goes out would be its answer.
+        sim.setStreamInterval(5000);
         start();
         sim.addFault(QString::fromLatin1(fault));
         const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
