@@ -48,13 +48,13 @@ QTextCharFormat charFormat(const FontSpec& font, bool bold)
     return f;
 }
 
-QFont fontOf(const FontSpec& spec, bool bold)
+QFont fontOf(const FontSpec& look, bool bold)
 {
-    QFont font(spec.name);
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold || bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(look.name);
+    font.setPointSizeF(look.size);
+    font.setBold(look.bold || bold);
+    font.setItalic(look.italic);
+    font.setUnderline(look.underline);
     // No ligatures: "fi" drawn as one glyph reads as another character to search and copy.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
