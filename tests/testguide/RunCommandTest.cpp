@@ -2,6 +2,7 @@
 // simulated analyzer, under each of the four runners.
 
 #include "HostProgram.h"
+#include "HostSimFixture.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
@@ -16,16 +17,12 @@ using testsupport::HostRun;
 const QString kIec62353 = QStringLiteral("IEC 62353:2014");
 const QString kIec60601 = QStringLiteral("IEC 60601-1:2005");
 
-class RunCommand : public ::testing::Test {
+class RunCommand : public tgfix::HostSimFixture {
 protected:
     void SetUp() override
     {
-        QString error;
         // Direct equipment leakage (code 19) within the class II limit of 100 uA, so the run passes.
-        sim.setReading(19, QStringLiteral("45 uA"));
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
-        program.writeRegistry(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
+        ASSERT_NO_FATAL_FAILURE(startWith(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc")));
         // The device: an ECG module of three leads (BF) and a probe of one lead (CF).
         ASSERT_TRUE(testsupport::writeText(dir.file(QStringLiteral("modules.xml")),
             QStringLiteral(
@@ -34,9 +31,6 @@ protected:
                 "<Module ID=\"2\" Class=\"3\" Leads=\"1\" FirstLead=\"4\"><Field Name=\"Type\" Key=\"True\">SpO2 probe</Field></Module>"
                 "</ModuleSetup></PlugInData>")));
     }
-    void TearDown() override { sim.stop(); }
-
-    HostRun host(const QStringList& args) { return program.run(args); }
 
     // The sequence: PE, insulation (two), differential leakage on reversed mains, direct equipment
     // leakage class I (open earth) and class II (normal condition); with --modules FILE the device
@@ -78,11 +72,6 @@ protected:
         }
         return out;
     }
-
-    testsupport::ScopedTimeScale scale {0.02};
-    testsupport::TempDir dir;
-    testsupport::HostProgram program {dir};
-    orvsim::Simulator sim;
 };
 
 struct RunnerCase {

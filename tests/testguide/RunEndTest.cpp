@@ -4,6 +4,7 @@
 // brings back the readings of the document's last run.
 
 #include "HostProgram.h"
+#include "HostSimFixture.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
@@ -23,17 +24,9 @@ using testsupport::HostRun;
 const QString kRunEnd62353 = QStringLiteral("IEC 62353:2014");
 const QString kRunEnd60601 = QStringLiteral("IEC 60601-1:2005");
 
-class RunEnd : public ::testing::Test {
+class RunEnd : public tgfix::HostSimFixture {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        sim.setReading(19, QStringLiteral("45 uA"));
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
-        program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
-    }
-    void TearDown() override { sim.stop(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWith(QStringLiteral(QUORIN_CATALOGUE))); }
 
     QString newSequence(const QString& name, const QStringList& tests, const QStringList& more = {})
     {
@@ -56,11 +49,6 @@ protected:
         return program.run(QStringList {"run", file, "--port", sim.slavePath(), "--answer", "auto", "--save", saved} + more, {}, 60000);
     }
     static int countOf(const QString& text, const QString& part) { return int(text.count(part)); }
-
-    testsupport::ScopedTimeScale scale {0.02};
-    testsupport::TempDir dir;
-    testsupport::HostProgram program {dir};
-    orvsim::Simulator sim;
 };
 
 // The prompts whose default button repeats: a lead zeroing the analyzer does not answer, the

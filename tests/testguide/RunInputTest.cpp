@@ -4,6 +4,7 @@
 // test guide opens, before anything reaches the analyzer and before any file is written.
 
 #include "HostProgram.h"
+#include "HostSimFixture.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
@@ -22,23 +23,17 @@ namespace {
 
 using testsupport::HostRun;
 
-class RunInput : public ::testing::Test {
+class RunInput : public tgfix::HostSimFixture {
 protected:
     void SetUp() override
     {
-        QString error;
-        sim.setReading(19, QStringLiteral("45 uA"));
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
-        program.writeRegistry(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"));
+        ASSERT_NO_FATAL_FAILURE(startWith(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc")));
         seq = dir.file(QStringLiteral("seq.xml"));
         const HostRun r = host({"new", seq, "--test", "100", "--test", "400", "--test", "1000:1010", "--standard", "IEC 62353:2014"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         sim.clearLog();
     }
-    void TearDown() override { sim.stop(); }
 
-    HostRun host(const QStringList& args) { return program.run(args); }
     HostRun run(const QStringList& more) { return host(QStringList {"run", seq, "--port", sim.slavePath(), "--answer", "auto"} + more); }
 
     // Every file of the folder with a digest of its content: what a refused command must leave.
@@ -72,10 +67,6 @@ protected:
         EXPECT_EQ(sim.commands(), QStringList()) << "nothing reaches the analyzer";
     }
 
-    testsupport::ScopedTimeScale scale {0.02};
-    testsupport::TempDir dir;
-    testsupport::HostProgram program {dir};
-    orvsim::Simulator sim;
     QString seq;
 };
 
