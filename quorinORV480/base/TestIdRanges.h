@@ -36,6 +36,10 @@ constexpr bool isPatientAuxTest(int32_t id) { return inRange(id, 1501, 1599); }
 // The patient leakage, mains-on-applied-part and patient auxiliary families (1300 to 1599).
 constexpr bool isPatientCurrentFamily(int32_t id) { return inRange(id, 1300, 1599); }
 
+// The sub-tests that measure class-B applied parts as well as BF and CF: patient leakage and
+// patient auxiliary current (mains on applied part leaves class B out).
+constexpr bool measuresClassB(int32_t id) { return isPatientLeakageTest(id) || isPatientAuxTest(id); }
+
 // Direct applied-part leakage: the group 1900 and its sub-tests.
 constexpr bool isDirectAppliedPartFamily(int32_t id) { return inRange(id, 1900, 1999); }
 constexpr bool isDirectAppliedPartTest(int32_t id) { return inRange(id, 1901, 1999); }

@@ -2,6 +2,7 @@
 
 #include "CAutoRunSetup.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModule.h"
@@ -44,7 +45,7 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
 {
     c.ordered = com::make<CModuleSetup>();
     const int32_t t = c.testId;
-    const bool includeB = inRange(t, 1301, 1399) || inRange(t, 1501, 1599);
+    const bool includeB = testid::measuresClassB(t);
     const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
     const auto addClass = [&](const QString& cls) {
         for (const Ptr<CModule>& m : selected->NewEnum())
@@ -81,7 +82,7 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
         const QString cls = entry->Class();
         bool perLead = true;
 
-        if (inRange(t, 1301, 1499) && t != 1400) {
+        if (testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t)) {
             bothWays = appliedParts == 2;
             if (cls == QLatin1String("CF")) {
                 if (appliedParts == 2) leads *= 2;
@@ -90,7 +91,7 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
                 // one class row), so each is taken up by a reading of its own.
                 perLead = false;
             }
-        } else if (inRange(t, 1501, 1599)) {
+        } else if (testid::isPatientAuxTest(t)) {
             if (i < c.setup->ModuleNumber()) taken = false;
             if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
                 if (appliedParts == 2) {
@@ -132,7 +133,7 @@ void MultiLeadWalk::groupLeadStep(Reading& c, const RowBuilder& rows, const Ptr<
         if (k == last) {
             c.passNo = cur.leadCursor + 1;
             cur.leadCursor = c.passNo;
-            if (!bothWays && leads == 2 && c.passNo == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+            if (!bothWays && leads == 2 && c.passNo == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
             if (cur.leadCursor != leads + 1) {
                 cur.leadsPending = true;
             } else {
@@ -177,7 +178,7 @@ void MultiLeadWalk::moduleLeadStep(Reading& c, const RowBuilder& rows, const Ptr
             member ? QString::number(cur.groupPos) + QLatin1Char('@') : QString(), 0, member ? QString::number(id) : QString(), bothWays);
     }
     ++cur.leadCursor;
-    if (!bothWays && leads == 2 && cur.leadCursor == 2 && inRange(c.testId, 1500, 1599)) cur.leadCursor = 3;
+    if (!bothWays && leads == 2 && cur.leadCursor == 2 && testid::isPatientAuxFamily(c.testId)) cur.leadCursor = 3;
     if (cur.leadCursor == leads + 1) {
         cur.leadCursor = 1;
         cur.leadsPending = false;
@@ -196,7 +197,7 @@ void MultiLeadWalk::endOfPass(const Reading& c)
 {
     Cursors& cur = m_cursors;
     bool ends;
-    if (!inRange(c.testId, 1500, 1599)) ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
+    if (!testid::isPatientAuxFamily(c.testId)) ends = cur.doneModules->Count() == c.ordered->Count() && cur.leadCursor == 1;
     else ends = cur.leadCursor == 1 && c.ordered->UsedLeads() >= 2 && c.cmsRun->Count() >= 1;
     if (!ends) return;
     cur.moduleCursor = 1;

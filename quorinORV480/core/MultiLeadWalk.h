@@ -73,7 +73,6 @@ public:
     void endOfPass(const Reading& r);
 
 private:
-    static bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
     // The readings a module needs in a both-ways patient-auxiliary walk.
     static int32_t bothWaysAuxLeads(int32_t leads);
 

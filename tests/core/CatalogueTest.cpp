@@ -454,6 +454,8 @@ TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
             {1510, 1520, 1530, 1540, 1550, 1560}},
         {"1300 to 1500 families", testid::isPatientCurrentFamily, [](int32_t t) { return t >= 1300 && t <= 1599; },
             {1300, 1310, 1320, 1330, 1340, 1350, 1360, 1400, 1410, 1420, 1500, 1510, 1520, 1530, 1540, 1550, 1560}},
+        {"class-B sub-tests", testid::measuresClassB, [](int32_t t) { return (t >= 1301 && t <= 1399) || (t >= 1501 && t <= 1599); },
+            {1310, 1320, 1330, 1340, 1350, 1360, 1510, 1520, 1530, 1540, 1550, 1560}},
         {"1900 family", testid::isDirectAppliedPartFamily, [](int32_t t) { return t >= 1900 && t <= 1999; }, {1900, 1910, 1920}},
         {"1900 sub-tests", testid::isDirectAppliedPartTest, [](int32_t t) { return t >= 1901 && t <= 1999; }, {1910, 1920}},
         {"2000 family", testid::isAccessibleLeakageFamily, [](int32_t t) { return t >= 2000 && t <= 2099; },
