@@ -11,6 +11,14 @@ constexpr bool inRange(int32_t id, int32_t first, int32_t last) { return id >= f
 // 400 to 899: the single tests (protective earth, equipment current, point to point).
 constexpr bool isSingleTest(int32_t id) { return inRange(id, 400, 899); }
 
+// The single tests that carry the resistance configuration: protective-earth resistance (400),
+// point-to-point resistance (700) and point-to-point leakage (800).
+constexpr bool isProtectiveEarthTest(int32_t id) { return id == 400; }
+constexpr bool isPointToPointLeakageTest(int32_t id) { return id == 800; }
+// The two that measure a resistance through the test lead (two or four wires, lead calibration).
+constexpr bool measuresLeadResistance(int32_t id) { return id == 400 || id == 700; }
+constexpr bool hasResistanceOptions(int32_t id) { return measuresLeadResistance(id) || isPointToPointLeakageTest(id); }
+
 // Alternative applied-part leakage: the group 900 and its sub-tests.
 constexpr bool isAltAppliedPartFamily(int32_t id) { return inRange(id, 900, 999); }
 constexpr bool isAltAppliedPartTest(int32_t id) { return inRange(id, 901, 999); }

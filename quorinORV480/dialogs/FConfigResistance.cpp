@@ -5,6 +5,7 @@
 #include "hostapi/ITestElement.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/base/CTwips.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CConfigResistance.h"
 
 #include <QFrame>
@@ -14,29 +15,53 @@ using platform::WinCalls;
 
 namespace {
 
+enum class ResistanceRowKind { Header, Check, Group, Option };
+
+// A row's setting in the configuration: a check's state (1 or 0) or an option group's value.
+// Headers and options have none (an option sets its group's value).
+using ResistanceRowGet = int (*)(CConfigResistance&);
+using ResistanceRowSet = void (*)(CConfigResistance&, int);
+
 struct ResistanceRowDef {
     int parent;
+    ResistanceRowKind kind;
     const char* caption;
-    const char* picture; // group rows: the picture of the design
-    bool option;
+    const char* picture; // header and group rows: the picture of the design
+    bool (*shownFor)(int32_t testId);
+    ResistanceRowGet get;
+    ResistanceRowSet set;
 };
 
+constexpr bool anyResistanceTest(int32_t) { return true; }
+
+// The rows in the tree's pre-order; a row's index is its place in this table and its name in resrow.
 const ResistanceRowDef kConfigResistanceRows[FConfigResistance::RowCount] = {
-    {-1, "20740::Test Guide Settings", "fld:tg", false},
-    {0, "20741::Enable skip button", nullptr, false},
-    {0, "20742::Enable NA button", nullptr, false},
-    {-1, "20770::Test Lead Calibration", "fld:opt", false},
-    {3, "20771::Skip lead calibration", nullptr, false},
-    {-1, "20757::Measurement Type", "fld:blue", false},
-    {5, "20758::AC+DC", nullptr, true},
-    {5, "20759::AC", nullptr, true},
-    {5, "20760::DC", nullptr, true},
-    {-1, "20761::Resistance Leads", "fld:blue", false},
-    {9, "20762::2 wire", nullptr, true},
-    {9, "20763::4 wire", nullptr, true},
-    {-1, "20764::Protective Earth Test Current", "fld:blue", false},
-    {12, "20765::Low", nullptr, true},
-    {12, "20766::High", nullptr, true},
+    {-1, ResistanceRowKind::Header, "20740::Test Guide Settings", "fld:tg", anyResistanceTest, nullptr, nullptr},
+    {resrow::TestGuide, ResistanceRowKind::Check, "20741::Enable skip button", nullptr, anyResistanceTest,
+        [](CConfigResistance& c) { return int(c.Buttons()->EnableSkip); },
+        [](CConfigResistance& c, int v) { c.Buttons()->EnableSkip = v != 0; }},
+    {resrow::TestGuide, ResistanceRowKind::Check, "20742::Enable NA button", nullptr, anyResistanceTest,
+        [](CConfigResistance& c) { return int(c.Buttons()->EnableNa); },
+        [](CConfigResistance& c, int v) { c.Buttons()->EnableNa = v != 0; }},
+    {-1, ResistanceRowKind::Header, "20770::Test Lead Calibration", "fld:opt", testid::measuresLeadResistance, nullptr, nullptr},
+    {resrow::LeadCalibration, ResistanceRowKind::Check, "20771::Skip lead calibration", nullptr, testid::measuresLeadResistance,
+        [](CConfigResistance& c) { return int(c.Test()->mfSkipCal); }, [](CConfigResistance& c, int v) { c.Test()->mfSkipCal = v != 0; }},
+    {-1, ResistanceRowKind::Group, "20757::Measurement Type", "fld:blue", testid::isPointToPointLeakageTest,
+        [](CConfigResistance& c) { return int(c.Test()->MeasType); },
+        [](CConfigResistance& c, int v) { c.Test()->MeasType = EMeasType(v); }},
+    {resrow::MeasType, ResistanceRowKind::Option, "20758::AC+DC", nullptr, testid::isPointToPointLeakageTest, nullptr, nullptr},
+    {resrow::MeasType, ResistanceRowKind::Option, "20759::AC", nullptr, testid::isPointToPointLeakageTest, nullptr, nullptr},
+    {resrow::MeasType, ResistanceRowKind::Option, "20760::DC", nullptr, testid::isPointToPointLeakageTest, nullptr, nullptr},
+    {-1, ResistanceRowKind::Group, "20761::Resistance Leads", "fld:blue", testid::measuresLeadResistance,
+        [](CConfigResistance& c) { return int(c.Test()->ResWires); },
+        [](CConfigResistance& c, int v) { c.Test()->ResWires = EResWires(v); }},
+    {resrow::Leads, ResistanceRowKind::Option, "20762::2 wire", nullptr, testid::measuresLeadResistance, nullptr, nullptr},
+    {resrow::Leads, ResistanceRowKind::Option, "20763::4 wire", nullptr, testid::measuresLeadResistance, nullptr, nullptr},
+    {-1, ResistanceRowKind::Group, "20764::Protective Earth Test Current", "fld:blue", testid::isProtectiveEarthTest,
+        [](CConfigResistance& c) { return int(c.Test()->PECurrent); },
+        [](CConfigResistance& c, int v) { c.Test()->PECurrent = EPECurrent(v); }},
+    {resrow::PeCurrent, ResistanceRowKind::Option, "20765::Low", nullptr, testid::isProtectiveEarthTest, nullptr, nullptr},
+    {resrow::PeCurrent, ResistanceRowKind::Option, "20766::High", nullptr, testid::isProtectiveEarthTest, nullptr, nullptr},
 };
 
 } // namespace
@@ -61,9 +86,13 @@ FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResi
     m_tree = new SettingsTree(docker());
     m_tree->setGeometry(CTwips::rect(45, 360, 3975, 5295));
     for (const ResistanceRowDef& d : kConfigResistanceRows)
-        m_tree->addRow(d.parent, QString::fromUtf8(d.caption), d.picture ? QString::fromLatin1(d.picture) : QString(), d.option);
-    for (int r : {1, 2, 4}) setCheck(r, false);
-    for (int g : {5, 9, 12}) m_tree->selectOption(g, -1, false);
+        m_tree->addRow(d.parent, QString::fromUtf8(d.caption), d.picture ? QString::fromLatin1(d.picture) : QString(),
+            d.kind == ResistanceRowKind::Option);
+    // Checks start cleared, option groups with none of their options selected.
+    for (int r = 0; r < RowCount; ++r) {
+        if (kConfigResistanceRows[r].kind == ResistanceRowKind::Check) setCheck(r, false);
+        else if (kConfigResistanceRows[r].kind == ResistanceRowKind::Group) m_tree->selectOption(r, -1, false);
+    }
     m_tree->expandAll();
     QObject::connect(m_tree, &QTreeWidget::itemClicked, docker(), [this](QTreeWidgetItem* item) {
         if (m_locked) return;
@@ -73,7 +102,8 @@ FConfigResistance::FConfigResistance() : FDockedForm(QStringLiteral("FConfigResi
 
 void FConfigResistance::setCheck(int r, bool checked)
 {
-    const bool gray = r == 4 && m_fourWire;
+    // With four wires the lead is not calibrated: its row shows its value grayed.
+    const bool gray = r == resrow::SkipCalibration && m_fourWire;
     QString key = checked ? QStringLiteral("chk:on") : QStringLiteral("chk:off");
     if (gray) key += QStringLiteral(":gray");
     m_tree->setLook(r, key, gray, checked);
@@ -89,21 +119,20 @@ void FConfigResistance::Initialize(const QVariant& data)
         "FConfigResistance::Initialize/TranslateControls", [&] { host::languageService()->TranslateControls(host::plugInId(), Widget()); });
     com::skip("FConfigResistance::Initialize/Owner", [&] {
         const int32_t t = m_config->Owner()->TestID();
-        for (int r : {0, 1, 2}) m_tree->setShown(r, true);
-        for (int r : {3, 4, 9, 10, 11}) m_tree->setShown(r, t == 400 || t == 700);
-        for (int r : {5, 6, 7, 8}) m_tree->setShown(r, t == 800);
-        for (int r : {12, 13, 14}) m_tree->setShown(r, t == 400);
+        for (int r = 0; r < RowCount; ++r) m_tree->setShown(r, kConfigResistanceRows[r].shownFor(t));
     });
-    com::skip("FConfigResistance::Initialize/setCheck.EnableSkip", [&] { setCheck(1, m_config->Buttons()->EnableSkip); });
-    com::skip("FConfigResistance::Initialize/setCheck.EnableNa", [&] { setCheck(2, m_config->Buttons()->EnableNa); });
-    com::skip("FConfigResistance::Initialize/selectOption.MeasType", [&] {
-        m_tree->selectOption(5, m_config->Test()->MeasType, false);
-        m_tree->selectOption(9, m_config->Test()->ResWires, false);
-        m_fourWire = m_config->Test()->ResWires != 0;
-    });
-    com::skip(
-        "FConfigResistance::Initialize/selectOption.PECurrent", [&] { m_tree->selectOption(12, m_config->Test()->PECurrent, false); });
-    com::skip("FConfigResistance::Initialize/setCheck.mfSkipCal", [&] { setCheck(4, m_config->Test()->mfSkipCal); });
+    // The calibration row's look follows the wires: they are read first.
+    com::skip("FConfigResistance::Initialize/ResWires", [&] { m_fourWire = m_config->Test()->ResWires != erw_2wire; });
+    // Every row with a setting shows it.
+    for (int r = 0; r < RowCount; ++r) {
+        const ResistanceRowDef& d = kConfigResistanceRows[r];
+        if (!d.get) continue;
+        com::skip("FConfigResistance::Initialize/row", [&] {
+            const int v = d.get(*m_config);
+            if (d.kind == ResistanceRowKind::Check) setCheck(r, v != 0);
+            else m_tree->selectOption(r, v, false);
+        });
+    }
     fitTreeToCaptions();
 }
 
@@ -120,45 +149,26 @@ void FConfigResistance::fitTreeToCaptions()
 
 void FConfigResistance::onRowClick(int r)
 {
-    const auto edit = [&] {
-        switch (r) {
-        case 1:
-        case 2: {
+    if (r < 0 || r >= RowCount) return;
+    const ResistanceRowDef& d = kConfigResistanceRows[r];
+    if (d.kind != ResistanceRowKind::Check && d.kind != ResistanceRowKind::Option) return;
+    com::skip("FConfigResistance::onRowClick", [&] {
+        if (d.kind == ResistanceRowKind::Check) {
+            // A grayed row keeps its value; the click still counts as the edit.
+            if (r == resrow::SkipCalibration && m_fourWire) return;
             const bool on = m_tree->value(r) != 1;
-            if (r == 1) m_config->Buttons()->EnableSkip = on;
-            else m_config->Buttons()->EnableNa = on;
+            d.set(*m_config, on);
             setCheck(r, on);
-            break;
+            return;
         }
-        case 4:
-            if (!m_fourWire) {
-                m_config->Test()->mfSkipCal = m_tree->value(4) != 1;
-                setCheck(4, m_config->Test()->mfSkipCal);
-            }
-            break;
-        case 6:
-        case 7:
-        case 8:
-            m_tree->selectOption(5, m_tree->data(r), false);
-            m_config->Test()->MeasType = EMeasType(m_tree->data(r));
-            break;
-        case 10:
-        case 11:
-            m_tree->selectOption(9, m_tree->data(r), false);
-            m_config->Test()->ResWires = EResWires(m_tree->data(r));
-            m_fourWire = m_tree->data(r) == 1;
-            setCheck(4, m_config->Test()->mfSkipCal);
-            break;
-        case 13:
-        case 14:
-            m_tree->selectOption(12, m_tree->data(r), false);
-            m_config->Test()->PECurrent = EPECurrent(m_tree->data(r));
-            break;
-        default: break;
+        const int value = m_tree->data(r);
+        m_tree->selectOption(d.parent, value, false);
+        kConfigResistanceRows[d.parent].set(*m_config, value);
+        if (d.parent == resrow::Leads) {
+            m_fourWire = value == erw_4wire;
+            setCheck(resrow::SkipCalibration, kConfigResistanceRows[resrow::SkipCalibration].get(*m_config) != 0);
         }
-    };
-    if (!(r == 1 || r == 2 || r == 4 || (r >= 6 && r <= 8) || r == 10 || r == 11 || r == 13 || r == 14)) return;
-    com::skip("FConfigResistance::onRowClick", edit);
+    });
     notifyChangeOnce();
 }
 

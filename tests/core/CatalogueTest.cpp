@@ -437,6 +437,10 @@ TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
     };
     const Range ranges[] = {
         {"single tests", testid::isSingleTest, [](int32_t t) { return t >= 400 && t <= 899; }, {400, 500, 600, 700, 800}},
+        {"protective earth", testid::isProtectiveEarthTest, [](int32_t t) { return t == 400; }, {400}},
+        {"point-to-point leakage", testid::isPointToPointLeakageTest, [](int32_t t) { return t == 800; }, {800}},
+        {"lead resistance", testid::measuresLeadResistance, [](int32_t t) { return t == 400 || t == 700; }, {400, 700}},
+        {"resistance options", testid::hasResistanceOptions, [](int32_t t) { return t == 400 || t == 700 || t == 800; }, {400, 700, 800}},
         {"900 family", testid::isAltAppliedPartFamily, [](int32_t t) { return t >= 900 && t <= 999; }, {900, 910}},
         {"900 sub-tests", testid::isAltAppliedPartTest, [](int32_t t) { return t >= 901 && t <= 999; }, {910}},
         {"1000 family", testid::isInsulationFamily, [](int32_t t) { return t >= 1000 && t <= 1099; }, {1000, 1010, 1020, 1030, 1040, 1050}},

@@ -160,4 +160,52 @@ TEST_F(ResistanceDialog, GroupRowsSendNothingAndLockingIgnoresClicksWithoutGrayi
     EXPECT_EQ(changes(), 0);
 }
 
+// Each option row stores its value in the field of its group, and each check row toggles its own
+// field: every row with a setting against the field it names, read from the configuration.
+TEST_F(ResistanceDialog, EachSettingRowWritesItsOwnField)
+{
+    using namespace resrow;
+    using Read = int (*)(CConfigResistance&);
+    struct Case {
+        int32_t testId;
+        int row;
+        Read read;
+        int expected;
+    };
+    const Read measType = [](CConfigResistance& c) { return int(c.Test()->MeasType); };
+    const Read wires = [](CConfigResistance& c) { return int(c.Test()->ResWires); };
+    const Read current = [](CConfigResistance& c) { return int(c.Test()->PECurrent); };
+    const Case options[] = {
+        {800, MeasDc, measType, 2},
+        {800, MeasAc, measType, 1},
+        {800, MeasAcDc, measType, 0},
+        {700, FourWire, wires, 1},
+        {700, TwoWire, wires, 0},
+        {400, CurrentHigh, current, 1},
+        {400, CurrentLow, current, 0},
+    };
+    for (const Case& c : options) {
+        auto d = open(c.testId);
+        ASSERT_TRUE(d->tree()->shown(c.row)) << c.row;
+        click(*d, c.row);
+        EXPECT_EQ(c.read(*config), c.expected) << "row " << c.row;
+        EXPECT_EQ(d->tree()->picture(c.row), QStringLiteral("opt:on")) << "row " << c.row;
+        d->Unload();
+    }
+
+    const std::pair<int, Read> checks[] = {
+        {EnableSkip, [](CConfigResistance& c) { return int(c.Buttons()->EnableSkip); }},
+        {EnableNa, [](CConfigResistance& c) { return int(c.Buttons()->EnableNa); }},
+        {SkipCalibration, [](CConfigResistance& c) { return int(c.Test()->mfSkipCal); }},
+    };
+    for (const auto& [row, read] : checks) {
+        auto d = open(700);
+        const int before = read(*config);
+        click(*d, row);
+        EXPECT_EQ(read(*config), before == 0 ? 1 : 0) << "row " << row;
+        EXPECT_EQ(d->tree()->value(row), read(*config)) << "row " << row;
+        d->Unload();
+    }
+}
+
 } // namespace
