@@ -59,15 +59,6 @@ constexpr int32_t kErrorSetup2 = plugerr::SetupError2;
 constexpr int32_t kWrongFirmware = plugerr::VtiWrongFirmware;
 constexpr int32_t kButtonFace = int32_t(0x8000000F);
 
-// Runs a step whose failure is skipped: the member goes on with the next one.
-template <class F> void skip(F&& step)
-{
-    try {
-        step();
-    } catch (const com::Error&) {
-    }
-}
-
 Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
 {
     if (!element) return {};
@@ -124,13 +115,13 @@ FTestGuide::FTestGuide()
     resize(defaultSize());
     // A right click on the list offers the standards whose limits it shows.
     connect(xrvResult, &XResultView::MouseDown, this, [this](int button, int, float, float) {
-        if (button == 2) skip([&] { xtbToolbar->ShowContextMenu(); });
+        if (button == 2) com::skip("FTestGuide::FTestGuide/xtbToolbar.ShowContextMenu", [&] { xtbToolbar->ShowContextMenu(); });
     });
 
     // Form_Load
     xplLeads->Initialize(nullptr);
     // The editor reports each edit of the working setup through the host's call-back object.
-    skip([&] {
+    com::skip("FTestGuide::FTestGuide/CCallBack", [&] {
         micbModSetupCtl = com::createObject<ICallBack>(CLSID_CCallBack);
         if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(this);
         xmsModSetup->setCallBack(micbModSetupCtl);
@@ -153,8 +144,8 @@ void FTestGuide::Unload()
 {
     // Form_Unload
     hide();
-    skip([&] { xcpContents->DetachForm(this); });
-    skip([&] { xcpContents->Clear(); });
+    com::skip("FTestGuide::Unload/xcpContents.DetachForm", [&] { xcpContents->DetachForm(this); });
+    com::skip("FTestGuide::Unload/xcpContents.Clear", [&] { xcpContents->Clear(); });
     mitePerform = nullptr;
     miteInit = nullptr;
     mTestSetup = nullptr;
@@ -165,26 +156,28 @@ void FTestGuide::Unload()
 void FTestGuide::setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty)
 {
     QString caption;
-    skip([&] { host::elementTitle()->Title(element, caption); });
+    com::skip("FTestGuide::setCaptionFor/elementTitle.Title", [&] { host::elementTitle()->Title(element, caption); });
     setWindowTitle(caption);
     if (!windowTitle().isEmpty()) return;
     if (!typeWhenEmpty) {
         setWindowTitle(QStringLiteral("TEST GUIDE"));
         return;
     }
-    skip([&] { setWindowTitle(element->Info()->TestType()); });
+    com::skip("FTestGuide::setCaptionFor/element.Info", [&] { setWindowTitle(element->Info()->TestType()); });
 }
 
 void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup)
 {
     setCaptionFor(element, false);
-    skip([&] { host::languageService()->TranslateControls(host::plugInId(), this); });
+    com::skip("FTestGuide::Initialize/languageService.TranslateControls",
+        [&] { host::languageService()->TranslateControls(host::plugInId(), this); });
     miteInit = element.query<IAutoTest>();
     mTestSetup = testSetup;
-    skip([&] { mWireless = com::createObject<IWifiConnector>(CLSID_WifiConnector); });
+    com::skip("FTestGuide::Initialize/WifiConnector", [&] { mWireless = com::createObject<IWifiConnector>(CLSID_WifiConnector); });
     if (mcmsWork->Count() == 0)
-        skip([&] { mcmsDUT = testSetup ? testSetup->DUTData(host::plugInId()).query<CModuleSetup>() : Ptr<CModuleSetup>(); });
-    skip([&] { xcpContents->SetTestElement(element, testSetup); });
+        com::skip("FTestGuide::Initialize/testSetup.DUTData",
+            [&] { mcmsDUT = testSetup ? testSetup->DUTData(host::plugInId()).query<CModuleSetup>() : Ptr<CModuleSetup>(); });
+    com::skip("FTestGuide::Initialize/xcpContents.SetTestElement", [&] { xcpContents->SetTestElement(element, testSetup); });
     const int32_t testId = element ? element->TestID() : 0;
     if (testId == 2100) {
         xcpContents->setMainControl(xrvECG);
@@ -196,7 +189,7 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xrvResult->show();
     }
     bool requireModules = false;
-    skip([&] { requireModules = miteInit && miteInit->RequireModules(); });
+    com::skip("FTestGuide::Initialize/miteInit.RequireModules", [&] { requireModules = miteInit && miteInit->RequireModules(); });
     if (testId == 1000 || testId == 100 || requireModules) {
         AddModuleSetupPane();
         xcpContents->setSideControl(xplLeads);
@@ -205,14 +198,14 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xplLeads->hide();
         xmsModSetup->setVisible(false);
     }
-    skip([&] { xrvResult->Initialize(mcmsWork); });
-    skip([&] { xplLeads->Initialize(mcmsWork); });
-    skip([&] {
+    com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Initialize#2", [&] {
         xtbToolbar->SetButtonGroups(7, 7);
         xtbToolbar->AddButton(900, host::tr(QStringLiteral("20307::Calibrate...")));
         xtbToolbar->ConfigureButton(900, 76, 8);
     });
-    skip([&] { xtbToolbar->SetTestElement(element, testSetup); });
+    com::skip("FTestGuide::Initialize/xtbToolbar.SetTestElement", [&] { xtbToolbar->SetTestElement(element, testSetup); });
     xcpContents->AttachForm(this);
     layoutPanes();
 }
@@ -241,15 +234,15 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     if (!mTestSetup || !mitePerform) return CmdStopped;
 
     setCaptionFor(element, true);
-    skip([&] { xcpContents->SetTestElement(element, mTestSetup); });
+    com::skip("FTestGuide::Perform/xcpContents.SetTestElement", [&] { xcpContents->SetTestElement(element, mTestSetup); });
 
     bool fromResult = false, fromConfig = false;
     Ptr<CModuleSetup> src;
-    skip([&] {
+    com::skip("FTestGuide::Perform", [&] {
         const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
         if (!owner || isOneOf(owner->TestID(), {400, 500, 600, 700, 800, 2100})) return;
         const Ptr<CConfigTestGroup> cfg = groupConfigOf(owner);
-        skip([&] {
+        com::skip("FTestGuide::Perform#2", [&] {
             const Ptr<IResultData> result = owner->Result();
             Ptr<CModuleSetup> kept;
             int32_t status = 0;
@@ -282,15 +275,15 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
         }
     });
     if ((fromResult || fromConfig) && src && src->Count() > 0 && mcmsWork->Count() <= 0)
-        skip([&] { mcmsWork = src->Clone().query<CModuleSetup>(); });
+        com::skip("FTestGuide::Perform/src.Clone", [&] { mcmsWork = src->Clone().query<CModuleSetup>(); });
 
     UpdateToolbarButtons(true);
     SetRunState(0);
-    skip([&] { xrvResult->Initialize(mcmsWork); });
-    skip([&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Perform/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Perform/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
     ShowResults(element);
-    skip([&] { xrvResult->HighlightTestElement(element); });
-    skip([&] { xcpContents->SelectPane(0); });
+    com::skip("FTestGuide::Perform/xrvResult.HighlightTestElement", [&] { xrvResult->HighlightTestElement(element); });
+    com::skip("FTestGuide::Perform/xcpContents.SelectPane", [&] { xcpContents->SelectPane(0); });
     mlCommand = CmdShowAgain;
     // The window is hidden by its commands (and by its close box), which leave the command as it
     // stands; hiding ends the modal loop with a result of its own that means nothing here. Only an
@@ -304,14 +297,14 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
 
 void FTestGuide::setButtonEnabled(int32_t id, bool enabled)
 {
-    skip([&] {
+    com::skip("FTestGuide::setButtonEnabled", [&] {
         if (const Ptr<ITgButton> b = xtbToolbar->Button(id)) b->setEnabled(enabled);
     });
 }
 
 void FTestGuide::setButtonValue(int32_t id, bool pressed)
 {
-    skip([&] {
+    com::skip("FTestGuide::setButtonValue", [&] {
         if (const Ptr<ITgButton> b = xtbToolbar->Button(id)) b->setValue(pressed);
     });
 }
@@ -320,16 +313,16 @@ void FTestGuide::UpdateToolbarButtons(bool enable)
 {
     const Ptr<ITestElement> element = mitePerform.query<ITestElement>();
     Ptr<CCfgButtonOptions> btn;
-    skip([&] {
+    com::skip("FTestGuide::UpdateToolbarButtons", [&] {
         if (const Ptr<CConfigTestGroup> cfg = groupConfigOf(element)) btn = cfg->Buttons();
     });
     int32_t children = 0;
     bool group = false;
-    skip([&] { children = mitePerform->ChildCount(); });
-    skip([&] { group = mitePerform->IsGroup(); });
+    com::skip("FTestGuide::UpdateToolbarButtons/mitePerform.ChildCount", [&] { children = mitePerform->ChildCount(); });
+    com::skip("FTestGuide::UpdateToolbarButtons/mitePerform.IsGroup", [&] { group = mitePerform->IsGroup(); });
     setButtonEnabled(102, enable);
     bool hasResult = false;
-    skip([&] {
+    com::skip("FTestGuide::UpdateToolbarButtons#2", [&] {
         // A result that ran keeps its readings, passed or not.
         const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
         hasResult = r && (r->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element));
@@ -381,7 +374,7 @@ void FTestGuide::LockModuleSetup(bool lock)
 void FTestGuide::ButtonClick(const Ptr<ITgButton>& button, bool flag)
 {
     int32_t id = 0;
-    skip([&] { id = button->ID(); });
+    com::skip("FTestGuide::ButtonClick/button.ID", [&] { id = button->ID(); });
     try {
         OnToolbarButton(id, flag);
     } catch (const com::Error&) {
@@ -403,7 +396,8 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
             {102, CmdPrevious}, {103, CmdNext}, {203, CmdStepInto}, {301, CmdNotApplicable}, {302, CmdSkip}};
         mlCommand = commands.value(id);
         hide();
-        if (id == 301) skip([&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
+        if (id == 301)
+            com::skip("FTestGuide::OnToolbarButton/mcmsWork.Clone", [&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
         return;
     }
     case 201:
@@ -416,7 +410,7 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
             StopTest(1);
         } else {
             bool nextEnabled = false;
-            skip([&] { nextEnabled = xtbToolbar->Button(103)->Enabled(); });
+            com::skip("FTestGuide::OnToolbarButton/xtbToolbar.Button", [&] { nextEnabled = xtbToolbar->Button(103)->Enabled(); });
             if (nextEnabled) {
                 mlCommand = CmdNext;
                 hide();
@@ -429,7 +423,7 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
         if (!mfRunning) Calibrate();
         return;
     case 1001:
-        skip([&] {
+        com::skip("FTestGuide::OnToolbarButton", [&] {
             if (mWireless) mWireless->DisconnectWireless();
         });
         return;
@@ -441,12 +435,12 @@ void FTestGuide::EnableWirelessConnect(bool flag) { setButtonEnabled(1001, flag)
 
 void FTestGuide::AddResult(const Ptr<ITestElement>& element)
 {
-    skip([&] {
+    com::skip("FTestGuide::AddResult", [&] {
         const Ptr<ITestElement> parent = element->Parent();
         if (element->TestID() == 2100 && !(parent && parent->TestID() == 100)) xrvECG->ShowTestResult(element->Result());
         else xrvResult->AddResult(element);
     });
-    skip([&] {
+    com::skip("FTestGuide::AddResult#2", [&] {
         if (com::sameObject(element, mitePerform)) setResultIndicator(element);
     });
 }
@@ -455,13 +449,13 @@ void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
 {
     // Not judged, stopped and incomplete have indicators of their own: none of them is passed.
     int32_t code = 0;
-    skip([&] { code = MResultVerdict::IndicatorCode(MResultVerdict::Of(element)); });
-    skip([&] { xtbToolbar->Status()->setResult(code); });
+    com::skip("FTestGuide::setResultIndicator/IndicatorCode", [&] { code = MResultVerdict::IndicatorCode(MResultVerdict::Of(element)); });
+    com::skip("FTestGuide::setResultIndicator/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(code); });
 }
 
 void FTestGuide::ShowResults(const Ptr<ITestElement>& element)
 {
-    skip([&] {
+    com::skip("FTestGuide::ShowResults", [&] {
         if (element->TestID() != 2100) xrvResult->ShowResults(element, mTestSetup);
         else xrvECG->ShowTestResult(element->Result());
     });
@@ -470,12 +464,12 @@ void FTestGuide::ShowResults(const Ptr<ITestElement>& element)
 
 void FTestGuide::HighlightTestElement(const Ptr<ITestElement>& element)
 {
-    skip([&] { xrvResult->HighlightTestElement(element); });
+    com::skip("FTestGuide::HighlightTestElement/xrvResult.HighlightTestElement", [&] { xrvResult->HighlightTestElement(element); });
 }
 
 void FTestGuide::StandardChanged()
 {
-    skip([&] {
+    com::skip("FTestGuide::StandardChanged", [&] {
         const Ptr<ITgStandardItem> s = xtbToolbar->SelectedStandard();
         if (s) xrvResult->SelectStandard(s->Source(), s->Name());
     });
@@ -484,8 +478,8 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    skip([&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
-    if (!mfRunning) skip([&] { LockModuleSetup(mfLocked); });
+    com::skip("FTestGuide::PaneNotify/xmsModSetup.Initialize", [&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
+    if (!mfRunning) com::skip("FTestGuide::PaneNotify/LockModuleSetup", [&] { LockModuleSetup(mfLocked); });
     else mcmsWork->setReadOnly(true);
 }
 
@@ -494,11 +488,13 @@ void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
 {
     if (eventName != QLatin1String("Change")) return;
-    skip([&] { xrvResult->Clear(); });
-    skip([&] { xrvResult->Initialize(mcmsWork); });
-    skip([&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
-    skip([&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
-    skip([&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::ReceivedEvent/xrvResult.Clear", [&] { xrvResult->Clear(); });
+    com::skip("FTestGuide::ReceivedEvent/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
+    com::skip(
+        "FTestGuide::ReceivedEvent/xrvResult.ShowResults", [&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
+    com::skip("FTestGuide::ReceivedEvent/xrvResult.HighlightTestElement",
+        [&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
+    com::skip("FTestGuide::ReceivedEvent/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
 }
 
 // As large as the design and at least wide enough for every column of the result list beside the
@@ -510,7 +506,7 @@ QSize FTestGuide::defaultSize() const
     // offscreen platform with its fonts and style, with room to spare.
     constexpr int kPaneFrameWidth = 24, kPaneFrameHeight = 72;
     int barHeight = 0;
-    skip([&] { barHeight = WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
+    com::skip("FTestGuide::defaultSize/xtbToolbar.Height", [&] { barHeight = WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
     const int width = xrvResult->preferredWidth() + xplLeads->minimumWidth() + kPaneFrameWidth;
     const int height = xplLeads->minimumHeight() + kPaneFrameHeight + barHeight;
     return {std::max(WinCalls::twipsToPixelsX(8910), width), std::max(WinCalls::twipsToPixelsY(5625), height)};
@@ -521,7 +517,7 @@ void FTestGuide::layoutPanes()
     QWidget* bar = xtbToolbar ? xtbToolbar->hWnd() : nullptr;
     QWidget* pane = xcpContents ? xcpContents->hWnd() : nullptr;
     int barHeight = 0;
-    skip([&] { barHeight = platform::WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
+    com::skip("FTestGuide::layoutPanes/xtbToolbar.Height", [&] { barHeight = platform::WinCalls::twipsToPixelsY(xtbToolbar->Height()); });
     if (bar) bar->setGeometry(0, height() - barHeight, width(), barHeight);
     if (pane) pane->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
 }
@@ -565,10 +561,10 @@ void FTestGuide::RunTest()
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
     // the window with the command its buttons give, not with that stop.
     if (mlCommand == CmdStopped) mlCommand = CmdShowAgain;
-    skip([&] {
+    com::skip("FTestGuide::RunTest", [&] {
         if (mTestSetup->RunState() == CmdStopped) mTestSetup->setRunState(0);
     });
-    skip([&] { xtbToolbar->Status()->setResult(0); });
+    com::skip("FTestGuide::RunTest/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(0); });
     try {
         PrepareRun();
         mScheduler = com::make<CAutoRunScheduler>();
@@ -590,10 +586,10 @@ void FTestGuide::RunTest()
                 host::tr(QStringLiteral("29540::Unknown error number %%1 occured.\r\nDescription: %%2"), {QVariant(n), e.description()}),
                 platform::mb::Exclamation, kTestGuideAppTitle);
         }
-        skip([&] {
+        com::skip("FTestGuide::RunTest#2", [&] {
             if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
         });
-        skip([&] { FinishRun(); });
+        com::skip("FTestGuide::RunTest/FinishRun", [&] { FinishRun(); });
         mfRunning = false;
     }
 }
@@ -665,16 +661,16 @@ void FTestGuide::StopTest(int32_t mode)
     if (mfRunning) {
         mfTestStopped = true;
         m_stopRequested = true;
-        skip([&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
+        com::skip("FTestGuide::StopTest/SetStatus", [&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
         SetRunState(3);
-        skip([&] {
+        com::skip("FTestGuide::StopTest", [&] {
             if (mScheduler) mScheduler->StopTest(mode);
             else AbortOpening();
         });
         mfResetLead = true;
     }
     mlCommand = CmdStopped;
-    skip([&] { mTestSetup->setRunState(CmdStopped); });
+    com::skip("FTestGuide::StopTest/mTestSetup.setRunState", [&] { mTestSetup->setRunState(CmdStopped); });
 }
 
 void FTestGuide::AbortOpening()
@@ -703,7 +699,7 @@ void FTestGuide::QueryAbort()
 
 void FTestGuide::Calibrate()
 {
-    skip([&] {
+    com::skip("FTestGuide::Calibrate", [&] {
         FCalibrate dialog;
         dialog.Initialize();
         if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
