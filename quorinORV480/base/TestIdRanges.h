@@ -11,6 +11,12 @@ constexpr bool inRange(int32_t id, int32_t first, int32_t last) { return id >= f
 // 400 to 899: the single tests (protective earth, equipment current, point to point).
 constexpr bool isSingleTest(int32_t id) { return inRange(id, 400, 899); }
 
+// The catalogue's groups: 100 to 300, and each family's NN00 from 900 to 2000.
+constexpr bool isGroupTestId(int32_t id) { return id == 100 || id == 200 || id == 300 || (inRange(id, 900, 2000) && id % 100 == 0); }
+
+// The catalogue's single tests, which measure no applied parts: 400 to 800 and the ECG test 2100.
+constexpr bool isCatalogueSingle(int32_t id) { return id == 400 || id == 500 || id == 600 || id == 700 || id == 800 || id == 2100; }
+
 // The single tests that carry the resistance configuration: protective-earth resistance (400),
 // point-to-point resistance (700) and point-to-point leakage (800).
 constexpr bool isProtectiveEarthTest(int32_t id) { return id == 400; }
@@ -54,6 +60,32 @@ constexpr bool isDirectAppliedPartTest(int32_t id) { return inRange(id, 1901, 19
 
 // Accessible leakage: the group 2000 and its sub-tests.
 constexpr bool isAccessibleLeakageFamily(int32_t id) { return inRange(id, 2000, 2099); }
+
+// The groups whose result keeps the module setup of its run: the general group and the families
+// that measure applied parts.
+constexpr bool keepsRunModuleSetup(int32_t groupId)
+{
+    return groupId == 100 || groupId == 900 || groupId == 1000 || groupId == 1300 || groupId == 1400 || groupId == 1500 || groupId == 1900;
+}
+
+// The groups whose settings offer the measurement type (AC+DC, AC, DC).
+constexpr bool groupHasMeasType(int32_t groupId)
+{
+    return groupId == 900 || groupId == 1100 || groupId == 1200 || groupId == 1300 || groupId == 1500 || groupId == 1600 || groupId == 1800
+        || groupId == 1900 || groupId == 2000;
+}
+// The groups whose settings say how unused applied parts are connected; the patient-current
+// families also offer both ways.
+constexpr bool groupHasUnusedParts(int32_t groupId)
+{
+    return groupId == 1100 || groupId == 1200 || groupId == 1300 || groupId == 1400 || groupId == 1500;
+}
+constexpr bool groupHasBothUnusedParts(int32_t groupId) { return groupId == 1300 || groupId == 1400 || groupId == 1500; }
+// The groups that can measure total leakage.
+constexpr bool groupHasTotalLeakage(int32_t groupId) { return groupId == 1300 || groupId == 1400; }
+
+// Above 1400 (from the mains-on-applied-part sub-tests on) the total rows leave out classes B and NI.
+constexpr bool totalsLeaveOutClassB(int32_t id) { return id > 1400; }
 
 // The sub-tests of the two applied-part leakage families of the maintenance standards (900, 1900).
 constexpr bool isApplicationTest(int32_t id) { return isAltAppliedPartTest(id) || isDirectAppliedPartTest(id); }

@@ -24,6 +24,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CConfigECG.h"
 #include "quorinORV480/config/CConfigResistance.h"
@@ -44,11 +45,6 @@ constexpr int32_t errCatalogueUnreadable = plugerr::CatalogueUnreadable;
 const QString kGroupClass = QStringLiteral("quorinORV480.CTestGroup");
 const QString kSingleClass = QStringLiteral("quorinORV480.CTestSingle");
 const QString kMultiClass = QStringLiteral("quorinORV480.CTestMulti");
-
-bool isGroupId(int32_t testId)
-{
-    return testId == 100 || testId == 200 || testId == 300 || (testId >= 900 && testId <= 2000 && testId % 100 == 0);
-}
 
 [[noreturn]] void invalidCatalogue() { host::raiseHostError(errCatalogueInvalid, CPlugInORV480::ErrorSource(), 3); }
 
@@ -111,15 +107,15 @@ QIcon CPlugInORV480::IconFor(int32_t testId, int32_t size)
     QString name;
     switch (size) {
     case 0:
-        name = testId == 0      ? QStringLiteral("ORV480(16X16)")
-            : isGroupId(testId) ? QStringLiteral("TE:GROUP:16X16")
-            : testId == 2100    ? QStringLiteral("TE:ECG:16X16")
-                                : QStringLiteral("TE:ITEM:16X16");
+        name = testId == 0                  ? QStringLiteral("ORV480(16X16)")
+            : testid::isGroupTestId(testId) ? QStringLiteral("TE:GROUP:16X16")
+            : testId == 2100                ? QStringLiteral("TE:ECG:16X16")
+                                            : QStringLiteral("TE:ITEM:16X16");
         break;
     case 1:
-        name = isGroupId(testId) ? QStringLiteral("TE:GROUP:32X16")
-            : testId == 2100     ? QStringLiteral("TE:ECG:32X16")
-                                 : QStringLiteral("TE:ITEM:32X16");
+        name = testid::isGroupTestId(testId) ? QStringLiteral("TE:GROUP:32X16")
+            : testId == 2100                 ? QStringLiteral("TE:ECG:32X16")
+                                             : QStringLiteral("TE:ITEM:32X16");
         break;
     case 2: name = QStringLiteral("ORV480(32X32)"); break;
     default: return {};
@@ -179,7 +175,7 @@ Ptr<ITestElement> CPlugInORV480::CreateTest(int32_t testId)
 bool CPlugInORV480::wantsDUTModules(const Ptr<ITestElement>& element)
 {
     const int32_t testId = element->TestID();
-    if (testId == 400 || testId == 500 || testId == 600 || testId == 700 || testId == 800 || testId == 2100) return false;
+    if (testid::isCatalogueSingle(testId)) return false;
     const Ptr<CConfigTestGroup> cfg = element->Configuration().query<CConfigTestGroup>();
     if (!cfg) return false;
     const Ptr<CModuleSetup> setup = cfg->Modules()->ModuleSeup();
@@ -303,7 +299,7 @@ Ptr<ITestElement> CPlugInORV480::CreateTestElement(const Ptr<IXmlElement>& x)
             config = com::make<CConfigTestGroup>().query<com::IUnknown>();
         } else if (cls == kSingleClass) {
             element = com::make<CTestSingle>();
-            if (testId == 400 || testId == 700 || testId == 800) config = com::make<CConfigResistance>().query<com::IUnknown>();
+            if (testid::hasResistanceOptions(testId)) config = com::make<CConfigResistance>().query<com::IUnknown>();
             else if (testId == 2100) config = com::make<CConfigECG>().query<com::IUnknown>();
         } else {
             element = com::make<CTestMulti>();

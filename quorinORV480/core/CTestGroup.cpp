@@ -17,6 +17,7 @@
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -241,9 +242,7 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
     const Ptr<ITestElement> top = MMiscTools::GetTestOwner(self());
     if (top) {
         const int32_t topId = top->TestID();
-        const bool keepsModules
-            = topId == 100 || topId == 1300 || topId == 1400 || topId == 1500 || topId == 900 || topId == 1900 || topId == 1000;
-        if (keepsModules)
+        if (testid::keepsRunModuleSetup(topId))
             if (const Ptr<CResultTestGroup> result = top->Result().query<CResultTestGroup>())
                 result->setModuleSetup(window->ResultModuleSetupData());
     }

@@ -11,6 +11,7 @@
 #include "hostapi/ITestSetup.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgECGOptions.h"
 #include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -40,8 +41,6 @@ const QString& libraryTitle()
     return t;
 }
 
-bool isResistanceTest(int32_t testId) { return testId == 400 || testId == 700 || testId == 800; }
-
 void openSession(const Ptr<IAutoTest>& element)
 {
     Ptr<_COrvVti> vti = com::make<COrvVti>();
@@ -49,7 +48,7 @@ void openSession(const Ptr<IAutoTest>& element)
     if (element) {
         const Ptr<ITestElement> ite = element.as<ITestElement>();
         const int32_t testId = ite->TestID();
-        if (testId != 2100 && !isResistanceTest(testId)) {
+        if (testId != 2100 && !testid::hasResistanceOptions(testId)) {
             const Ptr<_COrvTestOptions> opts = vti->testOptions();
             // A group, or a test whose limits name no standard yet, has no standard collection:
             // the analyzer keeps its own standard then, as for an empty one.
@@ -110,7 +109,7 @@ void ApplyTestOptions(const Ptr<IAutoTest>& element)
     const Ptr<_COrvTestOptions> opts = session()->testOptions();
     const int32_t testId = ite->TestID();
     const Ptr<IConfigData> config = ite->Configuration();
-    if (isResistanceTest(testId)) {
+    if (testid::hasResistanceOptions(testId)) {
         if (const Ptr<CConfigResistance> cfg = config.query<CConfigResistance>()) {
             const Ptr<CCfgResistOptions> t = cfg->Test();
             opts->setMeasType(EMeasType(t->MeasType));

@@ -14,6 +14,7 @@
 #include "platform/WinCalls.h"
 #include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
@@ -474,7 +475,7 @@ void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
     show({Optimized}, g && !po);
     show({StopBefore, StopAfter, MultiplePe, DelayTimes, PowerOnDelay, PowerOffDelay, PowerOffAfter, PowerOffBefore, PolarityDelay},
         g && !p);
-    show({TotalLeakage}, t == 1300 || t == 1400);
+    show({TotalLeakage}, testid::groupHasTotalLeakage(t));
     show({PowerOff}, false);
     showRange(MapCurrent, Map7_5mA, false);
     showRange(TestSeparately, StopAtNew, (g || ap) && !po && !ps);
@@ -482,9 +483,9 @@ void FConfigTestGroup::UpdateVisibility(const Ptr<ITestElement>& element)
     showRange(PatientLead, AllLeads, t != 1000 && (g || ap) && pl);
     showRange(MapSettings, MapReverse, t == 1400);
     show({TestVoltage, Voltage500, Voltage250, TestDuration, Duration}, t == 1000);
-    showRange(MeasType, MeasDc, oneOf(t, {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000}));
-    showRange(UnusedParts, Earthed, oneOf(t, {1100, 1200, 1300, 1400, 1500}));
-    show({BothParts}, oneOf(t, {1300, 1400, 1500}));
+    showRange(MeasType, MeasDc, testid::groupHasMeasType(t));
+    showRange(UnusedParts, Earthed, testid::groupHasUnusedParts(t));
+    show({BothParts}, testid::groupHasBothUnusedParts(t));
     m_showsPolarity = g && !p;
     m_pboDropDown->setVisible(m_showsPolarity);
 

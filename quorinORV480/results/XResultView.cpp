@@ -1101,7 +1101,7 @@ void XResultView::AddTotalResultRows(const Ptr<ITestElement>& element, bool)
             }
         });
     }
-    if (element->TestID() > 1400) flags[B] = flags[NI] = false;
+    if (testid::totalsLeaveOutClassB(element->TestID())) flags[B] = flags[NI] = false;
     int n = 0;
     for (bool f : flags) n += f ? 1 : 0;
     if (twoPasses) n *= 2;

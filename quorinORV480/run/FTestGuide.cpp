@@ -23,6 +23,7 @@
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgButtonOptions.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -66,7 +67,6 @@ Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
     return config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
 }
 
-bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 } // namespace
 
 namespace {
@@ -240,7 +240,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
     Ptr<CModuleSetup> src;
     com::skip("FTestGuide::Perform", [&] {
         const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
-        if (!owner || isOneOf(owner->TestID(), {400, 500, 600, 700, 800, 2100})) return;
+        if (!owner || testid::isCatalogueSingle(owner->TestID())) return;
         const Ptr<CConfigTestGroup> cfg = groupConfigOf(owner);
         com::skip("FTestGuide::Perform#2", [&] {
             const Ptr<IResultData> result = owner->Result();

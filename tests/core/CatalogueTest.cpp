@@ -437,6 +437,33 @@ TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
     };
     const Range ranges[] = {
         {"single tests", testid::isSingleTest, [](int32_t t) { return t >= 400 && t <= 899; }, {400, 500, 600, 700, 800}},
+        {"groups", testid::isGroupTestId,
+            [](int32_t t) { return t == 100 || t == 200 || t == 300 || (t >= 900 && t <= 2000 && t % 100 == 0); },
+            {100, 200, 300, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000}},
+        {"catalogue singles", testid::isCatalogueSingle,
+            [](int32_t t) { return t == 400 || t == 500 || t == 600 || t == 700 || t == 800 || t == 2100; },
+            {400, 500, 600, 700, 800, 2100}},
+        {"groups keeping the run's modules", testid::keepsRunModuleSetup,
+            [](int32_t t) { return t == 100 || t == 1300 || t == 1400 || t == 1500 || t == 900 || t == 1900 || t == 1000; },
+            {100, 900, 1000, 1300, 1400, 1500, 1900}},
+        {"groups with a measurement type", testid::groupHasMeasType,
+            [](int32_t t) {
+                const std::initializer_list<int32_t> ids {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000};
+                return std::find(ids.begin(), ids.end(), t) != ids.end();
+            },
+            {900, 1100, 1200, 1300, 1500, 1600, 1800, 1900, 2000}},
+        {"groups with unused parts", testid::groupHasUnusedParts,
+            [](int32_t t) {
+                const std::initializer_list<int32_t> ids {1100, 1200, 1300, 1400, 1500};
+                return std::find(ids.begin(), ids.end(), t) != ids.end();
+            },
+            {1100, 1200, 1300, 1400, 1500}},
+        {"groups with both ways", testid::groupHasBothUnusedParts, [](int32_t t) { return t == 1300 || t == 1400 || t == 1500; },
+            {1300, 1400, 1500}},
+        {"groups with total leakage", testid::groupHasTotalLeakage, [](int32_t t) { return t == 1300 || t == 1400; }, {1300, 1400}},
+        {"totals without class B", testid::totalsLeaveOutClassB, [](int32_t t) { return t > 1400; },
+            {1410, 1420, 1500, 1510, 1520, 1530, 1540, 1550, 1560, 1600, 1610, 1620, 1700, 1710, 1720, 1800, 1810, 1820, 1830, 1840, 1900,
+                1910, 1920, 2000, 2010, 2020, 2030, 2040, 2050, 2060, 2100}},
         {"protective earth", testid::isProtectiveEarthTest, [](int32_t t) { return t == 400; }, {400}},
         {"point-to-point leakage", testid::isPointToPointLeakageTest, [](int32_t t) { return t == 800; }, {800}},
         {"lead resistance", testid::measuresLeadResistance, [](int32_t t) { return t == 400 || t == 700; }, {400, 700}},
