@@ -23,8 +23,8 @@ using platform::WinCalls;
 
 namespace {
 
-// The analyzer's ECG waveforms: option values 0 to 15.
-constexpr int32_t kWaveforms = 16;
+// The analyzer's ECG waveforms, listed in the order of their option values.
+constexpr int32_t kWaveforms = ewt_Vfib + 1;
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -137,7 +137,8 @@ void FConfigECG::Initialize(const QVariant& data)
     });
     com::skip("FConfigECG::Initialize/Options", [&] {
         const int32_t type = m_config->Options()->WaveformType;
-        m_cboWaveform->setCurrentIndex(type >= 0 && type < m_cboWaveform->count() ? type : -1);
+        const bool listed = type >= ewt_Complex30BPM && type < m_cboWaveform->count();
+        m_cboWaveform->setCurrentIndex(listed ? type : -1);
     });
     com::skip("FConfigECG::Initialize/setText", [&] { m_txtDuration->setText(QString::number(m_config->Options()->Duration)); });
     com::skip("FConfigECG::Initialize/Bind", [&] { m_xtg->Bind(m_config->TestGuideConfig()); });
