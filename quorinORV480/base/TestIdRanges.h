@@ -34,6 +34,9 @@ constexpr bool isInsulationFamily(int32_t id) { return inRange(id, 1000, 1099); 
 // The insulation tests that measure the applied parts (to PE, to mains, to non-earthed parts):
 // one reading per module, no lead walk.
 constexpr bool isModuleInsulationTest(int32_t id) { return id == 1020 || id == 1030 || id == 1050; }
+// The two of them that measure the applied parts against earthed or non-earthed parts, lead by
+// lead at 250 V and class by class at 500 V.
+constexpr bool isVoltageRuledInsulationTest(int32_t id) { return id == 1020 || id == 1050; }
 
 // Patient leakage: the group 1300 and its sub-tests.
 constexpr bool isPatientLeakageFamily(int32_t id) { return inRange(id, 1300, 1399); }

@@ -49,7 +49,7 @@ Ptr<CConfigTestGroup> insulationConfig(const Ptr<ITestElement>& element, int32_t
 // The 500 V class rule of 1020 and 1050.
 bool classRuleAt500V(const Ptr<ITestElement>& element, int32_t testId)
 {
-    if (testId != 1020 && testId != 1050) return false;
+    if (!testid::isVoltageRuledInsulationTest(testId)) return false;
     const Ptr<CConfigTestGroup> cfg = insulationConfig(element, testId);
     return cfg && cfg->Test()->TestVoltage == 0;
 }
@@ -181,7 +181,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
     enum class Mode { Class, Lead, MultiLead } mode;
     if (testid::isAltAppliedPartTest(t) || testid::isMainsOnAppliedPartTest(t) || testid::isDirectAppliedPartTest(t) || t == 1030 || v500)
         mode = Mode::Class;
-    else if (testid::isPatientLeakageTest(t) || t == 1020 || t == 1050) mode = Mode::Lead;
+    else if (testid::isPatientLeakageTest(t) || testid::isVoltageRuledInsulationTest(t)) mode = Mode::Lead;
     else if (testid::isPatientAuxTest(t)) mode = Mode::MultiLead;
     else return 0;
 
@@ -285,7 +285,7 @@ bool ContainsLeadTests(const Ptr<ITestContainer>& container)
             continue;
         }
         const int32_t t = child->TestID();
-        if (testid::isPatientLeakageFamily(t) || testid::isPatientAuxFamily(t) || t == 1020 || t == 1050) return true;
+        if (testid::isPatientLeakageFamily(t) || testid::isPatientAuxFamily(t) || testid::isVoltageRuledInsulationTest(t)) return true;
     }
     return false;
 }

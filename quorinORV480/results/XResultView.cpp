@@ -891,7 +891,7 @@ void XResultView::AddResultRows(const Ptr<ITestElement>& element, bool allLeads)
         com::skip("XResultView::AddResultRows/groupConfigOf",
             [&] { voltage = (testId == 1000 ? groupConfigOrNone(element) : cfg)->Test()->TestVoltage; });
     const bool noB = testid::isAltAppliedPartTest(testId) || testid::isMainsOnAppliedPartTest(testId)
-        || testid::isDirectAppliedPartTest(testId) || testId == 1030 || ((testId == 1020 || testId == 1050) && voltage == 0);
+        || testid::isDirectAppliedPartTest(testId) || testId == 1030 || (testid::isVoltageRuledInsulationTest(testId) && voltage == 0);
     const bool combinedB = testid::isPatientLeakageTest(testId);
     const bool applicationTest = testid::isApplicationTest(testId);
     // The insulation tests of the applied parts take one reading for all of them, shown on the

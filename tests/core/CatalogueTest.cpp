@@ -473,6 +473,7 @@ TEST(TestIdRanges, MatchTheComparisonsTheyReplaceAndHoldTheirFamilies)
         {"1000 family", testid::isInsulationFamily, [](int32_t t) { return t >= 1000 && t <= 1099; }, {1000, 1010, 1020, 1030, 1040, 1050}},
         {"module insulation", testid::isModuleInsulationTest, [](int32_t t) { return t == 1020 || t == 1030 || t == 1050; },
             {1020, 1030, 1050}},
+        {"voltage-ruled insulation", testid::isVoltageRuledInsulationTest, [](int32_t t) { return t == 1020 || t == 1050; }, {1020, 1050}},
         {"1300 family", testid::isPatientLeakageFamily, [](int32_t t) { return t >= 1300 && t <= 1399; },
             {1300, 1310, 1320, 1330, 1340, 1350, 1360}},
         {"1300 sub-tests", testid::isPatientLeakageTest, [](int32_t t) { return t >= 1301 && t <= 1399; },
