@@ -4,6 +4,7 @@
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
 
+#include "FakeTestElement.h"
 #include "HostFakes.h"
 #include "TestSupport.h"
 #include "host/data/CMlcService.h"
@@ -16,18 +17,27 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/IMtiLocator.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/IXmlDocument.h"
+#include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlService.h"
 #include "orvsim/Simulator.h"
 #include "platform/SerialPortMap.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/PlugInErrors.h"
+#include "quorinORV480/config/CCfgECGOptions.h"
+#include "quorinORV480/config/CCfgResistOptions.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
+#include "quorinORV480/config/CConfigECG.h"
+#include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/core/HostGlobals.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/COrvVti.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -275,6 +285,104 @@ TEST_F(SessionGlobal, TheRunElementSetsStandardAndPowerOptionsOfTheNewSession)
         EXPECT_EQ(vti->testOptions()->DelayTimePowerOn(), c.powerOptions ? 9 : 2);
         EXPECT_EQ(sim.commands().contains(QStringLiteral("rptime=7")), c.powerOptions) << sim.commands().join(' ').toStdString();
         MGlobalVTI::CloseVti();
+    }
+}
+
+// One option of the session that a stored configuration gives it: the test whose configuration
+// holds it, how to write the stored field, how to read the session's field, and the value.
+struct StoredSessionOption {
+    const char* name;
+    int32_t testId; // 1000 a group's test options, 400 a resistance test's, 2100 the ECG test's
+    std::function<void(const Ptr<IConfigData>&, int64_t)> write;
+    std::function<int64_t(_COrvTestOptions&)> read;
+    int64_t value;
+};
+
+template <class Config, class Set, class M, class T>
+StoredSessionOption storedOption(
+    const char* name, int32_t testId, Ptr<Set> (Config::*set)(), M Set::*member, T (_COrvTestOptions::*get)(), int64_t value)
+{
+    return {name, testId, [set, member](const Ptr<IConfigData>& c, int64_t v) { (*((*c.query<Config>()).*set)()).*member = M(v); },
+        [get](_COrvTestOptions& o) { return int64_t((o.*get)()); }, value};
+}
+
+// The session's options after a run of the test whose configuration is config: the session opened
+// for the element (standard and power options) and the element's options applied, as a run does.
+std::vector<int64_t> sessionOptionsOf(int32_t testId, const Ptr<IConfigData>& config, const std::vector<StoredSessionOption>& options)
+{
+    const Ptr<testelement::FakeTestElement> element = testelement::FakeTestElement::make(testId);
+    element->setConfiguration(config);
+    std::vector<int64_t> values;
+    const auto error = raised([&] {
+        const Ptr<_COrvVti> vti = MGlobalVTI::OpenVti(com::make<CTestSetup>(), element.query<IAutoTest>());
+        MGlobalVTI::ApplyTestOptions(element.query<IAutoTest>());
+        for (const StoredSessionOption& o : options) values.push_back(o.read(*vti->testOptions()));
+    });
+    MGlobalVTI::CloseVti();
+    element->Terminate();
+    EXPECT_FALSE(error) << error->description().toStdString();
+    return values;
+}
+
+// Every stored option that the session takes from a group's, a resistance test's or the ECG
+// test's configuration is written, saved, loaded into a new configuration and handed to a new
+// session: each of the session's options holds what was written (one that Save, Load or the
+// session's setup left out would keep what a new configuration gives it). The analyzer standard
+// comes from the limits, MapLevel and MapLimit from no stored document.
+TEST_F(SessionGlobal, StoredOptionsReachTheSessionThroughSaveAndLoad)
+{
+    catalogue::ScopedCatalogue shipped(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    using C = CConfigTestGroup;
+    using O = _COrvTestOptions;
+    const std::vector<StoredSessionOption> options {
+        storedOption("TotalLeakage", 1000, &C::Test, &CCfgTestOptions::TotalLeakage, &O::TotalLeakage, true),
+        storedOption("MeasType", 1000, &C::Test, &CCfgTestOptions::MeasType, &O::measType, emt_DC),
+        storedOption("TestVoltage", 1000, &C::Test, &CCfgTestOptions::TestVoltage, &O::TestVoltage, etv_250),
+        storedOption("AppliedParts", 1000, &C::Test, &CCfgTestOptions::AppliedParts, &O::AppliedParts, eap_both),
+        storedOption("StopBeforeNewPC", 1000, &C::Test, &CCfgTestOptions::StopBeforeNewPC, &O::StopBeforeNewPC, true),
+        storedOption("StopAfterNewPC", 1000, &C::Test, &CCfgTestOptions::StopAfterNewPC, &O::StopAfterNewPC, true),
+        storedOption("DelayTimePowerOn", 1000, &C::Test, &CCfgTestOptions::DelayTimePowerOn, &O::DelayTimePowerOn, 7),
+        storedOption("DelayTimePowerOff", 1000, &C::Test, &CCfgTestOptions::DelayTimePowerOff, &O::DelayTimePowerOff, 4),
+        storedOption("PolaritySwitchingDelay", 1000, &C::Test, &CCfgTestOptions::PolaritySwitchingDelay, &O::PolaritySwitchingDelay, 9),
+        storedOption("MAPVoltage", 1000, &C::Test, &CCfgTestOptions::MAPVoltage, &O::MAPVoltage, eomv_110),
+        storedOption("MAPPolarity", 1000, &C::Test, &CCfgTestOptions::MAPPolarity, &O::MAPPolarity, eomp_Reverse),
+        storedOption("MAPCurrent", 1000, &C::Test, &CCfgTestOptions::MAPCurrent, &O::MAPCurrent, eomc_7_5mA),
+        storedOption("Duration", 1000, &C::Test, &CCfgTestOptions::Duration, &O::Duration, 45),
+        storedOption("PowerOFFScreen", 1000, &C::Test, &CCfgTestOptions::PowerOFFScreen, &O::PowerOFFScreen, eopo_before),
+        storedOption("resistance MeasType", 400, &CConfigResistance::Test, &CCfgResistOptions::MeasType, &O::measType, emt_DC),
+        storedOption("ResWires", 400, &CConfigResistance::Test, &CCfgResistOptions::ResWires, &O::ResWires, erw_4wire),
+        storedOption("PECurrent", 400, &CConfigResistance::Test, &CCfgResistOptions::PECurrent, &O::PECurrent, epec_25A),
+        storedOption("WaveformType", 2100, &CConfigECG::Options, &CCfgECGOptions::WaveformType, &O::WaveformType, ewt_Vfib),
+        storedOption("ECGDuration", 2100, &CConfigECG::Options, &CCfgECGOptions::Duration, &O::ECGDuration, 40),
+    };
+    const std::map<int32_t, std::function<Ptr<IConfigData>()>> configOf {
+        {1000, [] { return com::make<CConfigTestGroup>().query<IConfigData>(); }},
+        {400, [] { return com::make<CConfigResistance>().query<IConfigData>(); }},
+        {2100, [] { return com::make<CConfigECG>().query<IConfigData>(); }},
+    };
+    for (const auto& [testId, newConfig] : configOf) {
+        SCOPED_TRACE(testId);
+        std::vector<StoredSessionOption> own;
+        for (const StoredSessionOption& o : options)
+            if (o.testId == testId) own.push_back(o);
+        const std::vector<int64_t> untouched = sessionOptionsOf(testId, newConfig(), own);
+
+        const Ptr<IConfigData> written = newConfig();
+        for (const StoredSessionOption& o : own) o.write(written, o.value);
+        const Ptr<IXmlDocument> document = host::xmlService()->NewDocument();
+        document->setDocumentElement(written->Save(document));
+        const Ptr<IXmlDocument> reread = host::xmlService()->NewDocument();
+        reread->LoadXml(document->Xml());
+        const Ptr<IConfigData> loaded = newConfig();
+        loaded->Load(reread->DocumentElement(), nullptr);
+
+        const std::vector<int64_t> session = sessionOptionsOf(testId, loaded, own);
+        ASSERT_EQ(session.size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_NE(untouched[i], own[i].value) << own[i].name << ": the value written must differ from what a new configuration gives";
+            EXPECT_EQ(session[i], own[i].value) << own[i].name;
+        }
     }
 }
 

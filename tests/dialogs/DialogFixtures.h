@@ -28,8 +28,7 @@ public:
     // A group with a configuration of its own under parent (none for a root).
     static Ptr<Element> makeGroup(int32_t testId, const Ptr<Element>& parent = {})
     {
-        auto e = makeTest(testId);
-        e->group = true;
+        auto e = make(testId, true);
         auto config = com::make<CConfigTestGroup>();
         e->setConfiguration(config);
         if (parent) parent->adopt(e);
@@ -38,12 +37,27 @@ public:
     }
     static Ptr<Element> makeTest(int32_t testId, const Ptr<Element>& parent = {})
     {
-        auto e = com::make<Element>();
-        e->Initialize(QStringLiteral("ORV480"), testId, 1);
+        auto e = make(testId, false);
         if (parent) parent->adopt(e);
         return e;
     }
+    // An element that is no group (IsGroup false, no ITestContainer) yet holds children, as an
+    // element between a group and its ancestors may.
+    static Ptr<Element> makeHolder(int32_t testId, const Ptr<Element>& parent = {})
+    {
+        auto e = make(testId, true);
+        e->group = false;
+        if (parent) parent->adopt(e);
+        return e;
+    }
+    explicit Element(bool isGroup = false) : FakeTestElement(isGroup) { }
     void adopt(const Ptr<Element>& child) { FakeTestElement::adopt(child.query<ITestElement>()); }
+    static Ptr<Element> make(int32_t testId, bool isGroup)
+    {
+        auto e = com::make<Element>(isGroup);
+        e->Initialize(QStringLiteral("ORV480"), testId, 1);
+        return e;
+    }
     Ptr<CConfigTestGroup> groupConfig() { return core::asClass<CConfigTestGroup>(Configuration()); }
     // Breaks the links of the tree so that it can go.
     void release()

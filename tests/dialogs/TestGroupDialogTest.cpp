@@ -134,11 +134,10 @@ TEST_P(TestGroupVisibility, ShowsTheRowsAndPanelsOfTheOwnerAndItsAncestors)
         auto top = root(c.parentId);
         if (c.parentSetup) c.parentSetup(top->groupConfig());
         Ptr<Element> between = top;
-        if (c.nonGroupBetween) between = Element::makeTest(0, top);
+        if (c.nonGroupBetween) between = Element::makeHolder(0, top);
         group = Element::makeGroup(c.testId, between);
     } else if (c.nonGroupBetween) {
-        auto holder = Element::makeTest(0);
-        holder->group = false;
+        auto holder = Element::makeHolder(0);
         trees.push_back(holder);
         group = Element::makeGroup(c.testId, holder);
     } else {

@@ -83,19 +83,13 @@ Ptr<IXmlElement> FakeResult::Save(const Ptr<IXmlDocument>& document)
 
 void FakeResult::PrintReport(const Ptr<IReport>& report, const HostObject&) { report->PrintText(QStringLiteral("result %1").arg(status)); }
 
-FakeElement::FakeElement(bool isGroup) : group(isGroup)
+FakeElement::FakeElement(bool isGroup) : FakeTestElement(isGroup)
 {
     ++Counts::elements;
-    base = isGroup ? Ptr<IHostTestElement>(com::createObject<IHostTestContainer>(CLSID_CHostTestContainer))
-                   : com::createObject<IHostTestElement>(CLSID_CHostTestElement);
-    base->setOwner(this);
+    newResult = [] { return com::make<FakeResult>(); };
 }
 
-FakeElement::~FakeElement()
-{
-    --Counts::elements;
-    if (base) base->Terminate();
-}
+FakeElement::~FakeElement() { --Counts::elements; }
 
 Ptr<FakeElement> FakeElement::create(int32_t testId, int32_t id, bool isGroup, const QString& value)
 {
@@ -122,54 +116,10 @@ void FakeElement::bind()
     if (Ptr<ILimitData> l = base->Limits()) static_cast<FakeLimits*>(l.get())->owner = self<ITestElement>();
 }
 
-Ptr<ITestElement> FakeElement::Clone()
+void FakeElement::copyFrom(FakeTestElement& source)
 {
-    Ptr<FakeElement> copy = com::make<FakeElement>(group);
-    copy->base->Terminate();
-    copy->base = base->Clone();
-    copy->base->setOwner(copy.get());
-    copy->bind();
-    if (group)
-        for (const Ptr<ITestElement>& child : NewEnum()) copy->Add(child->Clone(), nullptr, HOST_ADD_AFTER);
-    return copy;
-}
-
-void FakeElement::Perform(const Ptr<ITestSetup>& testSetup)
-{
-    if (!testSetup->IsSelected(self<ITestElement>())) return;
-    performed.append(ID());
-    if (group)
-        for (const Ptr<ITestElement>& child : NewEnum()) child->Perform(testSetup);
-}
-
-void FakeElement::Load(const Ptr<IXmlElement>& element, const HostObject& context)
-{
-    const QString tag = element->TagName();
-    if (tag == QLatin1String("ResultItem")) {
-        base->setResult(com::make<FakeResult>());
-    } else if (tag != QLatin1String("TestElement")) {
-        com::raise(HOST_E_WRONGTAG, QStringLiteral("FakeElement"), QStringLiteral("wrong tag"));
-    }
-    base->Load(element, context);
-}
-
-void FakeElement::Terminate()
-{
-    terminated = true;
-    if (base) base->Terminate();
-}
-
-void FakeElement::UpdateReferences()
-{
-    if (Ptr<ILimitData> l = base->Limits())
-        if (Ptr<IStandards> s = l->Standards()) s->UpdateReferences(self<ITestElement>());
-    if (group) container()->UpdateReferences();
-}
-
-void FakeElement::Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode)
-{
-    container()->Add(element, reference, mode);
-    element->setParent(self<ITestElement>());
+    FakeTestElement::copyFrom(source);
+    bind();
 }
 
 Ptr<ITestElement> makeElement(const QString& plugInId, int32_t testId)

@@ -1,9 +1,10 @@
 #pragma once
 
-// Small stand-ins for what a plug-in gives the host's data objects: an element and a group that
-// own a host base and delegate to it, and a configuration, limit data and result that keep one
-// value each and save and load it.
+// Small stand-ins for what a plug-in gives the host's data objects: the shared test element (a test
+// or a group over the host's base), and a configuration, limit data and result that keep one value
+// each and save and load it.
 
+#include "FakeTestElement.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IElementFilter.h"
@@ -90,54 +91,22 @@ public:
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
 };
 
-// A plug-in element over a host base (a container base for a group), delegating as the plug-in's
-// elements do: data members to the base, Load by tag, Clone through the base's Clone.
-class FakeElement : public com::Object<ITestElement, ITestContainer> {
+// The shared test element as a plug-in ("FAKE") gives it to the host's data objects: made with a
+// configuration and limit data that hold it (the cycle Terminate breaks, as the plug-in's own
+// hold their element), a "ResultItem" loaded into a FakeResult, counted while it lives.
+class FakeElement : public testelement::FakeTestElement {
 public:
-    explicit FakeElement(bool group);
+    explicit FakeElement(bool group = false);
     ~FakeElement() override;
 
     // A new element of the test, initialised, with a configuration and limit data.
     static Ptr<FakeElement> create(int32_t testId, int32_t id, bool group = false, const QString& config = {});
 
-    Ptr<IHostTestElement> base;
-    bool group;
-    bool terminated = false;
-
-    Ptr<IHostTestContainer> container() const { return base.query<IHostTestContainer>(); }
     Ptr<FakeConfig> config() const;
 
-    QString PlugInID() override { return base->PlugInID(); }
-    int32_t TestID() override { return base->TestID(); }
-    int32_t ID() override { return base->ID(); }
-    void setID(int32_t id) override { base->setID(id); }
-    Ptr<ITestElement> Parent() override { return base->Parent(); }
-    void setParent(const Ptr<ITestElement>& parent) override { base->setParent(parent); }
-    Ptr<IElementInfo> Info() override { return base->Info(); }
-    Ptr<IElementFilter> Filter() override { return base->Filter(); }
-    Ptr<IResultData> Result() override { return base->Result(); }
-    Ptr<ILimitData> Limits() override { return base->Limits(); }
-    Ptr<IConfigData> Configuration() override { return base->Configuration().query<IConfigData>(); }
-    void Initialize(const QString& plugInId, int32_t testId, int32_t id) override { base->Initialize(plugInId, testId, id); }
-    Ptr<ITestElement> Clone() override;
-    void Perform(const Ptr<ITestSetup>& testSetup) override;
-    void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
-    Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document, int32_t option) override { return base->Save(document, option); }
-    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override { base->PrintReport(report, option); }
-    bool QuerySetParent(const Ptr<ITestElement>&) override { return true; }
-    void Terminate() override;
-    void UpdateReferences() override;
-    QVariant GetMeasurementList() override { return {}; }
-
-    int32_t Count() override { return container()->Count(); }
-    Ptr<ITestElement> Item(int32_t index) override { return container()->Item(index); }
-    void Add(const Ptr<ITestElement>& element, const Ptr<ITestElement>& reference, int32_t mode) override;
-    Ptr<ITestElement> FindElement(int32_t id) override { return container()->FindElement(id); }
-    void Remove(const Ptr<ITestElement>& element) override { container()->Remove(element); }
-    QList<Ptr<ITestElement>> NewEnum() override { return container()->NewEnum(); }
-
-    // Elements performed by Perform, in order (shared by all fake elements).
-    static inline QList<int32_t> performed;
+protected:
+    Ptr<FakeTestElement> makeLike() override { return com::make<FakeElement>(bool(container())); }
+    void copyFrom(FakeTestElement& source) override;
 
 private:
     void bind();

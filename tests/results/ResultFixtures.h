@@ -90,7 +90,7 @@ inline Ptr<IStandards> selection(const QStringList& names)
 // group node is a group.
 class Node : public testelement::FakeTestElement {
 public:
-    Node()
+    explicit Node(bool isGroup = false) : FakeTestElement(isGroup)
     {
         requireModules = true;
         unit = QStringLiteral("uA");
@@ -99,20 +99,15 @@ public:
 
 using GroupNode = Node;
 
-inline Ptr<Node> node(int32_t testId, int32_t id, const Ptr<IResultData>& result = {})
+inline Ptr<Node> node(int32_t testId, int32_t id, const Ptr<IResultData>& result = {}, bool isGroup = false)
 {
-    const Ptr<Node> n = com::make<Node>();
+    const Ptr<Node> n = com::make<Node>(isGroup);
     n->Initialize(QStringLiteral("ORV480"), testId, id);
     n->setResult(result);
     return n;
 }
 
-inline Ptr<GroupNode> groupNode(int32_t testId, int32_t id)
-{
-    const Ptr<GroupNode> g = node(testId, id);
-    g->group = true;
-    return g;
-}
+inline Ptr<GroupNode> groupNode(int32_t testId, int32_t id) { return node(testId, id, {}, true); }
 
 template <class G, class C> void adopt(const Ptr<G>& group, const Ptr<C>& child) { group->adopt(child.template query<ITestElement>()); }
 
