@@ -23,3 +23,6 @@ public:
     virtual Ptr<ITestElement> CreateTest(int32_t testId) = 0;
     virtual HostObject CreateDUTData() = 0;
 };
+
+// The component category of a plug-in's object, the class a host creates to load the plug-in.
+inline constexpr com::Guid CATID_QuorinPlugIn = com::guid("{EB2A0FAE-3F26-4444-8888-19B215292EFE}");

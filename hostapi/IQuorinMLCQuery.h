@@ -20,3 +20,6 @@ public:
     virtual QString FWVersion() = 0;
     virtual MtiQueryRecord QueryMTI(int32_t port) = 0;
 };
+
+// The component category of the classes that implement IQuorinMLCQuery.
+inline constexpr com::Guid CATID_MtiDetection = com::guid("{AFFC687C-CD17-4BE6-AA70-21B4BEAF2B53}");

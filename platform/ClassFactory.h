@@ -15,12 +15,14 @@ public:
     virtual HRESULT LockServer(bool lock) = 0;
 };
 
-// One creatable class of a library: its identifier, ProgID and constructor.
+// One creatable class of a library: its identifier, ProgID and constructor, and the component
+// categories it implements (registered under its key, so that a host finds it by the role it fills).
 struct ClassEntry {
     Guid clsid;
     QString progId;
     QString description;
     std::function<Unknown()> create;
+    std::vector<Guid> categories {};
 };
 
 // The class factory that a library hands out for one of its entries.

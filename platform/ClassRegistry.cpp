@@ -73,6 +73,11 @@ const ClassEntry* findLocal(const QString& progId)
 }
 
 QString clsidKey(const Guid& clsid) { return QStringLiteral("CLSID\\") + clsid.toString(); }
+const QString kImplementedCategories = QStringLiteral("\\Implemented Categories");
+QString categoryKey(const Guid& clsid, const Guid& category)
+{
+    return clsidKey(clsid) + kImplementedCategories + QLatin1Char('\\') + category.toString();
+}
 
 } // namespace
 
@@ -122,6 +127,24 @@ QString ClassRegistry::serverPath(const Guid& clsid)
     return v ? v->toString() : QString();
 }
 
+std::vector<Guid> ClassRegistry::classesImplementing(const Guid& category)
+{
+    std::vector<Guid> found;
+    for (const QString& key : platform::Registry::subKeys(platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID"))) {
+        const auto clsid = Guid::fromString(key);
+        if (clsid && platform::Registry::keyExists(platform::HKEY_CLASSES_ROOT, categoryKey(*clsid, category))) found.push_back(*clsid);
+    }
+    return found;
+}
+
+std::vector<Guid> ClassRegistry::categoriesOf(const Guid& clsid)
+{
+    std::vector<Guid> categories;
+    for (const QString& key : platform::Registry::subKeys(platform::HKEY_CLASSES_ROOT, clsidKey(clsid) + kImplementedCategories))
+        if (const auto category = Guid::fromString(key)) categories.push_back(*category);
+    return categories;
+}
+
 Unknown ClassRegistry::create(const Guid& clsid)
 {
     std::function<Unknown()> localCreate;
@@ -137,6 +160,11 @@ Unknown ClassRegistry::create(const Guid& clsid)
     const QString path = serverPath(clsid);
     if (path.isEmpty())
         raise(REGDB_E_CLASSNOTREG, kClassRegistrySource, QStringLiteral("The class %1 is not registered").arg(clsid.toString()));
+    return createFrom(path, clsid);
+}
+
+Unknown ClassRegistry::createFrom(const QString& path, const Guid& clsid)
+{
     auto lib = loadLibrary(path);
     auto getClassObject = entryPoint<GetClassObjectFn>(*lib, "DllGetClassObject", path);
     void* raw = nullptr;
@@ -209,6 +237,8 @@ HRESULT registerClasses(const ServerDescription& d, const QString& libraryPath)
             return SELFREG_E_CLASS;
         if (!d.typeLibrary.isNull() && !Registry::setValue(root, key + QStringLiteral("\\TypeLib"), QString(), d.typeLibrary.toString()))
             return SELFREG_E_CLASS;
+        for (const Guid& category : e.categories)
+            if (!Registry::createKey(root, categoryKey(e.clsid, category))) return SELFREG_E_CLASS;
     }
     if (!d.typeLibrary.isNull()) {
         if (!Registry::setValue(root, QStringLiteral("TypeLib\\") + d.typeLibrary.toString(), QString(), d.libraryName)

@@ -23,9 +23,15 @@ public:
     static QString progIdFromClsid(const Guid& clsid);
     // The library registered for the class, or empty.
     static QString serverPath(const Guid& clsid);
+    // The registered classes that implement the component category, in the registry's order.
+    static std::vector<Guid> classesImplementing(const Guid& category);
+    // The component categories registered for the class.
+    static std::vector<Guid> categoriesOf(const Guid& clsid);
 
     static Unknown create(const Guid& clsid);
     static Unknown create(const QString& progId);
+    // Creates the class through the library at libraryPath, whether or not it is registered.
+    static Unknown createFrom(const QString& libraryPath, const Guid& clsid);
 
     // Loads a library and calls its DllRegisterServer / DllUnregisterServer.
     static void registerServer(const QString& libraryPath);

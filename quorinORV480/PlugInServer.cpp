@@ -44,6 +44,14 @@ com::ClassEntry testGroupDialog()
         QStringLiteral("QuorinORV480.FConfigTestGroup"), QStringLiteral("Test group configuration dialog"));
 }
 
+// The plug-in object, which a host finds by its category.
+com::ClassEntry plugInClass()
+{
+    com::ClassEntry e = com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in"));
+    e.categories = {CATID_QuorinPlugIn};
+    return e;
+}
+
 // The classes the plug-in library publishes; each creatable class adds its entry here.
 const com::ServerDescription& serverDescription()
 {
@@ -52,7 +60,7 @@ const com::ServerDescription& serverDescription()
         com::guid("{5B6EA68B-8EEF-44BE-B2D6-01EB577E180B}"),
         {
             preferencesPage(),
-            com::classEntry<CPlugInORV480>(CLSID_CPlugInORV480, CPlugInORV480::ProgID(), QStringLiteral("ORV480 plug-in")),
+            plugInClass(),
             com::classEntry<XDetailedResult>(
                 XDetailedResult::clsid, QStringLiteral("QuorinORV480.XDetailedResult"), QStringLiteral("Result comment pane")),
             moduleSetupEditor(),

@@ -4,7 +4,6 @@
 
 #include "hostapi/IQuorinMLCQuery.h"
 #include "platform/SerialPortMap.h"
-#include "quorinORV480vti/OrvTypeLib.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ int commands::detect(const CommandLine& line, QTextStream& out, QTextStream& err
     using vtiaccess::terminalText;
     Ptr<IQuorinMLCQuery> query;
     try {
-        query = vtiaccess::createClass(orv::CLSID_COrvMlcQuery, kDetectCommand).as<IQuorinMLCQuery>();
+        query = vtiaccess::createClass(CATID_MtiDetection, kDetectCommand).as<IQuorinMLCQuery>();
     } catch (const com::Error& e) {
         err << "quorin-host detect: cannot create the instrument detection: " << terminalText(e.description())
             << "\nRegister the instrument library (quorin-host register QuorinORV480vti.so), or keep it in lib/ beside the program.\n";

@@ -3,20 +3,15 @@
 #include "HostCommand.h"
 #include "VtiAccess.h"
 
-#include "hostapi/IHostServices.h"
-#include "hostapi/ITestElement.h"
+#include "hostapi/IMtiTestSession.h"
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
 #include "platform/Vb.h"
-#include "quorinORV480vti/OrvTypeLib.h"
-#include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QWidget>
-#include <functional>
-#include <map>
 #include <unistd.h>
 
 namespace {
@@ -38,112 +33,15 @@ int32_t integer(const QString& name, const QString& value, int32_t low, int32_t 
     return v;
 }
 
-bool boolean(const QString& name, const QString& value)
-{
-    const QString v = value.trimmed().toLower();
-    if (v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("-1") || v == QLatin1String("yes")) return true;
-    if (v == QLatin1String("false") || v == QLatin1String("0") || v == QLatin1String("no")) return false;
-    usage(QStringLiteral("%1 must be True or False, not \"%2\"").arg(name, value));
-}
-
-// A member of EOrvTestStd by name (with or without its "ets" prefix) or by value.
-EOrvTestStd standard(const QString& text)
-{
-    static const std::map<QString, EOrvTestStd> names {
-        {"etsuserdefined", etsUserDefined},
-        {"etsnone", etsNONE},
-        {"etsaami", etsAAMI},
-        {"ets601", ets601},
-        {"ets1010", ets1010},
-        {"ets353", ets353},
-        {"etsasnz", etsASNZ},
-    };
-    const QString t = text.trimmed().toLower();
-    bool number = false;
-    const int v = t.toInt(&number);
-    if (number) {
-        if (v >= etsUserDefined && v <= etsASNZ) return EOrvTestStd(v);
-    } else {
-        if (auto it = names.find(t); it != names.end()) return it->second;
-        if (auto it = names.find(QStringLiteral("ets") + t); it != names.end()) return it->second;
-    }
-    usage(QStringLiteral("unknown test standard \"%1\" (etsUserDefined, etsNONE, etsAAMI, ets601, ets1010, ets353, etsASNZ or -1 to 5)")
-              .arg(text));
-}
-
-using Setter = std::function<void(_COrvTestOptions&, const QString& name, const QString& value)>;
-
-// The fields of the test options by name (letter case does not matter).
-const std::map<QString, Setter>& optionSetters()
-{
-    auto i16 = [](void (_COrvTestOptions::*set)(int16_t)) -> Setter {
-        return [set](_COrvTestOptions& o, const QString& n, const QString& v) { (o.*set)(int16_t(integer(n, v, -32768, 32767))); };
-    };
-    auto b = [](void (_COrvTestOptions::*set)(bool)) -> Setter {
-        return [set](_COrvTestOptions& o, const QString& n, const QString& v) { (o.*set)(boolean(n, v)); };
-    };
-    static const std::map<QString, Setter> setters {
-        {"stopbeforenewpc", b(&_COrvTestOptions::setStopBeforeNewPC)},
-        {"stopafternewpc", b(&_COrvTestOptions::setStopAfterNewPC)},
-        {"delaytimepoweron", i16(&_COrvTestOptions::setDelayTimePowerOn)},
-        {"delaytimepoweroff", i16(&_COrvTestOptions::setDelayTimePowerOff)},
-        {"teststandard", [](_COrvTestOptions& o, const QString&, const QString& v) { o.setTestStandard(standard(v)); }},
-        {"pecurrent", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPECurrent(EPECurrent(integer(n, v, 0, 1))); }},
-        {"reswires", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setResWires(EResWires(integer(n, v, 0, 1))); }},
-        {"testvoltage",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setTestVoltage(ETestVoltage(integer(n, v, 0, 1))); }},
-        {"meastype", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMeasType(EMeasType(integer(n, v, 0, 2))); }},
-        {"appliedparts",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setAppliedParts(EAppliedParts(integer(n, v, 0, 2))); }},
-        {"maplevel", i16(&_COrvTestOptions::setMapLevel)},
-        {"maplimit", i16(&_COrvTestOptions::setMapLimit)},
-        {"waveformtype",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setWaveformType(EWaveformType(integer(n, v, 0, 15))); }},
-        {"ecgduration", i16(&_COrvTestOptions::setECGDuration)},
-        {"totalleakage", b(&_COrvTestOptions::setTotalLeakage)},
-        // What a stored configuration keeps (1 to 60 seconds) and what the analyzer takes for its
-        // polarity switching time (0 to 99 seconds).
-        {"duration", [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setDuration(integer(n, v, 1, 60)); }},
-        {"polarityswitchingdelay",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPolaritySwitchingDelay(int16_t(integer(n, v, 0, 99))); }},
-        {"mapvoltage",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPVoltage(EOrvMAPVoltage(integer(n, v, 0, 1))); }},
-        {"mappolarity",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPPolarity(EOrvMAPPolarity(integer(n, v, 0, 1))); }},
-        {"mapcurrent",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setMAPCurrent(EOrvMAPCurrent(integer(n, v, 0, 2))); }},
-        {"poweroffscreen",
-            [](_COrvTestOptions& o, const QString& n, const QString& v) { o.setPowerOFFScreen(EOrvPowerOFFScreen(integer(n, v, 0, 1))); }},
-    };
-    return setters;
-}
-
 const char* stateName(int state)
 {
     switch (state) {
-    case etsNotPerformed: return "not performed";
-    case etsCompleted: return "completed";
-    case etsAborted: return "aborted";
-    case etsOverflow: return "over range";
+    case MTI_NOT_PERFORMED: return "not performed";
+    case MTI_COMPLETED: return "completed";
+    case MTI_ABORTED: return "aborted";
+    case MTI_OVER_RANGE: return "over range";
     default: return "unknown";
     }
-}
-
-// The power configuration a test code runs with when none is given: normal condition where the
-// code allows it, else the outlet off, else the first one it allows.
-int32_t initializeTest(_COrvSafetyTest& test, int32_t code, std::optional<int32_t> power)
-{
-    if (power) {
-        test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(*power));
-        return *power;
-    }
-    std::vector<int32_t> candidates {epcNC, epcOff};
-    for (int32_t pc = 0; pc <= epcAccessOERM; ++pc) candidates.push_back(pc);
-    for (int32_t pc : candidates)
-        // Power configurations are tried in turn: a refusal only means the next one is tried.
-        if (com::skip([&] { test.Initialize(EOrvTestCode(code), EOrvPowerConfiguration(pc)); })) return pc;
-    test.Initialize(EOrvTestCode(code), epcOff); // raises the test's own error
-    return epcOff;
 }
 
 // The operator's answers: on the terminal, or automatically with --yes: Continue, except where
@@ -163,12 +61,12 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
         if (yes && skip) {
             out << "  -> skip\n";
             out.flush();
-            return orv::AnswerSkip;
+            return MTI_ANSWER_SKIP;
         }
         if (yes || p.kind == QLatin1String("FWaitOnPC")) {
             out << "  -> " << (yes ? "continue" : "waiting") << "\n";
             out.flush();
-            return yes ? std::optional<int>(orv::AnswerContinue) : std::nullopt;
+            return yes ? std::optional<int>(MTI_ANSWER_CONTINUE) : std::nullopt;
         }
         out << "  [c]ontinue, [s]top test" << (skip ? ", s[k]ip" : "") << "? ";
         out.flush();
@@ -176,14 +74,14 @@ platform::OperatorHook terminalOperator(bool yes, QTextStream& out, QTextStream&
             const QString line = in.readLine();
             if (line.isNull()) {
                 out << "\n  -> stop (no answer)\n";
-                return orv::AnswerStop;
+                return MTI_ANSWER_STOP;
             }
             const QString a = line.trimmed().toLower();
             // Answers from a pipe are not echoed: show them.
             if (!isatty(STDIN_FILENO)) out << a << "\n";
-            if (a == QLatin1String("c") || a == QLatin1String("continue") || a.isEmpty()) return orv::AnswerContinue;
-            if (a == QLatin1String("s") || a == QLatin1String("stop")) return orv::AnswerStop;
-            if (skip && (a == QLatin1String("k") || a == QLatin1String("skip"))) return orv::AnswerSkip;
+            if (a == QLatin1String("c") || a == QLatin1String("continue") || a.isEmpty()) return MTI_ANSWER_CONTINUE;
+            if (a == QLatin1String("s") || a == QLatin1String("stop")) return MTI_ANSWER_STOP;
+            if (skip && (a == QLatin1String("k") || a == QLatin1String("skip"))) return MTI_ANSWER_SKIP;
             out << "  c, s" << (skip ? " or k" : "") << "? ";
             out.flush();
         }
@@ -194,10 +92,11 @@ struct MeasureRequest {
     QString device;
     int32_t port = 0; // the COM port number when the device was given as one
     QString wireless;
+    // Checked against what the instrument library offers once it is loaded.
+    QStringList codes, powers, standards;
     int32_t code = 0;
-    std::optional<int32_t> power;
+    int32_t power = -1; // the test code's default
     QString ap, nap;
-    std::optional<EOrvTestStd> standard;
     QList<QPair<QString, QString>> options;
     bool yes = false;
 };
@@ -208,17 +107,15 @@ MeasureRequest parseMeasure(const CommandLine& line)
     r.device = line.value(QStringLiteral("port"));
     r.wireless = line.value(QStringLiteral("wireless"));
     const bool haveCode = line.isSet(QStringLiteral("code"));
-    for (const QString& code : line.values(QStringLiteral("code"))) r.code = integer(QStringLiteral("--code"), code, 1, 24);
-    for (const QString& power : line.values(QStringLiteral("power"))) r.power = integer(QStringLiteral("--power"), power, 0, epcAccessOERM);
+    r.codes = line.values(QStringLiteral("code"));
+    r.powers = line.values(QStringLiteral("power"));
     r.ap = line.value(QStringLiteral("ap"));
     r.nap = line.value(QStringLiteral("nap"));
-    for (const QString& name : line.values(QStringLiteral("standard"))) r.standard = standard(name);
+    r.standards = line.values(QStringLiteral("standard"));
     for (const QString& o : line.values(QStringLiteral("option"))) {
         const qsizetype eq = o.indexOf(QLatin1Char('='));
         if (eq <= 0) usage(QStringLiteral("--option takes NAME=VALUE, not \"%1\"").arg(o));
-        const QString name = o.left(eq).trimmed();
-        if (!optionSetters().count(name.toLower())) usage(QStringLiteral("unknown test option \"%1\"").arg(name));
-        r.options.append({name, o.mid(eq + 1)});
+        r.options.append({o.left(eq).trimmed(), o.mid(eq + 1)});
     }
     r.yes = line.isSet(QStringLiteral("yes"));
     if (r.device.isEmpty() == r.wireless.isEmpty())
@@ -235,30 +132,50 @@ MeasureRequest parseMeasure(const CommandLine& line)
 // number is taken).
 int32_t portFor(const MeasureRequest& r) { return r.port > 0 ? r.port : platform::SerialPortMap::assign(r.device); }
 
-// The outcome on the terminal: 0 only with a reading (the ECG test has none to give: its waveform
-// running to the end is its outcome).
-int outcome(const MeasureRequest& r, _COrvVti& vti, _COrvSafetyTest& test, int32_t power, QTextStream& out, QTextStream& err)
+// What the request asks of the instrument library that the library alone knows: its test codes,
+// power configurations, standards and option names. Checked before anything is sent.
+void chooseTest(IMtiTestSession& session, MeasureRequest& r)
 {
-    auto result = vti.TestResult();
-    const QString unit = test.Unit().toString();
-    const QString unknown = result->ValueUnknown();
-    const bool completed = result->State() == etsCompleted;
-    QStringList parts {unknown.isEmpty() ? vb::numberText(result->Value(), 7) : unknown};
-    if (!unit.isEmpty()) parts << unit;
-    if (!result->UnitSuffix().isEmpty()) parts << result->UnitSuffix();
+    for (const QString& code : r.codes) r.code = integer(QStringLiteral("--code"), code, 1, session.TestCodeCount());
+    for (const QString& power : r.powers) r.power = integer(QStringLiteral("--power"), power, 0, session.PowerConfigurationCount() - 1);
+    for (const auto& option : r.options)
+        if (!session.HasOption(option.first)) usage(QStringLiteral("unknown test option \"%1\"").arg(option.first));
+    try {
+        for (const QString& name : r.standards) session.SetOption(QStringLiteral("TestStandard"), name);
+    } catch (const com::Error& e) {
+        if (e.number() != com::E_INVALIDARG) throw;
+        usage(e.description());
+    }
+}
+
+// The outcome on the terminal: 0 only with a reading (a test that gives a waveform out has none to
+// give: its waveform running to the end is its outcome).
+int outcome(const MeasureRequest& r, const MtiReading& reading, int32_t power, QTextStream& out, QTextStream& err)
+{
+    const bool completed = reading.state == MTI_COMPLETED;
+    const QString& unknown = reading.valueUnknown;
+    QStringList parts {unknown.isEmpty() ? vb::numberText(reading.value, 7) : unknown};
+    if (!reading.unit.isEmpty()) parts << reading.unit;
+    if (!reading.unitSuffix.isEmpty()) parts << reading.unitSuffix;
     out << "test code " << r.code << ", power configuration " << power << ": ";
-    if (r.code == etcECGTest) out << (completed ? "waveform given out, no reading" : "no waveform given out");
-    else if (result->State() == etsNotPerformed || result->State() == etsAborted) out << "no reading";
-    else if (result->State() == etsOverflow && unknown.isEmpty()) out << "over range, no value";
+    if (reading.waveform) out << (completed ? "waveform given out, no reading" : "no waveform given out");
+    else if (reading.state == MTI_NOT_PERFORMED || reading.state == MTI_ABORTED) out << "no reading";
+    else if (reading.state == MTI_OVER_RANGE && unknown.isEmpty()) out << "over range, no value";
     else out << vtiaccess::terminalText(parts.join(QLatin1Char(' ')));
-    out << " (" << stateName(result->State()) << ")\n";
-    if (vti.FlagAbort()) {
+    out << " (" << stateName(reading.state) << ")\n";
+    if (reading.stopped) {
         err << "quorin-host: measure: the test was stopped\n";
         return 1;
     }
-    const bool reading = completed && (unknown.isEmpty() || r.code == etcECGTest);
-    if (!reading) err << "quorin-host: measure: the analyzer gave no reading\n";
-    return reading ? 0 : 1;
+    const bool taken = completed && (unknown.isEmpty() || reading.waveform);
+    if (!taken) err << "quorin-host: measure: the analyzer gave no reading\n";
+    return taken ? 0 : 1;
+}
+
+void printUsage(QTextStream& err, const MeasureUsage& u)
+{
+    err << "quorin-host: measure: " << u.text << "\n"
+        << "Run 'quorin-host help measure' for the options.\n";
 }
 
 } // namespace
@@ -269,31 +186,33 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
     try {
         r = parseMeasure(line);
     } catch (const MeasureUsage& u) {
-        err << "quorin-host: measure: " << u.text << "\n"
-            << "Run 'quorin-host help measure' for the options.\n";
+        printUsage(err, u);
         return 2;
     }
     QTextStream in(stdin);
     platform::ScopedOperatorHook hook(terminalOperator(r.yes, out, in));
 
-    Ptr<_COrvVti> vti;
+    Ptr<IMtiTestSession> session;
     int rc = 1;
     try {
-        vti = vtiaccess::createClass(orv::CLSID_COrvVti, kMeasureCommand).as<_COrvVti>();
-        auto options = vti->testOptions();
+        session = vtiaccess::createClass(CATID_MtiTestSession, kMeasureCommand).as<IMtiTestSession>();
+        try {
+            chooseTest(*session, r);
+        } catch (const MeasureUsage& u) {
+            printUsage(err, u);
+            return 2;
+        }
         try {
             // Set before anything is sent, so a bad value is refused with the analyzer untouched.
-            if (r.standard) options->setTestStandard(*r.standard);
-            for (const auto& [name, value] : r.options) optionSetters().at(name.toLower())(*options, name, value);
-        } catch (const MeasureUsage& u) {
-            err << "quorin-host: measure: " << u.text << "\n";
+            for (const auto& [name, value] : r.options) session->SetOption(name, value);
+        } catch (const com::Error& e) {
+            if (e.number() != com::E_INVALIDARG) throw;
+            err << "quorin-host: measure: " << e.description() << "\n";
             return 2;
         }
 
-        auto test = vtiaccess::createClass(orv::CLSID_COrvSafetyTest, kMeasureCommand).as<_COrvSafetyTest>();
-        const int32_t power = initializeTest(*test, r.code, r.power);
-        test->setAP(r.ap);
-        test->setNAP(r.nap);
+        const int32_t power = session->SelectTest(r.code, r.power);
+        session->SetAppliedParts(r.ap, r.nap);
 
         int32_t port = 0;
         if (!r.wireless.isEmpty()) {
@@ -302,21 +221,16 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
             err << "quorin-host: measure: every COM port number is taken; none is left for " << vtiaccess::terminalText(r.device) << "\n";
             return 1;
         }
-        vti->InitRemote(int16_t(port));
-        if (vti->State() == evsClosed) {
+        const Ptr<IMtiData> id = session->Open(port);
+        if (!id) {
             err << "quorin-host: measure: no analyzer answered at " << r.wireless << "\n";
             return 1;
         }
-        auto id = vti->MtiData();
         out << "analyzer: " << vtiaccess::terminalText(id->MtiType()) << ", serial number " << vtiaccess::terminalText(id->SerialNo())
             << ", firmware " << vtiaccess::terminalText(id->FWVersion()) << " ("
             << vtiaccess::terminalText(r.wireless.isEmpty() ? r.device : QStringLiteral("wireless ") + r.wireless) << ")\n";
 
-        vti->RunSafetyTest(test, nullptr);
-        rc = outcome(r, *vti, *test, power, out, err);
-    } catch (const MeasureUsage& u) {
-        err << "quorin-host: measure: " << vtiaccess::terminalText(u.text) << "\n";
-        rc = 2;
+        rc = outcome(r, session->Run(), power, out, err);
     } catch (const com::Error& e) {
         err << "quorin-host: measure: "
             << vtiaccess::terminalText(e.description().isEmpty() ? QStringLiteral("the test was stopped") : e.description()) << " ("
@@ -326,7 +240,7 @@ int commands::measure(const CommandLine& line, QTextStream& out, QTextStream& er
         err << "\n";
         rc = 1;
     }
-    if (vti && vti->State() != evsClosed) com::skip("CmdMeasure::measure", [&] { vti->EndRemote(nullptr); });
+    if (session) com::skip("CmdMeasure::measure", [&] { session->Close(); });
     out.flush();
     return rc;
 }

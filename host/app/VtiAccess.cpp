@@ -1,35 +1,13 @@
 #include "VtiAccess.h"
 
-#include "platform/ClassFactory.h"
-#include "platform/ClassRegistry.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "HostComponents.h"
 
 namespace vtiaccess {
 
-com::Unknown createClass(const com::Guid& clsid, const QString& command)
+com::Unknown createClass(const com::Guid& category, const QString& command)
 {
-    try {
-        return com::ClassRegistry::create(clsid);
-    } catch (const com::Error&) {
-    }
-    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/QuorinORV480vti")));
-    if (!library.isLoaded() && !library.load())
-        com::raise(com::REGDB_E_CLASSNOTREG, command,
-            QStringLiteral("The instrument library is neither registered nor found: %1").arg(library.errorString()));
-    using GetClassObject = com::HRESULT (*)(const com::Guid&, const com::Guid&, void**);
-    auto get = reinterpret_cast<GetClassObject>(library.resolve("DllGetClassObject"));
-    void* raw = nullptr;
-    if (!get || get(clsid, com::IClassFactory::iid, &raw) != com::S_OK || !raw)
-        com::raise(
-            com::CLASS_E_CLASSNOTAVAILABLE, command, QStringLiteral("The instrument library does not serve %1").arg(clsid.toString()));
-    auto factory = com::Ptr<com::IClassFactory>::attach(static_cast<com::IClassFactory*>(raw));
-    void* object = nullptr;
-    if (factory->CreateInstance(nullptr, com::IUnknown::iid, &object) != com::S_OK || !object)
-        com::raise(com::E_FAIL, command, QStringLiteral("The instrument library failed to create %1").arg(clsid.toString()));
-    return com::Unknown::attach(static_cast<com::IUnknown*>(object));
+    return hostcomponents::createFirst(
+        category, {}, {com::REGDB_E_CLASSNOTREG, command, QStringLiteral("The instrument library is neither registered nor found"), {}});
 }
 
 QString terminalText(const QString& text)

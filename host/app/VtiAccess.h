@@ -1,7 +1,7 @@
 #pragma once
 
 // What the commands that drive the analyzer (measure, detect) share: reaching the instrument
-// library's classes, and putting the analyzer's text on a terminal.
+// library's classes by the role they fill, and putting the analyzer's text on a terminal.
 
 #include "platform/Com.h"
 
@@ -9,9 +9,9 @@
 
 namespace vtiaccess {
 
-// A class of the instrument library: registered, or else from the library beside the program
-// (build/…/lib), without registering it. Raises when neither serves it.
-com::Unknown createClass(const com::Guid& clsid, const QString& command);
+// The instrument library's class of that component category: registered, or else from a library
+// beside the program (build/…/lib), without registering it. Raises when none serves it.
+com::Unknown createClass(const com::Guid& category, const QString& command);
 
 // Text that came from the analyzer or passed through it, made safe for a terminal: a line break
 // stays one, every other control character (the escape that starts a terminal sequence, a carriage

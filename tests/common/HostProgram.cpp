@@ -4,6 +4,8 @@
 #include "TextFiles.h"
 #include "platform/Timing.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -11,7 +13,7 @@
 
 namespace testsupport {
 
-HostProgram::HostProgram(const TempDir& dir)
+HostProgram::HostProgram(const TempDir& dir) : m_program(QStringLiteral(QUORIN_HOST_EXE))
 {
     const QProcessEnvironment outer = QProcessEnvironment::systemEnvironment();
     for (const QString& name : outer.keys())
@@ -22,6 +24,16 @@ HostProgram::HostProgram(const TempDir& dir)
 }
 
 void HostProgram::setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+
+QString HostProgram::useInstalledCopy(const TempDir& dir)
+{
+    const QString bin = dir.file(QStringLiteral("install/bin"));
+    const QString lib = dir.file(QStringLiteral("install/lib"));
+    EXPECT_TRUE(QDir().mkpath(bin) && QDir().mkpath(lib));
+    m_program = bin + QStringLiteral("/quorin-host");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(QUORIN_HOST_EXE), m_program)) << m_program.toStdString();
+    return lib;
+}
 
 QString HostProgram::registry() const { return m_env.value(QStringLiteral("QUORIN_REGISTRY")); }
 
@@ -39,7 +51,7 @@ void HostProgram::start(QProcess& process, const QStringList& args) const
     const QString floor = QStringLiteral("QUORIN_TIMEOUT_FLOOR_MS");
     if (!env.contains(floor)) env.insert(floor, QString::number(platform::Timing::timeOutFloorMs()));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUORIN_HOST_EXE), args);
+    process.start(m_program, args);
 }
 
 HostRun HostProgram::finish(QProcess& process, int timeoutMs)

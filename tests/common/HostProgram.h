@@ -30,6 +30,9 @@ public:
 
     // Sets a variable of the program's environment for the runs that follow.
     void setEnv(const QString& name, const QString& value);
+    // Runs a copy of the program in DIR/install/bin instead, with an empty lib/ beside it: a
+    // program that has no libraries of its own and uses only what is registered. Returns that lib/.
+    QString useInstalledCopy(const TempDir& dir);
 
     // Starts the program; finish() waits for its end (killing it after the time-out, a failure
     // of the test) and collects its exit code and output.
@@ -45,6 +48,7 @@ public:
 
 private:
     QProcessEnvironment m_env;
+    QString m_program;
 };
 
 } // namespace testsupport

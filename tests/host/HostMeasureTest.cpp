@@ -157,6 +157,48 @@ TEST_F(HostMeasure, WithoutAnAnalyzerItFailsClearly)
     EXPECT_TRUE(r.err.contains(QStringLiteral("no analyzer answered"))) << r.err.toStdString();
 }
 
+// The program takes the instrument library that is registered, wherever it lives, and says so
+// clearly when there is none: this copy of the program has no library beside it.
+TEST_F(HostMeasure, UsesTheRegisteredInstrumentLibraryAndNamesAMissingOne)
+{
+    const QString lib = program.useInstalledCopy(m_dir);
+    const QStringList measureArgs {"--port", sim.slavePath(), "--code", "10", "--yes"};
+    const QStringList detectArgs {"detect", "--port", sim.slavePath()};
+    const QString missing = QStringLiteral("The instrument library is neither registered nor found: no library in %1 serves one").arg(lib);
+    MeasureRun r = measure(measureArgs);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host: measure: ") + missing)) << r.err.toStdString();
+    r = program.run(detectArgs);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host detect: cannot create the instrument detection: ") + missing))
+        << r.err.toStdString();
+    EXPECT_EQ(sim.commandCount(), 0);
+
+    const QString vti = QStringLiteral(QUORINORV480VTI_LIB);
+    ASSERT_EQ(program.run({"register", vti}).code, 0);
+    r = measure(measureArgs);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: 12.5 uA AC+DC (completed)\n"))) << r.out.toStdString();
+    r = program.run(detectArgs);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status:    2 (ORV480 identified)\n"))) << r.out.toStdString();
+
+    ASSERT_EQ(program.run({"unregister", vti}).code, 0);
+    r = measure(measureArgs);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+}
+
+// Without registration the program takes the library beside it, and registers nothing to do so.
+TEST_F(HostMeasure, TheLibraryBesideTheProgramServesWithoutRegistration)
+{
+    const MeasureRun r = measure({"--port", sim.slavePath(), "--code", "9", "--yes"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("35 uA AC+DC (completed)"))) << r.out.toStdString();
+    const MeasureRun classes = program.run({"classes"});
+    EXPECT_TRUE(classes.out.startsWith(QStringLiteral("0 classes registered"))) << classes.out.toStdString();
+}
+
 TEST_F(HostMeasure, WrongArgumentsAreRefused)
 {
     const QStringList cases[] = {

@@ -139,6 +139,29 @@ TEST_F(HostProgram, RegisteringThePlugInMakesItsSettingsKey)
     EXPECT_EQ(platform::Registry::value(platform::HKEY_LOCAL_MACHINE, key, QStringLiteral("PolarityDelay"))->toInt(), 3);
 }
 
+// The program loads the plug-in that is registered, wherever it lives, and says so clearly when
+// there is none: this copy of the program has no library beside it.
+TEST_F(HostProgram, LoadsTheRegisteredPlugInAndNamesAMissingOne)
+{
+    const QString lib = m_program.useInstalledCopy(m_dir);
+    HostRun r = host({QStringLiteral("catalogue")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(
+        QStringLiteral("quorin-host: The plug-in library is neither registered nor found: no library in %1 serves one").arg(lib)))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+
+    ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480VTI_LIB), QStringLiteral(QUORINORV480_LIB)}).code, 0);
+    r = host({QStringLiteral("catalogue")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // The same catalogue as the built program prints with nothing registered, from the library beside it.
+    const testsupport::TempDir unregistered;
+    const HostRun beside = testsupport::HostProgram(unregistered).run({QStringLiteral("catalogue")}, {}, 30000);
+    EXPECT_EQ(beside.code, 0) << beside.err.toStdString();
+    EXPECT_FALSE(r.out.isEmpty());
+    EXPECT_EQ(r.out, beside.out);
+}
+
 // A document is written as the same bytes by every process, whatever the process's hash seed (the
 // DOM keeps attributes in a hash), and loading and saving it gives those bytes back.
 TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)

@@ -61,6 +61,27 @@ TEST_F(Registration, UnregisteringRemovesTheClass)
     EXPECT_EQ(errorOf([] { ClassRegistry::create(CLSID_CGreeter); }).number(), com::REGDB_E_CLASSNOTREG);
 }
 
+// A host finds a class by the category it registered, and can create a class of a library that is
+// not registered at all.
+TEST_F(Registration, ClassesAreFoundByTheirCategoryAndCreatedFromANamedLibrary)
+{
+    const com::Guid otherCategory = com::guid("{5A1F3C2E-7B44-4D8A-9C31-2E6F0B9A4DFF}");
+    EXPECT_TRUE(ClassRegistry::classesImplementing(CATID_Greeters).empty());
+    ClassRegistry::registerServer(kFixture);
+    EXPECT_EQ(ClassRegistry::classesImplementing(CATID_Greeters), std::vector<com::Guid> {CLSID_CGreeter});
+    EXPECT_TRUE(ClassRegistry::classesImplementing(otherCategory).empty());
+    EXPECT_EQ(ClassRegistry::categoriesOf(CLSID_CGreeter), std::vector<com::Guid> {CATID_Greeters});
+    ClassRegistry::unregisterServer(kFixture);
+    EXPECT_TRUE(ClassRegistry::classesImplementing(CATID_Greeters).empty());
+
+    const com::Ptr<IGreeter> g = ClassRegistry::createFrom(kFixture, CLSID_CGreeter).query<IGreeter>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Greet(QStringLiteral("x")), QStringLiteral("Hello, x"));
+    const com::Error e = errorOf([] { ClassRegistry::createFrom(kFixture, CATID_Greeters); });
+    EXPECT_EQ(e.number(), com::CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_TRUE(e.description().contains(kFixture)) << e.what();
+}
+
 TEST_F(Registration, MissingOrBrokenLibraryGivesAnErrorNamingIt)
 {
     // A registration whose library has gone.

@@ -1,3 +1,3 @@
-// A host source that uses the instrument library's type library only: allowed.
+// A host source that uses the instrument library's type library: refused, the host knows
+// instrument libraries through its own interfaces.
 #include "quorinORV480vti/OrvTypeLib.h"
-#include "quorinORV480vti/_COrvVti.h"

@@ -1,0 +1,106 @@
+#include "HostComponents.h"
+
+#include "platform/ClassRegistry.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A class and the library that serves it; no library for a registered class, which the registry
+// leads to.
+struct Component {
+    com::Guid clsid;
+    QString library;
+    std::vector<com::Guid> categories;
+};
+
+QString besideFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib")); }
+
+// Points the process's registry at another file while it lives.
+class RegistryFileSwap {
+public:
+    explicit RegistryFileSwap(const QString& path) : m_previous(platform::Registry::filePath()) { platform::Registry::setFilePath(path); }
+    ~RegistryFileSwap() { platform::Registry::setFilePath(m_previous); }
+    RegistryFileSwap(const RegistryFileSwap&) = delete;
+    RegistryFileSwap& operator=(const RegistryFileSwap&) = delete;
+
+private:
+    QString m_previous;
+};
+
+// What the libraries beside the program register, read once: each library's self-registration
+// writes into a scratch registry, so the one the program uses is never touched.
+std::vector<Component> readBesideClasses()
+{
+    std::vector<Component> classes;
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return classes;
+    const RegistryFileSwap swap(scratch.filePath(QStringLiteral("registry.json")));
+    const QDir folder(besideFolder());
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!QLibrary::isLibrary(name)) continue;
+        try {
+            com::ClassRegistry::registerServer(folder.filePath(name));
+        } catch (const com::Error&) {
+            // A library without self-registration (the host's own, the platform) serves no class.
+            continue;
+        }
+    }
+    for (const QString& key : platform::Registry::subKeys(platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID"))) {
+        const auto clsid = com::Guid::fromString(key);
+        if (!clsid) continue;
+        classes.push_back({*clsid, com::ClassRegistry::serverPath(*clsid), com::ClassRegistry::categoriesOf(*clsid)});
+    }
+    return classes;
+}
+
+std::vector<Component> besideClasses(const com::Guid& category)
+{
+    static const std::vector<Component> all = readBesideClasses();
+    std::vector<Component> found;
+    for (const Component& c : all)
+        if (std::find(c.categories.begin(), c.categories.end(), category) != c.categories.end()) found.push_back(c);
+    return found;
+}
+
+std::vector<Component> registeredClasses(const com::Guid& category)
+{
+    std::vector<Component> found;
+    for (const com::Guid& clsid : com::ClassRegistry::classesImplementing(category)) found.push_back({clsid, {}, {category}});
+    return found;
+}
+
+} // namespace
+
+com::Unknown hostcomponents::createFirst(
+    const com::Guid& category, const std::function<bool(const com::Unknown&)>& take, const NotFound& notFound)
+{
+    bool any = false;
+    std::optional<com::Error> failure;
+    // Registered classes come first; the libraries beside the program are read only when none serves.
+    for (const auto& classesOf : {registeredClasses, besideClasses}) {
+        for (const Component& c : classesOf(category)) {
+            any = true;
+            com::Unknown object;
+            try {
+                object = c.library.isEmpty() ? com::ClassRegistry::create(c.clsid) : com::ClassRegistry::createFrom(c.library, c.clsid);
+            } catch (const com::Error& e) {
+                if (!failure) failure = e;
+                continue;
+            }
+            if (!take || take(object)) return object;
+        }
+    }
+    if (failure) com::raise(*failure);
+    if (!any)
+        com::raise(notFound.number, notFound.source,
+            QStringLiteral("%1: no library in %2 serves one").arg(notFound.nothingFound, QDir::toNativeSeparators(besideFolder())));
+    com::raise(com::CLASS_E_CLASSNOTAVAILABLE, notFound.source, notFound.noneTaken);
+}
