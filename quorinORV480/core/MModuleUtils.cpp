@@ -272,7 +272,10 @@ void ResetLeadIfRequested(const Ptr<ITestElement>& element)
 {
     const int32_t t = element->TestID();
     if (!testid::isModuleTest(t)) return;
-    const com::Ptr<CTestMulti> multi = core::asClass<CTestMulti>(element, QStringLiteral("MModuleUtils"));
+    // The groups 1400 and 1500 carry module-test IDs but hold no lead values: their multi
+    // children are reset as the list reaches them.
+    const com::Ptr<CTestMulti> multi = element.query<CTestMulti>();
+    if (!multi) return;
     const auto window = MGlobalTestGuide::GetTestGuide();
     if (window && window->ResetTheLeadValue()) multi->setResetTheVariables(true);
 }

@@ -1,5 +1,6 @@
 // The shared module, class and lead helpers of the plug-in core.
 
+#include "FakeTestElement.h"
 #include "ModuleFixtures.h"
 #include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/core/MGlobalVTI.h"
@@ -53,6 +54,14 @@ TEST(ModuleUtilsTest, LeadNamesAndTheirJoin)
     EXPECT_EQ(MGlobalVTI::JoinLeadNames({1, 0, 5}, 0), "RA,V1");
     EXPECT_EQ(MGlobalVTI::JoinLeadNames({3, 4, 5, 3}, 3), "RL,V1");
     EXPECT_EQ(MGlobalVTI::JoinLeadNames({}, 0), "");
+}
+
+// The groups 1400 and 1500 carry module-test IDs: the result list asks each of them whether to
+// reset lead values, and a group has none (it raised Type mismatch, which the list swallowed).
+TEST(ModuleUtilsTest, ResettingLeadValuesPassesOverGroupsWithModuleTestIds)
+{
+    for (int32_t id : {1400, 1500})
+        EXPECT_NO_THROW(MModuleUtils::ResetLeadIfRequested(testelement::FakeTestElement::makeGroup(id).query<ITestElement>())) << id;
 }
 
 TEST(ModuleUtilsTest, MultiLeadTestIds)
