@@ -65,10 +65,9 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
         failed = true;
     }
     // The results measured so far are evaluated and shown, however the run ended.
-    try {
+    com::skip("CAutoRunScheduler::Run/FinishGroupResults", [&] {
         if (test && test->IsGroup()) FinishGroupResults(test);
-    } catch (const com::Error&) {
-    }
+    });
     if (failed) HandleRunError(buffer);
 }
 
@@ -133,8 +132,7 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
     } catch (const com::Error&) {
         // The run's own outcome stands.
     }
-    try {
+    com::skip("CAutoRunScheduler::FinishGroupResults/UpdateElement", [&] {
         if (runObject) runObject->UpdateElement(element);
-    } catch (const com::Error&) {
-    }
+    });
 }
