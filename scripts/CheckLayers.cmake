@@ -21,13 +21,8 @@ set(_layer_. 5)
 
 # Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/.
 set(_known_upward
-  "config/CModule.cpp -> core/MModuleUtils.h"
-  "config/MTestLimits.cpp -> core/MGlobalVTI.h"
-  "core/CTestMulti.cpp -> run/MSequencer.h"
-  "core/MultiLeadWalk.cpp -> run/MSequencer.h"
   "core/CTestSingle.cpp -> run/FECGResult.h"
   "core/CTestSingle.cpp -> run/FMultiTest.h"
-  "results/CResultTestGroup.cpp -> core/MGlobalVTI.h"
   "results/XResultView.cpp -> core/MGlobalTestGuide.h"
   "results/XResultView.cpp -> core/MGlobalVTI.h"
   "results/XResultView.cpp -> core/MModuleUtils.h"

@@ -1,6 +1,7 @@
 #include "MultiLeadWalk.h"
 
 #include "CAutoRunSetup.h"
+#include "MModuleUtils.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
@@ -8,7 +9,6 @@
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/run/MSequencer.h"
 
 #include <algorithm>
 
