@@ -21,8 +21,6 @@ set(_layer_. 5)
 
 # Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/.
 set(_known_upward
-  "core/CTestSingle.cpp -> run/FECGResult.h"
-  "core/CTestSingle.cpp -> run/FMultiTest.h"
   "results/XResultView.cpp -> core/MGlobalTestGuide.h"
   "results/XResultView.cpp -> core/MGlobalVTI.h"
   "results/XResultView.cpp -> core/MModuleUtils.h"

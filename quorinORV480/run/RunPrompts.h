@@ -1,7 +1,7 @@
 #pragma once
 
 // The run state's operator prompts as the run's forms show them (halt on failure, connect leads,
-// calibrate), each on top when the host asks for top-most windows.
+// calibrate, protective-earth points, ECG verdict), each on top when the host asks for top-most windows.
 
 #include "quorinORV480/core/IRunPrompts.h"
 
@@ -11,4 +11,6 @@ public:
         bool& useOnAll) override;
     bool ConnectLeads(const Ptr<CModuleSetup>& modules, int16_t firstLead) override;
     bool Calibrate() override;
+    int32_t MultiplePE(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, bool& multiple) override;
+    int32_t EcgResult() override;
 };
