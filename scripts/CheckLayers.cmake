@@ -25,7 +25,6 @@ set(_known_upward
   "results/XResultView.cpp -> core/MGlobalVTI.h"
   "results/XResultView.cpp -> core/MModuleUtils.h"
   "run/FConnectLeads.cpp -> modsetup/XModuleName.h"
-  "run/FTestGuide.cpp -> modsetup/XModuleSetup.h"
 )
 
 if(NOT SOURCE_DIR)

@@ -4,6 +4,7 @@
 #include "hostapi/Host.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
+#include "hostapi/ICustomControl.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
 #include "hostapi/IResultData.h"
@@ -33,7 +34,6 @@
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -113,7 +113,8 @@ FTestGuide::FTestGuide()
     xrvECG->setObjectName(QStringLiteral("xrvECG"));
     xplLeads = new XPatLeadInfo(this);
     xplLeads->setObjectName(QStringLiteral("xplLeads"));
-    xmsModSetup = com::make<XModuleSetup>();
+    // The module setup editor comes from the editors' layer, by ProgID.
+    xmsModSetup = com::createObject<ICustomControl>(QStringLiteral("QuorinORV480.XModuleSetup"));
     xrvECG->hide();
     xplLeads->hide();
     xmsModSetup->setVisible(false);
@@ -484,7 +485,7 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    skip([&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
+    skip([&] { xmsModSetup->Initialize(com::toVariant(mcmsWork.query<IConfigData>())); });
     if (!mfRunning) skip([&] { LockModuleSetup(mfLocked); });
     else mcmsWork->setReadOnly(true);
 }
