@@ -24,7 +24,6 @@ set(_known_upward
   "results/XResultView.cpp -> core/MGlobalTestGuide.h"
   "results/XResultView.cpp -> core/MGlobalVTI.h"
   "results/XResultView.cpp -> core/MModuleUtils.h"
-  "run/FConnectLeads.cpp -> modsetup/XModuleName.h"
 )
 
 if(NOT SOURCE_DIR)
