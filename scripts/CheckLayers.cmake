@@ -21,9 +21,6 @@ set(_layer_. 5)
 
 # Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/.
 set(_known_upward
-  "results/XResultView.cpp -> core/MGlobalTestGuide.h"
-  "results/XResultView.cpp -> core/MGlobalVTI.h"
-  "results/XResultView.cpp -> core/MModuleUtils.h"
 )
 
 if(NOT SOURCE_DIR)

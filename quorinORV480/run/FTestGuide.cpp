@@ -1,6 +1,7 @@
 #include "FTestGuide.h"
 
 #include "CAutoRunScheduler.h"
+#include "XResultView.h"
 #include "hostapi/Host.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
@@ -40,7 +41,6 @@
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/XResultECG.h"
-#include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
 #include "quorinORV480/run/MRunPictures.h"

@@ -34,10 +34,10 @@
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/ResultListDelegate.h"
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480/run/FTestGuide.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <QAction>
 #include <QDir>
