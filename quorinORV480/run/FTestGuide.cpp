@@ -78,13 +78,6 @@ Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
 bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 } // namespace
 
-namespace {
-const bool factoryRegistered = [] {
-    FTestGuide::registerFactory();
-    return true;
-}();
-} // namespace
-
 void FTestGuide::registerFactory()
 {
     MGlobalTestGuide::SetTestGuideFactory([] {

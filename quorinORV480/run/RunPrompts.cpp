@@ -1,11 +1,17 @@
 #include "RunPrompts.h"
 
+#include "CAutoRunScheduler.h"
 #include "FCalibrate.h"
 #include "FConnectLeads.h"
 #include "FECGResult.h"
 #include "FHaltOnFail.h"
 #include "FMultiTest.h"
+#include "FTestGuide.h"
+#include "hostapi/ICustomControl.h"
+#include "hostapi/ITgContentPane.h"
+#include "hostapi/ITgToolbar.h"
 #include "quorinORV480/base/MMiscTools.h"
+#include "quorinORV480/core/CAutoRunSetup.h"
 
 #include <QCheckBox>
 
@@ -65,3 +71,5 @@ int32_t RunPrompts::EcgResult()
     if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
     return form.Display();
 }
+
+void RunPrompts::registerTestGuideWindow() { FTestGuide::registerFactory(); }

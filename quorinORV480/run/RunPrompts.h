@@ -13,4 +13,8 @@ public:
     bool Calibrate() override;
     int32_t MultiplePE(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, bool& multiple) override;
     int32_t EcgResult() override;
+
+    // The test-guide window that the elements open (MGlobalTestGuide's factory), the other seam of
+    // the elements' layer that the run fills; the library's entry object calls it when it loads.
+    static void registerTestGuideWindow();
 };
