@@ -63,3 +63,14 @@ function(quorin_write_test_resources)
        "{ \"version\": { \"major\": 1, \"minor\": 0 },\n"
        "  \"local\": [ { \"cpu\": [ { \"id\": \"cores\", \"slots\": ${_slots} } ] } ] }\n")
 endfunction()
+
+# A program that links the plug-in's code (its layers and its entry object) in place of loading its
+# library: tests/common/LinkedPlugIn.cpp hands the class registry the linked entry points for the
+# library's file, which the program then never loads beside its own copy, and beside which the
+# plug-in finds its catalogue (both are built first).
+function(quorin_link_plugin target)
+  target_link_libraries(${target} PRIVATE QuorinORV480entry)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/LinkedPlugIn.cpp)
+  target_compile_definitions(${target} PRIVATE QUORIN_PLUGIN_LIB="$<TARGET_FILE:QuorinORV480>")
+  add_dependencies(${target} QuorinORV480 QuorinORV480Catalogue)
+endfunction()

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <dlfcn.h>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace com {
 
@@ -16,10 +18,17 @@ namespace {
 using GetClassObjectFn = HRESULT (*)(const Guid&, const Guid&, void**);
 using PlainFn = HRESULT (*)();
 
+struct Linked {
+    LinkedServer server;
+    QString libraryPath; // as given
+    const void* module; // the base address of the module that holds the linked code
+};
+
 struct State {
     QMutex mutex;
     std::vector<ClassEntry> local;
     QHash<QString, std::shared_ptr<QLibrary>> loaded; // by canonical path
+    QHash<QString, Linked> linked; // by canonical path
 };
 
 State& state()
@@ -47,6 +56,23 @@ std::shared_ptr<QLibrary> loadLibrary(const QString& path)
     QMutexLocker lock(&state().mutex);
     state().loaded.insert(key, lib);
     return lib;
+}
+
+// The library linked into the program in place of the file at path, if any.
+std::optional<LinkedServer> linkedServer(const QString& path)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    if (key.isEmpty()) return std::nullopt;
+    QMutexLocker lock(&state().mutex);
+    const auto it = state().linked.constFind(key);
+    if (it == state().linked.constEnd()) return std::nullopt;
+    return it->server;
+}
+
+const void* moduleOf(const void* address)
+{
+    Dl_info info {};
+    return dladdr(address, &info) ? info.dli_fbase : nullptr;
 }
 
 template <class Fn> Fn entryPoint(QLibrary& lib, const char* name, const QString& path)
@@ -165,8 +191,14 @@ Unknown ClassRegistry::create(const Guid& clsid)
 
 Unknown ClassRegistry::createFrom(const QString& path, const Guid& clsid)
 {
-    auto lib = loadLibrary(path);
-    auto getClassObject = entryPoint<GetClassObjectFn>(*lib, "DllGetClassObject", path);
+    std::shared_ptr<QLibrary> lib;
+    GetClassObjectFn getClassObject = nullptr;
+    if (const auto linked = linkedServer(path)) {
+        getClassObject = linked->getClassObject;
+    } else {
+        lib = loadLibrary(path);
+        getClassObject = entryPoint<GetClassObjectFn>(*lib, "DllGetClassObject", path);
+    }
     void* raw = nullptr;
     HRESULT h = getClassObject(clsid, IClassFactory::iid, &raw);
     if (h != S_OK || !raw)
@@ -190,16 +222,35 @@ Unknown ClassRegistry::create(const QString& progId)
 
 void ClassRegistry::registerServer(const QString& libraryPath)
 {
-    auto lib = loadLibrary(libraryPath);
-    const HRESULT h = entryPoint<PlainFn>(*lib, "DllRegisterServer", libraryPath)();
+    HRESULT h = S_OK;
+    if (const auto linked = linkedServer(libraryPath)) h = linked->registerServer();
+    else h = entryPoint<PlainFn>(*loadLibrary(libraryPath), "DllRegisterServer", libraryPath)();
     if (h != S_OK) raise(h, kClassRegistrySource, QStringLiteral("Registration of '%1' failed").arg(libraryPath));
 }
 
 void ClassRegistry::unregisterServer(const QString& libraryPath)
 {
-    auto lib = loadLibrary(libraryPath);
-    const HRESULT h = entryPoint<PlainFn>(*lib, "DllUnregisterServer", libraryPath)();
+    HRESULT h = S_OK;
+    if (const auto linked = linkedServer(libraryPath)) h = linked->unregisterServer();
+    else h = entryPoint<PlainFn>(*loadLibrary(libraryPath), "DllUnregisterServer", libraryPath)();
     if (h != S_OK) raise(h, kClassRegistrySource, QStringLiteral("Unregistration of '%1' failed").arg(libraryPath));
+}
+
+void ClassRegistry::linkServer(const QString& libraryPath, const LinkedServer& server)
+{
+    const QString key = QFileInfo(libraryPath).canonicalFilePath();
+    if (key.isEmpty()) raise(CO_E_DLLNOTFOUND, kClassRegistrySource, QStringLiteral("The library '%1' was not found").arg(libraryPath));
+    const void* module = moduleOf(server.anchor);
+    QMutexLocker lock(&state().mutex);
+    // Loaded already, its copy would stay beside the linked one.
+    if (state().loaded.contains(key))
+        raise(E_FAIL, kClassRegistrySource, QStringLiteral("The library '%1' is loaded already; it cannot be linked").arg(libraryPath));
+    for (const Linked& l : std::as_const(state().linked)) {
+        if (l.module == module && QFileInfo(l.libraryPath).canonicalFilePath() != key)
+            raise(E_FAIL, kClassRegistrySource,
+                QStringLiteral("The program links the library '%1' already; it cannot stand for '%2' too").arg(l.libraryPath, libraryPath));
+    }
+    state().linked.insert(key, Linked {server, libraryPath, module});
 }
 
 int ClassRegistry::freeUnusedLibraries()
@@ -280,8 +331,13 @@ HRESULT getClassObject(const ServerDescription& d, std::atomic<long>* locks, con
 QString libraryPathOf(const void* address)
 {
     Dl_info info {};
-    if (dladdr(address, &info) && info.dli_fname) return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
-    return {};
+    if (!dladdr(address, &info) || !info.dli_fname) return {};
+    {
+        QMutexLocker lock(&state().mutex);
+        for (const Linked& l : std::as_const(state().linked))
+            if (l.module == info.dli_fbase) return QFileInfo(l.libraryPath).absoluteFilePath();
+    }
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
 }
 
 } // namespace server

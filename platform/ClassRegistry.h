@@ -9,6 +9,8 @@
 
 namespace com {
 
+struct LinkedServer;
+
 // Creation of objects by class identifier or ProgID (ProgIDs compared without letter case).
 // A class is found first in the process's own table (classes of the running program and of the
 // libraries it links, added by registerLocal), then through the registry: HKEY_CLASSES_ROOT\<ProgID>\CLSID
@@ -38,6 +40,21 @@ public:
     static void unregisterServer(const QString& libraryPath);
     // Asks every library loaded by create() whether it can unload, and unloads those that can.
     static int freeUnusedLibraries();
+
+    // A library whose code the program links in (a test program that links a plug-in's layers):
+    // registerServer, unregisterServer and create call its entry points (see QUORIN_COM_SERVER's
+    // quorinLinkedServer) wherever they would load the file at libraryPath, which would put a second
+    // copy of the library's classes and state into the process; and libraryPathOf answers
+    // libraryPath for every address of the module that holds the linked code. One per module.
+    static void linkServer(const QString& libraryPath, const LinkedServer& server);
+};
+
+// The entry points of a library linked into the program, and an address inside its code.
+struct LinkedServer {
+    HRESULT (*registerServer)();
+    HRESULT (*unregisterServer)();
+    HRESULT (*getClassObject)(const Guid& clsid, const Guid& iid, void** out);
+    const void* anchor;
 };
 
 template <HasIid I> Ptr<I> createObject(const Guid& clsid)
@@ -74,13 +91,16 @@ PLATFORM_EXPORT HRESULT registerClasses(const ServerDescription& d, const QStrin
 PLATFORM_EXPORT HRESULT unregisterClasses(const ServerDescription& d);
 PLATFORM_EXPORT HRESULT getClassObject(
     const ServerDescription& d, std::atomic<long>* locks, const Guid& clsid, const Guid& iid, void** out);
-// The file of the shared library that contains the given address.
+// The file of the shared library that contains the given address; for the code of a linked
+// library (ClassRegistry::linkServer), the file it stands for.
 PLATFORM_EXPORT QString libraryPathOf(const void* address);
 } // namespace server
 
 } // namespace com
 
-// Defines the four library entry points for a library whose classes serverDescriptionFn() lists.
+// Defines the four library entry points for a library whose classes serverDescriptionFn() lists,
+// and quorinLinkedServer(), which a program that links the library's code hands to
+// ClassRegistry::linkServer.
 // The library's own file is found from a hidden anchor: the address of an exported entry point could
 // resolve to another library's (symbol interposition) when a program links a component library.
 #define QUORIN_COM_SERVER(serverDescriptionFn)                                                                                             \
@@ -96,7 +116,11 @@ PLATFORM_EXPORT QString libraryPathOf(const void* address);
     {                                                                                                                                      \
         return ::com::server::getClassObject(serverDescriptionFn(), &::com::detail::moduleLockCount(), clsid, iid, out);                   \
     }                                                                                                                                      \
-    QUORIN_EXPORT ::com::HRESULT DllCanUnloadNow() { return ::com::detail::moduleLockCount().load() == 0 ? ::com::S_OK : ::com::S_FALSE; }
+    QUORIN_EXPORT ::com::HRESULT DllCanUnloadNow() { return ::com::detail::moduleLockCount().load() == 0 ? ::com::S_OK : ::com::S_FALSE; } \
+    __attribute__((visibility("hidden"))) ::com::LinkedServer quorinLinkedServer()                                                         \
+    {                                                                                                                                      \
+        return {&DllRegisterServer, &DllUnregisterServer, &DllGetClassObject, &quorinServerAnchor};                                        \
+    }
 
 namespace com {
 // Adds a library's classes to the process's own table when the library loads. Each library has

@@ -72,15 +72,20 @@ const com::ServerDescription& serverDescription()
     return d;
 }
 
+// The seams of the lower layers, filled by the higher ones when the library loads: the run state's
+// prompts, as the run's forms show them, and the test-guide window the elements open.
+struct LowerLayerSeams {
+    LowerLayerSeams()
+    {
+        IRunPrompts::setCurrent(&prompts);
+        RunPrompts::registerTestGuideWindow();
+    }
+    ~LowerLayerSeams() { IRunPrompts::setCurrent(nullptr); }
+    RunPrompts prompts;
+} lowerLayerSeams;
+
 // The pages and editors the host creates by class id in the process that loaded the library,
 // registered or not.
-// The run state's prompts, as the run's forms show them.
-struct RunPromptsRegistrar {
-    RunPromptsRegistrar() { IRunPrompts::setCurrent(&prompts); }
-    ~RunPromptsRegistrar() { IRunPrompts::setCurrent(nullptr); }
-    RunPrompts prompts;
-} runPromptsRegistrar;
-
 const com::LocalRegistrar localClasses(
     {preferencesPage(), moduleSetupEditor(), resultModuleSetupView(), ecgDialog(), resistanceDialog(), testGroupDialog()});
 } // namespace

@@ -2,8 +2,11 @@
 #   base (helpers, the interfaces the layers meet at) -> config, results (the model) -> core (the
 #   test elements and the plug-in object) -> run (runners, sequencer, prompts) -> dialogs,
 #   modsetup (the configuration dialogs and editors) -> the library's entry points.
-# Folders of one layer may include each other. The edges not yet broken are listed below: an
-# upward edge that is not listed fails, and so does a listed edge that is gone (take it off the list).
+# Folders of one layer may include each other. An upward edge that must stay for a while can be
+# listed below (a listed edge that is gone fails too: take it off the list); none is listed now.
+# It also fails when a layer's target (quorinORV480/CMakeLists.txt: QuorinORV480base, model,
+# elements, run, ui, the entry object) compiles folders of two layers or links a target that is
+# not below it.
 #
 # Usage: cmake -DSOURCE_DIR=<the repository> [-DSHOW=ON] -P scripts/CheckLayers.cmake
 #   SHOW=ON prints every include between folders, with its direction.
@@ -19,20 +22,8 @@ set(_layer_dialogs 4)
 set(_layer_modsetup 4)
 set(_layer_. 5)
 
-# Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/.
+# Upward includes still to be broken, as "FILE -> INCLUDED FILE" relative to quorinORV480/ (none).
 set(_known_upward
-  "config/CModule.cpp -> core/MModuleUtils.h"
-  "config/MTestLimits.cpp -> core/MGlobalVTI.h"
-  "core/CTestMulti.cpp -> run/MSequencer.h"
-  "core/MultiLeadWalk.cpp -> run/MSequencer.h"
-  "core/CTestSingle.cpp -> run/FECGResult.h"
-  "core/CTestSingle.cpp -> run/FMultiTest.h"
-  "results/CResultTestGroup.cpp -> core/MGlobalVTI.h"
-  "results/XResultView.cpp -> core/MGlobalTestGuide.h"
-  "results/XResultView.cpp -> core/MGlobalVTI.h"
-  "results/XResultView.cpp -> core/MModuleUtils.h"
-  "run/FConnectLeads.cpp -> modsetup/XModuleName.h"
-  "run/FTestGuide.cpp -> modsetup/XModuleSetup.h"
 )
 
 if(NOT SOURCE_DIR)
@@ -106,6 +97,57 @@ foreach(_e IN LISTS _known_upward)
     set(_failed TRUE)
   endif()
 endforeach()
+# The layers as targets (quorinORV480/CMakeLists.txt): the folders of one target share its layer,
+# and a target links only targets of lower layers.
+file(READ ${_root}/CMakeLists.txt _cmake)
+string(REGEX REPLACE "#[^\n]*" "" _cmake "${_cmake}")
+string(REGEX MATCHALL "add_library\\([^)]*\\)" _libs "${_cmake}")
+set(_plugin_targets "")
+foreach(_lib IN LISTS _libs)
+  string(REGEX MATCH "^add_library\\(([A-Za-z0-9_]+)" _m "${_lib}")
+  set(_t ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "PLUGIN_[A-Z]+_SRC" _lists "${_lib}")
+  foreach(_l IN LISTS _lists)
+    string(REGEX REPLACE "PLUGIN_([A-Z]+)_SRC" "\\1" _folder "${_l}")
+    string(TOLOWER ${_folder} _folder)
+    if(_folder STREQUAL "server")
+      set(_folder .)
+    endif()
+    if(NOT DEFINED _layer_${_folder})
+      message("The target ${_t} compiles a folder that has no layer: ${_folder}")
+      set(_failed TRUE)
+      continue()
+    endif()
+    if(DEFINED _target_layer_${_t} AND NOT _target_layer_${_t} EQUAL _layer_${_folder})
+      message("The target ${_t} compiles folders of two layers (${_folder} among them)")
+      set(_failed TRUE)
+    endif()
+    set(_target_layer_${_t} ${_layer_${_folder}})
+    list(APPEND _plugin_targets ${_t})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _plugin_targets)
+string(REGEX MATCHALL "target_link_libraries\\([^)]*\\)" _links "${_cmake}")
+foreach(_link IN LISTS _links)
+  string(REGEX REPLACE "^target_link_libraries\\(|\\)$" "" _args "${_link}")
+  string(REGEX REPLACE "[ \t\n]+" ";" _args "${_args}")
+  list(POP_FRONT _args _t)
+  if(NOT _t IN_LIST _plugin_targets)
+    continue()
+  endif()
+  foreach(_dep IN LISTS _args)
+    if(_dep IN_LIST _plugin_targets AND NOT _target_layer_${_dep} LESS _target_layer_${_t})
+      message("A layer's target links one that is not below it: ${_t} -> ${_dep}")
+      set(_failed TRUE)
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH _plugin_targets _target_count)
+if(_target_count LESS 2)
+  message("The plug-in's layers are not targets of their own (quorinORV480/CMakeLists.txt)")
+  set(_failed TRUE)
+endif()
+
 list(LENGTH _upward _count)
 if(_failed)
   message(FATAL_ERROR "The plug-in's layers are not kept (${_count} upward includes).")

@@ -2,6 +2,7 @@
 
 #include "CModuleFilter.h"
 #include "CModuleFilterItem.h"
+#include "ModuleClassNames.h"
 #include "hostapi/Host.h"
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
@@ -10,7 +11,6 @@
 #include "hostapi/IXmlElement.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/PlugInErrors.h"
-#include "quorinORV480/core/MModuleUtils.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -5,6 +5,7 @@
 // host initialised it, so that the model need not know the plug-in object's class.
 
 #include "hostapi/HostTypes.h"
+#include "quorinORV480/base/PlugInExport.h"
 
 #include <QString>
 #include <cstdint>
@@ -26,8 +27,8 @@ public:
     virtual void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) = 0;
     virtual Ptr<CModuleSetup> DUTModuleSetup() = 0;
 
-    // The registered settings: Nothing before the host initialised the plug-in (exported with the
-    // class, whose visibility is the default).
-    static Ptr<IPlugInSettings> current();
-    static void setCurrent(const Ptr<IPlugInSettings>& settings);
+    // The registered settings: Nothing before the host initialised the plug-in. The plug-in's own,
+    // though the interface's visibility is the default.
+    QUORIN_PLUGIN_LOCAL static Ptr<IPlugInSettings> current();
+    QUORIN_PLUGIN_LOCAL static void setCurrent(const Ptr<IPlugInSettings>& settings);
 };

@@ -12,7 +12,7 @@
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/base/IAutoTest.h"
 #include "quorinORV480/base/TestIdRanges.h"
-#include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/base/VtiSession.h"
 #include "quorinORV480vti/_COrvTestOptions.h"
 #include "quorinORV480vti/_COrvVti.h"
 

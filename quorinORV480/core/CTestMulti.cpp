@@ -34,7 +34,6 @@
 #include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
-#include "quorinORV480/run/MSequencer.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
 #include "quorinORV480vti/OrvEnums.h"

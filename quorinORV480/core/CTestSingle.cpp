@@ -3,6 +3,7 @@
 #include "CAutoRunSetup.h"
 #include "CPlugInSetup.h"
 #include "CTestGroup.h"
+#include "IRunPrompts.h"
 #include "MElementCalls.h"
 #include "MError.h"
 #include "MGlobalTestGuide.h"
@@ -30,15 +31,11 @@
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/ResultErrors.h"
-#include "quorinORV480/run/FECGResult.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvTestResult.h"
 #include "quorinORV480vti/_COrvVti.h"
 
-#include "quorinORV480/run/FMultiTest.h"
-
-#include <QCheckBox>
 #include <QStringList>
 #include <memory>
 
@@ -155,10 +152,9 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     return m;
 }
 
-// The multiple protective-earth and waveform prompts answer in the run's halt-on-failure terms.
-static_assert(int32_t(FMultiTest::AnswerContinue) == CAutoRunSetup::HaltSave
-    && int32_t(FMultiTest::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FMultiTest::AnswerStopTest) == CAutoRunSetup::HaltStop
-    && int32_t(FECGResult::AnswerRepeat) == CAutoRunSetup::HaltRepeat && int32_t(FECGResult::AnswerNotJudged) == CAutoRunSetup::HaltSave);
+// The ECG verdict's repeat and not-judged answers are the run's.
+static_assert(
+    int32_t(IRunPrompts::EcgRepeat) == CAutoRunSetup::HaltRepeat && int32_t(IRunPrompts::EcgNotJudged) == CAutoRunSetup::HaltSave);
 
 int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
 {
@@ -167,21 +163,10 @@ int32_t CTestSingle::QueryMultiplePE(const Ptr<CMeasurement>& measurement)
         return core::asClass<CConfigTestGroup>(e->Configuration())->Test()->MultiplePeTests;
     });
     if (!group) return 0;
-    FMultiTest form;
-    form.chkMultiple->setChecked(m_multiplePE);
-    form.Initialize(self(), measurement);
-    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
-    const int32_t answer = form.Display();
-    m_multiplePE = form.chkMultiple->isChecked();
-    return answer;
+    return IRunPrompts::get().MultiplePE(self(), measurement, m_multiplePE);
 }
 
-int32_t CTestSingle::ShowECGResult()
-{
-    FECGResult form;
-    if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&form);
-    return form.Display();
-}
+int32_t CTestSingle::ShowECGResult() { return IRunPrompts::get().EcgResult(); }
 
 void CTestSingle::RunTest(const Ptr<CAutoRunSetup>& setup)
 {
@@ -286,12 +271,12 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         } else if (code == etcECGTest) {
             answer = ShowECGResult();
             m->setDescription(MGlobalVTI::WaveformName(vti->testOptions()->WaveformType()));
-            if (answer == FECGResult::AnswerPass || answer == FECGResult::AnswerFail) {
-                const bool passed = answer == FECGResult::AnswerPass;
+            if (answer == IRunPrompts::EcgPass || answer == IRunPrompts::EcgFail) {
+                const bool passed = answer == IRunPrompts::EcgPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
                 m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
                 answer = CAutoRunSetup::HaltSave;
-            } else if (answer == FECGResult::AnswerNotJudged) {
+            } else if (answer == IRunPrompts::EcgNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
                 m->setStatus(resstatus::NotPerformed);
             }

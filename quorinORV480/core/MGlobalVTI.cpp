@@ -28,12 +28,6 @@
 namespace MGlobalVTI {
 
 namespace {
-Ptr<_COrvVti>& session()
-{
-    static Ptr<_COrvVti> s;
-    return s;
-}
-
 // The plug-in library's title, the source of the errors that are its own rather than a class's.
 const QString& libraryTitle()
 {
@@ -44,7 +38,7 @@ const QString& libraryTitle()
 void openSession(const Ptr<IAutoTest>& element)
 {
     Ptr<_COrvVti> vti = com::make<COrvVti>();
-    session() = vti;
+    SetVti(vti);
     if (element) {
         const Ptr<ITestElement> ite = element.as<ITestElement>();
         const int32_t testId = ite->TestID();
@@ -71,20 +65,17 @@ void openSession(const Ptr<IAutoTest>& element)
 }
 } // namespace
 
-Ptr<_COrvVti> GetVti() { return session(); }
-
-void SetVti(const Ptr<_COrvVti>& vti) { session() = vti; }
-
 Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& element)
 {
     try {
-        if (!session()) openSession(element);
-        if (testSetup) RegisterMtiData(session()->MtiData(), testSetup->MtiList());
-        return session();
+        if (!GetVti()) openSession(element);
+        const Ptr<_COrvVti> vti = GetVti();
+        if (testSetup) RegisterMtiData(vti->MtiData(), testSetup->MtiList());
+        return vti;
     } catch (...) {
         CErrorBuffer err;
         err.Initialize();
-        com::skip("MGlobalVTI::OpenVti", [] { session() = nullptr; });
+        com::skip("MGlobalVTI::OpenVti", [] { SetVti(nullptr); });
         if (err.Number == plugerr::VtiError || err.Number == plugerr::VtiUserAbort) err.Raise();
         host::errorService()->RaiseErrObject(err.ErrObj(), QStringLiteral("MGlobalVTI"));
         err.Raise();
@@ -93,7 +84,8 @@ Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& el
 
 void CloseVti()
 {
-    const Ptr<_COrvVti> vti = std::exchange(session(), nullptr);
+    const Ptr<_COrvVti> vti = GetVti();
+    SetVti(nullptr);
     if (!vti) return;
     com::skip("MGlobalVTI::CloseVti", [&] {
         if (vti->State() != evsClosed) {
@@ -106,7 +98,7 @@ void CloseVti()
 void ApplyTestOptions(const Ptr<IAutoTest>& element)
 {
     const Ptr<ITestElement> ite = element.as<ITestElement>();
-    const Ptr<_COrvTestOptions> opts = session()->testOptions();
+    const Ptr<_COrvTestOptions> opts = GetVti()->testOptions();
     const int32_t testId = ite->TestID();
     const Ptr<IConfigData> config = ite->Configuration();
     if (testid::hasResistanceOptions(testId)) {

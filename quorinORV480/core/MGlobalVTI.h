@@ -5,6 +5,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/PlugInExport.h"
+#include "quorinORV480/base/VtiSession.h"
 #include "quorinORV480vti/OrvEnums.h"
 
 #include <QList>
@@ -16,8 +17,7 @@ class IAutoTest;
 
 namespace MGlobalVTI {
 
-// The open session, or Nothing.
-QUORIN_PLUGIN_EXPORT Ptr<_COrvVti> GetVti();
+// GetVti and SetVti: the session's slot (base/VtiSession.h).
 
 // Opens the session when none is open: for an element other than the tests 400, 700, 800 and
 // 2100 the analyzer standard of its first standard that is not the host's own and its group's
@@ -31,10 +31,6 @@ QUORIN_PLUGIN_EXPORT Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, con
 // Gives the analyzer back to local operation (prompts owned by the test guide) and drops the
 // session; errors are skipped.
 QUORIN_PLUGIN_EXPORT void CloseVti();
-
-// Puts a session in place without connecting it (tools and tests that open it themselves);
-// Nothing drops the current one without closing it.
-QUORIN_PLUGIN_EXPORT void SetVti(const Ptr<_COrvVti>& session);
 
 // Copies the element's measurement options into the open session's options (raises 91 without
 // a session): resistance tests their wiring, measuring type and current, the ECG test its

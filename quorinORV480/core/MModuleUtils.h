@@ -5,6 +5,7 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/PlugInExport.h"
+#include "quorinORV480/config/ModuleClassNames.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,17 +16,15 @@ class CPlugInORV480;
 
 namespace MModuleUtils {
 
+// True during the earthed pass of a both-ways lead test (1301..1599 but 1500): the sequencer sets
+// it, the multi tests read it for their keys and lead walks.
+QUORIN_PLUGIN_EXPORT extern bool gGroundPass;
+
 // The plug-in object once the host initialised it, else Nothing; set once, never cleared.
 QUORIN_PLUGIN_EXPORT com::Ptr<CPlugInORV480> GetPlugIn();
 QUORIN_PLUGIN_EXPORT void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn);
 
-// Class codes: 1 "B", 2 "BF", 3 "CF", 4 "NI" (aamiNames) else "B", 5 "I" (aamiNames) else "CF";
-// any other code "". The name without AAMI names is the one used in keys and limits.
-QUORIN_PLUGIN_EXPORT QString ModuleClassName(int32_t classId, bool aamiNames);
-// "B" 1, "BF" 2, "CF" 3, "NI" 4, "I" 5 (exact, case-sensitive), anything else 0.
-QUORIN_PLUGIN_EXPORT int32_t ModuleClassCode(const QString& className);
-// 1 gives 4, 3 gives 5, anything else 0.
-QUORIN_PLUGIN_EXPORT int32_t ToAamiClassCode(int32_t classId);
+// ModuleClassName, ModuleClassCode, ToAamiClassCode: config/ModuleClassNames.h.
 
 // The translated display name of ECG lead 1 to 10 ("20311::RA" ... "20320::V6"); "" otherwise.
 QUORIN_PLUGIN_EXPORT QString LeadDisplayName(int32_t lead);

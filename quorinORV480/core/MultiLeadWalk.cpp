@@ -1,6 +1,7 @@
 #include "MultiLeadWalk.h"
 
 #include "CAutoRunSetup.h"
+#include "MModuleUtils.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
@@ -9,7 +10,6 @@
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/run/MSequencer.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QAction>

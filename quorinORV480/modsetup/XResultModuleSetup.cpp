@@ -8,12 +8,12 @@
 #include "platform/Vb.h"
 #include "platform/WinCalls.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QAction>

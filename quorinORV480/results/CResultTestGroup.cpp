@@ -21,8 +21,8 @@
 #include "platform/Vb.h"
 #include "quorinORV480/base/FElementSetup.h"
 #include "quorinORV480/base/TestIdRanges.h"
+#include "quorinORV480/base/VtiSession.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 namespace {

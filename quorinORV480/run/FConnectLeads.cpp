@@ -2,11 +2,11 @@
 
 #include "CRunFont.h"
 #include "XLineDraw.h"
+#include "XModuleName.h"
 #include "XPatLeadSetup.h"
 #include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,11 @@
 #include "FTestGuide.h"
 
 #include "CAutoRunScheduler.h"
+#include "XResultView.h"
 #include "hostapi/Host.h"
 #include "hostapi/ICallBack.h"
 #include "hostapi/IConfigData.h"
+#include "hostapi/ICustomControl.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IPaneItem.h"
 #include "hostapi/IResultData.h"
@@ -34,14 +36,12 @@
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
-#include "quorinORV480/modsetup/XModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/XResultECG.h"
-#include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FCalibrate.h"
 #include "quorinORV480/run/MRunPictures.h"
@@ -67,13 +67,6 @@ Ptr<CConfigTestGroup> groupConfigOf(const Ptr<ITestElement>& element)
     return config ? config.query<CConfigTestGroup>() : Ptr<CConfigTestGroup>();
 }
 
-} // namespace
-
-namespace {
-const bool factoryRegistered = [] {
-    FTestGuide::registerFactory();
-    return true;
-}();
 } // namespace
 
 void FTestGuide::registerFactory()
@@ -104,7 +97,8 @@ FTestGuide::FTestGuide()
     xrvECG->setObjectName(QStringLiteral("xrvECG"));
     xplLeads = new XPatLeadInfo(this);
     xplLeads->setObjectName(QStringLiteral("xplLeads"));
-    xmsModSetup = com::make<XModuleSetup>();
+    // The module setup editor comes from the editors' layer, by ProgID.
+    xmsModSetup = com::createObject<ICustomControl>(QStringLiteral("QuorinORV480.XModuleSetup"));
     xrvECG->hide();
     xplLeads->hide();
     xmsModSetup->setVisible(false);
@@ -478,7 +472,8 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    com::skip("FTestGuide::PaneNotify/xmsModSetup.Initialize", [&] { xmsModSetup->Initialize(mcmsWork.query<IConfigData>()); });
+    com::skip(
+        "FTestGuide::PaneNotify/xmsModSetup.Initialize", [&] { xmsModSetup->Initialize(com::toVariant(mcmsWork.query<IConfigData>())); });
     if (!mfRunning) com::skip("FTestGuide::PaneNotify/LockModuleSetup", [&] { LockModuleSetup(mfLocked); });
     else mcmsWork->setReadOnly(true);
 }

@@ -15,7 +15,6 @@ class ITgContentPane;
 class ITgToolbar;
 class IWifiConnector;
 class XPatLeadInfo;
-class XModuleSetup;
 class XResultECG;
 class XResultView;
 
@@ -74,7 +73,7 @@ public:
     Ptr<ITgContentPane> contentPane() const { return xcpContents; }
     XResultView* resultView() const { return xrvResult; }
     // The module setup editor of the "Module Setup" pane.
-    Ptr<XModuleSetup> moduleSetupEditor() const { return xmsModSetup; }
+    Ptr<ICustomControl> moduleSetupEditor() const { return xmsModSetup; }
     int32_t runState() const { return m_runState; }
     int32_t command() const { return mlCommand; }
     bool running() const { return mfRunning; }
@@ -131,7 +130,7 @@ private:
     XResultView* xrvResult = nullptr;
     XResultECG* xrvECG = nullptr;
     XPatLeadInfo* xplLeads = nullptr;
-    Ptr<XModuleSetup> xmsModSetup;
+    Ptr<ICustomControl> xmsModSetup;
     Ptr<ICallBack> micbModSetupCtl;
 
     Ptr<IWifiConnector> mWireless;

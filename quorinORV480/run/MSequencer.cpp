@@ -32,7 +32,6 @@ namespace MModuleUtils {
 bool gDoneIRAppl = false;
 bool gDoneIRAppl2N = false;
 bool gDoneIRMap = false;
-bool gGroundPass = false;
 
 namespace {
 

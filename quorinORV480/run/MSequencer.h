@@ -23,8 +23,6 @@ namespace MModuleUtils {
 QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl;
 QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl2N;
 QUORIN_PLUGIN_EXPORT extern bool gDoneIRMap;
-// True during the earthed pass of a both-ways lead test (1301..1599 but 1500).
-QUORIN_PLUGIN_EXPORT extern bool gGroundPass;
 
 // Clears the three once-per-run flags.
 QUORIN_PLUGIN_EXPORT void ClearOncePerRunFlags();

@@ -34,8 +34,8 @@
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
-#include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/XResultView.h"
 #include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 

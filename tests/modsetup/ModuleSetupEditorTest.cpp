@@ -1,6 +1,6 @@
 #include "EditorDriver.h"
 
-#include "quorinORV480/modsetup/XModuleName.h"
+#include "quorinORV480/run/XModuleName.h"
 
 #include <QFrame>
 #include <QLabel>

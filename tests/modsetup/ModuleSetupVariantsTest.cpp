@@ -3,13 +3,13 @@
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
 #include "quorinORV480/base/CTwips.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/modsetup/XPLCModuleSetup.h"
 #include "quorinORV480/modsetup/XResultModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "MultiRunFixtures.h"
 
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

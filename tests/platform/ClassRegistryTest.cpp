@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,28 @@ com::Error errorOf(const std::function<void()>& f)
     }
     return {};
 }
+
+// A library's code linked into this program: one class, served through the entry points a
+// library's QUORIN_COM_SERVER would define.
+const com::Guid kLinkedClsid = com::guid("{6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9}");
+struct LinkedGreeter : com::Object<IGreeter> {
+    QString Greet(const QString&) override { return QStringLiteral("linked"); }
+    int32_t LiveObjects() override { return 0; }
+};
+const com::ServerDescription& linkedDescription()
+{
+    static const com::ServerDescription d {
+        QStringLiteral("LinkedFixture"), {}, {com::classEntry<LinkedGreeter>(kLinkedClsid, QStringLiteral("Linked.Greeter"))}};
+    return d;
+}
+const char linkedAnchor = 0;
+com::HRESULT linkedRegister() { return com::server::registerClasses(linkedDescription(), com::server::libraryPathOf(&linkedAnchor)); }
+com::HRESULT linkedUnregister() { return com::server::unregisterClasses(linkedDescription()); }
+com::HRESULT linkedGetClassObject(const com::Guid& clsid, const com::Guid& iid, void** out)
+{
+    return com::server::getClassObject(linkedDescription(), &com::detail::moduleLockCount(), clsid, iid, out);
+}
+const com::LinkedServer kLinked {&linkedRegister, &linkedUnregister, &linkedGetClassObject, &linkedAnchor};
 
 class Registration : public ::testing::Test {
 protected:
@@ -120,6 +143,31 @@ TEST_F(Registration, LocalClassesComeFirstAndCompareProgIdsWithoutCase)
     EXPECT_EQ(com::createObject<IGreeter>(QStringLiteral("test.LOCAL"))->Greet({}), QStringLiteral("local"));
     ClassRegistry::unregisterLocal(clsid);
     EXPECT_THROW(ClassRegistry::create(clsid), com::Error);
+}
+
+// The program stands for a file that is no library at all: had the registry loaded it, every
+// step below would fail with CO_E_ERRORINDLL.
+TEST_F(Registration, ALinkedLibraryStandsForItsFileWhichIsNeverLoaded)
+{
+    const QString file = m_dir.file(QStringLiteral("liblinked.so"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is not a shared library");
+    f.close();
+    ClassRegistry::linkServer(file, kLinked);
+    EXPECT_EQ(com::server::libraryPathOf(&linkedAnchor), QFileInfo(file).absoluteFilePath());
+
+    ClassRegistry::registerServer(file);
+    EXPECT_EQ(QFileInfo(ClassRegistry::serverPath(kLinkedClsid)).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+    EXPECT_EQ(com::createObject<IGreeter>(QStringLiteral("Linked.Greeter"))->Greet({}), QStringLiteral("linked"));
+    ClassRegistry::unregisterServer(file);
+    EXPECT_FALSE(ClassRegistry::clsidFromProgId(QStringLiteral("Linked.Greeter")).has_value());
+
+    // A library the process has loaded cannot be linked: its copy would stay beside the linked one.
+    ClassRegistry::registerServer(kFixture);
+    const com::Error e = errorOf([] { ClassRegistry::linkServer(kFixture, kLinked); });
+    EXPECT_EQ(e.number(), com::E_FAIL);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("loaded already"))) << e.what();
 }
 
 TEST_F(Registration, LibraryCanUnloadOnlyWhenNoObjectIsAlive)

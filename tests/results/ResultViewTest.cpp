@@ -11,7 +11,7 @@
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <QBrush>
 #include <QDir>

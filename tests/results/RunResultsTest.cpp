@@ -11,7 +11,7 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "quorinORV480/core/CTestMulti.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <gtest/gtest.h>
 

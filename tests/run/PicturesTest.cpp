@@ -5,9 +5,9 @@
 
 #include "platform/WinCalls.h"
 #include "quorinORV480/base/CTwips.h"
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/run/MRunPictures.h"
 #include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 

@@ -4,11 +4,11 @@
 
 #include "RunFixtures.h"
 
-#include "quorinORV480/modsetup/XModuleName.h"
 #include "quorinORV480/run/FAbortOption.h"
 #include "quorinORV480/run/FConnectLeads.h"
 #include "quorinORV480/run/FECGResult.h"
 #include "quorinORV480/run/XLineDraw.h"
+#include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
 
 #include <QLabel>

@@ -34,10 +34,10 @@
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/ResultListDelegate.h"
 #include "quorinORV480/results/ResultListModel.h"
-#include "quorinORV480/results/XResultView.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
 #include "quorinORV480/run/FTestGuide.h"
 #include "quorinORV480/run/XPatLeadInfo.h"
+#include "quorinORV480/run/XResultView.h"
 
 #include <QAction>
 #include <QDir>
@@ -456,7 +456,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             Seen s;
             s.seen = true;
             s.panes = guide->contentPane()->PaneCount();
-            const Ptr<XModuleSetup> editor = guide->moduleSetupEditor();
+            const Ptr<XModuleSetup> editor = guide->moduleSetupEditor().query<XModuleSetup>();
             s.bound = com::sameObject(editor->setup(), guide->ModuleSetupData());
             s.locked = editor->Locked();
             s.canAdd = editor->button(QStringLiteral("add"))->isEnabled();
@@ -469,7 +469,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             idle = look(guide);
             QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
             guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-modules-%1.png").arg(override ? "open" : "locked"));
-            guide->moduleSetupEditor()->button(QStringLiteral("add"))->trigger();
+            guide->moduleSetupEditor().query<XModuleSetup>()->button(QStringLiteral("add"))->trigger();
             edited = look(guide);
             onPrompt = [&, guide](QWidget*) { running = look(guide); };
             button(guide, 202)->click();

@@ -1,11 +1,5 @@
 #include "XResultView.h"
 
-#include "CMeasurement.h"
-#include "CResultData.h"
-#include "MResultOutcome.h"
-#include "ResultErrors.h"
-#include "ResultListDelegate.h"
-#include "ResultListModel.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
@@ -30,6 +24,12 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultOutcome.h"
+#include "quorinORV480/results/ResultErrors.h"
+#include "quorinORV480/results/ResultListDelegate.h"
+#include "quorinORV480/results/ResultListModel.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,0 +1,1 @@
+#include "quorinORV480/run/Sequencer.h"
