@@ -1,11 +1,13 @@
 #include "MResultVerdict.h"
 
+#include "CMeasurement.h"
 #include "CResultData.h"
 #include "CResultTestGroup.h"
 #include "ResultErrors.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
+#include "quorinORV480/config/CModuleSetup.h"
 
 namespace MResultVerdict {
 
