@@ -3,13 +3,11 @@
 // Positions and sizes of the run windows are given in twips (1440 an inch); these helpers turn
 // them into pixels at the platform's scale.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QRect>
 
 class QWidget;
 
-class QUORIN_PLUGIN_EXPORT CTwips {
+class CTwips {
 public:
     static int x(double twips);
     static int y(double twips);

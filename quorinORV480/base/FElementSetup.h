@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/IDialog.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +8,7 @@
 // The generic dialog host: a form that is never shown, which creates one custom control by its
 // ProgID, carries it into the host's window and passes the host's calls on to it. Call-back and
 // lock live in the hosted control. Every forwarded call does nothing when no control is hosted.
-class QUORIN_PLUGIN_EXPORT FElementSetup : public com::Object<IDialog> {
+class FElementSetup : public com::Object<IDialog> {
 public:
     FElementSetup();
     ~FElementSetup() override;

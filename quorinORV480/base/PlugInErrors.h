@@ -6,8 +6,6 @@
 // 0x8004A4xx) get their text from the host's error service; the plug-in's own numbers carry their
 // text here; errors of the runtime (vberr, E_...) keep the platform's standard texts.
 
-#include "PlugInExport.h"
-
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -60,7 +58,7 @@ inline constexpr int32_t AuxiliaryTotalLeakage = int32_t(0x80047741);
 inline constexpr int32_t ModuleOutOfRange = int32_t(0x80047742);
 } // namespace plugerr
 
-class QUORIN_PLUGIN_EXPORT PlugInErrors {
+class PlugInErrors {
 public:
     enum class TextFrom {
         Table, // the text below

@@ -5,17 +5,16 @@
 // knowing the elements that open and close it (core/MGlobalVTI).
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class _COrvVti;
 
 namespace MGlobalVTI {
 
 // The open session, or Nothing.
-QUORIN_PLUGIN_EXPORT Ptr<_COrvVti> GetVti();
+Ptr<_COrvVti> GetVti();
 
 // Puts a session in place without connecting it (tools and tests that open it themselves);
 // Nothing drops the current one without closing it.
-QUORIN_PLUGIN_EXPORT void SetVti(const Ptr<_COrvVti>& session);
+void SetVti(const Ptr<_COrvVti>& session);
 
 } // namespace MGlobalVTI

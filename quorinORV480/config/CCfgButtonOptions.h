@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -10,7 +9,7 @@
 #include <span>
 
 // Which test-guide commands the operator may use under a group or resistance test.
-class QUORIN_PLUGIN_EXPORT CCfgButtonOptions : public com::Object<com::IUnknown> {
+class CCfgButtonOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{950B3A72-D457-4606-AD6C-0520C6A27E6A}")
 public:
     // Skip (also the discard answer of the halt-on-failure prompt), not applicable, step into a group.

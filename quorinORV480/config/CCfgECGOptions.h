@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -10,7 +9,7 @@
 #include <span>
 
 // The ECG test's options: waveform and duration of the analyzer's ECG output.
-class QUORIN_PLUGIN_EXPORT CCfgECGOptions : public com::Object<com::IUnknown> {
+class CCfgECGOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{27D0C0E9-0E66-46DB-B0F3-2B329A56BF96}")
 public:
     int16_t Duration = 10; // seconds

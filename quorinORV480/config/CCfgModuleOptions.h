@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -17,7 +16,7 @@
 //
 // Element "ModuleOptions": attributes Sep, Exp, Stop, Override; one FilterItem child per filter
 // item in order, then the module setup's PlugInData element.
-class QUORIN_PLUGIN_EXPORT CCfgModuleOptions : public com::Object<com::IUnknown> {
+class CCfgModuleOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{E1B4F11B-AD81-4924-B994-7FD8EEEC9FBC}")
 public:
     CCfgModuleOptions();

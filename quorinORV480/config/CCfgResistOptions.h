@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -10,7 +9,7 @@
 #include <span>
 
 // The options of the resistance tests 400, 700 and 800.
-class QUORIN_PLUGIN_EXPORT CCfgResistOptions : public com::Object<com::IUnknown> {
+class CCfgResistOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{D96BC425-8130-4BA5-9798-96FE97FF0F41}")
 public:
     EMeasType MeasType = emt_ACDC; // also selects the test's limit keys

@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include "quorinORV480/config/OptionFields.h"
 #include "quorinORV480vti/OrvEnums.h"
@@ -12,7 +11,7 @@
 // The run and measurement options of a test group. Codes are the instrument library's enums;
 // nothing is checked on assignment, only Load (and for the delay the constructor) clamps Duration
 // and PolaritySwitchingDelay.
-class QUORIN_PLUGIN_EXPORT CCfgTestOptions : public com::Object<com::IUnknown> {
+class CCfgTestOptions : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{7C6DFD4D-6291-488A-877B-036FF8A7714E}")
 public:
     // Takes PolaritySwitchingDelay from the plug-in's settings, or from the registry while the

@@ -9,7 +9,7 @@
 //
 // Stored form: <PlugInData PlugIn="ORV480"> holding ECGOptions, then the settings object's own
 // element TestGuideSettings.
-class QUORIN_PLUGIN_EXPORT CConfigECG : public com::Object<IConfigData> {
+class CConfigECG : public com::Object<IConfigData> {
     QUORIN_CLASS_INTERFACE("{D8313376-571B-4131-9EAB-3ACB6A7916B4}")
 public:
     // Creates the host's test-guide settings object; a failure to create it passes to the caller.

@@ -7,7 +7,7 @@
 // The configuration of the resistance tests 400, 700 and 800.
 //
 // Stored form: <PlugInData PlugIn="ORV480"> holding EnableBtn and ResOptions.
-class QUORIN_PLUGIN_EXPORT CConfigResistance : public com::Object<IConfigData> {
+class CConfigResistance : public com::Object<IConfigData> {
     QUORIN_CLASS_INTERFACE("{B1A80166-9069-4AAD-A14F-3A4B5F34BF90}")
 public:
     CConfigResistance();

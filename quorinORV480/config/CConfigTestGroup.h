@@ -10,7 +10,7 @@
 //
 // Stored form: <PlugInData PlugIn="ORV480"> holding ValueFilter ("None", "Max" or "Min"),
 // EnableBtn, ModuleOptions and TestOptions.
-class QUORIN_PLUGIN_EXPORT CConfigTestGroup : public com::Object<IConfigData> {
+class CConfigTestGroup : public com::Object<IConfigData> {
     QUORIN_CLASS_INTERFACE("{80901FAC-9477-481E-8A5F-DDA0B4F4DD76}")
 public:
     CConfigTestGroup();

@@ -4,7 +4,6 @@
 #include "hostapi/ILimitView.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class IAutoTest;
 
@@ -12,7 +11,7 @@ class IAutoTest;
 // each with the limit items of the test's limit keys), a pristine copy taken when the standards
 // were last loaded, copied or extended, and the limit editor in which the user enters values.
 // Stored as the element "ExpectedResult" holding the standards collection's own form.
-class QUORIN_PLUGIN_EXPORT CLimitData : public com::Object<ILimitData> {
+class CLimitData : public com::Object<ILimitData> {
     QUORIN_CLASS_INTERFACE("{E0348283-AC5B-43DA-BA08-1A27B5798933}")
 public:
     CLimitData();

@@ -5,7 +5,6 @@
 #include "hostapi/IDialog.h"
 #include "hostapi/IInfoList.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CModuleFilter;
 
@@ -19,7 +18,7 @@ class CModuleFilter;
 // Stored form (see CModuleSetup for the whole document): the information list's own element,
 // renamed "Module", with the attributes ID, Class (the code), Leads and FirstLead added:
 //   <Module ID="3" Class="3" Leads="2" FirstLead="4"><Field Name="Type" Key="True">ECG</Field></Module>
-class QUORIN_PLUGIN_EXPORT CModule : public com::Object<IConfigData> {
+class CModule : public com::Object<IConfigData> {
     QUORIN_CLASS_INTERFACE("{DF54F10B-C567-48A3-9835-C6433F3F0280}")
 public:
     static constexpr com::HRESULT ErrWrongElement = cfgerr::WrongElement;

@@ -2,7 +2,6 @@
 
 #include "platform/Com.h"
 #include "quorinORV480/base/PlugInErrors.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QHash>
 #include <QList>
@@ -16,7 +15,7 @@ class CModule;
 // position or key. Errors are those of the automation language's collection: 9 for a position
 // out of range, 5 for an unknown key, 457 for a key that is already taken. Keys are found by hash,
 // so adding n entries costs n steps, not n squared.
-class QUORIN_PLUGIN_EXPORT CModuleCollection : public com::Object<com::IUnknown> {
+class CModuleCollection : public com::Object<com::IUnknown> {
 public:
     static constexpr com::HRESULT ErrKeyTaken = plugerr::KeyTaken;
 

@@ -2,14 +2,13 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CModuleFilterItem;
 
 // The module filter of a test group: an ordered list of criteria in slots 1 to Count. A slot may
 // be empty after Remove without compaction until the next ReArrange; readers skip empty slots.
 // A module passes when one criterion matches its information (CModule::ApplyFilter).
-class QUORIN_PLUGIN_EXPORT CModuleFilter : public com::Object<com::IUnknown> {
+class CModuleFilter : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{E9A93913-765F-4B64-961F-5854D5CDD85C}")
 public:
     CModuleFilter();

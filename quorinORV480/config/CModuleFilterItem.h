@@ -2,11 +2,10 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 // One criterion of a module filter: the name of a module information field and the value that
 // field must have. Stored as <FilterItem Name="Type">ECG</FilterItem>.
-class QUORIN_PLUGIN_EXPORT CModuleFilterItem : public com::Object<com::IUnknown> {
+class CModuleFilterItem : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{5D1F4AE5-2925-4192-98A0-37426BF15296}")
 public:
     QString Name() const { return m_name; }

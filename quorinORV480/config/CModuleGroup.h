@@ -12,7 +12,7 @@ class CModuleCollection;
 //
 // Stored form: <Module ID="5" Group="True" Class="2" Leads="3" FirstLead="1"> with one plain
 // <Module> child per member; the group's own information list is never saved.
-class QUORIN_PLUGIN_EXPORT CModuleGroup : public CModule {
+class CModuleGroup : public CModule {
 public:
     static constexpr com::Guid iid = com::guid("{6FF022D7-E025-4569-A053-720CEB13A670}");
     static const QString& ErrorSource();

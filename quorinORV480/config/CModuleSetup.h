@@ -5,7 +5,6 @@
 #include "hostapi/IDialog.h"
 #include "hostapi/IInfoList.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CModule;
 class CModuleCollection;
@@ -23,7 +22,7 @@ class CModuleCollection;
 //       </Module>
 //     </ModuleSetup>
 //   </PlugInData>
-class QUORIN_PLUGIN_EXPORT CModuleSetup : public com::Object<IConfigData> {
+class CModuleSetup : public com::Object<IConfigData> {
     QUORIN_CLASS_INTERFACE("{9484CC10-EF60-48F9-B91F-154EA6949579}")
 public:
     static constexpr com::HRESULT ErrWrongElement = cfgerr::WrongElement;

@@ -3,14 +3,13 @@
 // Process-wide values that the configuration model keeps for other parts of the plug-in.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QList>
 
 // The insulation test voltage (0 500 V, 1 250 V) of the test-group configuration whose test
 // options were read last; the sequencer reads it.
-QUORIN_PLUGIN_EXPORT extern int16_t gTestVoltage;
+extern int16_t gTestVoltage;
 
 // The standards to print: filled by the limit data's report with one entry per standard and a
 // last empty entry; the measurements' report rows read it. One empty entry at the start.
-QUORIN_PLUGIN_EXPORT extern QList<Ptr<IStandard>> gStandards;
+extern QList<Ptr<IStandard>> gStandards;

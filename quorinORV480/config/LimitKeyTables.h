@@ -10,8 +10,6 @@
 // Under AAMI terms (nomenclature 1) "B" carries non-isolated, "CF" isolated parts and no "BF" key
 // is made. The measurement type (0 AC+DC, 1 AC, 2 DC) of the test's options picks the suffix.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -24,10 +22,10 @@ using MeasTypeOption = std::optional<int32_t>;
 
 // Whether the number formed by the last two digits of the test ID is 0: groups and the single
 // tests 400 to 800 (and 0).
-QUORIN_PLUGIN_EXPORT bool endsIn00(int32_t testId);
+bool endsIn00(int32_t testId);
 
 // The key of the single-value path: "::ST", "::ST_AC", "::ST_DC"; none for another type.
-QUORIN_PLUGIN_EXPORT std::optional<QString> singleValueKey(MeasTypeOption measType);
+std::optional<QString> singleValueKey(MeasTypeOption measType);
 
 // The suffixes of the module path: base "" / "_AC" / "_DC" and total "_TOT" / "_ACTOT" /
 // "_DCTOT"; none (no keys at all) for a measurement type outside 0 to 2.
@@ -35,22 +33,22 @@ struct ModuleSuffixes {
     QString base;
     QString total;
 };
-QUORIN_PLUGIN_EXPORT std::optional<ModuleSuffixes> moduleSuffixes(MeasTypeOption measType);
+std::optional<ModuleSuffixes> moduleSuffixes(MeasTypeOption measType);
 
 // The tests that keep a single "::ST" limit on the module path when measured AC+DC.
-QUORIN_PLUGIN_EXPORT bool singleKeyOnModulePath(int32_t testId, const ModuleSuffixes& suffixes);
+bool singleKeyOnModulePath(int32_t testId, const ModuleSuffixes& suffixes);
 
 // "::B", "::BF" (only withBF), "::CF", each followed by the suffix.
-QUORIN_PLUGIN_EXPORT QStringList classKeys(const QString& suffix, bool withBF);
+QStringList classKeys(const QString& suffix, bool withBF);
 
 // The language id text of the limit editor's caption of a key under IEC (aami false) or AAMI
 // terms; empty when the key has no row under those terms or is unknown.
-QUORIN_PLUGIN_EXPORT QString caption(const QString& key, bool aami);
+QString caption(const QString& key, bool aami);
 // The language-id text of a test group's own limit row ("::ST", "::ST_AC", "::ST_DC": the value
 // assigned to the group), empty for any other key.
-QUORIN_PLUGIN_EXPORT QString groupCaption(const QString& key);
+QString groupCaption(const QString& key);
 
 // The suffix that the session's options select for a measurement key.
-QUORIN_PLUGIN_EXPORT QString keySuffix(int32_t measType, bool totalLeakage);
+QString keySuffix(int32_t measType, bool totalLeakage);
 
 } // namespace limitkeys

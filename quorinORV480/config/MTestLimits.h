@@ -12,7 +12,6 @@
 // No options count as AC+DC. None of these operations handles errors.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class IAutoTest;
 class ILimitView;
@@ -21,19 +20,18 @@ namespace MTestLimits {
 
 // Adds one empty limit item per limit key of the test to the standard, in key order. Nothing for
 // the ECG test (2100), without a test, or without an element.
-QUORIN_PLUGIN_EXPORT void AddStandardLimitItems(
-    const Ptr<IStandard>& standard, const Ptr<IAutoTest>& test, const Ptr<ITestElement>& element);
+void AddStandardLimitItems(const Ptr<IStandard>& standard, const Ptr<IAutoTest>& test, const Ptr<ITestElement>& element);
 
 // Adds a new limit with that key and unit (no values) to the standard.
-QUORIN_PLUGIN_EXPORT void AddLimitItem(const Ptr<IStandard>& standard, const QString& key, const QString& unit);
+void AddLimitItem(const Ptr<IStandard>& standard, const QString& key, const QString& unit);
 
 // "", "_AC", "_DC", "_TOT", "_ACTOT" or "_DCTOT" from the open instrument session's measurement
 // type and total-leakage option; the test code is not read. Without a session: error 91.
-QUORIN_PLUGIN_EXPORT QString GetLimitKeySuffix(int32_t testCode);
+QString GetLimitKeySuffix(int32_t testCode);
 
 // Appends the limit editor's rows of the test (key, translated caption, the test's unit, ""): the
 // same keys in the same order as AddStandardLimitItems. Never removes rows. The test's unit is
 // read first, so a missing test raises 91.
-QUORIN_PLUGIN_EXPORT void SetupLimitView(const Ptr<ILimitView>& view, const Ptr<IAutoTest>& test, const Ptr<ITestElement>& element);
+void SetupLimitView(const Ptr<ILimitView>& view, const Ptr<IAutoTest>& test, const Ptr<ITestElement>& element);
 
 } // namespace MTestLimits

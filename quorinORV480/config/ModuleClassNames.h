@@ -3,8 +3,6 @@
 // The names and codes of the applied-part classes. They belong to the module model, and keep the
 // namespace of the module helpers (core/MModuleUtils.h) that the elements and windows call them by.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QString>
 #include <cstdint>
 
@@ -12,10 +10,10 @@ namespace MModuleUtils {
 
 // Class codes: 1 "B", 2 "BF", 3 "CF", 4 "NI" (aamiNames) else "B", 5 "I" (aamiNames) else "CF";
 // any other code "". The name without AAMI names is the one used in keys and limits.
-QUORIN_PLUGIN_EXPORT QString ModuleClassName(int32_t classId, bool aamiNames);
+QString ModuleClassName(int32_t classId, bool aamiNames);
 // "B" 1, "BF" 2, "CF" 3, "NI" 4, "I" 5 (exact, case-sensitive), anything else 0.
-QUORIN_PLUGIN_EXPORT int32_t ModuleClassCode(const QString& className);
+int32_t ModuleClassCode(const QString& className);
 // 1 gives 4, 3 gives 5, anything else 0.
-QUORIN_PLUGIN_EXPORT int32_t ToAamiClassCode(int32_t classId);
+int32_t ToAamiClassCode(int32_t classId);
 
 } // namespace MModuleUtils

@@ -9,7 +9,6 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
 
@@ -17,7 +16,7 @@
 
 class IAutoTest;
 
-class QUORIN_PLUGIN_EXPORT CAutoRunSetup : public com::Object<com::IUnknown> {
+class CAutoRunSetup : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{6F1B0A52-3C8D-4E6F-9A27-1B4C5D6E7F80}")
 public:
     CAutoRunSetup();

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/ComError.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 // A snapshot of an error, kept while other calls (that may fail themselves) run, and raised again
 // or handed to the error service afterwards.
-class QUORIN_PLUGIN_EXPORT CErrorBuffer {
+class CErrorBuffer {
 public:
     int32_t Number = 0;
     QString Source;

@@ -7,7 +7,6 @@
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/config/IPlugInSettings.h"
 
@@ -27,7 +26,7 @@ protected:
 
 inline constexpr com::Guid CLSID_CPlugInORV480 = com::guid("{80D5B87A-00EB-49B6-B591-F3EBBE3E7D03}");
 
-class QUORIN_PLUGIN_EXPORT CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInSettings, IPlugInElements> {
+class CPlugInORV480 : public com::Object<_CPlugInORV480, IPlugIn, IPlugInSettings, IPlugInElements> {
     QUORIN_CLASS_INTERFACE("{0B5E3D7A-6C21-4F8E-9D4B-2A7C1E5F3B90}")
 public:
     static const QString& ProgID();

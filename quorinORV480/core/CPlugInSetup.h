@@ -5,11 +5,10 @@
 
 #include "hostapi/ISetup.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class IRegistryKey;
 
-class QUORIN_PLUGIN_EXPORT CPlugInSetup : public com::Object<ISetup> {
+class CPlugInSetup : public com::Object<ISetup> {
     QUORIN_CLASS_INTERFACE("{A269288A-3FA9-4487-94D3-19AA4D18A31B}")
 public:
     // The plug-in's own key below HKEY_LOCAL_MACHINE.

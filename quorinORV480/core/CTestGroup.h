@@ -10,7 +10,7 @@
 
 class IHostTestContainer;
 
-class QUORIN_PLUGIN_EXPORT CTestGroup : public TestElementBase<CTestGroup, IHostTestContainer, ITestContainer> {
+class CTestGroup : public TestElementBase<CTestGroup, IHostTestContainer, ITestContainer> {
     QUORIN_CLASS_INTERFACE("{4B0F6E39-52D4-4C7A-8E0B-1C6F2B7D9E21}")
 public:
     static const QString& ClassName();

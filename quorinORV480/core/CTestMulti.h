@@ -18,7 +18,7 @@ class CModule;
 class CModuleSetup;
 class _COrvTestResult;
 
-class QUORIN_PLUGIN_EXPORT CTestMulti : public TestElementBase<CTestMulti, IHostTestElement> {
+class CTestMulti : public TestElementBase<CTestMulti, IHostTestElement> {
     QUORIN_CLASS_INTERFACE("{9C3A1D57-0E84-4F26-B5A9-7D2E6C4B8F13}")
 public:
     static const QString& ClassName();

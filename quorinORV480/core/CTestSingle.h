@@ -11,7 +11,7 @@ class IHostTestElement;
 class CMeasurement;
 class _COrvTestResult;
 
-class QUORIN_PLUGIN_EXPORT CTestSingle : public TestElementBase<CTestSingle, IHostTestElement> {
+class CTestSingle : public TestElementBase<CTestSingle, IHostTestElement> {
     QUORIN_CLASS_INTERFACE("{F5CD92CC-5CC3-468D-8C7D-53FCFDFA03A9}")
 public:
     static const QString& ClassName();

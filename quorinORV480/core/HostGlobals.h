@@ -1,9 +1,7 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 namespace plugin {
 // Drops the plug-in library's references to the host's global services, so that the next use
 // creates them anew (at unload, and when a test puts other service objects in place).
-QUORIN_PLUGIN_EXPORT void ReleaseHostGlobals();
+void ReleaseHostGlobals();
 } // namespace plugin

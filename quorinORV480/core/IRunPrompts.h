@@ -6,13 +6,12 @@
 // here when it loads, so that the elements' layer does not know the forms.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CCfgButtonOptions;
 class CMeasurement;
 class CModuleSetup;
 
-class QUORIN_PLUGIN_EXPORT IRunPrompts {
+class IRunPrompts {
 public:
     virtual ~IRunPrompts() = default;
 

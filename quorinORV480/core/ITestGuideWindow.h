@@ -5,11 +5,10 @@
 // (FTestGuide) and registers itself with MGlobalTestGuide; tests put a scripted window in its place.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CModuleSetup;
 
-class QUORIN_PLUGIN_EXPORT ITestGuideWindow {
+class ITestGuideWindow {
 public:
     virtual ~ITestGuideWindow() = default;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -9,6 +7,5 @@
 namespace MError {
 // Raises the error with the source and the description translated by the host's language service
 // (the parameter fills "%%1"); a failing translation leaves the description as given.
-[[noreturn]] QUORIN_PLUGIN_EXPORT void RaiseError(
-    int32_t number, const QString& source, const QString& description = {}, const QVariant& param = {});
+[[noreturn]] void RaiseError(int32_t number, const QString& source, const QString& description = {}, const QVariant& param = {});
 } // namespace MError

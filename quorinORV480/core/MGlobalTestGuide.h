@@ -14,19 +14,19 @@ using TestGuidePtr = std::shared_ptr<ITestGuideWindow>;
 using TestGuideFactory = std::function<TestGuidePtr()>;
 
 // The open window, or null.
-QUORIN_PLUGIN_EXPORT TestGuidePtr GetTestGuide();
+TestGuidePtr GetTestGuide();
 
 // When no window is open: creates one through the factory, initialises it with the element and
 // the run object and returns true. When a window is open: nothing, false. A window whose
 // Initialize fails is unloaded and dropped before the error passes on. Without a factory the
 // call raises an error saying that the window is not available.
-QUORIN_PLUGIN_EXPORT bool OpenTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup);
+bool OpenTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup);
 
 // Unloads the open window and drops it; errors are skipped.
-QUORIN_PLUGIN_EXPORT void CloseTestGuide();
+void CloseTestGuide();
 
 // The factory of new windows: the real window registers itself, tests put a scripted window in
 // place. Returns the factory it replaces.
-QUORIN_PLUGIN_EXPORT TestGuideFactory SetTestGuideFactory(TestGuideFactory factory);
+TestGuideFactory SetTestGuideFactory(TestGuideFactory factory);
 
 } // namespace MGlobalTestGuide

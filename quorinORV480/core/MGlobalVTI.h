@@ -4,7 +4,6 @@
 // calibration), the options each test hands to it, and the names of leads and ECG waveforms.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/base/VtiSession.h"
 #include "quorinORV480vti/OrvEnums.h"
 
@@ -26,39 +25,39 @@ namespace MGlobalVTI {
 // A session that fails to open is never kept: the instrument library's own errors pass on as
 // they are (it has shown its message), a session that is not idle afterwards ends in host error
 // 0x8004A462, anything else goes to the host's error service.
-QUORIN_PLUGIN_EXPORT Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& element);
+Ptr<_COrvVti> OpenVti(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& element);
 
 // Gives the analyzer back to local operation (prompts owned by the test guide) and drops the
 // session; errors are skipped.
-QUORIN_PLUGIN_EXPORT void CloseVti();
+void CloseVti();
 
 // Copies the element's measurement options into the open session's options (raises 91 without
 // a session): resistance tests their wiring, measuring type and current, the ECG test its
 // waveform and duration, other elements their group's test options.
-QUORIN_PLUGIN_EXPORT void ApplyTestOptions(const Ptr<IAutoTest>& element);
+void ApplyTestOptions(const Ptr<IAutoTest>& element);
 
 // The analyzer standard named by the first standard whose source is not "Quorin": -1 when there
 // is none (no collection at all included), 0 when its name is none that the analyzer knows.
-QUORIN_PLUGIN_EXPORT EOrvTestStd GetTestStandardCode(const Ptr<IStandards>& standards);
+EOrvTestStd GetTestStandardCode(const Ptr<IStandards>& standards);
 
 // Enters the analyzer in the run's instrument list: an entry of the same type and serial number
 // keeps its id and is not added again, otherwise one more than the highest id. Errors skipped.
-QUORIN_PLUGIN_EXPORT void RegisterMtiData(const Ptr<IMtiData>& mti, const Ptr<IMtiDataList>& list);
+void RegisterMtiData(const Ptr<IMtiData>& mti, const Ptr<IMtiDataList>& list);
 
 // 0 "ALL", 1 "RA", 2 "LL", 3 "LA", 4 "RL", 5 "V1" ... 10 "V6"; any other number "".
-QUORIN_PLUGIN_EXPORT QString LeadName(int16_t lead);
+QString LeadName(int16_t lead);
 
 // The names of the leads in order, leaving out every lead equal to exclude, joined by "," without
 // blanks; "" for an empty list.
-QUORIN_PLUGIN_EXPORT QString JoinLeadNames(const QList<int16_t>& leads, int16_t exclude);
+QString JoinLeadNames(const QList<int16_t>& leads, int16_t exclude);
 
 // The names of the leads 1 to count that are not in used, ascending, joined by ",".
-QUORIN_PLUGIN_EXPORT QString UnusedLeadNames(const QList<int16_t>& used, int32_t count);
+QString UnusedLeadNames(const QList<int16_t>& used, int32_t count);
 
 // The names of the leads 1 to count joined by ",".
-QUORIN_PLUGIN_EXPORT QString AllLeadNames(int32_t count);
+QString AllLeadNames(int32_t count);
 
 // The translated name of ECG waveform 0 to 15; any other value translates an empty text.
-QUORIN_PLUGIN_EXPORT QString WaveformName(int32_t waveform);
+QString WaveformName(int32_t waveform);
 
 } // namespace MGlobalVTI

@@ -11,10 +11,8 @@
 
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/base/IAutoTest.h"
-#include "quorinORV480/base/PlugInExport.h"
 
-template <class Derived, class HostBase, class... Extra>
-class QUORIN_PLUGIN_EXPORT TestElementBase : public com::Object<ITestElement, Extra..., IAutoTest> {
+template <class Derived, class HostBase, class... Extra> class TestElementBase : public com::Object<ITestElement, Extra..., IAutoTest> {
 public:
     // A new empty result of the element's kind.
     virtual void CreateResult() = 0;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -12,11 +10,11 @@ namespace DialogPictures {
 // The settings trees' check and option pictures by key: "chk:off", "chk:on", "opt:off", "opt:on",
 // each also with ":gray"; and the header pictures "fld:opt", "fld:pwr", "fld:tg", "fld:blue".
 // An unknown key gives an empty picture.
-QUORIN_PLUGIN_EXPORT QPixmap picture(const QString& key);
+QPixmap picture(const QString& key);
 // The module filter's "XMF:FILTER" (14 x 11) and the toolbar pictures "add" and "del" (16 x 16).
-QUORIN_PLUGIN_EXPORT QPixmap filterIcon();
-QUORIN_PLUGIN_EXPORT QIcon toolbarIcon(const QString& key);
+QPixmap filterIcon();
+QIcon toolbarIcon(const QString& key);
 // The class symbols of the two nomenclatures: IEC (B, BF, CF) and AAMI (non-isolated, isolated).
-QUORIN_PLUGIN_EXPORT QPixmap nomenclatureSymbols(int nomenclature);
+QPixmap nomenclatureSymbols(int nomenclature);
 
 } // namespace DialogPictures

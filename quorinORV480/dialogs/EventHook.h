@@ -1,13 +1,11 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QObject>
 #include <functional>
 
 // Watches the events of other widgets on behalf of a form that is no QObject itself: the handler
 // sees each event first and returns true to swallow it. Lives as a child of the form's widgets.
-class QUORIN_PLUGIN_EXPORT EventHook : public QObject {
+class EventHook : public QObject {
 public:
     using Handler = std::function<bool(QObject* watched, QEvent* event)>;
     EventHook(QObject* parent, Handler handler);

@@ -15,7 +15,7 @@ class QToolButton;
 // (1 to 30 s, typed or stepped) and the host's test-guide settings of the test. Edits go straight
 // into the CConfigECG; waveform and duration send "Change" once per dialog, the test-guide
 // settings on every change.
-class QUORIN_PLUGIN_EXPORT FConfigECG : public FDockedForm {
+class FConfigECG : public FDockedForm {
 public:
     static constexpr int MinDuration = 1;
     static constexpr int MaxDuration = 30;

@@ -33,7 +33,7 @@ enum Row : int {
 // bound to a CConfigResistance: test-guide buttons, skipping the lead calibration, measurement
 // type, two or four wires and the protective-earth test current. A click writes straight into
 // the configuration; the first handled click sends "Change".
-class QUORIN_PLUGIN_EXPORT FConfigResistance : public FDockedForm {
+class FConfigResistance : public FDockedForm {
 public:
     static constexpr int RowCount = resrow::Count;
     static_assert(RowCount == 15);

@@ -82,7 +82,7 @@ enum Row : int {
 // override editor of the group's module setup, and the polarity-delay drop-down. Every click and
 // every edit in the embedded editors writes straight into the configuration; the first edit sends
 // "Change".
-class QUORIN_PLUGIN_EXPORT FConfigTestGroup : public FDockedForm {
+class FConfigTestGroup : public FDockedForm {
 public:
     static constexpr int RowCount = tgrow::Count;
     static_assert(RowCount == 53);

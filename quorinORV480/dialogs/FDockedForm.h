@@ -2,7 +2,6 @@
 
 #include "hostapi/ICallBack.h"
 #include "hostapi/IDialog.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +9,7 @@
 // What the configuration dialogs share: a form that is never shown and the panel pboDocker that
 // docking moves into the host's window, the call-back, the locked and docked flags, and the
 // "Change" sent once per dialog. Every member skips a failing step.
-class QUORIN_PLUGIN_EXPORT FDockedForm : public com::Object<IDialog> {
+class FDockedForm : public com::Object<IDialog> {
 public:
     ~FDockedForm() override;
 

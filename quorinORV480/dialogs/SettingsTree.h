@@ -1,14 +1,12 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QTreeWidget>
 #include <vector>
 
 // The settings tree of the configuration dialogs: fixed rows addressed by their index (the tree's
 // pre-order), each with a picture key, a value (1 checked or selected, 0 not), an option's stored
 // value and a grayed look. Column 0 holds picture and caption, column 1 a row's number.
-class QUORIN_PLUGIN_EXPORT SettingsTree : public QTreeWidget {
+class SettingsTree : public QTreeWidget {
 public:
     explicit SettingsTree(QWidget* parent = nullptr);
 

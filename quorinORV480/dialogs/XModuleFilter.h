@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Com.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,7 +18,7 @@ class QToolBar;
 // toolbar to add and delete criteria. Every keystroke goes straight into the bound filter.
 //
 // Grid rows are numbered as the filter's slots: row 0 is the header, row i shows item i.
-class QUORIN_PLUGIN_EXPORT XModuleFilter : public QWidget {
+class XModuleFilter : public QWidget {
 public:
     explicit XModuleFilter(QWidget* parent = nullptr);
     ~XModuleFilter() override;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -12,7 +10,7 @@ class QRadioButton;
 // An option button with a caption, a small picture below it and a help text beside it, on a
 // rounded panel that takes the highlight colour while the option is selected. Options in separate
 // controls are not exclusive by themselves: their container makes them so.
-class QUORIN_PLUGIN_EXPORT XOptionButtonEx : public QWidget {
+class XOptionButtonEx : public QWidget {
 public:
     explicit XOptionButtonEx(QWidget* parent = nullptr);
 

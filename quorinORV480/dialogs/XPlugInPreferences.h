@@ -2,7 +2,6 @@
 
 #include "hostapi/ICallBack.h"
 #include "hostapi/ICustomControl.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -21,7 +20,7 @@ class XOptionButtonEx;
 // generic dialog host: a General tab with the polarity switching delay and a Nomenclature tab
 // with the two sets of applied-part class names. Every edit goes into the settings object at once
 // and is reported to the host; what the page fills in itself is neither stored nor reported.
-class QUORIN_PLUGIN_EXPORT XPlugInPreferences : public com::Object<ICustomControl> {
+class XPlugInPreferences : public com::Object<ICustomControl> {
 public:
     XPlugInPreferences();
     ~XPlugInPreferences() override;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QRect>
 
 class QWidget;
@@ -11,14 +9,14 @@ class QWidget;
 // (pixels would round it), and the widget's geometry follows in pixels of the screen.
 namespace twips {
 
-QUORIN_PLUGIN_EXPORT void place(QWidget* widget, int left, int top, int width, int height);
-QUORIN_PLUGIN_EXPORT void move(QWidget* widget, int left, int top);
+void place(QWidget* widget, int left, int top, int width, int height);
+void move(QWidget* widget, int left, int top);
 // The twips rectangle last placed, or the widget's geometry converted when it was never placed.
-QUORIN_PLUGIN_EXPORT QRect rect(const QWidget* widget);
+QRect rect(const QWidget* widget);
 // The inner size of a widget in twips.
-QUORIN_PLUGIN_EXPORT int width(const QWidget* widget);
-QUORIN_PLUGIN_EXPORT int height(const QWidget* widget);
-QUORIN_PLUGIN_EXPORT int toPixelsX(int value);
-QUORIN_PLUGIN_EXPORT int toPixelsY(int value);
+int width(const QWidget* widget);
+int height(const QWidget* widget);
+int toPixelsX(int value);
+int toPixelsY(int value);
 
 } // namespace twips

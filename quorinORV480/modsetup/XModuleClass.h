@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QFont>
 #include <QWidget>
 #include <array>
@@ -13,7 +11,7 @@ class QRadioButton;
 // (B, BF, CF) on panel 0 or AAMI (non-isolated, isolated) on panel 1. Class IDs: 1 B, 2 BF, 3 CF,
 // 4 non-isolated, 5 isolated. The selection is kept across both panels, so a class of the other
 // nomenclature can be selected while its panel is hidden.
-class QUORIN_PLUGIN_EXPORT XModuleClass : public QWidget {
+class XModuleClass : public QWidget {
     Q_OBJECT
 public:
     static constexpr int OptionCount = 5;

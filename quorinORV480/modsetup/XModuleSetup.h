@@ -5,7 +5,6 @@
 #include "hostapi/ICustomControl.h"
 #include "hostapi/IItemCollEdit.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 
@@ -42,7 +41,7 @@ class XPatLeadSetup;
 //
 // The object owns its form until a container takes the form in. A form destroyed with its
 // container leaves the object alive: its members then do nothing.
-class QUORIN_PLUGIN_EXPORT XModuleSetup : public QObject, public com::Object<ICustomControl> {
+class XModuleSetup : public QObject, public com::Object<ICustomControl> {
     Q_OBJECT
     QUORIN_CLASS_INTERFACE("{4B8F0D21-9C3E-4A57-B6E2-0F71D5A8C934}")
 public:

@@ -8,7 +8,7 @@ class QFrame;
 // same tree, details and edit operations, in fixed places inside an outer frame (no title, no
 // layout on resize), with the name labels placed for that frame. Making a group leaves the setup's
 // information template alone.
-class QUORIN_PLUGIN_EXPORT XPLCModuleSetup : public XModuleSetup {
+class XPLCModuleSetup : public XModuleSetup {
     Q_OBJECT
 public:
     XPLCModuleSetup();

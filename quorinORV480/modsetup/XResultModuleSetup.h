@@ -11,7 +11,7 @@ class QTableWidget;
 // under a header, then the result's readings (name, value, verdict), then the comment. The view
 // is locked from Initialize on, whatever the host sets, and writes nothing into the result's
 // setup: selecting a module only shows it and redraws the lead picture.
-class QUORIN_PLUGIN_EXPORT XResultModuleSetup : public XModuleSetup {
+class XResultModuleSetup : public XModuleSetup {
     Q_OBJECT
 public:
     static constexpr com::Guid clsid = com::guid("{7A1D9E36-5B0C-4F28-9E47-C3B8A2F6D150}");

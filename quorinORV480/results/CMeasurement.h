@@ -2,7 +2,6 @@
 
 #include "hostapi/IMeasurement.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 // One measured value of a result: the reading of one test for one applied part, lead or
 // protective-earth point, or the summary of a test group. Its key identifies it within its result
@@ -22,7 +21,7 @@
 //   </Measurement>
 // ("Flags", "Format" and "Unit" only when not empty; value and status nodes in the XML service's
 // form; an element without "Format" keeps the format the measurement had).
-class QUORIN_PLUGIN_EXPORT CMeasurement : public com::Object<IMeasurement> {
+class CMeasurement : public com::Object<IMeasurement> {
     QUORIN_CLASS_INTERFACE("{5F3E1B0A-2D6C-4E0B-9B57-3C1A4E8D2F61}")
 public:
     static constexpr int32_t TypeNumber = 1;

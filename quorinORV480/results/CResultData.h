@@ -3,7 +3,6 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QHash>
 
@@ -25,7 +24,7 @@ class CModuleSetup;
 //     <Measurement Key=..>..</Measurement> ... (in order)
 //     <PlugInData PlugIn="ORV480"><ModuleSetup>..</ModuleSetup></PlugInData>
 //   </ResultItem>
-class QUORIN_PLUGIN_EXPORT CResultData : public com::Object<IResultData, IResultOutcome> {
+class CResultData : public com::Object<IResultData, IResultOutcome> {
     QUORIN_CLASS_INTERFACE("{0C7A4F52-8E31-4B7D-A1D6-6F2B9E30C4A8}")
 public:
     CResultData();

@@ -3,7 +3,6 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CMeasurement;
 class CModuleSetup;
@@ -14,7 +13,7 @@ class CModuleSetup;
 // IResultOutcome), and optionally the module setup of the run. Stored as a "ResultItem" like the
 // tests' results, whatever its status, without "MTI", with the summary as its only
 // "Measurement".
-class QUORIN_PLUGIN_EXPORT CResultTestGroup : public com::Object<IResultData, IResultOutcome> {
+class CResultTestGroup : public com::Object<IResultData, IResultOutcome> {
     QUORIN_CLASS_INTERFACE("{B8E2D4A6-3C51-4F7E-9A0B-7D6C5E4F3A21}")
 public:
     static constexpr int32_t SummaryNone = 0;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +7,7 @@ class QPlainTextEdit;
 
 // The window of the result comment pane: a bold title over the comment, which is shown read-only
 // on the button face.
-class QUORIN_PLUGIN_EXPORT DetailedResultWidget : public QWidget {
+class DetailedResultWidget : public QWidget {
 public:
     explicit DetailedResultWidget(QWidget* parent = nullptr);
 

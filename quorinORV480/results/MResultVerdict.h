@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 // What the result of an element says to the technician, read from its status and how its run
 // ended: passed, failed, not applicable, not judged (it ran, nothing failed, and a reading has no
@@ -13,14 +12,14 @@ enum class Verdict { NotPerformed, Passed, Failed, NotApplicable, NotJudged, Sto
 
 // Whether the result's test ran: it passed or failed, holds readings, or its run did not
 // complete. Another plug-in's result ran when its status is not 0.
-QUORIN_PLUGIN_EXPORT bool Performed(const Ptr<IResultData>& result);
+bool Performed(const Ptr<IResultData>& result);
 // Whether the element's own result or a result below it ran.
-QUORIN_PLUGIN_EXPORT bool PerformedAtOrBelow(const Ptr<ITestElement>& element);
+bool PerformedAtOrBelow(const Ptr<ITestElement>& element);
 // The verdict of the element's result (NotPerformed without one).
-QUORIN_PLUGIN_EXPORT Verdict Of(const Ptr<ITestElement>& element);
+Verdict Of(const Ptr<ITestElement>& element);
 // The indicator code of the test guide's toolbar for a verdict: 0 nothing, 1 passed, 2 failed,
 // 3 not applicable, 4 not judged, 5 stopped, 6 did not complete (analyzer error, no reading,
 // incomplete).
-QUORIN_PLUGIN_EXPORT int32_t IndicatorCode(Verdict verdict);
+int32_t IndicatorCode(Verdict verdict);
 
 } // namespace MResultVerdict

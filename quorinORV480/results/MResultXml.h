@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <functional>
 
@@ -27,15 +26,14 @@ struct Common {
 // cleared (when taken, and with clearOnStoredSetup also when the element held a setup). An error
 // closes the data block and reaches the host's error service: 0x8004A3EB again with kind 1, any
 // other as it is. Nothing is committed then.
-QUORIN_PLUGIN_EXPORT void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
+void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
     const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit, bool clearOnStoredSetup,
     bool takeParked = true);
 
 // A new "ResultItem" with the status and (when not empty) the comment; a document that gives no
 // element raises 0x8004A3EC (kind 3).
-QUORIN_PLUGIN_EXPORT Ptr<IXmlElement> NewResultItem(
-    const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment);
+Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment);
 // Appends the module setup's element, when there is a setup.
-QUORIN_PLUGIN_EXPORT void AppendSetup(const Ptr<IXmlElement>& item, const Ptr<IXmlDocument>& document, const Ptr<CModuleSetup>& setup);
+void AppendSetup(const Ptr<IXmlElement>& item, const Ptr<IXmlDocument>& document, const Ptr<CModuleSetup>& setup);
 
 } // namespace MResultXml

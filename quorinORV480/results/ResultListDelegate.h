@@ -1,13 +1,11 @@
 #pragma once
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QStyledItemDelegate>
 
 // Draws the result list's cells as the list does, except that a name cut to fit its column is
 // cut in its middle after its indentation: a sub-row stays as far in as its level says
 // ("   Nor…mains"), however narrow the column.
-class QUORIN_PLUGIN_EXPORT ResultListDelegate : public QStyledItemDelegate {
+class ResultListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -15,7 +14,7 @@ class CMeasurement;
 // appended, and removed all at once, so a row's number stays what it was when it was added; keys
 // are looked up by hash. The last column says the verdict of what the row shows: passed, failed,
 // or not judged (a reading no limit judged), the latter also in a colour and type of its own.
-class QUORIN_PLUGIN_EXPORT ResultListModel : public QAbstractTableModel {
+class ResultListModel : public QAbstractTableModel {
 public:
     // The cells after the row's own text, in column order.
     enum Cell { MOD = 0, VAL, HIL, LOL, VER, CellCount };

@@ -2,7 +2,6 @@
 
 #include "hostapi/ICallBack.h"
 #include "hostapi/ICustomControl.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QPointer>
 
@@ -11,7 +10,7 @@ class DetailedResultWidget;
 // The result comment pane that the host places beside a result (ProgID
 // "QuorinORV480.XDetailedResult"): the result's comment, read only, under a title. It keeps no
 // call-back and is never editable. The object owns its widget until a window takes it in.
-class QUORIN_PLUGIN_EXPORT XDetailedResult : public com::Object<ICustomControl> {
+class XDetailedResult : public com::Object<ICustomControl> {
 public:
     static constexpr com::Guid clsid = com::guid("{3D7B9E21-6A4C-4F08-B5E2-91C0D8A7F346}");
 

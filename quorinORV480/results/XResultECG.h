@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 
@@ -11,7 +10,7 @@ class QTableWidget;
 // Pass and Fail. Passed ticks Pass, failed ticks Fail and writes the row in red; a verdict not
 // given (not judged, not applicable) ticks neither. The test guide shows it beside its result
 // list and hands it the ECG test's result.
-class QUORIN_PLUGIN_EXPORT XResultECG : public QWidget {
+class XResultECG : public QWidget {
 public:
     explicit XResultECG(QWidget* parent = nullptr);
     ~XResultECG() override;

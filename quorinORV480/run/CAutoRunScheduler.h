@@ -2,7 +2,6 @@
 
 #include "hostapi/HostTypes.h"
 #include "quorinORV480/base/ClassInterface.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CAutoRunSetup;
 class CErrorBuffer;
@@ -14,7 +13,7 @@ class IRunner;
 // evaluates the group results bottom-up. Returns normally after a run that ended, or that the
 // instrument library ended with its own message; raises the plug-in's abort error after a stop,
 // an abort or any other failure (that one shown once, here).
-class QUORIN_PLUGIN_EXPORT CAutoRunScheduler : public com::Object<com::IUnknown> {
+class CAutoRunScheduler : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{2CC3DF92-9DC0-4637-8412-12EB63D72DA4}")
 public:
     // The lead is calibrated: copied into the run state before the runner starts, back after a

@@ -3,7 +3,6 @@
 // What the four runners share: the run state of the walk, the stop check, the group
 // configuration of an element and the children of a group.
 
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
 
@@ -14,7 +13,7 @@ class CConfigTestGroup;
 class CModuleSetup;
 class IAutoTest;
 
-class QUORIN_PLUGIN_EXPORT CRunBase : public com::Object<IRunner> {
+class CRunBase : public com::Object<IRunner> {
 protected:
     explicit CRunBase(QString className) : m_className(std::move(className)) { }
 

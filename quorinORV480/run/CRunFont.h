@@ -3,11 +3,9 @@
 // The fonts of the run windows by their design names (Verdana, Tahoma, Arial), falling back to a
 // condensed sans face where those are missing, so that texts keep about their design width.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QFont>
 
-class QUORIN_PLUGIN_EXPORT CRunFont {
+class CRunFont {
 public:
     static QFont font(const QString& family, double points, bool bold = false);
 };

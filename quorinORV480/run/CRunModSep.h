@@ -14,7 +14,7 @@ class CModule;
 //
 // Every child of a group starts from the modules of the pass (saved when the pass begins), so a
 // group's module filter narrows the selection for that group alone, not for its later siblings.
-class QUORIN_PLUGIN_EXPORT CRunModSep : public CRunBase {
+class CRunModSep : public CRunBase {
 public:
     CRunModSep() : CRunModSep(QStringLiteral("CRunModSep"), false) { }
     void Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup) override;

@@ -3,7 +3,7 @@
 #include "CRunModSep.h"
 
 // The module-separate runner whose passes are walks by power phase.
-class QUORIN_PLUGIN_EXPORT CRunModSepOptimized : public CRunModSep {
+class CRunModSepOptimized : public CRunModSep {
 public:
     CRunModSepOptimized() : CRunModSep(QStringLiteral("CRunModSepOptimized"), true) { }
 };

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class QUORIN_PLUGIN_EXPORT FAbortOption : public FRunDialog {
+class FAbortOption : public FRunDialog {
     Q_OBJECT
 public:
     enum Answer : int32_t { AnswerYes = 6, AnswerNo = 7 };

@@ -18,7 +18,7 @@
 class QProgressBar;
 class QTimer;
 
-class QUORIN_PLUGIN_EXPORT FCalibrate : public FRunDialog {
+class FCalibrate : public FRunDialog {
     Q_OBJECT
 public:
     enum Result { ResultContinue = 1 };

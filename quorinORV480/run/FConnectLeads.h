@@ -15,7 +15,7 @@ class XLineDraw;
 class XModuleName;
 class XPatLeadSetup;
 
-class QUORIN_PLUGIN_EXPORT FConnectLeads : public FRunDialog {
+class FConnectLeads : public FRunDialog {
     Q_OBJECT
 public:
     enum Result { ResultContinue = 1, ResultStopTest = 2 };

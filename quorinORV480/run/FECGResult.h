@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class QUORIN_PLUGIN_EXPORT FECGResult : public FRunDialog {
+class FECGResult : public FRunDialog {
     Q_OBJECT
 public:
     enum Answer : int32_t { AnswerNotJudged = 0, AnswerRepeat = 2, AnswerPass = 4, AnswerFail = 5 };

@@ -25,7 +25,7 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 
-class QUORIN_PLUGIN_EXPORT FHaltOnFail : public FRunDialog {
+class FHaltOnFail : public FRunDialog {
     Q_OBJECT
 public:
     enum Result { ResultContinue = 1, ResultStopTest = 2 };

@@ -16,7 +16,7 @@ class ITestElement;
 class QCheckBox;
 class QLineEdit;
 
-class QUORIN_PLUGIN_EXPORT FMultiTest : public FRunDialog {
+class FMultiTest : public FRunDialog {
     Q_OBJECT
 public:
     enum Answer : int32_t { AnswerContinue = 0, AnswerRepeat = 2, AnswerStopTest = 3 };

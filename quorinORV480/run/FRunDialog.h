@@ -8,15 +8,13 @@
 // A dialog's buttons end the display with a result code (done); the operator hook answers with
 // the same codes. The close box ends it through closeBox, which each dialog gives its meaning.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class QUORIN_PLUGIN_EXPORT FRunDialog : public QDialog {
+class FRunDialog : public QDialog {
     Q_OBJECT
 public:
     QPushButton* defaultButton() const { return m_default; }

@@ -3,7 +3,6 @@
 #include "hostapi/ICallBackSource.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
-#include "quorinORV480/base/PlugInExport.h"
 #include "quorinORV480/core/ITestGuideWindow.h"
 
 #include <QDialog>
@@ -27,11 +26,11 @@ class XResultView;
 // The close box and Esc hide the window (during a run they stop it first): Perform then returns
 // the command as it stands (1000 shows the window again, 5 after a stop keeps the results). The
 // window is destroyed only by CloseTestGuide.
-class QUORIN_PLUGIN_EXPORT FTestGuide : public QDialog,
-                                        public ITestGuideWindow,
-                                        private ITgToolbarEvents,
-                                        private ITgContentPaneEvents,
-                                        private ICallBackEvents {
+class FTestGuide : public QDialog,
+                   public ITestGuideWindow,
+                   private ITgToolbarEvents,
+                   private ITgContentPaneEvents,
+                   private ICallBackEvents {
 public:
     // Run commands that Perform returns.
     enum Command : int32_t {

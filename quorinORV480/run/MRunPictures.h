@@ -5,14 +5,12 @@
 // icons), "RUN:JACKPANEL" (106 x 77), "RUN:LEADSTRIP" (386 x 34), "RUN:CALIBRATE" (64 x 48),
 // "TG:MODSETUP" (32 x 34, the test guide's module setup pane).
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QPixmap>
 #include <QString>
 
 namespace MRunPictures {
 
 // The bitmap stored under the name; a null pixmap for a name the library does not hold.
-QUORIN_PLUGIN_EXPORT QPixmap LoadResPicture(const QString& name);
+QPixmap LoadResPicture(const QString& name);
 
 } // namespace MRunPictures

@@ -11,7 +11,6 @@
 // then earthed.
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 class CAutoRunSetup;
 class IAutoTest;
@@ -20,19 +19,18 @@ namespace MModuleUtils {
 
 // Once-per-run insulation tests of the applied parts (codes 4, 7 and 5) have run; cleared by the
 // runners when a walk starts.
-QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl;
-QUORIN_PLUGIN_EXPORT extern bool gDoneIRAppl2N;
-QUORIN_PLUGIN_EXPORT extern bool gDoneIRMap;
+extern bool gDoneIRAppl;
+extern bool gDoneIRAppl2N;
+extern bool gDoneIRMap;
 
 // Clears the three once-per-run flags.
-QUORIN_PLUGIN_EXPORT void ClearOncePerRunFlags();
+void ClearOncePerRunFlags();
 
 // Runs every instance of the test that its test code asks for.
-QUORIN_PLUGIN_EXPORT void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test);
+void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test);
 
 // One instance per lead post of the module (a module of two leads once, first against second).
-QUORIN_PLUGIN_EXPORT void RunEachLead(
-    const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount, int32_t moduleId, int32_t totalLeads);
+void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t leadCount, int32_t moduleId, int32_t totalLeads);
 
 // The class walks of the patient and applied-part leakage tests (codes 10, 12, 20, 22). Each
 // collects the lead posts of the selected modules of one class and runs the class's instances:
@@ -40,18 +38,17 @@ QUORIN_PLUGIN_EXPORT void RunEachLead(
 // or each lead against the class's other leads. They write LeadNo, NAP and CombineResults.
 //
 // Class B (classNumber 1), BF (2) or CF (3); under the AAMI nomenclature (1) NI, none, I.
-QUORIN_PLUGIN_EXPORT void RunLeadsPerModule(
-    const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature, int32_t classNumber);
+void RunLeadsPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature, int32_t classNumber);
 // The BF walk (classCode 2).
-QUORIN_PLUGIN_EXPORT void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t classCode);
+void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t classCode);
 // The CF walk, or I under the AAMI nomenclature.
-QUORIN_PLUGIN_EXPORT void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature);
+void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature);
 
 // Writes the lead configuration and calls RunTest (twice for both-ways tests). mode 1: earthed only.
-QUORIN_PLUGIN_EXPORT void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
+void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
     const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {}, int32_t classCode = 0);
 
 // Whether the TestID is one of the 17 lead tests that put the unused leads in the state field.
-QUORIN_PLUGIN_EXPORT bool IsStateListTest(int32_t testId);
+bool IsStateListTest(int32_t testId);
 
 } // namespace MModuleUtils

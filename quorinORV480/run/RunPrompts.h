@@ -5,7 +5,7 @@
 
 #include "quorinORV480/core/IRunPrompts.h"
 
-class QUORIN_PLUGIN_EXPORT RunPrompts : public IRunPrompts {
+class RunPrompts : public IRunPrompts {
 public:
     int32_t HaltOnFail(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement, const Ptr<CCfgButtonOptions>& buttons,
         bool& useOnAll) override;

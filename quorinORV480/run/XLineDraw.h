@@ -9,7 +9,7 @@
 #include <QLineF>
 #include <cstdint>
 
-class QUORIN_PLUGIN_EXPORT XLineDraw : public XTwipsControl {
+class XLineDraw : public XTwipsControl {
     Q_OBJECT
 public:
     explicit XLineDraw(QWidget* parent = nullptr);

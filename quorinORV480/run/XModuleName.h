@@ -11,7 +11,7 @@
 
 class QLabel;
 
-class QUORIN_PLUGIN_EXPORT XModuleName : public XTwipsControl {
+class XModuleName : public XTwipsControl {
     Q_OBJECT
 public:
     explicit XModuleName(QWidget* parent = nullptr);

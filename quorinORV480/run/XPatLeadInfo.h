@@ -12,7 +12,7 @@
 
 class QLabel;
 
-class QUORIN_PLUGIN_EXPORT XPatLeadInfo : public XPatLeadPicture {
+class XPatLeadInfo : public XPatLeadPicture {
     Q_OBJECT
 public:
     explicit XPatLeadInfo(QWidget* parent = nullptr);

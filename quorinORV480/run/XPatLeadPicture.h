@@ -15,7 +15,7 @@
 
 class CModuleSetup;
 
-class QUORIN_PLUGIN_EXPORT XPatLeadPicture : public XTwipsControl {
+class XPatLeadPicture : public XTwipsControl {
     Q_OBJECT
 public:
     struct Block {

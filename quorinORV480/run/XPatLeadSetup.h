@@ -11,7 +11,7 @@
 
 class QLabel;
 
-class QUORIN_PLUGIN_EXPORT XPatLeadSetup : public XPatLeadPicture {
+class XPatLeadSetup : public XPatLeadPicture {
     Q_OBJECT
 public:
     explicit XPatLeadSetup(QWidget* parent = nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
-#include "quorinORV480/base/PlugInExport.h"
 
 #include <QWidget>
 
@@ -24,7 +23,7 @@ class ResultListModel;
 // share the rest of the width and stretch with the list. Long names are elided in the middle, so
 // that names alike at their start and end ("Normal condition", "Normal condition, reversed
 // mains") stay apart.
-class QUORIN_PLUGIN_EXPORT XResultView : public QWidget {
+class XResultView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int32_t Black = 0;

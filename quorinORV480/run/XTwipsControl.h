@@ -3,11 +3,9 @@
 // A user control whose container places it in twips: Left, Top, Width and Height keep the values
 // given (as the container reads them back) and set the widget's geometry in pixels.
 
-#include "quorinORV480/base/PlugInExport.h"
-
 #include <QWidget>
 
-class QUORIN_PLUGIN_EXPORT XTwipsControl : public QWidget {
+class XTwipsControl : public QWidget {
     Q_OBJECT
 public:
     explicit XTwipsControl(QWidget* parent = nullptr);
