@@ -277,7 +277,9 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
                 m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
                 answer = CAutoRunSetup::HaltSave;
             } else if (answer == IRunPrompts::EcgNotJudged) {
-                // Nobody looked at the waveform: the reading is kept, and no verdict is made up.
+                // Nobody looked at the waveform: the reading is kept, and no verdict is made up (the
+                // analyzer's 0 would read as "Fail").
+                m->setValue(QVariant());
                 m->setStatus(resstatus::NotPerformed);
             }
         }

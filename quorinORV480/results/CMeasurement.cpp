@@ -23,6 +23,7 @@ namespace {
 const QString kMeasurementSource = QStringLiteral("CMeasurement");
 const QString kMeasurementPass = QStringLiteral("20351::Pass");
 const QString kMeasurementFail = QStringLiteral("20352::Fail");
+const QString kMeasurementNoVerdict = QStringLiteral("20346::Not judged");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
 const QString kNotMeasured = QStringLiteral("20880::not measured");
@@ -179,6 +180,12 @@ int32_t CMeasurement::TestCode() const
     return roundedLeadingNumber(m_key.mid(2, 1));
 }
 
+const QString& CMeasurement::verdictText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return kMeasurementNoVerdict;
+    return verdictPassed(value) ? kMeasurementPass : kMeasurementFail;
+}
+
 bool CMeasurement::verdictPassed(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return false;
@@ -188,7 +195,7 @@ bool CMeasurement::verdictPassed(const QVariant& value)
 
 QVariant CMeasurement::Value()
 {
-    if (m_valueType == TypeVerdict) return host::tr(verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
+    if (m_valueType == TypeVerdict) return host::tr(verdictText(m_value));
     return m_value;
 }
 
@@ -296,8 +303,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
         QString value;
         com::skip("CMeasurement::GetReportRow/noReading", [&] {
             if (noReading() && !m_value.isValid()) value = report->Translate(host::plugInId(), kNotMeasured);
-            else if (m_valueType == TypeVerdict)
-                value = report->Translate(host::plugInId(), verdictPassed(m_value) ? kMeasurementPass : kMeasurementFail);
+            else if (m_valueType == TypeVerdict) value = report->Translate(host::plugInId(), verdictText(m_value));
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value)) value = vb::format(vb::cDbl(m_value), m_valueFormat);
             else value = vb::cStr(m_value);
         });

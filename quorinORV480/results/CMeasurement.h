@@ -102,6 +102,9 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
 
     // Whether a value counts as a passed verdict (non-zero).
+    // The text id of an operator's verdict: pass, fail, or none given (an ECG waveform nobody
+    // judged has an empty value, which reads as not judged, not as "Fail").
+    static const QString& verdictText(const QVariant& value);
     static bool verdictPassed(const QVariant& value);
 
 private:

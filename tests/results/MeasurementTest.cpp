@@ -110,7 +110,7 @@ TEST_F(Measurement, OverRangeFlagMakesTheValue99999AndExplainsItself)
     EXPECT_EQ(m->ToolTipText(), QString());
 }
 
-TEST_F(Measurement, VerdictReadsAsPassOrFail)
+TEST_F(Measurement, VerdictReadsAsPassOrFailOrNone)
 {
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::ST"), QStringLiteral("ECG"), 24, {}, QString(), false);
@@ -118,13 +118,13 @@ TEST_F(Measurement, VerdictReadsAsPassOrFail)
         {QVariant::fromValue<short>(-1), "Pass"},
         {QVariant(true), "Pass"},
         {QVariant(1), "Pass"},
-        {QVariant(), "Fail"},
+        {QVariant(), "Not judged"}, // nobody judged the waveform
         {QVariant(0), "Fail"},
         {QVariant(false), "Fail"},
     };
     for (const auto& [value, text] : cases) {
         m->setValue(value);
-        EXPECT_EQ(m->Value(), QVariant(QString::fromLatin1(text))) << value.toString().toStdString();
+        EXPECT_EQ(m->Value().toString(), QString::fromLatin1(text)) << value.toString().toStdString();
     }
     m->Initialize(QStringLiteral("::ST"), QStringLiteral("Earth"), 2, {}, QString(), false);
     m->setValue(0.25);

@@ -99,6 +99,9 @@ TEST_F(ReportRows, ValuesAsTheirFormatsAndVerdictsAsText)
     EXPECT_EQ(ecg->GetReportRow(report), QStringLiteral("|      ECG|Pass|;"));
     ecg->setValue(0);
     EXPECT_EQ(ecg->GetReportRow(report), QStringLiteral("|      ECG|Fail|;"));
+    // A waveform nobody judged holds no verdict and says so.
+    ecg->setValue(QVariant());
+    EXPECT_EQ(ecg->GetReportRow(report), QStringLiteral("|      ECG|Not judged|;"));
 }
 
 // A standard read from a file written elsewhere may hold one key twice; the host's list keeps

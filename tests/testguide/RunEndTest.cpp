@@ -85,6 +85,8 @@ TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
         = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("ECG simulation")); });
     ASSERT_NE(ecgLine, lines.end()) << log;
     EXPECT_FALSE(ecgLine->contains(QLatin1String("PASS"))) << ecgLine->toStdString();
+    // Nor does it read as a failed waveform: the verdict nobody gave is no "Fail".
+    EXPECT_FALSE(ecgLine->contains(QLatin1String("Fail"))) << ecgLine->toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("\nPASSED"))) << log;
 
     EXPECT_EQ(commands.last(), QStringLiteral("local")) << "the analyzer is given back";
