@@ -9,6 +9,7 @@
 #include "platform/Trace.h"
 #include "platform/Vb.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -185,6 +186,10 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
         if (m_timeOut && !extendForPrompts(prompts, deadline)) break;
         if (!m_pending.isEmpty()) {
             takePending(reply, ending);
+            if (reply.complete && m_endingStream && isStreamLine(reply.text)) {
+                platform::Trace::line(QStringLiteral("Streamed before ESC ::") + reply.text.chopped(ending.size()));
+                reply = {};
+            }
             continue;
         }
         SerialComm* c = comm();
@@ -246,6 +251,26 @@ void SerialTransport::takePending(Reply& reply, const QString& ending)
     }
     m_pending = reply.text.mid(end);
     reply.text.truncate(end);
+}
+
+bool SerialTransport::isStreamLine(const QString& text)
+{
+    const QString line = text.endsWith(kSerialTransportCrLf) ? text.chopped(kSerialTransportCrLf.size()) : text;
+    if (line.isEmpty() || line == QLatin1String("*")) return false;
+    // Over range, no resistance and not ready are lines of the stream too; any other code is an
+    // answer to the ESC.
+    return !line.startsWith(QLatin1Char('!')) || line == QLatin1String("!21") || line == QLatin1String("!32")
+        || line == QLatin1String("!37");
+}
+
+QString SerialTransport::sendStreamEnd()
+{
+    // The analyzer streams until it sees the ESC: lines it sent before are still on their way and
+    // are not its answer. Taken as the answer, they would leave the acknowledgement behind them
+    // to answer the next command, and every command after it the one before.
+    m_endingStream = true;
+    const auto done = qScopeGuard([this] { m_endingStream = false; });
+    return TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
 }
 
 void SerialTransport::discardInput(SerialComm* c)
@@ -397,7 +422,8 @@ QString SerialTransport::transmitCmd(
 
 void SerialTransport::startRemote(RemoteStart& start)
 {
-    TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
+    // The analyzer may still be streaming a reading of an earlier session.
+    sendStreamEnd();
     Wait(250);
     start.checkAbort();
     const QString stat = TransmitCmd(QStringLiteral("stat"), kSerialTransportCrLf, true, 3);
@@ -455,11 +481,11 @@ QString SerialTransport::reading(const QString& sCmd)
 
 QString SerialTransport::lastStreamed() { return ReceiveOneFromMany(2); }
 
-void SerialTransport::endStream(int32_t) { TransmitCmd(kEsc, kSerialTransportCrLf, false, 3); }
+void SerialTransport::endStream(int32_t) { sendStreamEnd(); }
 
 bool SerialTransport::endOverRangeStream()
 {
-    TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
+    sendStreamEnd();
     Wait(500);
     return true;
 }

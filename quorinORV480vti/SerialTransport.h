@@ -113,6 +113,12 @@ private:
     bool extendForPrompts(PromptPause& prompts, qint64& deadline);
     // Moves characters from m_pending to the reply, up to its ending or its greatest length.
     void takePending(Reply& reply, const QString& ending);
+    // A line of a reading stream (a reading, or a code the stream sends in place of one), as a
+    // reply came: with its CR LF.
+    static bool isStreamLine(const QString& text);
+    // Ends a reading stream with ESC (three tries) and returns its answer: the lines streamed
+    // before the analyzer saw the ESC are passed over.
+    QString sendStreamEnd();
     // Drops what is waiting, read already or not.
     void discardInput(SerialComm* c);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
@@ -126,6 +132,8 @@ private:
     bool m_timeOut = false;
     bool m_transmitReceiveFlag = false;
     bool m_testAbortFlag = false;
+    // The running exchange ends a stream: streamed lines are not its reply.
+    bool m_endingStream = false;
     QString m_pending;
     std::unique_ptr<FPort> m_form;
 };

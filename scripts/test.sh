@@ -7,6 +7,4 @@ preset="${1:-default}"
 bash scripts/setup.sh "$preset"
 # One shard of a test program per core, or two of a program that mostly waits on the simulator
 # (the presets' resource file holds the counts; see quorin_add_test).
-# A shard that fails is run once more: the sanitizer build's cross-check walks at their small time
-# scale have lost a reading now and then on a heavily loaded machine (a real fault fails twice).
-ctest --preset "$preset" -j "$(( 2 * $(nproc) ))" --repeat until-pass:2
+ctest --preset "$preset" -j "$(( 2 * $(nproc) ))"

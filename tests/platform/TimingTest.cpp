@@ -110,7 +110,8 @@ TEST(Timing, TimerFollowsTheVirtualClock)
     Timing::sleep(3000);
     double d = Timing::timer() - t0;
     if (d < 0) d += 86400; // passed midnight
-    EXPECT_GE(d, 3.0);
+    // Two times of day in seconds, subtracted: their difference may miss 3 in the last bits.
+    EXPECT_GE(d, 3.0 - 1e-9);
     EXPECT_LT(d, 60.0);
 }
 

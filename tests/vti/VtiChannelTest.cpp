@@ -13,10 +13,21 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <poll.h>
 #include <sys/resource.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -52,12 +63,9 @@ protected:
         QTimer::singleShot(platform::Timing::realMs(virtualMs), &context, std::move(f));
     }
     static qint64 now() { return platform::Timing::nowMs(); }
-    // Ends a stream and lets what was still on the way arrive, so the next exchange starts clean.
-    void endStream()
-    {
-        tx(ESC);
-        ch.Wait(300);
-    }
+    // Ends a stream as the session does: the ESC's own answer, behind the lines still on their way,
+    // ends it, so the next exchange starts clean.
+    void endStream() { ch.EndStream(100); }
     void expectUsable()
     {
         // A command the simulator has not taken up yet would meet the cleared faults and be
@@ -674,6 +682,162 @@ TEST_F(VtiChannelTest, AbortEndsAStream)
     endStream();
     expectUsable();
 }
+
+// ---- the end of a stream: a line on its way crosses the ESC ------------------------------------
+
+// The analyzer's end of a pseudo-terminal, played by the test: the simulator stops its stream the
+// moment it reads the ESC, so a line crossing the ESC on the wire comes from it only by chance.
+// Here ESC is answered in two parts: at once the streamed line that was on its way, and a moment
+// later the ESC's own answer, which comes before the answer to anything sent after the ESC.
+class CrossingStreamEnd {
+public:
+    CrossingStreamEnd(QByteArray onItsWay, QByteArray answer) : m_onItsWay(std::move(onItsWay)), m_answer(std::move(answer)) { }
+    ~CrossingStreamEnd()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        for (const int fd : {m_master, m_slave})
+            if (fd >= 0) ::close(fd);
+    }
+    CrossingStreamEnd(const CrossingStreamEnd&) = delete;
+    CrossingStreamEnd& operator=(const CrossingStreamEnd&) = delete;
+
+    // The slave's path, or empty when no pseudo-terminal could be had.
+    QString start()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 || !ptsname(m_master)) return {};
+        const QString path = QString::fromLocal8Bit(ptsname(m_master));
+        // Raw, and kept open so that the line stays up between the host's opens.
+        m_slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+        if (m_slave < 0) return {};
+        termios t {};
+        if (tcgetattr(m_slave, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(m_slave, TCSANOW, &t);
+        }
+        m_thread = std::thread([this] { run(); });
+        return path;
+    }
+    // Every command received: the line without CR LF, ESC alone.
+    QStringList commands() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void send(const QByteArray& bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(m_master, bytes.constData() + at, size_t(bytes.size() - at));
+            if (n <= 0) return;
+            at += n;
+        }
+    }
+    void answer(const QByteArray& command)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_commands << QString::fromLatin1(command);
+        }
+        if (!m_held.isEmpty()) send(std::exchange(m_held, {}));
+        if (command == "\x1b") {
+            send(m_onItsWay);
+            m_held = m_answer;
+            m_heldUntil = Clock::now() + std::chrono::milliseconds(200);
+        } else if (command == "mread") {
+            send("5 uA\r\n");
+        } else if (command == "stat") {
+            send("0004\r\n");
+        } else {
+            send("*\r\n");
+        }
+    }
+    void run()
+    {
+        QByteArray line;
+        while (!m_stop) {
+            pollfd p {m_master, POLLIN, 0};
+            if (::poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
+                char buf[256];
+                const ssize_t n = ::read(m_master, buf, sizeof buf);
+                for (ssize_t i = 0; i < n; ++i) {
+                    if (buf[i] == '\x1b') {
+                        answer(QByteArray(1, buf[i]));
+                    } else if (buf[i] == '\n') {
+                        if (line.endsWith('\r')) line.chop(1);
+                        if (!line.isEmpty()) answer(std::exchange(line, {}));
+                    } else {
+                        line += buf[i];
+                    }
+                }
+            }
+            if (!m_held.isEmpty() && Clock::now() >= m_heldUntil) send(std::exchange(m_held, {}));
+        }
+    }
+
+    const QByteArray m_onItsWay;
+    const QByteArray m_answer;
+    int m_master = -1;
+    int m_slave = -1;
+    std::atomic<bool> m_stop {false};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_commands;
+    QByteArray m_held; // the ESC's answer, not sent yet
+    Clock::time_point m_heldUntil;
+};
+
+struct StreamEndRow {
+    const char* name;
+    const char* onItsWay; // the streamed line on its way when the ESC went out
+    const char* answer; // the ESC's own answer
+    bool overRange; // the stream of an over-range reading is ended
+    int32_t error; // what the end raises; 0 none
+};
+
+void PrintTo(const StreamEndRow& r, std::ostream* os) { *os << r.name; }
+
+class VtiStreamEndTest : public ::testing::TestWithParam<StreamEndRow> {
+protected:
+    // Real time: the ESC's answer comes within its time-out whatever the time-out floor.
+    testsupport::ScopedTimeScale scale {1.0};
+    vtifakes::ScopedHostFakes fakes;
+};
+
+// The line on its way is not the ESC's answer: the stream's end waits for that answer, an error
+// code among it is the ESC's, and the next command gets its own reply, not the ESC's.
+TEST_P(VtiStreamEndTest, ALineStreamedBeforeTheEscIsNotItsAnswer)
+{
+    const StreamEndRow& row = GetParam();
+    CrossingStreamEnd analyzer(row.onItsWay, row.answer);
+    const QString path = analyzer.start();
+    ASSERT_FALSE(path.isEmpty()) << std::strerror(errno);
+    const vtisim::ScopedPortMapping mapping(kPort, path);
+    CChannel ch;
+    ASSERT_NO_THROW(ch.OpenPort(kPort));
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("5 uA"));
+    const auto e = raisedBy([&] {
+        if (row.overRange) ch.EndOverRangeStream();
+        else ch.EndStream(100);
+    });
+    if (row.error) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), row.error);
+        ch.setTestAbortFlag(false);
+    } else {
+        EXPECT_FALSE(e) << e->description().toStdString();
+    }
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("stat"), CRLF, true, 3), QStringLiteral("0004"));
+    EXPECT_EQ(analyzer.commands(), (QStringList {QStringLiteral("mread"), ESC, QStringLiteral("stat")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, VtiStreamEndTest,
+    ::testing::Values(StreamEndRow {"a_reading", "6 uA\r\n", "*\r\n", false, 0}, StreamEndRow {"over_range", "!21\r\n", "*\r\n", true, 0},
+        StreamEndRow {"an_error_answer", "6 uA\r\n", "!40\r\n", false, errVTI_OrvError}),
+    [](const ::testing::TestParamInfo<StreamEndRow>& i) { return std::string(i.param.name); });
 
 // ---- broken lines: each ends in an error, and the channel goes on ---------------------------------
 

@@ -3,7 +3,11 @@
 
 #include "VtiSessionSupport.h"
 
+#include "platform/Trace.h"
+
 #include <QDialog>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace vtisession;
@@ -170,9 +174,11 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 {
     sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
-    // Lines far apart: a "!37" of the running stream on its way when "mread" goes out again would
-    // be its answer, and "mread" would be sent once more.
+    // Each stream ends after its "!37", which comes once the two seconds of reading have begun: a
+    // line of it still on its way when "mread" goes out again would be the answer, and the session
+    // would repeat that "mread" as it repeats every error reply.
     sim.setStreamInterval(5000);
+    sim.setStreamStopAfter(2);
     start();
     const auto e = run(safetyTest(etcPPVolt, epcOff));
     ASSERT_TRUE(e);
@@ -188,11 +194,20 @@ TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
     vti->testOptions()->setDuration(60);
     start();
     const qint64 t0 = platform::Timing::nowMs();
-    // The operator stops a while after the analyzer got the test's last command: the session
-    // waits the test's minute then.
+    // The operator stops a while after the session has the answer to the test's last command: the
+    // session waits the test's minute then. (A stop while that answer is awaited ends the try, and
+    // the command goes out once more.) The session's trace tells when the answer came.
+    testsupport::TempDir dir;
+    const QString trace = dir.file(QStringLiteral("trace.txt"));
+    platform::Trace::configure(trace);
+    const auto traceOff = qScopeGuard([] { platform::Trace::configure(QString()); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &owner, [&] {
-        if (!sim.commands().contains(QStringLiteral("ins=high"))) return;
+        QFile f(trace);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        const QString lines = QString::fromUtf8(f.readAll());
+        const qsizetype sent = lines.indexOf(QLatin1String("Send Data    ::ins=high"));
+        if (sent < 0 || lines.indexOf(QLatin1String("Recieved Data ::"), sent) < 0) return;
         watch.stop();
         QTimer::singleShot(platform::Timing::realMs(10000), &owner, [&] { vti->Abort(); });
     });
@@ -344,8 +359,6 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
         if (vti->State() != evsClosed) vti->EndRemote(&owner);
         sim.clearFaults();
         sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
-        // Lines far apart: a line of the stream on its way when ESC goes out would be its answer.
-        sim.setStreamInterval(5000);
         start();
         sim.addFault(QString::fromLatin1(fault));
         const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));

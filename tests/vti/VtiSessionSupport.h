@@ -87,19 +87,6 @@ protected:
         prompts.clear();
     }
 
-    // A session goes on after ending a stream once ESC has an answer, and a streamed line that was
-    // already on its way counts as that answer: the analyzer may log the ESC a moment later. After
-    // a test that ended its stream, waits for it, so that it lands in that test's log.
-    void settleStreamEnd()
-    {
-        platform::Timing::waitUntil(
-            [&] {
-                const QStringList c = sim.commands();
-                return c.isEmpty() || c.last() != QLatin1String("mread");
-            },
-            platform::Timing::timeOutMs(1000));
-    }
-
     // The commands received since the last clearLog, ESC as "<ESC>", with each prompt placed
     // after the command that came before it.
     QStringList events()
@@ -144,9 +131,7 @@ protected:
 
     std::optional<com::Error> run(const Ptr<COrvSafetyTest>& t)
     {
-        const auto e = raised([&] { vti->RunSafetyTest(t, &owner); });
-        if (!e) settleStreamEnd();
-        return e;
+        return raised([&] { vti->RunSafetyTest(t, &owner); });
     }
 
     std::vector<Prompt> messageBoxes()
