@@ -19,7 +19,7 @@ com::Error errorOf(const std::function<void()>& f)
     return {};
 }
 
-struct CodeRow {
+struct ErrorCodeRow {
     int32_t number;
     uint32_t hex;
     const char* text; // the text handed to the language service
@@ -27,14 +27,14 @@ struct CodeRow {
     const char* description; // the description that reaches the caller
 };
 
-void PrintTo(const CodeRow& row, std::ostream* os) { *os << std::hex << uint32_t(row.number); }
+void PrintTo(const ErrorCodeRow& row, std::ostream* os) { *os << std::hex << uint32_t(row.number); }
 
-class VtiErrorCodeTest : public ::testing::TestWithParam<CodeRow> { };
+class VtiErrorCodeTest : public ::testing::TestWithParam<ErrorCodeRow> { };
 
 // Without a description of its own each code raises its text, translated with its placeholder.
 TEST_P(VtiErrorCodeTest, RaisesTheCodesTextThroughTheLanguageService)
 {
-    const CodeRow& row = GetParam();
+    const ErrorCodeRow& row = GetParam();
     ScopedHostFakes fakes;
     EXPECT_EQ(uint32_t(row.number), row.hex);
     const com::Error e = errorOf([&] { RaiseVtiError(row.number, QStringLiteral("CChannel"), QString(), row.placeholder); });
@@ -52,31 +52,31 @@ TEST_P(VtiErrorCodeTest, RaisesTheCodesTextThroughTheLanguageService)
 const QVariant kNone;
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, VtiErrorCodeTest,
-    ::testing::Values(CodeRow {errVTI_Error, 0x8004A462, "", kNone, ""},
-        CodeRow {errVTI_NotOpen, 0x8004A463, "21901::Can not open port %%1", QVariant(3), "Can not open port 3"},
-        CodeRow {errVTI_Busy, 0x8004A464, "21902::The test instrument is busy and can not perform the requested operation.", kNone,
+    ::testing::Values(ErrorCodeRow {errVTI_Error, 0x8004A462, "", kNone, ""},
+        ErrorCodeRow {errVTI_NotOpen, 0x8004A463, "21901::Can not open port %%1", QVariant(3), "Can not open port 3"},
+        ErrorCodeRow {errVTI_Busy, 0x8004A464, "21902::The test instrument is busy and can not perform the requested operation.", kNone,
             "The test instrument is busy and can not perform the requested operation."},
-        CodeRow {errVTI_AlreadyOpen, 0x8004A465, "21903::The channel is already open on port %%1.", kNone,
+        ErrorCodeRow {errVTI_AlreadyOpen, 0x8004A465, "21903::The channel is already open on port %%1.", kNone,
             "The channel is already open on port %%1."},
-        CodeRow {errVTI_OrvError, 0x8004A466, "21904::The ORV480 reported an error: %%1.", QVariant(QStringLiteral("Ground fault")),
+        ErrorCodeRow {errVTI_OrvError, 0x8004A466, "21904::The ORV480 reported an error: %%1.", QVariant(QStringLiteral("Ground fault")),
             "The ORV480 reported an error: Ground fault."},
-        CodeRow {errVTI_InvalidMuSeq, 0x8004A467,
+        ErrorCodeRow {errVTI_InvalidMuSeq, 0x8004A467,
             "21905::The micro sequence stored as %%1 is invalid. The test cannot be run.\\n\\nMicro sequence: %%2\\nInvalid/missing "
             "directive: %%3",
             QVariant(QVariantList {8025, QString(), QString()}),
             "The micro sequence stored as 8025 is invalid. The test cannot be run.\\n\\nMicro sequence: \\nInvalid/missing directive: "},
-        CodeRow {errVTI_InvalidTest, 0x8004A468,
+        ErrorCodeRow {errVTI_InvalidTest, 0x8004A468,
             "21906::The selected test (TestNo = %%1, Power Config = %%2, Lead No = %%3) is not a valid ORV480 test and cannot be "
             "performed.",
             QVariant(QVariantList {1, 3, -1}),
             "The selected test (TestNo = 1, Power Config = 3, Lead No = -1) is not a valid ORV480 test and cannot be performed."},
         // The reply-path codes take fixed texts whatever argument is passed.
-        CodeRow {errVTI_NoReply, 0x8004A469, "20922::Instrument is not responding, Please restart the instrument.", QVariant(7),
+        ErrorCodeRow {errVTI_NoReply, 0x8004A469, "20922::Instrument is not responding, Please restart the instrument.", QVariant(7),
             "Instrument is not responding, Please restart the instrument."},
-        CodeRow {errVTI_InvalidReply, 0x8004A46A, "20923::The test could not be completed due to a communication error",
+        ErrorCodeRow {errVTI_InvalidReply, 0x8004A46A, "20923::The test could not be completed due to a communication error",
             QVariant(QStringLiteral("!99")), "The test could not be completed due to a communication error"},
-        CodeRow {errVTI_UserAbort, 0x8004A46B, "", kNone, ""}, CodeRow {errVTI_InvalidPort, 0x8004A46C, "", kNone, ""},
-        CodeRow {errVTI_WrongFWVer, 0x8004A46D,
+        ErrorCodeRow {errVTI_UserAbort, 0x8004A46B, "", kNone, ""}, ErrorCodeRow {errVTI_InvalidPort, 0x8004A46C, "", kNone, ""},
+        ErrorCodeRow {errVTI_WrongFWVer, 0x8004A46D,
             "21909:: This version of the Plug-In requires ORV480 FW v%%1 or newer. Please contact Kelvra Zazorurudu for the latest "
             "version.",
             QVariant(QStringLiteral("2.10")),
