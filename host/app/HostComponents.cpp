@@ -2,6 +2,7 @@
 
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
+#include "platform/ScopedRegistryFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,18 +24,6 @@ struct Component {
 
 QString besideFolder() { return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib")); }
 
-// Points the process's registry at another file while it lives.
-class RegistryFileSwap {
-public:
-    explicit RegistryFileSwap(const QString& path) : m_previous(platform::Registry::filePath()) { platform::Registry::setFilePath(path); }
-    ~RegistryFileSwap() { platform::Registry::setFilePath(m_previous); }
-    RegistryFileSwap(const RegistryFileSwap&) = delete;
-    RegistryFileSwap& operator=(const RegistryFileSwap&) = delete;
-
-private:
-    QString m_previous;
-};
-
 // What the libraries beside the program register, read once: each library's self-registration
 // writes into a scratch registry, so the one the program uses is never touched.
 std::vector<Component> readBesideClasses()
@@ -42,7 +31,7 @@ std::vector<Component> readBesideClasses()
     std::vector<Component> classes;
     QTemporaryDir scratch;
     if (!scratch.isValid()) return classes;
-    const RegistryFileSwap swap(scratch.filePath(QStringLiteral("registry.json")));
+    const platform::ScopedRegistryFile swap(scratch.filePath(QStringLiteral("registry.json")));
     const QDir folder(besideFolder());
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
         if (!QLibrary::isLibrary(name)) continue;

@@ -7,6 +7,7 @@
 #include "hostapi/IXmlFile.h"
 #include "hostapi/IXmlService.h"
 #include "platform/Registry.h"
+#include "platform/ScopedRegistryFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,16 +35,7 @@ protected:
 };
 
 // Reads the registry file the host program wrote, with this process's registry put back after.
-class ForeignRegistry {
-public:
-    explicit ForeignRegistry(const QString& path) : m_previous(platform::Registry::filePath()) { platform::Registry::setFilePath(path); }
-    ~ForeignRegistry() { platform::Registry::setFilePath(m_previous); }
-    ForeignRegistry(const ForeignRegistry&) = delete;
-    ForeignRegistry& operator=(const ForeignRegistry&) = delete;
-
-private:
-    QString m_previous;
-};
+using ForeignRegistry = platform::ScopedRegistryFile;
 
 TEST_F(HostProgram, HelpListsTheCommands)
 {
