@@ -1,5 +1,6 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DeviceArguments.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
@@ -55,6 +56,7 @@ struct RunUsage {
 struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
+    QList<DeviceArguments::Change> deviceUnderTest; // --device: fields of the device at the bench
     bool autoAnswer = false;
 };
 
@@ -131,6 +133,9 @@ RunRequest parseRun(const CommandLine& line)
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
+    if (QString refusal;
+        !DeviceArguments::changes(line.values(QStringLiteral("device")), DeviceArguments::Use::Change, &r.deviceUnderTest, &refusal))
+        throw RunUsage {refusal};
     if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty())
         throw RunUsage {QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
@@ -492,6 +497,11 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         doc.clear();
         hostplugins::release();
         return 2;
+    }
+    if (!r.deviceUnderTest.isEmpty()) {
+        DeviceRecord device = doc.device();
+        DeviceArguments::apply(device, r.deviceUnderTest);
+        doc.setDevice(device);
     }
     if (!r.standards.isEmpty()) {
         doc.standards()->Clear();

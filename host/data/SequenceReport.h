@@ -12,8 +12,9 @@ class CSequenceDocument;
 // it ended; then the head: the run's start and end, the standards judged by, the device under
 // test, the analyzers, the operator and the software that ran the test. The elements follow as
 // they print themselves (headings and readings with their verdicts), then a line for the tester's
-// name, the date and a signature. What the document does not record reads "not recorded". Every
-// page's foot carries the overall verdict.
+// name, the date and a signature. What the document does not record reads "not recorded"; of the
+// device only the fields recorded are printed, or one line when none was. Every page's foot
+// carries the overall verdict and the device's asset number (else its serial number).
 //
 // The overall verdict is that of the elements printed at the top level together (ReportVerdicts),
 // made STOPPED by a run the operator stopped or aborted (run state 5 or 2, unless a test's result
