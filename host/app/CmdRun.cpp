@@ -7,6 +7,7 @@
 #include "KnownStandards.h"
 #include "OutputFiles.h"
 #include "SerialDevice.h"
+#include "SoftwareVersions.h"
 #include "StopSignals.h"
 
 #include "host/controls/PromptDefaults.h"
@@ -80,18 +81,10 @@ QString loginName()
 // The host program and the plug-ins of the document's elements, with their versions.
 QString softwareText(const CSequenceDocument& doc)
 {
-    QStringList parts {QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
-    QStringList seen;
-    for (const Ptr<ITestElement>& e : doc.elements()) {
-        const QString id = e->PlugInID();
-        if (seen.contains(id)) continue;
-        seen << id;
-        com::skip("CmdRun::softwareText", [&] {
-            const Ptr<IPlugIn> plugIn = hostplugins::plugIn(id);
-            parts << QStringLiteral("%1 %2").arg(plugIn->Name(), plugIn->Version());
-        });
-    }
-    return parts.join(QStringLiteral(", "));
+    QStringList ids;
+    for (const Ptr<ITestElement>& e : doc.elements())
+        if (!ids.contains(e->PlugInID())) ids << e->PlugInID();
+    return SoftwareVersions::text(ids);
 }
 
 // What the run leaves beside its results: saved with the document and printed at the head of
