@@ -287,5 +287,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
     com::skip("CResultData::Load/Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, {}}, child, commit);
 }

@@ -4,6 +4,7 @@
 // document, and the device changed with quorin-host edit.
 
 #include "HostProgram.h"
+#include "ReportRows.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using testsupport::HostRun;
+using tgfix::filled;
+using tgfix::rowNamed;
 
 class ReportCommand : public ::testing::Test {
 protected:
@@ -55,30 +58,7 @@ protected:
         return out;
     }
 
-    // The rows of the report of a saved document (its HTML form, which says the same as its PDF
-    // and does not depend on where lines wrap).
-    QList<QStringList> reportRows(const QString& document)
-    {
-        const QString html = dir.file(QStringLiteral("rows.html"));
-        const HostRun r = host({"report", document, "--html", html});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return testsupport::htmlRows(testsupport::readText(html));
-    }
-
-    // The cells of a row that say something.
-    static QStringList filled(QStringList row)
-    {
-        row.removeAll(QString());
-        return row;
-    }
-
-    // The first row whose first cell, or the name cell after an empty first cell, is the name.
-    static QStringList rowNamed(const QList<QStringList>& rows, const QString& name)
-    {
-        for (const QStringList& row : rows)
-            if (row.value(0) == name || (row.value(0).isEmpty() && row.value(1) == name)) return row;
-        return {};
-    }
+    QList<QStringList> reportRows(const QString& document) { return tgfix::reportRows(program, dir, document); }
 
     testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
