@@ -3,6 +3,7 @@
 #include "CHostTestContainer.h"
 #include "CStandards.h"
 #include "CTestSetup.h"
+#include "XmlHelpers.h"
 #include "host/services/CHostServices.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
@@ -133,6 +134,14 @@ void CSequenceDocument::load(const QString& path)
     if (!root || root->TagName() != kRoot) refuse(path, QStringLiteral("its root element is not %1").arg(kRoot));
     if (root->GetAttribute(QStringLiteral("Version")) != kVersion)
         refuse(path, QStringLiteral("version \"%1\" is not known").arg(root->GetAttribute(QStringLiteral("Version"))));
+    // What the document does not read would be gone at its next save: a renamed part is refused.
+    static const QStringList parts = {QStringLiteral("Standards"), QStringLiteral("Device"), QStringLiteral("DeviceData"),
+        QStringLiteral("Elements"), QStringLiteral("TestRun")};
+    for (const Ptr<IXmlElement>& child : hostdata::xml::childElements(root))
+        if (!parts.contains(child->TagName()))
+            com::raise(HOST_E_LOAD_ELEMENT, kSequenceDocumentSource,
+                QStringLiteral("%1 holds \"%2\", which is no part of a sequence document (%3): it would be lost at the next save")
+                    .arg(path, child->TagName(), parts.join(QStringLiteral(", "))));
     Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
 
     // Everything is read into new objects first, so a refused document changes nothing.

@@ -1,5 +1,6 @@
 #include "CMeasurement.h"
 
+#include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
@@ -240,6 +241,10 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
                 unit = child->Text();
             } else if (tag == QLatin1String("Status")) {
                 host::xmlService()->ReadStatus(child, status, QString());
+            } else {
+                static const QStringList parts
+                    = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"), QStringLiteral("Status")};
+                MResultXml::RefuseUnknown(kMeasurementSource, QStringLiteral("The measurement \"%1\"").arg(key), tag, parts);
             }
         }
         m_key = key;
