@@ -454,7 +454,7 @@ Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>
     }
     const EOrvTestState state = result->State();
     m->Initialize(key, m_base->Info()->Name(), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
@@ -498,7 +498,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
         return out;
     }
     m->Initialize(key, description, code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(result->State() == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
@@ -651,7 +651,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     }
     const EOrvTestState state = result->State();
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
     return m;

@@ -143,7 +143,7 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     const bool overRange = state == etsOverflow || result->ValueUnknown() == QLatin1String("OL");
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(MeasurementKey(point), MeasurementDescription(point), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(singleUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(overRange ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());

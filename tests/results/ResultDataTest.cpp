@@ -4,10 +4,12 @@
 
 #include "ResultFixtures.h"
 #include "hostapi/HostErrors.h"
+#include "platform/Vb.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace resfix;
 
@@ -83,6 +85,21 @@ TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
         EXPECT_EQ(last->status(), c.lastStatus) << c.name;
         EXPECT_EQ(r->Status(), c.resultStatus) << c.name;
     }
+}
+
+// The stored reading of a repeated key prints with the digits the analyzer sent for the value it
+// holds, not those of an earlier, lower reading.
+TEST_F(ResultData, ARepeatedKeyKeepsTheDigitsOfTheValueItHolds)
+{
+    const std::tuple<float, int32_t> sent[] = {{1.5f, 1}, {2.25f, 2}, {2.0f, 0}};
+    for (const auto& [value, decimals] : sent) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0, 1);
+        m->setReading(value, decimals);
+        result->AddMeasurement(m);
+    }
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->Item(1)->valueFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(vb::format(result->Item(1)->value().toDouble(), result->Item(1)->valueFormat()), QStringLiteral("2.25"));
 }
 
 TEST_F(ResultData, StatusMergesFromTheReadings)

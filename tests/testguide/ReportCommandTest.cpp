@@ -28,7 +28,7 @@ protected:
         QString error;
         // The protective earth above the 0.3 Ω of IEC 62353, the insulation beyond the analyzer's
         // range, the leakage within its limits.
-        sim.setReading(2, QStringLiteral("0.45 Ohm"));
+        sim.setReading(2, QStringLiteral("0.450 Ohm"));
         sim.setReading(3, QStringLiteral("!21"));
         sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
@@ -118,7 +118,7 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
         {"Insulation mains to PE", {"PASS"}},
         {"Insulation mains to PE", {"OL", "MΩ", "2", "IEC 62353:2014", "OVER RANGE"}},
         {"Direct equipment leakage, class I", {"PASS"}},
-        {"Direct equipment leakage, class I", {"45.0", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
+        {"Direct equipment leakage, class I", {"45", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
     };
     for (const Expected& e : readings) {
         const QStringList want = QStringList {QString::fromUtf8(e.row)} + e.cells;
@@ -209,7 +209,7 @@ TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
     EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
     const QList<QStringList> rows = reportRows(seq);
     EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) {
-        return filled(row).mid(1) == QStringList {"550.0", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
+        return filled(row).mid(1) == QStringList {"550", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
     })) << "the reading, no limit, not judged";
 }
 

@@ -669,7 +669,7 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
     };
     const Case cases[] = {
         {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
-        {1910, std::nullopt, {"SpO2 probe=60.0 µA AC+DC|Pass", "Temperature probe=60.0 µA AC+DC|Pass", "ECG=60.0 µA AC+DC|Fail"}},
+        {1910, std::nullopt, {"SpO2 probe=60 µA AC+DC|Pass", "Temperature probe=60 µA AC+DC|Pass", "ECG=60 µA AC+DC|Fail"}},
         {100, true, {}},
     };
     for (const Case& c : cases) {
