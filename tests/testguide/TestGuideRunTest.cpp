@@ -664,12 +664,12 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
 
     struct Case {
         int32_t testId;
-        std::optional<bool> setupShown; // the test in the middle takes the device's parked setup
+        std::optional<bool> setupShown; // whether the run kept a module setup with it; nullopt: not checked
         QStringList readings; // description=value|verdict
     };
     const Case cases[] = {
         {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
-        {1910, std::nullopt, {"SpO2 probe=60.0 µA AC+DC|Pass", "Temperature probe=60.0 µA AC+DC|Pass", "ECG=60.0 µA AC+DC|Fail"}},
+        {1910, std::nullopt, {"SpO2 probe=60 µA AC+DC|Pass", "Temperature probe=60 µA AC+DC|Pass", "ECG=60 µA AC+DC|Fail"}},
         {100, true, {}},
     };
     for (const Case& c : cases) {
