@@ -296,6 +296,12 @@ std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>&
 
 QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
 {
+    // The list ends in one empty slot; the standards to print stand before it.
+    return GetReportRow(report, gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1)));
+}
+
+QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<IStandard>>& standards) const
+{
     return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
         if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
@@ -308,8 +314,6 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
             else value = vb::cStr(m_value);
         });
         const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char(';');
-        // The list ends in one empty slot; the standards to print stand before it.
-        const QList<Ptr<IStandard>> standards = gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1));
         if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
 
         const QString key = limitKey();

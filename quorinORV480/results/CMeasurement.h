@@ -79,6 +79,8 @@ public:
     // with the limits of the standards to print; empty when the report prints failed
     // measurements only and this one did not fail. Never raises.
     QString GetReportRow(const Ptr<IReport>& report) const;
+    // The same with the limits of these standards (the figures a result was judged by).
+    QString GetReportRow(const Ptr<IReport>& report, const QList<Ptr<IStandard>>& standards) const;
     // The high (which 0: the lowest) or low (which 1: the highest) limit of that standard for
     // this measurement's limit key; nullopt when the standard has none.
     std::optional<float> GetLimit(int32_t which, const Ptr<IStandard>& standard) const;
