@@ -227,7 +227,8 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
             figures = MResultFigures::Load(c);
             return;
         }
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultGroupSource, QStringLiteral("The group result"), c->TagName(), MResultXml::ResultParts());
         summary = newSummary();
         summary->Load(c, context);
     };
@@ -243,7 +244,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         m_outcomeText = outcomeText;
         m_figures = figures;
     };
-    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
+    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, {}}, child, commit);
 }
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)
