@@ -20,11 +20,13 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IMeasurement.h"
+#include "hostapi/IMeasurementJudgement.h"
 #include "hostapi/IMtiData.h"
 #include "hostapi/IMtiDataList.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
@@ -404,9 +406,12 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
-            // A reading that was not taken is judged by no standard.
-            const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
+            // A reading that was not taken is judged by no standard; one the standard has figures
+            // for but cannot judge says why.
+            QString reason;
+            const int32_t verdict = own && !notMeasured(m) ? judgeByStandard(own, m->LimitKey(), m->Value(), reason) : 0;
+            const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
         }
         out << line << "\n";
     }
@@ -421,6 +426,7 @@ struct RunVerdict {
     QStringList stopped; // tests the operator stopped: "test: text"
     QStringList incomplete; // tests that ended without every reading: "test: how: text"
     QStringList unjudged; // readings no chosen standard judges: "test key"
+    QStringList undecided; // readings a chosen standard has figures for but cannot judge: "test key (why)"
     bool allPassed = true; // every element of the document has a passed result
 };
 
@@ -433,7 +439,12 @@ void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& res
         const QString reading = name + QLatin1Char(' ') + m->Key();
         if (m->Status() == 2) v.failed << reading;
         // A reading that was not taken is counted by its test's outcome, not as unjudged.
-        else if (m->Status() == 0 && !notMeasured(m)) v.unjudged << reading;
+        else if (m->Status() == 0 && !notMeasured(m)) {
+            const Ptr<IMeasurementJudgement> judgement = m.query<IMeasurementJudgement>();
+            const QString why = judgement ? judgement->NotJudgedReason() : QString();
+            if (why.isEmpty()) v.unjudged << reading;
+            else v.undecided << reading + QStringLiteral(" (") + why + QLatin1Char(')');
+        }
     }
     const auto [outcome, text] = outcomeOf(result);
     const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
@@ -443,7 +454,8 @@ void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& res
 
 // The last line of the run and its exit status: PASSED 0 (every reading judged and passed),
 // FAILED 1, STOPPED 1, INCOMPLETE 1 (a test ended without its readings: an analyzer error, no
-// reading), NOT JUDGED 3 (nothing failed, some readings have no limit in the chosen standards).
+// reading), NOT JUDGED 3 (nothing failed, some readings have no limit in the chosen standards, or
+// a standard cannot judge them by its figures).
 std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
 {
     if (!v.failed.isEmpty())
@@ -451,10 +463,16 @@ std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
     if (stopped || !v.stopped.isEmpty())
         return {v.stopped.isEmpty() ? QStringLiteral("STOPPED") : QStringLiteral("STOPPED: ") + v.stopped.join(QStringLiteral("; ")), 1};
     if (!v.incomplete.isEmpty()) return {QStringLiteral("INCOMPLETE: ") + v.incomplete.join(QStringLiteral("; ")), 1};
-    if (!v.unjudged.isEmpty())
-        return {QStringLiteral("NOT JUDGED: nothing failed, %1 had no limit in the chosen standards: %2")
-                    .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; "))),
-            3};
+    if (!v.unjudged.isEmpty() || !v.undecided.isEmpty()) {
+        QStringList told;
+        if (!v.unjudged.isEmpty())
+            told << QStringLiteral("%1 had no limit in the chosen standards: %2")
+                        .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; ")));
+        if (!v.undecided.isEmpty())
+            told << QStringLiteral("%1 could not be judged by the figures: %2")
+                        .arg(count(v.undecided.size()), v.undecided.join(QStringLiteral("; ")));
+        return {QStringLiteral("NOT JUDGED: nothing failed, ") + told.join(QStringLiteral("; ")), 3};
+    }
     if (!v.allPassed) return {QStringLiteral("INCOMPLETE: not every test was performed"), 1};
     return {QStringLiteral("PASSED"), 0};
 }

@@ -6,6 +6,7 @@
 #include "ReportVerdicts.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMeasurement.h"
+#include "hostapi/IMeasurementJudgement.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "platform/WinCalls.h"
@@ -360,6 +361,13 @@ bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result)
                 marks << report::RowMark {};
             }
             rows << row;
+        }
+        // Why a reading that a standard has figures for was not judged, under its rows.
+        const Ptr<IMeasurementJudgement> judgement = m ? m.query<IMeasurementJudgement>() : Ptr<IMeasurementJudgement>();
+        const QString why = judgement && mark.verdict == Verdict::NotJudged ? judgement->NotJudgedReason() : QString();
+        if (!why.isEmpty()) {
+            rows << report::Row {report::Cell {report::Run {QStringLiteral("Not judged: ") + why, false, true}}};
+            marks << report::RowMark {report::RowMark::Kind::Note};
         }
     }
     table.rows = rows;
