@@ -371,4 +371,37 @@ TEST_F(RunVerdict, TheReasonACompositeReadingWasNotJudgedIsKept)
     EXPECT_FALSE(printed.contains(QStringLiteral(">PASS<"))) << printed.toStdString();
 }
 
+// "!32" (no resistance measurable: an open test lead) on the insulation tests, skipped as the
+// automatic answers skip it: the readings are not measured, never over range (which would pass
+// as infinite insulation), and the run is incomplete; over the serial line and the wireless path.
+TEST_F(RunVerdict, NoResistanceOnAnInsulationTestIsNotMeasured)
+{
+    sim.setReading(3, QStringLiteral("!32"));
+    sim.setReading(4, QStringLiteral("!32"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    QString error;
+    const int port = sim.listenTcp(0, &error);
+    ASSERT_GT(port, 0) << error.toStdString();
+    const QString seq = shipped(QStringLiteral("iec62353-direct.xml"));
+    for (const bool wireless : {false, true}) {
+        SCOPED_TRACE(wireless ? "wireless" : "serial");
+        QFile::remove(saved());
+        const QStringList analyzer
+            = wireless ? QStringList {"--wireless", QStringLiteral("127.0.0.1:%1").arg(port)} : QStringList {"--port", sim.slavePath()};
+        const HostRun r = program.run(QStringList {"run", seq} + analyzer + QStringList {"--answer", "auto", "--save", saved()});
+        EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_GE(r.out.count(QStringLiteral("prompt: No Resistance Measurement")), 1) << r.out.toStdString();
+        EXPECT_EQ(lineOf(r, QStringLiteral("Insulation resistance, mains to PE ::ST")),
+            QStringLiteral("Insulation resistance, mains to PE ::ST not measured | IEC 62353:2014: 2.. -"));
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QStringLiteral("Insulation resistance, applied parts to PE ::"))) continue;
+            EXPECT_TRUE(line.contains(QStringLiteral(" not measured"))) << line.toStdString();
+        }
+        EXPECT_FALSE(r.out.contains(QStringLiteral(" OL "))) << r.out.toStdString();
+        EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Insulation resistance, mains to PE: no reading")))
+            << lastLine(r).toStdString();
+        EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("Flags=\"N\"")));
+    }
+}
+
 } // namespace
