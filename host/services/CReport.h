@@ -14,7 +14,8 @@ inline constexpr com::Guid CLSID_CReport = com::guid("{6F1C2D3A-8B4E-4C5F-9A7D-2
 //
 // Styles (SetStyle) choose the font; the font object changes it until the next SetStyle:
 //   1 title 16 pt bold, 2 heading 14 pt bold, 3 heading 12 pt bold underlined, 4 heading 11 pt
-//   bold, 7 and 10 table text 9 pt, any other 10 pt; every style in Arial.
+//   bold, 7 and 10 table text 9 pt, any other 10 pt; every style in the report's typeface
+//   (report::fontFamily()).
 // Indent levels are 284 twips (half a centimetre) each. Spacing, indent and keep-together stay
 // until they are set again. Table markup and layout: ReportMarkup.h and ReportRenderer.h.
 //

@@ -564,7 +564,7 @@ void drawBand(QPainter& painter, const LaidOut& block, double from, double to, d
 // number on the right.
 void drawFooter(QPainter& painter, const Document& model, double top, int page, int count)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(fontFamily());
     font.setPixelSize(11); // 8 points in layout pixels
     font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
@@ -708,7 +708,8 @@ QString ReportRenderer::toHtml(const Document& input)
                         "</style>\n</head>\n<body>\n")
              .arg(pt(BodyWidth), pt(Margin), kHeadingRowShade.name(), kPassInk.name(), kCautionInk.name(), kFailInk.name());
     if (!model.title.isEmpty())
-        h += QStringLiteral("<h1 style=\"font-family:Arial,sans-serif;font-size:16pt\">%1</h1>\n").arg(htmlEscape(model.title));
+        h += QStringLiteral("<h1 style=\"font-family:'%1',sans-serif;font-size:16pt\">%2</h1>\n")
+                 .arg(fontFamily().toHtmlEscaped(), htmlEscape(model.title));
     for (const Block& b : model.blocks) {
         const QString keep = b.keepTogether ? QStringLiteral(" class=\"keep\"") : QString();
         if (b.kind == Block::Kind::Text) {

@@ -32,7 +32,6 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
-#include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
@@ -130,22 +129,6 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
             }
             if (window->ResetTheLeadValue()) m_resetTheVariables = true;
         });
-}
-
-void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
-{
-    if (!report) return;
-    bool selected = true;
-    com::skip("CTestMulti::PrintReport/Filter", [&] { selected = m_base->Filter()->Selected(); });
-    if (!selected) return;
-    // A failing status read (no result) counts as printable; a result that ran is printed whether
-    // or not it passed.
-    bool performed = true;
-    com::skip("CTestMulti::PrintReport/Result", [&] {
-        const Ptr<IResultData> result = m_base->Result();
-        performed = result->Status() != resstatus::NotPerformed || MResultVerdict::Performed(result);
-    });
-    if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
 }
 
 // --- the automatic run ---

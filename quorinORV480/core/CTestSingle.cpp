@@ -84,8 +84,6 @@ void CTestSingle::CreateResult()
 {
     const Ptr<CResultData> result = com::make<CResultData>();
     result->setUnit(m_unit);
-    // A single test measures no applied part: the device's setup is not its result's.
-    result->setTakesDeviceSetup(false);
     m_base->setResult(result);
 }
 

@@ -255,7 +255,8 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     QHash<QString, Ptr<CMeasurement>> byKey;
     int32_t mti = 0;
     auto child = [&](const Ptr<IXmlElement>& c) {
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultDataSource, QStringLiteral("The result"), c->TagName(), MResultXml::ResultParts());
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
         try {
             m->Load(c, context);
@@ -287,5 +288,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
     com::skip("CResultData::Load/Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, {}}, child, commit);
 }

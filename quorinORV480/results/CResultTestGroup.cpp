@@ -211,7 +211,8 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
 {
     Ptr<CMeasurement> summary;
     auto child = [&](const Ptr<IXmlElement>& c) {
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultGroupSource, QStringLiteral("The group result"), c->TagName(), MResultXml::ResultParts());
         summary = newSummary();
         summary->Load(c, context);
     };
@@ -226,7 +227,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         m_outcome = outcome;
         m_outcomeText = outcomeText;
     };
-    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
+    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, {}}, child, commit);
 }
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)

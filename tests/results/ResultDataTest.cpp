@@ -1,8 +1,9 @@
 // The result of a single or multi test: adding readings (repeated keys, placement, status merge,
-// extremes), its XML through the host's XML objects with damaged documents, the parked module
-// setup, and its report table.
+// extremes), its XML through the host's XML objects with damaged documents, the module setup saved
+// with it, and its report table.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultErrors.h"
 
@@ -334,9 +335,19 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         const char* xml;
         int32_t number;
         bool hostError;
+        const char* named = nullptr; // what the error names
     };
     const Case cases[] = {
         {"wrong tag", "<Result><Status>1</Status></Result>", reserr::ResultLoad, true},
+        // Renamed elements would load as nothing and be gone at the next save.
+        {"a reading renamed", "<ResultItem><Status>1</Status><Measurment Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT, false,
+            "\"Measurment\""},
+        {"a reading's value renamed",
+            "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Val ValueType=\"1\" VarType=\"Double\">1.5</Val>"
+            "</Measurement></ResultItem>",
+            HOST_E_LOAD_ELEMENT, false, "\"Val\""},
+        {"a result moved into a result", "<ResultItem><Status>1</Status><Result><ResultItem/></Result></ResultItem>", HOST_E_LOAD_ELEMENT,
+            false, "\"Result\""},
         {"two readings with one key", "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>",
             457, false},
         {"status not a number", "<ResultItem><Status>good</Status></ResultItem>", com::vberr::TypeMismatch, false},
@@ -361,6 +372,9 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             ADD_FAILURE() << c.name << " loaded";
         } catch (const com::Error& e) {
             EXPECT_EQ(e.number(), c.number) << c.name;
+            if (c.named) {
+                EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.named))) << c.name << ": " << e.description().toStdString();
+            }
         }
         EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << c.name << ": the data block is closed";
         if (c.hostError) {
@@ -378,50 +392,27 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     }
 }
 
-TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
+// A loaded result holds the module setup that was saved with it and no other: not the device's
+// applied parts (a reprint would print module tables the run's report never had, and the next
+// save would write them into the record), nor the setup the result held before it loaded.
+TEST_F(ResultData, ALoadedResultHoldsTheModuleSetupSavedWithItAndNoOther)
 {
     modfix::ScopedPlugIn plugIn;
-    const QString plain = QStringLiteral("<ResultItem><Status>1</Status></ResultItem>");
+    plugIn->dut = setupOfTwo();
+    const Ptr<IXmlElement> plain = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "the device's applied parts are not the result's";
 
-    plugIn->pending = com::make<CModuleSetup>(); // without modules: stays parked
-    result->Load(parse(plain), {});
-    EXPECT_FALSE(result->ModuleSetup());
-    EXPECT_TRUE(plugIn->pending);
-
-    const Ptr<CModuleSetup> parked = setupOfTwo();
-    plugIn->pending = parked;
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup());
-    EXPECT_NE(result->ModuleSetup(), parked) << "a copy";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
-    EXPECT_FALSE(plugIn->pending) << "the slot is emptied";
-
-    // A stored setup replaces the parked one.
-    plugIn->pending = setupOfTwo();
     const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
     stored->Add(modfix::module(1, 1), 0);
     const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
     withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
-    const Ptr<CResultData> other = com::make<CResultData>();
-    other->Load(withSetup, {});
-    ASSERT_TRUE(other->ModuleSetup());
-    EXPECT_EQ(other->ModuleSetup()->Count(), 1);
+    result->Load(withSetup, {});
+    ASSERT_TRUE(result->ModuleSetup());
+    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
 
-    // The result of a test without applied parts (protective earth) leaves the device's setup
-    // parked for the next result that loads; a setup stored with it still loads.
-    plugIn->pending = parked;
-    const Ptr<CResultData> earth = com::make<CResultData>();
-    earth->setTakesDeviceSetup(false);
-    earth->Load(parse(plain), {});
-    EXPECT_FALSE(earth->ModuleSetup());
-    EXPECT_EQ(plugIn->pending, parked);
-    earth->Load(withSetup, {});
-    ASSERT_TRUE(earth->ModuleSetup());
-    EXPECT_EQ(earth->ModuleSetup()->Count(), 1);
-    EXPECT_EQ(plugIn->pending, parked);
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup()) << "the next result takes it";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "what it held before is not what was saved";
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 // document, and the device changed with quorin-host edit.
 
 #include "HostProgram.h"
+#include "ReportRows.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 namespace {
 
 using testsupport::HostRun;
+using tgfix::filled;
+using tgfix::rowNamed;
 
 class ReportCommand : public ::testing::Test {
 protected:
@@ -54,6 +58,8 @@ protected:
         return out;
     }
 
+    QList<QStringList> reportRows(const QString& document) { return tgfix::reportRows(program, dir, document); }
+
     testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
     testsupport::HostProgram program {dir};
@@ -78,32 +84,49 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_FALSE(text.isEmpty()) << "pdftotext reads the report";
     const QString first = text.first();
     EXPECT_TRUE(first.startsWith(QStringLiteral("Electrical safety test Overall verdict FAILED"))) << first.toStdString();
-    for (const char* line : {"Judged by IEC 62353:2014", "Device Patient monitor", "Manufacturer Medica", "Model PM-300",
-             "Serial number SN-4711", "Asset number A-0815", "Location Ward 3", "Protection class I", "Type CF",
-             "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester"})
-        EXPECT_TRUE(first.contains(QLatin1String(line))) << line << "\n" << first.toStdString();
-    EXPECT_TRUE(first.contains(
-        QRegularExpression(QStringLiteral("Software quorin-host \\d+\\.\\d+\\.\\d+, ORV480 Safety Analyzer \\d+\\.\\d+\\.\\d+ "))))
-        << first.toStdString();
-    static const QRegularExpression times(QStringLiteral("Test started (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\(.+\\) "
-                                                         "Test ended (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)"));
-    const auto m = times.match(first);
-    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
-    EXPECT_LE(m.captured(1), m.captured(2));
-
-    const QString all = text.join(QLatin1Char(' '));
-    EXPECT_TRUE(all.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("General test group FAIL Protective earth resistance FAIL"))) << all.toStdString();
-    // The name and the verdict of the over-range reading wrap within their columns.
-    EXPECT_TRUE(all.contains(QStringLiteral("Insulation mains to PE PASS Insulation mains OL MΩ 2 IEC 62353:2014 OVER to PE RANGE")))
-        << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("99999")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Direct equipment leakage, class I PASS Direct equipment 45.0 µA 500 IEC 62353:2014 PASS")))
-        << all.toStdString();
     for (const QString& page : text) EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: FAILED"))) << page.toStdString();
     EXPECT_TRUE(text.last().contains(QStringLiteral("Tested by ____"))) << text.last().toStdString();
+    EXPECT_FALSE(text.join(QLatin1Char(' ')).contains(QStringLiteral("99999")));
 
-    // The saved document keeps the record; report prints the same head from it.
+    // What the report says, row by row, from the saved document; its head is the run's.
+    const QList<QStringList> rows = reportRows(saved);
+    for (const QStringList& field : QList<QStringList> {{"Overall verdict", "FAILED"}, {"Judged by", "IEC 62353:2014"},
+             {"Device", "Patient monitor"}, {"Manufacturer", "Medica"}, {"Model", "PM-300"}, {"Serial number", "SN-4711"},
+             {"Asset number", "A-0815"}, {"Location", "Ward 3"}, {"Protection class", "I"}, {"Type", "CF"},
+             {"Analyzer", "ORV 480, serial number 480123456, firmware 1.20"}, {"Operator", "Jane Tester"}})
+        EXPECT_TRUE(rows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    const QStringList software = rowNamed(rows, QStringLiteral("Software"));
+    EXPECT_TRUE(software.value(1).contains(
+        QRegularExpression(QStringLiteral("^quorin-host \\d+\\.\\d+\\.\\d+, ORV480 Safety Analyzer \\d+\\.\\d+\\.\\d+$"))))
+        << software.join(QLatin1Char('|')).toStdString();
+    static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\(.+\\)$"));
+    const QString started = rowNamed(rows, QStringLiteral("Test started")).value(1);
+    const QString ended = rowNamed(rows, QStringLiteral("Test ended")).value(1);
+    EXPECT_TRUE(started.contains(time)) << started.toStdString();
+    EXPECT_TRUE(ended.contains(time)) << ended.toStdString();
+    EXPECT_LE(started, ended);
+
+    // Every test heading and every reading with its verdict; an over-range reading reads OL.
+    struct Expected {
+        const char* row;
+        QStringList cells;
+    };
+    const Expected readings[] = {
+        {"General test group", {"FAIL"}},
+        {"Protective earth resistance", {"FAIL"}},
+        {"PE Resistance1", {"0.450", "Ω", "0.3", "IEC 62353:2014", "FAIL"}},
+        {"Insulation mains to PE", {"PASS"}},
+        {"Insulation mains to PE", {"OL", "MΩ", "2", "IEC 62353:2014", "OVER RANGE"}},
+        {"Direct equipment leakage, class I", {"PASS"}},
+        {"Direct equipment leakage, class I", {"45.0", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
+    };
+    for (const Expected& e : readings) {
+        const QStringList want = QStringList {QString::fromUtf8(e.row)} + e.cells;
+        EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList& row) { return filled(row) == want; }))
+            << want.join(QLatin1Char('|')).toStdString();
+    }
+
+    // report prints the same head from the saved document.
     const QString again = dir.file(QStringLiteral("again.pdf"));
     HostRun rr = host({"report", saved, "--pdf", again});
     ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
@@ -123,12 +146,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("serial +SN 7\\n")))) << rr.out.toStdString();
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("model +M 2\\n")))) << rr.out.toStdString();
-    ASSERT_EQ(host({"report", saved, "--pdf", again}).code, 0);
-    const QString edited = pages(again).join(QLatin1Char(' '));
-    EXPECT_TRUE(edited.contains(QStringLiteral("Location ICU 2 "))) << edited.toStdString();
-    EXPECT_TRUE(edited.contains(QStringLiteral("Asset number not recorded"))) << edited.toStdString();
-    EXPECT_TRUE(edited.contains(QStringLiteral("Operator Jane Tester"))) << "the run's record stays";
-    EXPECT_TRUE(edited.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << "the results stay";
+    const QList<QStringList> edited = reportRows(saved);
+    EXPECT_TRUE(edited.contains(QStringList {"Location", "ICU 2"}));
+    EXPECT_TRUE(edited.contains(QStringList {"Asset number", "not recorded"}));
+    EXPECT_TRUE(edited.contains(QStringList {"Operator", "Jane Tester"})) << "the run's record stays";
+    EXPECT_EQ(rowNamed(edited, QStringLiteral("PE Resistance1")), rowNamed(rows, QStringLiteral("PE Resistance1"))) << "the results stay";
 
     // A document saved before the device and the run were recorded: its lines say so.
     QString older = testsupport::readText(saved);
@@ -137,12 +159,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_FALSE(older.contains(QStringLiteral("TestRun")));
     const QString olderFile = dir.file(QStringLiteral("older.xml"));
     ASSERT_TRUE(testsupport::writeText(olderFile, older));
-    rr = host({"report", olderFile, "--pdf", again});
-    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
-    const QString olderText = pages(again).value(0);
-    for (const char* line : {"Overall verdict FAILED", "Test started not recorded", "Test ended not recorded", "Device not recorded",
-             "Serial number not recorded", "Analyzer not recorded", "Operator not recorded", "Software not recorded"})
-        EXPECT_TRUE(olderText.contains(QLatin1String(line))) << line << "\n" << olderText.toStdString();
+    const QList<QStringList> olderRows = reportRows(olderFile);
+    for (const QStringList& field : QList<QStringList> {{"Overall verdict", "FAILED"}, {"Test started", "not recorded"},
+             {"Test ended", "not recorded"}, {"Device", "not recorded"}, {"Serial number", "not recorded"}, {"Analyzer", "not recorded"},
+             {"Operator", "not recorded"}, {"Software", "not recorded"}})
+        EXPECT_TRUE(olderRows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
 }
 
 // The operator is the login name unless named; a name, a device field or a device key that is
@@ -185,8 +206,11 @@ TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
     host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", pdf});
     const QString all = pages(pdf).join(QLatin1Char(' '));
     EXPECT_TRUE(all.startsWith(QStringLiteral("Electrical safety test Overall verdict NOT JUDGED"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ IEC 60601-1:2005 NOT JUDGED"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
+    const QList<QStringList> rows = reportRows(seq);
+    EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) {
+        return filled(row).mid(1) == QStringList {"550.0", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
+    })) << "the reading, no limit, not judged";
 }
 
 } // namespace

@@ -664,7 +664,7 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
 
     struct Case {
         int32_t testId;
-        std::optional<bool> setupShown; // the test in the middle takes the device's parked setup
+        std::optional<bool> setupShown; // whether the run kept a module setup with it; nullopt: not checked
         QStringList readings; // description=value|verdict
     };
     const Case cases[] = {
