@@ -25,6 +25,7 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
@@ -391,9 +392,12 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
-            // A reading that was not taken is judged by no standard.
-            const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), RunVerdict::judgedValue(m)) : 0;
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
+            // A reading that was not taken is judged by no standard; one the standard has figures
+            // for but cannot judge says why.
+            QString reason;
+            const int32_t verdict = own && !notMeasured(m) ? judgeByStandard(own, m->LimitKey(), RunVerdict::judgedValue(m), reason) : 0;
+            const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
         }
         out << line << "\n";
     }

@@ -359,6 +359,12 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
             }
             rows << row;
         }
+        // Why a reading that a standard has figures for was not judged, under its rows.
+        const QString why = mark.verdict == Verdict::NotJudged ? judged.reason : QString();
+        if (!why.isEmpty()) {
+            rows << report::Row {report::Cell {report::Run {QStringLiteral("Not judged: ") + why, false, true}}};
+            marks << report::RowMark {report::RowMark::Kind::Note};
+        }
     }
     table.rows = rows;
     table.marks = marks;

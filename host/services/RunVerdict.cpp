@@ -7,6 +7,7 @@
 #include "hostapi/IResultFigures.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -65,7 +66,7 @@ void addOnce(QStringList& list, const QString& name)
 
 // What the run's line names, gathered while its elements are judged.
 struct RunVerdict::Named {
-    QStringList failed, stopped, incomplete, notPerformed, unjudged, judging;
+    QStringList failed, stopped, incomplete, notPerformed, unjudged, undecided, judging;
     bool analyzerFailed = false;
 };
 
@@ -95,6 +96,7 @@ RunVerdict::RunVerdict(const QList<Ptr<ITestElement>>& elements, const Ptr<IStan
     m_incomplete = named.incomplete;
     m_notPerformed = named.notPerformed;
     m_unjudged = named.unjudged;
+    m_undecided = named.undecided;
     m_judging = named.judging;
 }
 
@@ -106,9 +108,16 @@ QString RunVerdict::line() const
     case Verdict::Fail:
         return QStringLiteral("%1: %2 failed: %3").arg(word, readingCount(m_failed.size()), m_failed.join(QStringLiteral("; ")));
     case Verdict::Stopped: return m_stopped.isEmpty() ? word : word + QStringLiteral(": ") + m_stopped.join(QStringLiteral("; "));
-    case Verdict::NotJudged:
-        return QStringLiteral("%1: nothing failed, %2 had no limit in the chosen standards: %3")
-            .arg(word, readingCount(m_unjudged.size()), m_unjudged.join(QStringLiteral("; ")));
+    case Verdict::NotJudged: {
+        QStringList told;
+        if (!m_unjudged.isEmpty())
+            told << QStringLiteral("%1 had no limit in the chosen standards: %2")
+                        .arg(readingCount(m_unjudged.size()), m_unjudged.join(QStringLiteral("; ")));
+        if (!m_undecided.isEmpty())
+            told << QStringLiteral("%1 could not be judged by the figures: %2")
+                        .arg(readingCount(m_undecided.size()), m_undecided.join(QStringLiteral("; ")));
+        return word + QStringLiteral(": nothing failed, ") + told.join(QStringLiteral("; "));
+    }
     case Verdict::NotApplicable: return word + QStringLiteral(": no test of the sequence applies to the device");
     case Verdict::NotPerformed: return word + QStringLiteral(": no test was performed");
     default: break;
@@ -178,14 +187,17 @@ RunVerdict::Reading RunVerdict::ofReading(const Ptr<IMeasurement>& measurement, 
     const QVariant judged = judgedValue(measurement);
     const QString key = measurement->LimitKey();
     bool failed = false, passed = false;
+    QString reason;
     for (const Ptr<IStandard>& s : figures ? figures->NewEnum() : QList<Ptr<IStandard>>()) {
         if (!s) continue;
-        const int32_t v = s->Evaluate(key, judged);
+        QString why;
+        const int32_t v = judgeByStandard(s, key, judged, why);
         if (v == kFailed) failed = true;
         else if (v == kPassed) passed = true;
-        else continue;
-        r.judgedBy << s->Name();
+        if (v == kFailed || v == kPassed) r.judgedBy << s->Name();
+        else if (reason.isEmpty()) reason = why;
     }
+    if (!failed && !passed) r.reason = reason;
     const Verdict judgement = failed ? Verdict::Fail : passed ? Verdict::Pass : Verdict::NotJudged;
     if (notTaken) {
         r.shown = Verdict::NotMeasured;
@@ -281,7 +293,9 @@ Verdict RunVerdict::judgeTest(const Ptr<ITestElement>& element, const Ptr<IStand
         if (!named) continue;
         for (const QString& s : r.judgedBy) addOnce(named->judging, s);
         if (r.counts == Verdict::Fail) named->failed << name + QLatin1Char(' ') + m->Key();
-        else if (r.counts == Verdict::NotJudged) named->unjudged << name + QLatin1Char(' ') + m->Key();
+        else if (r.counts == Verdict::NotJudged && r.reason.isEmpty()) named->unjudged << name + QLatin1Char(' ') + m->Key();
+        else if (r.counts == Verdict::NotJudged)
+            named->undecided << name + QLatin1Char(' ') + m->Key() + QStringLiteral(" (") + r.reason + QLatin1Char(')');
     }
     QString text;
     const int32_t outcome = outcomeOf(result, &text);

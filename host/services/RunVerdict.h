@@ -27,6 +27,9 @@ public:
         report::Verdict counts = report::Verdict::None;
         // The names of the standards that passed or failed it.
         QStringList judgedBy;
+        // Why a standard that holds figures for it could not judge it (IStandardJudgement), when
+        // none did.
+        QString reason;
     };
     // How the run was left, from its record: the run state the last element left (5 stopped by
     // the operator, 2 aborted; -1 not recorded) and an error that ended it.
@@ -89,5 +92,6 @@ private:
     QStringList m_incomplete; // "test: how: text"
     QStringList m_notPerformed; // "test"
     QStringList m_unjudged; // "test key"
+    QStringList m_undecided; // "test key (why)"
     QStringList m_judging;
 };

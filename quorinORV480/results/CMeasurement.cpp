@@ -8,6 +8,7 @@
 #include "hostapi/ILimitList.h"
 #include "hostapi/IReport.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -29,6 +30,7 @@ const QString kMeasurementNoVerdict = QStringLiteral("20346::Not judged");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
 const QString kNotMeasured = QStringLiteral("20880::not measured");
+const QString kNotJudgedTip = QStringLiteral("20890::Not judged: ");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
 const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
@@ -61,6 +63,7 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
     m_value = QVariant::fromValue<short>(0);
     m_unit.clear();
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_flags.clear();
     switch (testCode) {
     case 0:
@@ -115,6 +118,7 @@ void CMeasurement::markReadingMissing()
 bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_status = resstatus::NotPerformed;
     // Nothing read, or nothing to judge it by: not judged.
     if (noReading() || !limits) return true;
@@ -131,17 +135,18 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
         if (!own || !standards) return true;
         const QString key = limitKey();
         const QVariant value = CLimitData::JudgedValue(me);
+        bool judged = false;
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            bool judged = false;
             com::skip("CMeasurement::Evaluate/Item.Name#2", [&] {
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
-                judged = standard && standard->Evaluate(key, value) != resstatus::NotPerformed;
+                if (!standard) return;
+                QString reason;
+                if (judgeByStandard(standard, key, value, reason) != resstatus::NotPerformed) judged = true;
+                else if (m_notJudgedReason.isEmpty()) m_notJudgedReason = reason;
             });
-            if (judged) {
-                m_status = resstatus::Passed;
-                return true;
-            }
         }
+        // A standard that holds figures for the reading but cannot judge it keeps it from passing.
+        if (judged && m_notJudgedReason.isEmpty()) m_status = resstatus::Passed;
         return true;
     } catch (...) {
         com::recordCurrentException();
@@ -208,6 +213,7 @@ QString CMeasurement::ToolTipText()
         if (c == FlagOverRange) text += host::tr(kOverflow) + QLatin1Char(' ');
         else if (c == FlagNoReading) text += host::tr(kNoReadingTip) + QLatin1Char(' ');
     }
+    if (!m_notJudgedReason.isEmpty()) text += host::tr(kNotJudgedTip) + m_notJudgedReason;
     return text.trimmed();
 }
 
@@ -226,6 +232,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         int32_t valueType = m_valueType;
         QString unit = m_unit;
         int32_t status = m_status;
+        QString notJudgedReason;
         const Ptr<IXmlNodeList> children = element->ChildNodes();
         const int32_t n = children ? children->Count() : 0;
         for (int32_t i = 0; i < n; ++i) {
@@ -241,9 +248,11 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
                 unit = child->Text();
             } else if (tag == QLatin1String("Status")) {
                 host::xmlService()->ReadStatus(child, status, QString());
+            } else if (tag == QLatin1String("NotJudgedReason")) {
+                notJudgedReason = child->Text();
             } else {
-                static const QStringList parts
-                    = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"), QStringLiteral("Status")};
+                static const QStringList parts = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"),
+                    QStringLiteral("Status"), QStringLiteral("NotJudgedReason")};
                 MResultXml::RefuseUnknown(kMeasurementSource, QStringLiteral("The measurement \"%1\"").arg(key), tag, parts);
             }
         }
@@ -255,6 +264,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         m_valueType = valueType;
         m_unit = unit;
         m_status = status;
+        m_notJudgedReason = notJudgedReason;
     });
 }
 
@@ -273,6 +283,7 @@ Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
                 element->AppendChild(v);
             if (!m_unit.isEmpty()) element->AppendTextElement(QStringLiteral("Unit"), m_unit);
             if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
+            if (!m_notJudgedReason.isEmpty()) element->AppendTextElement(QStringLiteral("NotJudgedReason"), m_notJudgedReason);
             return element->HasChildNodes() ? element : Ptr<IXmlElement>();
         });
     } catch (const com::Error& e) {
