@@ -283,7 +283,8 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
             m_state = evsBusy;
             mTestResult = com::make<COrvTestResult>();
             // Readings are taken in the unit of the test code.
-            msReadingUnit = COrvSafetyTest::UnitOf(cetTest->TestCode());
+            msReadingUnit = COrvSafetyTest::ReadingUnitOf(cetTest->TestCode());
+            mfNoResistanceIsNoReading = COrvSafetyTest::PassesByBeingHigh(cetTest->TestCode());
 
             CMicroSequence sequence;
             if (auto* own = dynamic_cast<COrvSafetyTest*>(cetTest.get())) {
@@ -435,6 +436,9 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         }
         break;
     } while (tries < 3 && !mfAbort);
+    // An insulation that reads "no resistance measurable" (an open test lead) was not measured:
+    // taken as beyond the range it would pass.
+    if (reply == QLatin1String("!32") && !zero && mfNoResistanceIsNoReading) reply.clear();
     if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? QString() : msReadingUnit);
 }
 

@@ -6,6 +6,7 @@
 #include "host/data/CHostTestContainer.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/SequenceReport.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
@@ -15,6 +16,7 @@
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultFigures.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -50,6 +52,23 @@ Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
     }
     const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
     return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
+}
+
+// Before the limits of an element that holds the results of a run change: the results keep the
+// figures they were judged by (a result of an earlier version's document, which keeps none, is
+// given those it was judged by, the element's limits of the chosen standards), and the user is
+// told so. Nothing for an element without results.
+void keepJudgedFigures(const Ptr<ITestElement>& element, const Ptr<IStandards>& chosen, const RunRecord& run, QTextStream& out)
+{
+    const Ptr<IResultData> result = element->Result();
+    if (!RunVerdict::ran(result)) return;
+    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy())
+        figures->setJudgedBy(RunVerdict::figuresOf(element, chosen));
+    const QString when = run.started.isValid()
+        ? QStringLiteral("the run of %1").arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+        : QStringLiteral("an earlier run");
+    out << "element " << element->ID() << " holds the results of " << when
+        << ": they keep the limits they were judged by; the limits changed here judge the next run\n";
 }
 
 // A saved element file on its own: the element made by its plug-in, its children (at any depth)
@@ -211,7 +230,10 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
             if (const Ptr<IConfigData> config = element->Configuration()) dialog = config->CreateDialog();
         } else if (part == Part::Limits) {
             what = QStringLiteral("limits");
-            if (const Ptr<ILimitData> limits = element->Limits()) dialog = limits->CreateDialog();
+            if (const Ptr<ILimitData> limits = element->Limits()) {
+                keepJudgedFigures(element, isSequence ? sequence.standards() : Ptr<IStandards>(), sequence.runRecord(), out);
+                dialog = limits->CreateDialog();
+            }
         } else if (part == Part::Modules) {
             what = QStringLiteral("module setup");
             if (const Ptr<IConfigData> setup = moduleSetupOf(element)) dialog = setup->CreateDialog();

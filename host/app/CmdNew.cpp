@@ -98,7 +98,7 @@ void checkStandards(const QStringList& names)
     if (names.isEmpty()) return;
     KnownStandards known(kNewPlugIn);
     known.addCatalogue(hostplugins::plugIn(kNewPlugIn));
-    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw NewUsage {refusal};
+    if (const QString refusal = known.refusal(names, QStringLiteral("the catalogue")); !refusal.isEmpty()) throw NewUsage {refusal};
 }
 
 Ptr<ITestElement> createTest(CSequenceDocument& doc, const TestChoice& choice)
@@ -190,6 +190,8 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         doc.setDevice(device);
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
+        if (standards.isEmpty())
+            err << "quorin-host new: " << file << " judges nothing: no --standard was given, so no reading of its tests will be judged\n";
         return 0;
     } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";

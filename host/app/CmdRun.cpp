@@ -15,9 +15,9 @@
 #include "host/data/CTestSetup.h"
 #include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
-#include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IMtiData.h"
@@ -25,6 +25,7 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
@@ -184,15 +185,24 @@ void checkPort(const RunRequest& r)
     if (!problem.isEmpty()) throw RunUsage {problem};
 }
 
-// --standard names only standards that some test of the document or the catalogue has limits of.
+// --standard names only standards that some test of the document has limits of: another would
+// judge nothing of this run.
 QString unknownStandard(const RunRequest& r, const CSequenceDocument& doc)
 {
     if (r.standards.isEmpty()) return {};
     KnownStandards known(kRunPlugIn);
     for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
-    com::skip("CmdRun::unknownStandard", [&] { known.addCatalogue(hostplugins::plugIn(kRunPlugIn)); });
-    return known.refusal(r.standards);
+    return known.refusal(r.standards, QStringLiteral("the document"));
 }
+
+QStringList standardNames(const Ptr<IStandards>& standards)
+{
+    QStringList names;
+    for (const Ptr<IStandard>& s : standards->NewEnum()) names << s->Name();
+    return names;
+}
+
+QString quotedList(const QStringList& names) { return QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"'); }
 
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
 void connectAnalyzer(const RunRequest& r)
@@ -320,8 +330,6 @@ platform::OperatorHook autoOperator(QTextStream& out)
     };
 }
 
-QString count(qsizetype n) { return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n); }
-
 // A reading as the report prints it: with the digits its format keeps (the analyzer's).
 QString shownValue(const Ptr<IMeasurement>& m)
 {
@@ -337,26 +345,6 @@ QString shownValue(const Ptr<IMeasurement>& m)
 const QChar kNoReadingFlag = QLatin1Char('N');
 
 bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
-
-// The words for how a result's run ended.
-QString outcomeName(int32_t outcome)
-{
-    switch (outcome) {
-    case resoutcome::Stopped: return QStringLiteral("stopped");
-    case resoutcome::AnalyzerError: return QStringLiteral("analyzer error");
-    case resoutcome::NoReading: return QStringLiteral("no reading");
-    case resoutcome::Incomplete: return QStringLiteral("incomplete");
-    default: return {};
-    }
-}
-
-// How the result's run ended, complete for a result that does not say.
-std::pair<int32_t, QString> outcomeOf(const Ptr<IResultData>& result)
-{
-    const Ptr<IResultOutcome> o = result ? result.query<IResultOutcome>() : Ptr<IResultOutcome>();
-    if (!o) return {resoutcome::Complete, QString()};
-    return {o->Outcome(), o->OutcomeText()};
-}
 
 QString elementName(const Ptr<ITestElement>& element)
 {
@@ -385,6 +373,8 @@ QString verdictWord(int32_t verdict)
 void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, const Ptr<IStandards>& standards, QTextStream& out)
 {
     const QString name = elementName(element);
+    // The figures the readings were judged by, kept with the result.
+    const Ptr<IStandards> figures = RunVerdict::figuresOf(element, standards);
     for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
         if (!m) continue;
@@ -399,69 +389,27 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
         if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
         else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
         QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
-        const Ptr<ILimitData> limits = element->Limits();
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            const Ptr<IStandards> known = limits ? limits->Standards() : Ptr<IStandards>();
-            const Ptr<IStandard> own = known ? known->Item(0, s->Source(), s->Name()) : Ptr<IStandard>();
+            const Ptr<IStandard> own = figures->Item(0, s->Source(), s->Name());
             const Ptr<ILimit> limit = own ? own->Limits()->ItemByKey(m->LimitKey()) : Ptr<ILimit>();
             QString range = QStringLiteral("no limit");
             if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
-            // A reading that was not taken is judged by no standard.
-            const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
+            // A reading that was not taken is judged by no standard; one the standard has figures
+            // for but cannot judge says why.
+            QString reason;
+            const int32_t verdict = own && !notMeasured(m) ? judgeByStandard(own, m->LimitKey(), RunVerdict::judgedValue(m), reason) : 0;
+            const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
         }
         out << line << "\n";
     }
-    const auto [outcome, text] = outcomeOf(result);
+    QString text;
+    const int32_t outcome = RunVerdict::outcomeOf(result, &text);
     if (outcome != resoutcome::Complete)
-        out << name << ": " << outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
-}
-
-// What the run's results say, gathered over every test of the document.
-struct RunVerdict {
-    QStringList failed; // readings that failed: "test key"
-    QStringList stopped; // tests the operator stopped: "test: text"
-    QStringList incomplete; // tests that ended without every reading: "test: how: text"
-    QStringList unjudged; // readings no chosen standard judges: "test key"
-    bool allPassed = true; // every element of the document has a passed result
-};
-
-void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, RunVerdict& v)
-{
-    const QString name = elementName(element);
-    for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
-        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
-        if (!m) continue;
-        const QString reading = name + QLatin1Char(' ') + m->Key();
-        if (m->Status() == 2) v.failed << reading;
-        // A reading that was not taken is counted by its test's outcome, not as unjudged.
-        else if (m->Status() == 0 && !notMeasured(m)) v.unjudged << reading;
-    }
-    const auto [outcome, text] = outcomeOf(result);
-    const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
-    if (outcome == resoutcome::Stopped) v.stopped << name + told;
-    else if (outcome != resoutcome::Complete) v.incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
-}
-
-// The last line of the run and its exit status: PASSED 0 (every reading judged and passed),
-// FAILED 1, STOPPED 1, INCOMPLETE 1 (a test ended without its readings: an analyzer error, no
-// reading), NOT JUDGED 3 (nothing failed, some readings have no limit in the chosen standards).
-std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
-{
-    if (!v.failed.isEmpty())
-        return {QStringLiteral("FAILED: %1 failed: %2").arg(count(v.failed.size()), v.failed.join(QStringLiteral("; "))), 1};
-    if (stopped || !v.stopped.isEmpty())
-        return {v.stopped.isEmpty() ? QStringLiteral("STOPPED") : QStringLiteral("STOPPED: ") + v.stopped.join(QStringLiteral("; ")), 1};
-    if (!v.incomplete.isEmpty()) return {QStringLiteral("INCOMPLETE: ") + v.incomplete.join(QStringLiteral("; ")), 1};
-    if (!v.unjudged.isEmpty())
-        return {QStringLiteral("NOT JUDGED: nothing failed, %1 had no limit in the chosen standards: %2")
-                    .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; "))),
-            3};
-    if (!v.allPassed) return {QStringLiteral("INCOMPLETE: not every test was performed"), 1};
-    return {QStringLiteral("PASSED"), 0};
+        out << name << ": " << RunVerdict::outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
 }
 
 } // namespace
@@ -498,6 +446,13 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         hostplugins::release();
         return 2;
     }
+    // The standards chosen for the run are those the saved document judges by from now on: its
+    // results keep what judged them, and its next run judges by the same unless told otherwise.
+    if (const QStringList named = standardNames(doc.standards()); !r.standards.isEmpty() && named != r.standards) {
+        out << "standards: this run judges by " << quotedList(r.standards) << "; the saved document " << savePathOf(r)
+            << " keeps this choice (" << r.file << " named " << (named.isEmpty() ? QStringLiteral("none") : quotedList(named)) << ")\n";
+        out.flush();
+    }
     if (!r.standards.isEmpty()) {
         doc.standards()->Clear();
         for (const QString& name : std::as_const(r.standards)) {
@@ -514,7 +469,6 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     const Ptr<CTestSetup> setup = doc.newRunObject();
     const QDateTime started = QDateTime::currentDateTime();
     QString runError;
-    bool ended = false;
     int32_t lastState = 0;
     try {
         const QList<Ptr<ITestElement>> elements = doc.elements();
@@ -533,12 +487,9 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
         runError = e.description();
-        ended = true;
     }
     recordRun(doc, setup, r.operatorName, started, lastState, runError);
 
-    RunVerdict verdict;
-    verdict.allPassed = !ended && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
         try {
             forEachResult(
@@ -546,17 +497,10 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }
-        try {
-            forEachResult(e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) { gatherVerdict(test, result, verdict); });
-        } catch (const com::Error& error) {
-            err << "quorin-host run: a result did not read: " << error.description() << "\n";
-            verdict.allPassed = false;
-        }
-        const Ptr<IResultData> result = e->Result();
-        if (!result || result->Status() != 1) verdict.allPassed = false;
     }
-    const auto [lastLine, verdictStatus] = verdictLine(verdict, lastState == kAbort || lastState == kStopped);
-    int status = verdictStatus;
+    // The one verdict of the run, as the report and the window give it.
+    const RunVerdict verdict(doc.elements(), doc.standards(), {lastState, runError});
+    int status = verdict.exitStatus();
     const QString savePath = savePathOf(r);
     try {
         doc.save(savePath, true);
@@ -574,7 +518,7 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
             if (status == 0) status = 1;
         }
     }
-    out << lastLine << "\n";
+    out << verdict.line() << "\n";
     out.flush();
     doc.clear();
     hostplugins::release();
