@@ -226,7 +226,7 @@ QPointer<QWidget>& currentGuide()
     return guide;
 }
 
-// ---- stopping the run: Ctrl+C and SIGTERM ----
+// ---- stopping the run: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT ----
 
 constexpr int32_t kStopped = 5;
 
@@ -257,7 +257,7 @@ void stopTestGuide()
 
 void requestStop(QTextStream& out, int signal)
 {
-    out << "stop: " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ", the run stops and keeps what was measured\n";
+    out << "stop: " << StopSignals::name(signal) << ", the run stops and keeps what was measured\n";
     out.flush();
     if (stopRequested()) return;
     stopRequested() = true;
@@ -503,8 +503,8 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
 
     const platform::ScopedOperatorHook hook(stoppingOperator(r.autoAnswer ? autoOperator(out) : platform::OperatorHook()));
-    // From here on Ctrl+C and SIGTERM stop the run as its Stop button does; what was measured is
-    // saved and reported, and a signal during the saving does not cut it short.
+    // From here on Ctrl+C, SIGTERM, SIGHUP and SIGQUIT stop the run as its Stop button does; what
+    // was measured is saved and reported, and a signal during the saving does not cut it short.
     const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
     const QDateTime started = QDateTime::currentDateTime();

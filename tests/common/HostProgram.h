@@ -30,6 +30,8 @@ public:
 
     // Sets a variable of the program's environment for the runs that follow.
     void setEnv(const QString& name, const QString& value);
+    // Limits the size of every file the program writes (ulimit -f), in bytes; -1 for none.
+    void setFileSizeLimit(qint64 bytes) { m_fileSizeLimit = bytes; }
     // Runs a copy of the program in DIR/install/bin instead, with an empty lib/ beside it: a
     // program that has no libraries of its own and uses only what is registered. Returns that lib/.
     QString useInstalledCopy(const TempDir& dir);
@@ -49,6 +51,7 @@ public:
 private:
     QProcessEnvironment m_env;
     QString m_program;
+    qint64 m_fileSizeLimit = -1;
 };
 
 } // namespace testsupport
