@@ -33,12 +33,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -56,6 +59,7 @@ struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
     bool autoAnswer = false;
+    bool replace = false; // --replace: the results FILE holds may be replaced by this run's
 };
 
 // --- The record of the run: who ran it, when, with which analyzer and software ---------------
@@ -130,6 +134,7 @@ RunRequest parseRun(const CommandLine& line)
     const QString answer = line.isSet(QStringLiteral("answer")) ? line.value(QStringLiteral("answer")) : QStringLiteral("ask");
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
+    r.replace = line.isSet(QStringLiteral("replace"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
     if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty())
@@ -148,6 +153,18 @@ RunRequest parseRun(const CommandLine& line)
 }
 
 QString savePathOf(const RunRequest& r) { return r.save.isEmpty() ? r.file : r.save; }
+
+// Where a run's results go when the file it was to save into changed under it:
+// "NAME.run-yyyyMMdd-HHmmss.xml" beside it, never a file that exists.
+QString besidePath(const QString& path, const QDateTime& started)
+{
+    const QFileInfo info(path);
+    const QString stem
+        = info.dir().filePath(info.completeBaseName() + QStringLiteral(".run-") + started.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString candidate = stem + QStringLiteral(".xml");
+    for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = stem + QStringLiteral("-%1.xml").arg(n);
+    return candidate;
+}
 
 // Before the test guide opens: no output replaces the document or the other output, and both can
 // be written, so that a run never ends with its results unsaved.
@@ -369,6 +386,24 @@ void forEachResult(const Ptr<ITestElement>& element, const std::function<void(co
     if (const Ptr<IResultData> result = element->Result()) fn(element, result);
 }
 
+// When the document holds results of an earlier run: which run, for the refusal to name. Empty
+// for a document without results.
+QString earlierResults(const CSequenceDocument& doc)
+{
+    bool any = !doc.runRecord().isEmpty();
+    for (const Ptr<ITestElement>& e : doc.elements()) {
+        if (any) break;
+        any = e->Result() != nullptr;
+        forEachResult(e, [&any](const Ptr<ITestElement>&, const Ptr<IResultData>&) { any = true; });
+    }
+    if (!any) return {};
+    const RunRecord& run = doc.runRecord();
+    const QDateTime when = run.started.isValid() ? run.started : run.ended;
+    if (!when.isValid()) return QStringLiteral("the results of an earlier run whose date was not recorded");
+    return QStringLiteral("the results of the run of %1 (%2)")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.timeZoneAbbreviation());
+}
+
 QString verdictWord(int32_t verdict)
 {
     return verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-");
@@ -475,16 +510,27 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
     // One run at a time saves a document: a second would silently replace the first one's results.
     DocumentLock lock(savePathOf(r));
-    if (QString why; !lock.tryLock(&why)) {
-        err << "quorin-host run: " << why << "\n";
+    if (QString why, tookOver; !lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host run: " << why << (r.save.isEmpty() ? " Or save this run elsewhere with --save FILE." : "") << "\n";
         return 2;
+    } else if (!tookOver.isEmpty()) {
+        err << "quorin-host run: " << tookOver << "\n";
     }
+    lock.noteRead();
 
     CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
     try {
         doc.load(r.file);
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
+        return 2;
+    }
+    // Earlier results are replaced only when the person asked for it.
+    if (const QString held = earlierResults(doc); !held.isEmpty() && r.save.isEmpty() && !r.replace) {
+        err << "quorin-host run: " << r.file << " holds " << held
+            << "; this run would replace them. Save it elsewhere with --save FILE, or give --replace to replace them.\n";
+        doc.clear();
+        hostplugins::release();
         return 2;
     }
     if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
@@ -552,13 +598,27 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
     const auto [lastLine, verdictStatus] = verdictLine(verdict, lastState == kAbort || lastState == kStopped);
     int status = verdictStatus;
-    const QString savePath = savePathOf(r);
-    try {
-        doc.save(savePath, true);
-        out << "saved: " << savePath << "\n";
-    } catch (const com::Error& e) {
-        err << "quorin-host run: the results were not saved: " << e.description() << "\n";
-        status = 1;
+    QString savePath = savePathOf(r);
+    // Another program wrote the file during the run (the lock keeps only our own commands out):
+    // neither what it wrote nor this run's readings may be lost.
+    if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {
+        savePath = besidePath(savePath, started);
+        err << "quorin-host run: " << changed << "; this run's results go to " << savePath << " instead\n";
+        status = std::max(status, 1);
+    }
+    // No session, no reading: what the file holds is worth more than a record of a run that never
+    // reached the analyzer.
+    const bool sessionOpened = setup->MtiList() && setup->MtiList()->Count() > 0;
+    if (!sessionOpened && QFileInfo::exists(savePath)) {
+        out << "not saved: the session with the analyzer never opened, nothing was measured; " << savePath << " keeps what it held\n";
+    } else {
+        try {
+            doc.save(savePath, true);
+            out << "saved: " << savePath << "\n";
+        } catch (const com::Error& e) {
+            err << "quorin-host run: the results were not saved: " << e.description() << "\n";
+            status = 1;
+        }
     }
     if (!r.report.isEmpty()) {
         try {

@@ -1,7 +1,8 @@
 // quorin-host run ends however the analyzer and the operator behave: automatic answers never
 // repeat a step for ever, Ctrl+C, SIGTERM, SIGHUP and SIGQUIT stop the run the way its Stop
 // button does, a port that vanishes in the middle of a lead walk is told once, and an analyzer
-// out of reach never brings back the readings of the document's last run.
+// out of reach never brings back the readings of the document's last run nor costs the document
+// the ones it holds.
 
 #include "HostProgram.h"
 #include "HostSimFixture.h"
@@ -198,6 +199,30 @@ TEST_F(RunEnd, AnUnreachableAnalyzerBringsBackNoOldReadings)
     ASSERT_FALSE(doc.isEmpty());
     EXPECT_FALSE(doc.contains(QStringLiteral("550"))) << "the old insulation reading is not saved as new";
     EXPECT_FALSE(doc.contains(QStringLiteral("<Measurement"))) << doc.toStdString();
+}
+
+// The same run asked to replace the document's results, or to save onto another document: a
+// session that never opened measured nothing, and neither file loses what it held.
+TEST_F(RunEnd, ARunThatNeverReachedTheAnalyzerWritesOverNoDocument)
+{
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "1000:1010", "1800:1830"}, {"--standard", kRunEnd62353});
+    const QString first = dir.file(QStringLiteral("first.xml"));
+    const HostRun measured = runAuto(seq, first);
+    ASSERT_EQ(measured.code, 0) << (measured.out + measured.err).toStdString();
+    const QString results = testsupport::readText(first);
+    const QString plain = testsupport::readText(seq);
+
+    addFault(QStringLiteral("silence"));
+    const QStringList port {"--port", sim.slavePath(), "--answer", "auto"};
+    for (const QStringList& args : {QStringList {"run", first, "--replace"} + port, QStringList {"run", first, "--save", seq} + port}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const HostRun r = program.run(args, {}, 60000);
+        const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(r.code, 1) << log;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("not saved: the session with the analyzer never opened"))) << log;
+        EXPECT_EQ(testsupport::readText(first), results) << "the earlier readings are kept";
+        EXPECT_EQ(testsupport::readText(seq), plain);
+    }
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -146,7 +148,7 @@ TEST_F(RunInput, AStandardNoTestHasLimitsOfIsRefusedWithTheKnownOnes)
 }
 
 // The lock file beside the saved document names the run that holds it; a second run is refused
-// before it opens the test guide. A lock of a process that has ended is taken over.
+// before it opens the test guide. A lock that names no live process is taken over.
 TEST_F(RunInput, ASecondRunOnAHeldDocumentIsRefusedNamingTheHolder)
 {
     const QString saved = dir.file(QStringLiteral("saved.xml"));
@@ -159,20 +161,74 @@ TEST_F(RunInput, ASecondRunOnAHeldDocumentIsRefusedNamingTheHolder)
         // The document itself is held when the run saves into it.
         QLockFile ownDocument(seq + QStringLiteral(".lock"));
         ASSERT_TRUE(ownDocument.tryLock(0));
-        expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto"}, "in use by another run");
+        expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto"}, "in use by another command");
     }
 
-    // A process that has ended leaves its lock behind.
+    // Lock files that name no live process: one whose process has ended, and one left empty or
+    // unreadable by a process that ended between making and writing it. Each is taken over, and
+    // the run says so.
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
     ASSERT_TRUE(ended.waitForFinished());
     const qint64 deadPid = ended.processId() ? ended.processId() : 999999;
-    ASSERT_TRUE(testsupport::writeText(
-        saved + QStringLiteral(".lock"), QStringLiteral("%1\nquorin-host\n%2\n").arg(deadPid).arg(QSysInfo::machineHostName())));
-    const HostRun r = run({"--save", saved});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("saved: "))) << r.out.toStdString();
-    EXPECT_FALSE(QFile::exists(saved + QStringLiteral(".lock"))) << "the run lets its lock go";
+    const struct {
+        QString content;
+        QString told;
+    } leftovers[] = {
+        {QStringLiteral("%1\nquorin-host\n%2\n").arg(deadPid).arg(QSysInfo::machineHostName()),
+            QStringLiteral("process %1, which held it, has ended").arg(deadPid)},
+        {QString(), QStringLiteral("named no process")},
+        {QStringLiteral("not a process\n"), QStringLiteral("named no process")},
+    };
+    const QString lock = saved + QStringLiteral(".lock");
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.content.toStdString());
+        QFile::remove(saved);
+        ASSERT_TRUE(testsupport::writeText(lock, leftover.content));
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        file.close();
+        const HostRun r = run({"--save", saved});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("took over the lock of ") + saved)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(leftover.told)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("saved: "))) << r.out.toStdString();
+        EXPECT_FALSE(QFile::exists(lock)) << "the run lets its lock go";
+    }
+}
+
+// A document that holds the results of an earlier run is not run over unasked: the refusal names
+// when those results were taken (or that an older document did not record it); --save elsewhere
+// or --replace lets the run go ahead.
+TEST_F(RunInput, EarlierResultsAreReplacedOnlyWhenAsked)
+{
+    const HostRun first = run({});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(testsupport::readText(seq)));
+    const QDateTime started = QDateTime::fromString(
+        doc.documentElement().firstChildElement(QStringLiteral("TestRun")).attribute(QStringLiteral("Started")), Qt::ISODate);
+    ASSERT_TRUE(started.isValid());
+    const QString unrecorded = dir.file(QStringLiteral("older.xml"));
+    ASSERT_TRUE(testsupport::writeText(unrecorded,
+        testsupport::readText(seq).remove(
+            QRegularExpression(QStringLiteral("<TestRun.*</TestRun>"), QRegularExpression::DotMatchesEverythingOption))));
+    ASSERT_TRUE(testsupport::readText(unrecorded).contains(QStringLiteral("<Measurement")));
+
+    const QString when
+        = QStringLiteral("holds the results of the run of %1 (").arg(started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    expectRefused({"run", seq, "--port", sim.slavePath(), "--answer", "auto"}, qPrintable(when));
+    expectRefused({"run", unrecorded, "--port", sim.slavePath(), "--answer", "auto"}, "an earlier run whose date was not recorded");
+
+    const QString before = testsupport::readText(seq);
+    const HostRun elsewhere = run({"--save", dir.file(QStringLiteral("second.xml"))});
+    EXPECT_EQ(elsewhere.code, 0) << elsewhere.err.toStdString();
+    EXPECT_EQ(testsupport::readText(seq), before);
+    EXPECT_TRUE(testsupport::readText(dir.file(QStringLiteral("second.xml"))).contains(QStringLiteral("<Measurement")));
+    const HostRun replaced = run({"--replace"});
+    EXPECT_EQ(replaced.code, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("saved: ") + seq)) << replaced.out.toStdString();
 }
 
 // A reading that is no number (NaN, an infinity) in a saved document is refused when the
