@@ -201,6 +201,10 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";
         return 2;
     }
+    if (!autoAnswer && !DialogWindow::canAsk()) {
+        err << "quorin-host: edit needs a display for its dialog (set DISPLAY, or use --answer auto)\n";
+        return 2;
+    }
 
     const QString path = QFileInfo(file).absoluteFilePath();
     DocumentLock lock(path);

@@ -1,5 +1,6 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DialogWindow.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
@@ -7,6 +8,7 @@
 #include "OutputFiles.h"
 #include "SerialDevice.h"
 #include "StopSignals.h"
+#include "WirelessAddress.h"
 
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -35,7 +37,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -147,7 +148,7 @@ RunRequest parseRun(const CommandLine& line)
         throw RunUsage {QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         throw RunUsage {QStringLiteral("--report writes a PDF file: FILE.pdf")};
-    if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (!r.autoAnswer && !DialogWindow::canAsk())
         throw RunUsage {QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
 }
@@ -180,10 +181,14 @@ void checkFiles(const RunRequest& r)
     }
 }
 
-// A port that is no serial line would fail the run at its first command.
+// A port that is no serial line, or a wireless address where nothing answers, would fail the run
+// at its first command.
 void checkPort(const RunRequest& r)
 {
-    if (r.device.isEmpty()) return;
+    if (!r.wireless.isEmpty()) {
+        if (const QString problem = WirelessAddress::problem(r.wireless); !problem.isEmpty()) throw RunUsage {problem};
+        return;
+    }
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     QString device = r.device.trimmed();
     if (const auto m = com.match(device); m.hasMatch()) {
@@ -221,7 +226,7 @@ void connectAnalyzer(const RunRequest& r)
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     int port = 0;
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
-    else port = platform::SerialPortMap::assign(r.device);
+    else port = platform::SerialPortMap::assign(SerialDevice::path(r.device));
     if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage {QStringLiteral("no port number for %1").arg(r.device)};
     com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }

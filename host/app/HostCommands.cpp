@@ -90,7 +90,8 @@ const std::vector<HostCommand>& HostCommands::all()
                            "                    read-only\n"
                            "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                            "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
-                           "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n\n"
+                           "registered. With --answer auto the dialog opens and is confirmed at once (for tests);\n"
+                           "without it the dialog needs a display (refused at once without one).\n\n"
                            "The file is held (FILE.lock) while the command runs: refused (exit status 2) while a\n"
                            "run or another command holds it; not saved (exit status 1) when another program wrote\n"
                            "it after it was read.\n\n"
@@ -172,7 +173,8 @@ const std::vector<HostCommand>& HostCommands::all()
                            "classes, polarity switching delay) in a window. OK stores the settings in the registry,\n"
                            "Cancel leaves them as they were. The plug-in library must be registered\n"
                            "(quorin-host register lib/QuorinORV480.so). With --answer auto the page opens and is\n"
-                           "confirmed at once (for tests).\n"),
+                           "confirmed at once (for tests); without it the page needs a display (refused at once\n"
+                           "without one).\n"),
             {QCommandLineOption(QStringLiteral("answer"), QString(), QStringLiteral("auto"))},
             0,
             QStringLiteral("quorin-host: "),

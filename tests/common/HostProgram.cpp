@@ -60,7 +60,9 @@ void HostProgram::start(QProcess& process, const QStringList& args) const
             ::setrlimit(RLIMIT_FSIZE, &size);
         });
     }
-    process.start(m_program, args);
+    if (!m_workingDirectory.isEmpty()) process.setWorkingDirectory(m_workingDirectory);
+    if (m_launcher.isEmpty()) process.start(m_program, args);
+    else process.start(m_launcher.first(), m_launcher.mid(1) + QStringList {m_program} + args);
 }
 
 HostRun HostProgram::finish(QProcess& process, int timeoutMs)
