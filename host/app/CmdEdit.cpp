@@ -1,5 +1,6 @@
 // edit: one dialog of one element of a sequence document or a saved element file, in a host window.
 #include "DialogWindow.h"
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 
@@ -92,6 +93,31 @@ Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlEle
     return top;
 }
 
+// The document held for the command's whole life, so that no run or other edit writes it in
+// between; false (the refusal printed) when another command holds it.
+bool holdDocument(DocumentLock& lock, QTextStream& err)
+{
+    QString why, tookOver;
+    if (!lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host: " << why << "\n";
+        return false;
+    }
+    if (!tookOver.isEmpty()) err << "quorin-host: " << tookOver << "\n";
+    lock.noteRead();
+    return true;
+}
+
+// Before saving: a document something else wrote since it was read keeps that, and the edit is
+// not saved.
+bool stillAsRead(const DocumentLock& lock, QTextStream& out, QTextStream& err)
+{
+    const QString changed = lock.changedSinceRead();
+    if (changed.isEmpty()) return true;
+    err << "quorin-host: " << changed << "; not saved, so that what it holds now is kept. Open it again to make the change.\n";
+    out << "not saved\n";
+    return false;
+}
+
 // --device: shows the device under test of a sequence document, and with KEY=VALUE changes those
 // fields (an empty VALUE clears one) and saves the document, its results kept.
 int editDevice(const QString& file, const QStringList& changes, QTextStream& out, QTextStream& err)
@@ -109,6 +135,10 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         }
         edits << std::make_pair(field, change.mid(eq + 1).trimmed());
     }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    // Only a change writes the document.
+    DocumentLock lock(path);
+    if (!edits.isEmpty() && !holdDocument(lock, err)) return 2;
     CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
     struct Release {
         CSequenceDocument& sequence;
@@ -119,7 +149,6 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         }
     } release {sequence};
     try {
-        const QString path = QFileInfo(file).absoluteFilePath();
         sequence.load(path);
         DeviceRecord device = sequence.device();
         for (const auto& [field, value] : edits) device.values.insert(field->attribute, value);
@@ -129,6 +158,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
             out << "  " << f.key.leftJustified(14) << (value.isEmpty() ? SequenceReport::NotRecorded : value) << "\n";
         }
         if (edits.isEmpty()) return 0;
+        if (!stillAsRead(lock, out, err)) return 1;
         sequence.setDevice(device);
         sequence.save(path, true);
         out << "saved " << file << "\n";
@@ -190,7 +220,14 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";
         return 2;
     }
+    if (!autoAnswer && !DialogWindow::canAsk()) {
+        err << "quorin-host: edit needs a display for its dialog (set DISPLAY, or use --answer auto)\n";
+        return 2;
+    }
 
+    const QString path = QFileInfo(file).absoluteFilePath();
+    DocumentLock lock(path);
+    if (!holdDocument(lock, err)) return 2;
     // A sequence document (its elements made through the plug-in), or a single saved element.
     CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
     Ptr<ITestElement> top;
@@ -205,7 +242,6 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         }
     } release {sequence, top};
     try {
-        const QString path = QFileInfo(file).absoluteFilePath();
         const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
         doc.as<IXmlFile>()->Load(path);
         const Ptr<IXmlElement> root = doc->DocumentElement();
@@ -258,6 +294,7 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
             out << "not saved\n";
             return 0;
         }
+        if (!stillAsRead(lock, out, err)) return 1;
         if (isSequence) {
             sequence.save(path, true);
         } else {

@@ -1,5 +1,6 @@
 // new: writes a sequence document from catalogue test IDs.
 
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 #include "KnownStandards.h"
@@ -148,6 +149,16 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         return 2;
     }
 
+    // The document is not written while another command (a run) holds it, nor over what another
+    // program writes meanwhile.
+    DocumentLock lock(file);
+    QString why, tookOver;
+    if (!lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host new: " << why << "\n";
+        return 2;
+    }
+    if (!tookOver.isEmpty()) err << "quorin-host new: " << tookOver << "\n";
+    lock.noteRead();
     try {
         CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
         // Whatever ends the command, the elements and the plug-in are let go.
@@ -188,6 +199,10 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
         }
         doc.setDevice(device);
+        if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {
+            err << "quorin-host new: " << changed << "; it was not replaced\n";
+            return 1;
+        }
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
         if (standards.isEmpty())

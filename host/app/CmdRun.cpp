@@ -1,5 +1,6 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DialogWindow.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
@@ -7,6 +8,7 @@
 #include "OutputFiles.h"
 #include "SerialDevice.h"
 #include "StopSignals.h"
+#include "WirelessAddress.h"
 
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -35,12 +37,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -58,6 +62,7 @@ struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
     bool autoAnswer = false;
+    bool replace = false; // --replace: the results FILE holds may be replaced by this run's
 };
 
 // --- The record of the run: who ran it, when, with which analyzer and software ---------------
@@ -132,6 +137,7 @@ RunRequest parseRun(const CommandLine& line)
     const QString answer = line.isSet(QStringLiteral("answer")) ? line.value(QStringLiteral("answer")) : QStringLiteral("ask");
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
+    r.replace = line.isSet(QStringLiteral("replace"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
     if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty())
@@ -144,12 +150,24 @@ RunRequest parseRun(const CommandLine& line)
         throw RunUsage {QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         throw RunUsage {QStringLiteral("--report writes a PDF file: FILE.pdf")};
-    if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (!r.autoAnswer && !DialogWindow::canAsk())
         throw RunUsage {QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
 }
 
 QString savePathOf(const RunRequest& r) { return r.save.isEmpty() ? r.file : r.save; }
+
+// Where a run's results go when the file it was to save into changed under it:
+// "NAME.run-yyyyMMdd-HHmmss.xml" beside it, never a file that exists.
+QString besidePath(const QString& path, const QDateTime& started)
+{
+    const QFileInfo info(path);
+    const QString stem
+        = info.dir().filePath(info.completeBaseName() + QStringLiteral(".run-") + started.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString candidate = stem + QStringLiteral(".xml");
+    for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = stem + QStringLiteral("-%1.xml").arg(n);
+    return candidate;
+}
 
 // Before the test guide opens: no output replaces the document or the other output, and both can
 // be written, so that a run never ends with its results unsaved.
@@ -165,10 +183,14 @@ void checkFiles(const RunRequest& r)
     }
 }
 
-// A port that is no serial line would fail the run at its first command.
+// A port that is no serial line, or a wireless address where nothing answers, would fail the run
+// at its first command.
 void checkPort(const RunRequest& r)
 {
-    if (r.device.isEmpty()) return;
+    if (!r.wireless.isEmpty()) {
+        if (const QString problem = WirelessAddress::problem(r.wireless); !problem.isEmpty()) throw RunUsage {problem};
+        return;
+    }
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     QString device = r.device.trimmed();
     if (const auto m = com.match(device); m.hasMatch()) {
@@ -215,7 +237,7 @@ void connectAnalyzer(const RunRequest& r)
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     int port = 0;
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
-    else port = platform::SerialPortMap::assign(r.device);
+    else port = platform::SerialPortMap::assign(SerialDevice::path(r.device));
     if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage {QStringLiteral("no port number for %1").arg(r.device)};
     com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }
@@ -237,7 +259,7 @@ QPointer<QWidget>& currentGuide()
     return guide;
 }
 
-// ---- stopping the run: Ctrl+C and SIGTERM ----
+// ---- stopping the run: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT ----
 
 constexpr int32_t kStopped = 5;
 
@@ -268,7 +290,7 @@ void stopTestGuide()
 
 void requestStop(QTextStream& out, int signal)
 {
-    out << "stop: " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ", the run stops and keeps what was measured\n";
+    out << "stop: " << StopSignals::name(signal) << ", the run stops and keeps what was measured\n";
     out.flush();
     if (stopRequested()) return;
     stopRequested() = true;
@@ -362,6 +384,24 @@ void forEachResult(const Ptr<ITestElement>& element, const std::function<void(co
     if (const Ptr<IResultData> result = element->Result()) fn(element, result);
 }
 
+// When the document holds results of an earlier run: which run, for the refusal to name. Empty
+// for a document without results.
+QString earlierResults(const CSequenceDocument& doc)
+{
+    bool any = !doc.runRecord().isEmpty();
+    for (const Ptr<ITestElement>& e : doc.elements()) {
+        if (any) break;
+        any = e->Result() != nullptr;
+        forEachResult(e, [&any](const Ptr<ITestElement>&, const Ptr<IResultData>&) { any = true; });
+    }
+    if (!any) return {};
+    const RunRecord& run = doc.runRecord();
+    const QDateTime when = run.started.isValid() ? run.started : run.ended;
+    if (!when.isValid()) return QStringLiteral("the results of an earlier run whose date was not recorded");
+    return QStringLiteral("the results of the run of %1 (%2)")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.timeZoneAbbreviation());
+}
+
 QString verdictWord(int32_t verdict)
 {
     return verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-");
@@ -428,16 +468,27 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
     // One run at a time saves a document: a second would silently replace the first one's results.
     DocumentLock lock(savePathOf(r));
-    if (QString why; !lock.tryLock(&why)) {
-        err << "quorin-host run: " << why << "\n";
+    if (QString why, tookOver; !lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host run: " << why << (r.save.isEmpty() ? " Or save this run elsewhere with --save FILE." : "") << "\n";
         return 2;
+    } else if (!tookOver.isEmpty()) {
+        err << "quorin-host run: " << tookOver << "\n";
     }
+    lock.noteRead();
 
     CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
     try {
         doc.load(r.file);
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
+        return 2;
+    }
+    // Earlier results are replaced only when the person asked for it.
+    if (const QString held = earlierResults(doc); !held.isEmpty() && r.save.isEmpty() && !r.replace) {
+        err << "quorin-host run: " << r.file << " holds " << held
+            << "; this run would replace them. Save it elsewhere with --save FILE, or give --replace to replace them.\n";
+        doc.clear();
+        hostplugins::release();
         return 2;
     }
     if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
@@ -463,8 +514,8 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
 
     const platform::ScopedOperatorHook hook(stoppingOperator(r.autoAnswer ? autoOperator(out) : platform::OperatorHook()));
-    // From here on Ctrl+C and SIGTERM stop the run as its Stop button does; what was measured is
-    // saved and reported, and a signal during the saving does not cut it short.
+    // From here on Ctrl+C, SIGTERM, SIGHUP and SIGQUIT stop the run as its Stop button does; what
+    // was measured is saved and reported, and a signal during the saving does not cut it short.
     const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
     const QDateTime started = QDateTime::currentDateTime();
@@ -501,13 +552,27 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     // The one verdict of the run, as the report and the window give it.
     const RunVerdict verdict(doc.elements(), doc.standards(), {lastState, runError});
     int status = verdict.exitStatus();
-    const QString savePath = savePathOf(r);
-    try {
-        doc.save(savePath, true);
-        out << "saved: " << savePath << "\n";
-    } catch (const com::Error& e) {
-        err << "quorin-host run: the results were not saved: " << e.description() << "\n";
-        status = 1;
+    QString savePath = savePathOf(r);
+    // Another program wrote the file during the run (the lock keeps only our own commands out):
+    // neither what it wrote nor this run's readings may be lost.
+    if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {
+        savePath = besidePath(savePath, started);
+        err << "quorin-host run: " << changed << "; this run's results go to " << savePath << " instead\n";
+        status = std::max(status, 1);
+    }
+    // No session, no reading: what the file holds is worth more than a record of a run that never
+    // reached the analyzer.
+    const bool sessionOpened = setup->MtiList() && setup->MtiList()->Count() > 0;
+    if (!sessionOpened && QFileInfo::exists(savePath)) {
+        out << "not saved: the session with the analyzer never opened, nothing was measured; " << savePath << " keeps what it held\n";
+    } else {
+        try {
+            doc.save(savePath, true);
+            out << "saved: " << savePath << "\n";
+        } catch (const com::Error& e) {
+            err << "quorin-host run: the results were not saved: " << e.description() << "\n";
+            status = 1;
+        }
     }
     if (!r.report.isEmpty()) {
         try {
