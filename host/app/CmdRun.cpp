@@ -30,6 +30,7 @@
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
+#include "platform/Vb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -340,11 +341,15 @@ platform::OperatorHook autoOperator(QTextStream& out)
 
 QString count(qsizetype n) { return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n); }
 
-QString shownNumber(const QVariant& v)
+// A reading as the report prints it: with the digits its format keeps (the analyzer's).
+QString shownValue(const Ptr<IMeasurement>& m)
 {
+    const QVariant v = m->Value();
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok ? QString::number(d, 'g', 6) : v.toString();
+    if (!ok) return v.toString();
+    const QString format = m->ValueFormat();
+    return format.isEmpty() ? QString::number(d, 'g', 6) : vb::format(d, format);
 }
 
 // The flag of a measurement row whose reading was not taken.
@@ -409,7 +414,7 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
         }
         const QVariant value = m->Value();
         // A reading over the analyzer's range reads "OL", never as the number that stands for it.
-        QString shown = shownNumber(value) + QLatin1Char(' ') + m->Unit().trimmed();
+        QString shown = shownValue(m) + QLatin1Char(' ') + m->Unit().trimmed();
         if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
         else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
         QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());

@@ -311,11 +311,6 @@ void CModuleSetup::Load(const Ptr<IXmlElement>& element, const HostObject& conte
             m_template = templateList;
             throw;
         }
-
-        // Park a fresh copy of the device data for the next result that loads.
-        if (const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current())
-            if (const Ptr<CModuleSetup> device = plugIn->DUTModuleSetup())
-                plugIn->setPendingModuleSetup(core::asClass<CModuleSetup>(device->Clone(), kModuleSetupSource));
     });
 }
 

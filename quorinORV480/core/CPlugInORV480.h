@@ -45,10 +45,7 @@ public:
     // limits under AAMI terms), or Nothing.
     Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) override;
 
-    // The module setup parked for the next result that loads (set when a module setup loads while
-    // there is device data), and the device data made by the last CreateDUTData.
-    Ptr<CModuleSetup> PendingModuleSetup() override { return m_pending; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { m_pending = setup; }
+    // The device data made by the last CreateDUTData.
     Ptr<CModuleSetup> DUTModuleSetup() override { return m_dut; }
     void setDUTModuleSetup(const Ptr<CModuleSetup>& setup) { m_dut = setup; }
 
@@ -100,6 +97,5 @@ private:
     Ptr<CPlugInSetup> m_setup;
     bool m_initialized = false;
     bool m_updateNomenClature = false;
-    Ptr<CModuleSetup> m_pending;
     Ptr<CModuleSetup> m_dut;
 };

@@ -32,7 +32,6 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
-#include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
@@ -130,22 +129,6 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
             }
             if (window->ResetTheLeadValue()) m_resetTheVariables = true;
         });
-}
-
-void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
-{
-    if (!report) return;
-    bool selected = true;
-    com::skip("CTestMulti::PrintReport/Filter", [&] { selected = m_base->Filter()->Selected(); });
-    if (!selected) return;
-    // A failing status read (no result) counts as printable; a result that ran is printed whether
-    // or not it passed.
-    bool performed = true;
-    com::skip("CTestMulti::PrintReport/Result", [&] {
-        const Ptr<IResultData> result = m_base->Result();
-        performed = result->Status() != resstatus::NotPerformed || MResultVerdict::Performed(result);
-    });
-    if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
 }
 
 // --- the automatic run ---
@@ -479,7 +462,7 @@ Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>
     }
     const EOrvTestState state = result->State();
     m->Initialize(key, m_base->Info()->Name(), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
@@ -523,7 +506,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
         return out;
     }
     m->Initialize(key, description, code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(result->State() == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
@@ -676,7 +659,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     }
     const EOrvTestState state = result->State();
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
     return m;

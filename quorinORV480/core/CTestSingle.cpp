@@ -84,8 +84,6 @@ void CTestSingle::CreateResult()
 {
     const Ptr<CResultData> result = com::make<CResultData>();
     result->setUnit(m_unit);
-    // A single test measures no applied part: the device's setup is not its result's.
-    result->setTakesDeviceSetup(false);
     m_base->setResult(result);
 }
 
@@ -145,7 +143,7 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     const bool overRange = state == etsOverflow || result->ValueUnknown() == QLatin1String("OL");
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(MeasurementKey(point), MeasurementDescription(point), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(singleUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(overRange ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());

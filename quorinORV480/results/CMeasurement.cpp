@@ -50,7 +50,7 @@ int32_t optionsOf(const Ptr<IReport>& report)
 constexpr int32_t OptLimits = 2;
 constexpr int32_t OptFailedOnly = 16;
 
-QString limitText(const std::optional<float>& v) { return v ? vb::cStr(QVariant(*v)) : QString(); }
+QString limitText(const std::optional<float>& v) { return v ? CMeasurement::LimitFigure(*v) : QString(); }
 } // namespace
 
 void CMeasurement::Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
@@ -89,6 +89,15 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
         m_valueFormat = QStringLiteral("##0.0");
         break;
     }
+}
+
+QString CMeasurement::LimitFigure(float value) { return vb::cStr(QVariant(value)); }
+
+void CMeasurement::setReading(float value, int32_t decimals)
+{
+    m_value = QVariant(value);
+    if (decimals == 0) m_valueFormat = QStringLiteral("0");
+    else if (decimals > 0) m_valueFormat = QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
 }
 
 void CMeasurement::setFlags(const QString& flags)

@@ -20,7 +20,9 @@
 //     <Description>..</Description> <Value ..>..</Value> <Unit>uA</Unit> <Status>1</Status>
 //   </Measurement>
 // ("Flags", "Format" and "Unit" only when not empty; value and status nodes in the XML service's
-// form; an element without "Format" keeps the format the measurement had).
+// form; an element without "Format" keeps the format the measurement had). A reading's format
+// keeps the digits after the point the analyzer sent ("0.00" for "50.04 uA"); readings saved by
+// the previous version hold their test code's format ("##0.0", "0.000") and print as they did.
 class CMeasurement : public com::Object<IMeasurement> {
     QUORIN_CLASS_INTERFACE("{5F3E1B0A-2D6C-4E0B-9B57-3C1A4E8D2F61}")
 public:
@@ -71,8 +73,12 @@ public:
     void setUnit(const QString& unit) { m_unit = unit; }
     QVariant value() const { return m_value; }
     void setValue(const QVariant& value) { m_value = value; }
+    // A reading as the analyzer sent it: the value, printed with the digits after the point it
+    // came with (decimals below 0, not known: the test code's format stays).
+    void setReading(float value, int32_t decimals);
     int32_t valueType() const { return m_valueType; }
     QString valueFormat() const { return m_valueFormat; }
+    void setValueFormat(const QString& format) { m_valueFormat = format; }
     QString FailedStandard() const { return m_failedStandard; }
 
     // The measurement's rows of a result table (empty, name, value, unit, high, low, standard),
@@ -82,6 +88,9 @@ public:
     // The high (which 0: the lowest) or low (which 1: the highest) limit of that standard for
     // this measurement's limit key; nullopt when the standard has none.
     std::optional<float> GetLimit(int32_t which, const Ptr<IStandard>& standard) const;
+    // A limit's figure as the standard gives it ("0.3", "500"): never in the format of a reading,
+    // whose digits are the analyzer's.
+    static QString LimitFigure(float value);
 
     // IMeasurement
     QString Description() override { return m_description; }

@@ -84,6 +84,8 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             // A row that held no reading takes the reading's unit (with its AC/DC suffix).
             if (!holdsValue(stored)) stored->setUnit(measurement->unit());
             stored->setValue(measurement->value());
+            // The value is printed with the digits it came with.
+            stored->setValueFormat(measurement->valueFormat());
             // The flags go with the value: an over-range reading's 99999 without its "O" would
             // read as a number.
             stored->setFlags(measurement->flags());
@@ -288,5 +290,5 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
     com::skip("CResultData::Load/Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, {}}, child, commit);
 }

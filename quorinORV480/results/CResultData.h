@@ -51,10 +51,6 @@ public:
     void setSummaryMode(int32_t mode) { m_summaryMode = mode; }
     Ptr<CModuleSetup> ModuleSetup() const { return m_moduleSetup; }
     void setModuleSetup(const Ptr<CModuleSetup>& setup) { m_moduleSetup = setup; }
-    // False for the result of a test that measures no applied part (protective earth, ECG): it
-    // does not take the device's module setup parked for the next result that loads.
-    bool TakesDeviceSetup() const { return m_takesDeviceSetup; }
-    void setTakesDeviceSetup(bool takes) { m_takesDeviceSetup = takes; }
 
     // Adds a new reading after the measurement with afterKey (at the end when afterKey is empty
     // or names none). A reading whose key is stored already raises the stored value (with its
@@ -119,7 +115,6 @@ private:
     // A measurement that could not be judged was added: passing ones no longer make the result
     // passed.
     bool m_holdsUnjudged = false;
-    bool m_takesDeviceSetup = true;
     int32_t m_outcome = resoutcome::Complete;
     QString m_outcomeText;
 };

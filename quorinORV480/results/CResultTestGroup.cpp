@@ -227,7 +227,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         m_outcome = outcome;
         m_outcomeText = outcomeText;
     };
-    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, true);
+    MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, {}}, child, commit);
 }
 
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)

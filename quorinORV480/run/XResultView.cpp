@@ -470,7 +470,7 @@ void XResultView::GetLimitTexts(const Ptr<IStandard>& standard, const Ptr<CMeasu
         if (!table.listed) return;
         const LimitTables::Limits limits = table.byKey.value(m->limitKey());
         auto text = [&](const std::optional<float>& v) {
-            return v ? vb::format(double(*v), m->valueFormat()) + QLatin1Char(' ') + m->unit() : QStringLiteral(" ");
+            return v ? CMeasurement::LimitFigure(*v) + QLatin1Char(' ') + m->unit() : QStringLiteral(" ");
         };
         high = text(limits.high);
         low = text(limits.low);

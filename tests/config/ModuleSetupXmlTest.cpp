@@ -1,6 +1,6 @@
 // Persistence of the module setup: the stored form element by element, saving and loading back,
 // stored fixture documents, damaged documents (with the errors the host gets and nothing lost in
-// memory), the parking of the device data, and failures while saving.
+// memory), and failures while saving.
 
 #include "ModuleFixtures.h"
 #include "TestSupport.h"
@@ -426,13 +426,10 @@ TEST_P(DamagedDocumentTest, FailsWithItsErrorAndLosesNothing)
     const DamagedCase c = GetParam();
     ScopedPlugIn plugIn;
     plugIn->dut = sampleSetup(false, 0);
-    const Ptr<CModuleSetup> parked = com::make<CModuleSetup>();
-    plugIn->pending = parked;
     const QString dutBefore = describe(plugIn->dut);
 
     const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
     target->Load(parse(fixture(QStringLiteral("stored-setup.xml"))), nullptr);
-    plugIn->pending = parked;
     const QString before = describe(target);
     const Ptr<IInfoList> templateBefore = target->ModuleInfoTemplate();
     fakes.errors().hostErrors.clear();
@@ -458,7 +455,6 @@ TEST_P(DamagedDocumentTest, FailsWithItsErrorAndLosesNothing)
 
     EXPECT_EQ(describe(target), before) << "the setup in memory is as it was";
     EXPECT_EQ(target->ModuleInfoTemplate().get(), templateBefore.get());
-    EXPECT_EQ(plugIn->pending.get(), parked.get()) << "no device copy is parked for a failed load";
     EXPECT_EQ(describe(plugIn->dut), dutBefore);
 }
 
@@ -519,25 +515,6 @@ TEST_F(ModuleSetupXmlTest, AModuleOutOfRangeIsAnErrorObject)
         EXPECT_EQ(e.source(), "CModuleSetup");
     }
     EXPECT_EQ(target->Count(), 0);
-}
-
-TEST_F(ModuleSetupXmlTest, EveryLoadParksAFreshCopyOfTheDeviceData)
-{
-    ScopedPlugIn plugIn;
-    const Ptr<CModuleSetup> s = com::make<CModuleSetup>();
-    s->Load(parse(fixture(QStringLiteral("stored-setup.xml"))), nullptr);
-    EXPECT_FALSE(plugIn->pending) << "no device data, nothing parked";
-
-    plugIn->dut = sampleSetup(false, 0);
-    s->Load(parse(fixture(QStringLiteral("stored-setup.xml"))), nullptr);
-    const Ptr<CModuleSetup> first = plugIn->pending;
-    ASSERT_TRUE(first);
-    EXPECT_NE(first.get(), plugIn->dut.get());
-    EXPECT_EQ(describe(first), describe(plugIn->dut));
-
-    com::make<CModuleSetup>()->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup/></PlugInData>")), nullptr);
-    ASSERT_TRUE(plugIn->pending);
-    EXPECT_NE(plugIn->pending.get(), first.get()) << "each load replaces the parked copy";
 }
 
 // A document that gives no elements.

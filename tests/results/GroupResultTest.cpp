@@ -338,23 +338,28 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     }
 }
 
-TEST_F(GroupResult, ParkedSetupWithoutModulesStaysUnlessTheElementHoldsOne)
+// A loaded group result holds the module setup saved with it, and none when it was saved without
+// one, whatever the device's applied parts.
+TEST_F(GroupResult, ALoadedResultHoldsTheModuleSetupSavedWithItAndNoOther)
 {
     modfix::ScopedPlugIn plugIn;
-    const Ptr<CModuleSetup> parkedEmpty = com::make<CModuleSetup>();
-    plugIn->pending = parkedEmpty;
-    result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>")), {});
-    EXPECT_EQ(plugIn->pending, parkedEmpty);
+    plugIn->dut = com::make<CModuleSetup>();
+    plugIn->dut->Add(modfix::module(1, 1), 0);
+    const Ptr<IXmlElement> plain = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    result->Load(plain, {});
     EXPECT_FALSE(result->ModuleSetup());
 
     const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
     stored->Add(modfix::module(1, 1), 0);
+    stored->Add(modfix::module(2, 2), 0);
     const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
     withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
     result->Load(withSetup, {});
     ASSERT_TRUE(result->ModuleSetup());
-    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
-    EXPECT_FALSE(plugIn->pending);
+    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup());
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // The result of a single or multi test: adding readings (repeated keys, placement, status merge,
-// extremes), its XML through the host's XML objects with damaged documents, the parked module
-// setup, and its report table.
+// extremes), its XML through the host's XML objects with damaged documents, the module setup saved
+// with it, and its report table.
 
 #include "ResultFixtures.h"
 #include "hostapi/HostErrors.h"
+#include "platform/Vb.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace resfix;
 
@@ -83,6 +85,21 @@ TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
         EXPECT_EQ(last->status(), c.lastStatus) << c.name;
         EXPECT_EQ(r->Status(), c.resultStatus) << c.name;
     }
+}
+
+// The stored reading of a repeated key prints with the digits the analyzer sent for the value it
+// holds, not those of an earlier, lower reading.
+TEST_F(ResultData, ARepeatedKeyKeepsTheDigitsOfTheValueItHolds)
+{
+    const std::tuple<float, int32_t> sent[] = {{1.5f, 1}, {2.25f, 2}, {2.0f, 0}};
+    for (const auto& [value, decimals] : sent) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0, 1);
+        m->setReading(value, decimals);
+        result->AddMeasurement(m);
+    }
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->Item(1)->valueFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(vb::format(result->Item(1)->value().toDouble(), result->Item(1)->valueFormat()), QStringLiteral("2.25"));
 }
 
 TEST_F(ResultData, StatusMergesFromTheReadings)
@@ -392,50 +409,27 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     }
 }
 
-TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
+// A loaded result holds the module setup that was saved with it and no other: not the device's
+// applied parts (a reprint would print module tables the run's report never had, and the next
+// save would write them into the record), nor the setup the result held before it loaded.
+TEST_F(ResultData, ALoadedResultHoldsTheModuleSetupSavedWithItAndNoOther)
 {
     modfix::ScopedPlugIn plugIn;
-    const QString plain = QStringLiteral("<ResultItem><Status>1</Status></ResultItem>");
+    plugIn->dut = setupOfTwo();
+    const Ptr<IXmlElement> plain = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "the device's applied parts are not the result's";
 
-    plugIn->pending = com::make<CModuleSetup>(); // without modules: stays parked
-    result->Load(parse(plain), {});
-    EXPECT_FALSE(result->ModuleSetup());
-    EXPECT_TRUE(plugIn->pending);
-
-    const Ptr<CModuleSetup> parked = setupOfTwo();
-    plugIn->pending = parked;
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup());
-    EXPECT_NE(result->ModuleSetup(), parked) << "a copy";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
-    EXPECT_FALSE(plugIn->pending) << "the slot is emptied";
-
-    // A stored setup replaces the parked one.
-    plugIn->pending = setupOfTwo();
     const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
     stored->Add(modfix::module(1, 1), 0);
     const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
     withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
-    const Ptr<CResultData> other = com::make<CResultData>();
-    other->Load(withSetup, {});
-    ASSERT_TRUE(other->ModuleSetup());
-    EXPECT_EQ(other->ModuleSetup()->Count(), 1);
+    result->Load(withSetup, {});
+    ASSERT_TRUE(result->ModuleSetup());
+    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
 
-    // The result of a test without applied parts (protective earth) leaves the device's setup
-    // parked for the next result that loads; a setup stored with it still loads.
-    plugIn->pending = parked;
-    const Ptr<CResultData> earth = com::make<CResultData>();
-    earth->setTakesDeviceSetup(false);
-    earth->Load(parse(plain), {});
-    EXPECT_FALSE(earth->ModuleSetup());
-    EXPECT_EQ(plugIn->pending, parked);
-    earth->Load(withSetup, {});
-    ASSERT_TRUE(earth->ModuleSetup());
-    EXPECT_EQ(earth->ModuleSetup()->Count(), 1);
-    EXPECT_EQ(plugIn->pending, parked);
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup()) << "the next result takes it";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "what it held before is not what was saved";
 }
 
 } // namespace

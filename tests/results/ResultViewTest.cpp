@@ -160,14 +160,24 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
         EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QString::fromLatin1(c.val));
         EXPECT_EQ(view.model()->row(row).cellTips[ResultListModel::VAL], QString::fromLatin1(c.tip));
         EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::MOD), QStringLiteral("ECG"));
-        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50.0 uA"));
-        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral("1.0 uA"));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50 uA"));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral("1 uA"));
         EXPECT_EQ(view.model()->row(row).cellTips[ResultListModel::HIL], QStringLiteral("IEC 60601"));
         EXPECT_EQ(color(QStringLiteral("::11")), c.color) << c.val;
     }
+    // A reading shows the digits the analyzer sent ("50.04 uA", "0.450 uA"), its limits their own.
+    for (const auto& [value, decimals, shown] : {std::tuple {50.04f, 2, "50.04  uA"}, std::tuple {0.45f, 3, "0.450  uA"}}) {
+        result->Clear();
+        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, 2);
+        sent->setReading(value, decimals);
+        result->AddMeasurement(sent);
+        view.ShowMeasurement(row, result, 0, 0);
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QString::fromUtf8(shown));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50 uA"));
+    }
     // A standard with a high limit only; one the test does not hold.
     view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));
-    EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("10.0 uA"));
+    EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("10 uA"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral(" "));
     view.SelectStandard(kQuorin, QStringLiteral("VDE 751.1"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral(" "));
@@ -215,20 +225,20 @@ TEST_F(ResultView, LimitsAreReadOncePerFillAndAfreshInTheNext)
     auto expectLimits = [&](const char* cfHigh, const char* when) {
         for (int i = 1; i <= kRows; ++i) {
             const QString key = QStringLiteral("::11@%1").arg(i);
-            EXPECT_EQ(cell(key, ResultListModel::HIL), QString::fromLatin1(i % 2 ? cfHigh : "100.0 uA")) << when << " row " << i;
-            EXPECT_EQ(cell(key, ResultListModel::LOL), QString::fromLatin1(i % 2 ? "2.0 uA" : " ")) << when << " row " << i;
+            EXPECT_EQ(cell(key, ResultListModel::HIL), QString::fromLatin1(i % 2 ? cfHigh : "100 uA")) << when << " row " << i;
+            EXPECT_EQ(cell(key, ResultListModel::LOL), QString::fromLatin1(i % 2 ? "2 uA" : " ")) << when << " row " << i;
         }
     };
     counted->reads = 0;
     view.SelectStandard(kQuorin, QStringLiteral("Counted"));
     EXPECT_EQ(counted->reads, 1) << "one reading of the list for all rows";
-    expectLimits("15.0 uA", "first fill");
+    expectLimits("15 uA", "first fill");
 
     // An edit of the limits between two fills shows in the next one.
-    cf->SetValue(LIMIT_UPPER, 12.0f);
+    cf->SetValue(LIMIT_UPPER, 12.5f);
     view.SelectStandard(kQuorin, QStringLiteral("Counted"));
     EXPECT_EQ(counted->reads, 2);
-    expectLimits("12.0 uA", "after the edit");
+    expectLimits("12.5 uA", "after the edit");
 }
 
 TEST_F(ResultView, OwnRowOfATestByResult)

@@ -4,6 +4,7 @@
 // document, and the device changed with quorin-host edit.
 
 #include "HostProgram.h"
+#include "ReportRows.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using testsupport::HostRun;
+using tgfix::filled;
+using tgfix::rowNamed;
 
 class ReportCommand : public ::testing::Test {
 protected:
@@ -25,7 +28,7 @@ protected:
         QString error;
         // The protective earth above the 0.3 Ω of IEC 62353, the insulation beyond the analyzer's
         // range, the leakage within its limits.
-        sim.setReading(2, QStringLiteral("0.45 Ohm"));
+        sim.setReading(2, QStringLiteral("0.450 Ohm"));
         sim.setReading(3, QStringLiteral("!21"));
         sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
@@ -55,30 +58,7 @@ protected:
         return out;
     }
 
-    // The rows of the report of a saved document (its HTML form, which says the same as its PDF
-    // and does not depend on where lines wrap).
-    QList<QStringList> reportRows(const QString& document)
-    {
-        const QString html = dir.file(QStringLiteral("rows.html"));
-        const HostRun r = host({"report", document, "--html", html});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return testsupport::htmlRows(testsupport::readText(html));
-    }
-
-    // The cells of a row that say something.
-    static QStringList filled(QStringList row)
-    {
-        row.removeAll(QString());
-        return row;
-    }
-
-    // The first row whose first cell, or the name cell after an empty first cell, is the name.
-    static QStringList rowNamed(const QList<QStringList>& rows, const QString& name)
-    {
-        for (const QStringList& row : rows)
-            if (row.value(0) == name || (row.value(0).isEmpty() && row.value(1) == name)) return row;
-        return {};
-    }
+    QList<QStringList> reportRows(const QString& document) { return tgfix::reportRows(program, dir, document); }
 
     testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
@@ -138,7 +118,7 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
         {"Insulation mains to PE", {"PASS"}},
         {"Insulation mains to PE", {"OL", "MΩ", "2", "IEC 62353:2014", "OVER RANGE"}},
         {"Direct equipment leakage, class I", {"PASS"}},
-        {"Direct equipment leakage, class I", {"45.0", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
+        {"Direct equipment leakage, class I", {"45", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
     };
     for (const Expected& e : readings) {
         const QStringList want = QStringList {QString::fromUtf8(e.row)} + e.cells;
@@ -229,7 +209,7 @@ TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
     EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
     const QList<QStringList> rows = reportRows(seq);
     EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) {
-        return filled(row).mid(1) == QStringList {"550.0", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
+        return filled(row).mid(1) == QStringList {"550", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
     })) << "the reading, no limit, not judged";
 }
 
