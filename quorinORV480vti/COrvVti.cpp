@@ -393,6 +393,18 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
     int count = 0;
     QString reply;
     const bool zero = sCmd == QLatin1String("zero");
+    // A reading that came whole stays the test's when the ESC that ends its stream goes
+    // unanswered: the test ends with that failure, which says so, and the reading is kept for
+    // the test to file.
+    const auto endStream = [&](const std::function<bool()>& end) {
+        try {
+            return endStreamKeepingReading(end);
+        } catch (const com::Error& e) {
+            if (e.number() != errVTI_NoReply) throw;
+            mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, msReadingUnit);
+            RaiseVtiError(errVTI_NoReply, kClass, MError::StreamEndUnansweredText());
+        }
+    };
     do {
         reply = mChannel->Reading(sCmd);
 
@@ -421,10 +433,10 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
             continue;
         }
         if (reply == QLatin1String("!21")) {
-            if (!endStreamKeepingReading([this] { return mChannel->EndOverRangeStream(); }) || ++count > 2) break;
+            if (!endStream([this] { return mChannel->EndOverRangeStream(); }) || ++count > 2) break;
             continue;
         }
-        endStreamKeepingReading([this] {
+        endStream([this] {
             mChannel->EndStream(100);
             return true;
         });

@@ -41,17 +41,22 @@ Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
     return {};
 }
 
+// What the element's plug-in tells of its elements; Nothing for an element no plug-in of ours
+// made (the host's own).
+Ptr<IPlugInElements> plugInElementsOf(const Ptr<ITestElement>& element)
+{
+    try {
+        return hostplugins::plugIn(element->PlugInID()).query<IPlugInElements>();
+    } catch (const com::Error&) {
+        return {}; // no plug-in of ours: nothing to tell
+    }
+}
+
 // The module setup a test group carries for its own tests (the one its dialog's patient-lead
 // panel edits), as the element's plug-in tells it; Nothing for any other element.
 Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
 {
-    Ptr<IPlugIn> plugIn;
-    try {
-        plugIn = hostplugins::plugIn(element->PlugInID());
-    } catch (const com::Error&) {
-        return {}; // an element no plug-in of ours made (the host's own) has no module setup
-    }
-    const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+    const Ptr<IPlugInElements> elements = plugInElementsOf(element);
     return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
 }
 
@@ -293,6 +298,19 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         if (!confirmed) {
             out << "not saved\n";
             return 0;
+        }
+        // Applied parts the analyzer cannot test are not written (a stored record with them still
+        // opens and prints).
+        if (part == Part::Configuration || part == Part::Modules) {
+            if (const Ptr<IConfigData> setup = moduleSetupOf(element)) {
+                try {
+                    plugInElementsOf(element)->CheckModules(setup.query<com::IUnknown>());
+                } catch (const com::Error& e) {
+                    out << "not saved\n";
+                    err << "quorin-host: " << e.description() << " (" << e.numberText() << ")\n";
+                    return 1;
+                }
+            }
         }
         if (!stillAsRead(lock, out, err)) return 1;
         if (isSequence) {

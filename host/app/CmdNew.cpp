@@ -11,8 +11,10 @@
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
@@ -197,6 +199,22 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
             Ptr<IXmlDocument> xml = host::xmlService()->NewDocument();
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
+        }
+        // The applied parts must describe a device the analyzer can test, and a test that measures
+        // applied parts needs some: it could only end not applicable.
+        if (const Ptr<IPlugInElements> plugIn = hostplugins::plugIn(kNewPlugIn).query<IPlugInElements>()) {
+            if (data) plugIn->CheckModules(data.query<com::IUnknown>());
+            for (const Ptr<ITestElement>& e : doc.elements()) {
+                const Ptr<ITestElement> test = plugIn->TestWithoutAppliedParts(e);
+                if (!test) continue;
+                const Ptr<IElementInfo> info = test->Info();
+                throw NewUsage {
+                    QStringLiteral("test %1 (%2) measures the device's applied parts, and the device has none%3: name them with "
+                                   "--modules FILE, or leave the test out")
+                        .arg(test->TestID())
+                        .arg(info ? info->Name() : QString(),
+                            modules.isEmpty() ? QString() : QStringLiteral(" (%1 holds no module)").arg(modules))};
+            }
         }
         doc.setDevice(device);
         if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {

@@ -24,6 +24,7 @@
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IMtiData.h"
 #include "hostapi/IMtiDataList.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
@@ -225,6 +226,24 @@ QStringList standardNames(const Ptr<IStandards>& standards)
 }
 
 QString quotedList(const QStringList& names) { return QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"'); }
+
+// Module data the analyzer cannot test (the device's applied parts, a group's own, those kept
+// with an earlier result, which the run takes over) would have tests skipped or one applied part
+// measured as two: the run is refused before anything is measured. The record still prints.
+QString untestableModules(const CSequenceDocument& doc)
+{
+    try {
+        const auto elementsOf = [](const QString& plugInId) { return hostplugins::plugIn(plugInId).query<IPlugInElements>(); };
+        const QHash<QString, HostObject>& devices = doc.heldDeviceData();
+        for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+            if (const Ptr<IPlugInElements> plugIn = *it ? elementsOf(it.key()) : Ptr<IPlugInElements>()) plugIn->CheckModules(*it);
+        for (const Ptr<ITestElement>& e : doc.elements())
+            if (const Ptr<IPlugInElements> plugIn = elementsOf(e->PlugInID())) plugIn->CheckModules(e.query<com::IUnknown>());
+    } catch (const com::Error& e) {
+        return e.description();
+    }
+    return {};
+}
 
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
 void connectAnalyzer(const RunRequest& r)
@@ -491,8 +510,10 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         hostplugins::release();
         return 2;
     }
-    if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
-        err << "quorin-host run: " << unknown << "\n";
+    QString refusal = untestableModules(doc);
+    if (refusal.isEmpty()) refusal = unknownStandard(r, doc);
+    if (!refusal.isEmpty()) {
+        err << "quorin-host run: " << refusal << "\n";
         doc.clear();
         hostplugins::release();
         return 2;

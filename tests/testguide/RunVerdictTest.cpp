@@ -64,6 +64,17 @@ protected:
         return program.run(
             QStringList {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved(), "--report", pdf()} + more);
     }
+    // The number of the ESC (counted from the first command the analyzer got) that ends the
+    // reading stream of the nth (from 1) command WORD in the exchange.
+    static int streamEndOf(const QStringList& commands, const QString& word, int nth = 1)
+    {
+        qsizetype at = -1;
+        for (int found = 0; found < nth && at < commands.size();)
+            if (++at < commands.size() && commands[at].section(QLatin1Char('='), 0, 0) == word) ++found;
+        if (at >= commands.size()) return 0;
+        const qsizetype end = commands.indexOf(QStringLiteral("\x1b"), commands.indexOf(QStringLiteral("mread"), at));
+        return at < 0 || end < 0 ? 0 : int(commands.mid(0, end + 1).count(QStringLiteral("\x1b")));
+    }
     QString saved() const { return dir.file(QStringLiteral("saved.xml")); }
     QString pdf() const { return dir.file(QStringLiteral("report.pdf")); }
     // The report of the saved document, as quorin-host report writes it, in HTML.
@@ -292,6 +303,63 @@ TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
     EXPECT_EQ(doc.count(QStringLiteral("Flags=\"N\"")), 1) << doc.toStdString();
     EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the test says it ended in the analyzer's error";
     EXPECT_EQ(r.out.count(QStringLiteral("message: ")), 1) << r.out.toStdString();
+}
+
+const QString kStreamEndUnanswered = QStringLiteral("The analyzer did not answer the end of its reading stream");
+
+// The analyzer's port gone as the ESC that ends a reading stream goes out: the reading that came
+// whole is kept, judged, saved and printed, the test's record says the stream's end went
+// unanswered, and the run ends there, not passed.
+TEST_F(RunVerdict, AReadingWhoseStreamEndGoesUnansweredIsKept)
+{
+    sim.setReading(2, QStringLiteral("0.105 Ohm"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = newDocument(QStringLiteral("pe.xml"), {"--test", "100", "--test", "400", "--standard", kIec62353});
+    run(seq);
+    const int esc = streamEndOf(sim.commands(), QStringLiteral("eres"));
+    ASSERT_GT(esc, 0) << sim.commands().join(' ').toStdString();
+    sim.clearLog();
+    ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(lineOf(r, QStringLiteral("Protective earth resistance ::ST1")),
+        QStringLiteral("Protective earth resistance ::ST1 0.105 Ω | IEC 62353:2014: ..0.3 PASS"))
+        << r.out.toStdString();
+    EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Protective earth resistance: analyzer error: ") + kStreamEndUnanswered))
+        << lastLine(r).toStdString();
+    const QString doc = testsupport::readText(saved());
+    EXPECT_TRUE(doc.contains(QStringLiteral(">0.105</Value>"))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("Flags=\"N\""))) << "nothing reads as not measured";
+    EXPECT_TRUE(doc.contains(kStreamEndUnanswered)) << doc.toStdString();
+    const QString printed = report();
+    EXPECT_TRUE(printed.contains(QStringLiteral("0.105"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(kStreamEndUnanswered)) << printed.toStdString();
+}
+
+// The same in a walk over the applied parts (the class BF probes first, then the CF ECG cable):
+// the probe whose stream end went unanswered keeps its reading in its own row, and the walk ends
+// there, since the analyzer is gone.
+TEST_F(RunVerdictWalk, AReadingWhoseStreamEndGoesUnansweredKeepsItsRow)
+{
+    sim.setReading(10, QStringLiteral("5 uA"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = allLeads();
+    run(seq);
+    const int esc = streamEndOf(sim.commands(), QStringLiteral("pat"), 2);
+    ASSERT_GT(esc, 0) << sim.commands().join(' ').toStdString();
+    sim.clearLog();
+    ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Patient leakage, normal condition ::3::BF 5 µA AC+DC | IEC 60601-1:2005: ..100 PASS")))
+        << r.out.toStdString();
+    EXPECT_TRUE(
+        lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Patient leakage, normal condition: analyzer error: ") + kStreamEndUnanswered))
+        << lastLine(r).toStdString();
+    const QString doc = testsupport::readText(saved());
+    EXPECT_TRUE(doc.contains(QStringLiteral("Key=\"::3::BF\""))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("Flags=\"N\""))) << "no row reads as not measured\n" << doc.toStdString();
+    EXPECT_TRUE(doc.contains(kStreamEndUnanswered));
 }
 
 // An earth that stays open: the analyzer answers every reading "!32" (no resistance measurable).
