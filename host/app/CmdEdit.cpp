@@ -1,4 +1,5 @@
 // edit: one dialog of one element of a sequence document or a saved element file, in a host window.
+#include "DeviceArguments.h"
 #include "DialogWindow.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
@@ -125,20 +126,12 @@ bool stillAsRead(const DocumentLock& lock, QTextStream& out, QTextStream& err)
 
 // --device: shows the device under test of a sequence document, and with KEY=VALUE changes those
 // fields (an empty VALUE clears one) and saves the document, its results kept.
-int editDevice(const QString& file, const QStringList& changes, QTextStream& out, QTextStream& err)
+int editDevice(const QString& file, const QStringList& values, QTextStream& out, QTextStream& err)
 {
-    QStringList keys;
-    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
-    QList<std::pair<const DeviceRecord::Field*, QString>> edits;
-    for (const QString& change : changes) {
-        const qsizetype eq = change.indexOf(QLatin1Char('='));
-        const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(change.left(eq).trimmed()) : nullptr;
-        if (!field) {
-            err << "quorin-host: --device takes KEY=VALUE with KEY one of " << keys.join(QStringLiteral(", ")) << ", not \"" << change
-                << "\"\n";
-            return 2;
-        }
-        edits << std::make_pair(field, change.mid(eq + 1).trimmed());
+    QList<DeviceArguments::Change> edits;
+    if (QString refusal; !DeviceArguments::changes(values, DeviceArguments::Use::ChangeOrShow, &edits, &refusal)) {
+        err << "quorin-host: " << refusal << "\n";
+        return 2;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
     // Only a change writes the document.
@@ -156,7 +149,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
     try {
         sequence.load(path);
         DeviceRecord device = sequence.device();
-        for (const auto& [field, value] : edits) device.values.insert(field->attribute, value);
+        DeviceArguments::apply(device, edits);
         out << "device of " << file << ":\n";
         for (const DeviceRecord::Field& f : DeviceRecord::fields()) {
             const QString value = device.value(f.attribute);
@@ -178,10 +171,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
 
 int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    const QStringList arguments = line.arguments();
-    const QString file = arguments.value(0);
-    // With --device, the arguments after FILE are the changes (KEY=VALUE).
-    const QStringList deviceChanges = arguments.mid(1);
+    const QString file = line.arguments().value(0);
     std::optional<int32_t> id;
     if (line.isSet(QStringLiteral("element"))) {
         bool ok = false;
@@ -210,16 +200,12 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         return 2;
     }
     const bool autoAnswer = line.isSet(QStringLiteral("answer"));
-    if (part != Part::Device && !deviceChanges.isEmpty()) {
-        err << "quorin-host: unexpected argument '" << deviceChanges.first() << "'\n";
-        return 2;
-    }
     if (part == Part::Device) {
         if (file.isEmpty() || id || autoAnswer) {
             err << "quorin-host: usage: quorin-host edit FILE --device [KEY=VALUE ...]\n";
             return 2;
         }
-        return editDevice(file, deviceChanges, out, err);
+        return editDevice(file, line.values(QStringLiteral("device")), out, err);
     }
     if (file.isEmpty() || !id || part == Part::None) {
         err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";

@@ -1,5 +1,6 @@
 // new: writes a sequence document from catalogue test IDs.
 
+#include "DeviceArguments.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
@@ -49,22 +50,6 @@ TestChoice parseTest(const QString& text)
     if (m.capturedLength(2) > 0)
         for (const QString& c : m.captured(2).split(QLatin1Char(','))) choice.children << c.toInt();
     return choice;
-}
-
-// --device KEY=VALUE: a field of the device under test (DeviceRecord.h).
-void addDeviceField(DeviceRecord& device, const QString& text)
-{
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    QStringList keys;
-    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
-    const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
-    if (!field)
-        throw NewUsage {
-            QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
-    const QString value = text.mid(eq + 1).trimmed();
-    if (value.isEmpty()) throw NewUsage {QStringLiteral("--device %1= needs a value").arg(field->key)};
-    if (device.values.contains(field->attribute)) throw NewUsage {QStringLiteral("--device %1 is given twice").arg(field->key)};
-    device.values.insert(field->attribute, value);
 }
 
 // Keeps only the named children of a group, in the catalogue's order.
@@ -139,7 +124,11 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
     DeviceRecord device;
     try {
         for (const QString& test : line.values(QStringLiteral("test"))) tests << parseTest(test);
-        for (const QString& field : line.values(QStringLiteral("device"))) addDeviceField(device, field);
+        QList<DeviceArguments::Change> fields;
+        if (QString refusal;
+            !DeviceArguments::changes(line.values(QStringLiteral("device")), DeviceArguments::Use::Record, &fields, &refusal))
+            throw NewUsage {refusal};
+        DeviceArguments::apply(device, fields);
         if (file.isEmpty()) throw NewUsage {QStringLiteral("name the document FILE")};
         if (tests.isEmpty()) throw NewUsage {QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.

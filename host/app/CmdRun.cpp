@@ -1,5 +1,6 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DeviceArguments.h"
 #include "DialogWindow.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
@@ -7,6 +8,7 @@
 #include "KnownStandards.h"
 #include "OutputFiles.h"
 #include "SerialDevice.h"
+#include "SoftwareVersions.h"
 #include "StopSignals.h"
 #include "WirelessAddress.h"
 
@@ -62,6 +64,7 @@ struct RunUsage {
 struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
+    QList<DeviceArguments::Change> deviceUnderTest; // --device: fields of the device at the bench
     bool autoAnswer = false;
     bool replace = false; // --replace: the results FILE holds may be replaced by this run's
 };
@@ -86,18 +89,10 @@ QString loginName()
 // The host program and the plug-ins of the document's elements, with their versions.
 QString softwareText(const CSequenceDocument& doc)
 {
-    QStringList parts {QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
-    QStringList seen;
-    for (const Ptr<ITestElement>& e : doc.elements()) {
-        const QString id = e->PlugInID();
-        if (seen.contains(id)) continue;
-        seen << id;
-        com::skip("CmdRun::softwareText", [&] {
-            const Ptr<IPlugIn> plugIn = hostplugins::plugIn(id);
-            parts << QStringLiteral("%1 %2").arg(plugIn->Name(), plugIn->Version());
-        });
-    }
-    return parts.join(QStringLiteral(", "));
+    QStringList ids;
+    for (const Ptr<ITestElement>& e : doc.elements())
+        if (!ids.contains(e->PlugInID())) ids << e->PlugInID();
+    return SoftwareVersions::text(ids);
 }
 
 // What the run leaves beside its results: saved with the document and printed at the head of
@@ -140,6 +135,9 @@ RunRequest parseRun(const CommandLine& line)
     r.report = line.value(QStringLiteral("report"));
     r.replace = line.isSet(QStringLiteral("replace"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
+    if (QString refusal;
+        !DeviceArguments::changes(line.values(QStringLiteral("device")), DeviceArguments::Use::Change, &r.deviceUnderTest, &refusal))
+        throw RunUsage {refusal};
     if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty())
         throw RunUsage {QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
@@ -524,6 +522,11 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         out << "standards: this run judges by " << quotedList(r.standards) << "; the saved document " << savePathOf(r)
             << " keeps this choice (" << r.file << " named " << (named.isEmpty() ? QStringLiteral("none") : quotedList(named)) << ")\n";
         out.flush();
+    }
+    if (!r.deviceUnderTest.isEmpty()) {
+        DeviceRecord device = doc.device();
+        DeviceArguments::apply(device, r.deviceUnderTest);
+        doc.setDevice(device);
     }
     if (!r.standards.isEmpty()) {
         doc.standards()->Clear();

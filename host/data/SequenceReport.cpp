@@ -95,8 +95,11 @@ QList<Block> head(CSequenceDocument& document, const CReport& report, const RunV
     const QStringList standards = judged.judgingStandards();
     table.rows << headRow(
         QStringLiteral("Judged by"), standards.isEmpty() ? QStringLiteral("no standard") : standards.join(QStringLiteral(", ")));
+    // The fields recorded, or one line for a device that was not recorded at all.
+    const DeviceRecord& device = document.device();
+    if (device.isEmpty()) table.rows << headRow(QStringLiteral("Device"), SequenceReport::NotRecorded);
     for (const DeviceRecord::Field& f : DeviceRecord::fields())
-        table.rows << headRow(f.label, orNotRecorded(document.device().value(f.attribute)));
+        if (const QString value = device.value(f.attribute); !value.trimmed().isEmpty()) table.rows << headRow(f.label, value);
     if (run.instruments.isEmpty()) table.rows << headRow(QStringLiteral("Analyzer"), SequenceReport::NotRecorded);
     for (const RunRecord::Instrument& i : run.instruments) {
         const QString label = run.instruments.size() == 1 ? QStringLiteral("Analyzer") : QStringLiteral("Analyzer %1").arg(i.id);
@@ -110,6 +113,16 @@ QList<Block> head(CSequenceDocument& document, const CReport& report, const RunV
     table.spaceAfter = 240;
     blocks << table;
     return blocks;
+}
+
+// How every page's foot names the device under test: by its asset number, else its serial number.
+QString footDevice(const DeviceRecord& device)
+{
+    for (const QString& key : {QStringLiteral("asset"), QStringLiteral("serial")}) {
+        const DeviceRecord::Field* f = DeviceRecord::fieldByKey(key);
+        if (const QString value = device.value(f->attribute).trimmed(); !value.isEmpty()) return f->label + QLatin1Char(' ') + value;
+    }
+    return {};
 }
 
 Block signature()
@@ -139,4 +152,5 @@ void SequenceReport::print(CSequenceDocument& document, CReport& report)
     report.insertBlocks(first, head(document, report, judged));
     report.insertBlocks(int(report.document().blocks.size()), {signature()});
     report.setOverall(judged.verdict());
+    report.setFootDevice(footDevice(document.device()));
 }

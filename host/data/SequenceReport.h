@@ -12,8 +12,9 @@ class CSequenceDocument;
 // it ended; then the head: the run's start and end, the standards that judged a reading, the device under
 // test, the analyzers, the operator and the software that ran the test. The elements follow as
 // they print themselves (headings and readings with their verdicts), then a line for the tester's
-// name, the date and a signature. What the document does not record reads "not recorded". Every
-// page's foot carries the overall verdict.
+// name, the date and a signature. What the document does not record reads "not recorded"; of the
+// device only the fields recorded are printed, or one line when none was. Every page's foot
+// carries the overall verdict and the device's asset number (else its serial number).
 //
 // The overall verdict is the run's one verdict (RunVerdict, as the run's last line gave it): that
 // of the elements at the top level, judged by their readings and the figures their results keep,

@@ -78,6 +78,8 @@ public:
     const QList<RunEvent>& runEvents() const { return m_events; }
     // The run's verdict on every page's foot.
     void setOverall(report::Verdict verdict) { m_document.overall = verdict; }
+    // The device under test on every page's foot, beside the verdict.
+    void setFootDevice(const QString& text) { m_document.device = text; }
     // Blocks made elsewhere (the head of the report), before the block at `at`.
     void insertBlocks(int at, const QList<report::Block>& blocks);
     QString toHtml() const;

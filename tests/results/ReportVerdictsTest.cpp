@@ -299,8 +299,9 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
 }
 
 // The report of a sequence document opens with the overall verdict, how the run ended when it
-// did not complete, and the head; what the document does not record reads "not recorded"; every
-// page's foot carries the overall verdict; a signature line closes it.
+// did not complete, and the head; what the document does not record reads "not recorded", of the
+// device only the fields recorded, or one line for none; every page's foot carries the overall
+// verdict and the device's serial number; a signature line closes it.
 TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
 {
     auto passing = [&] {
@@ -357,19 +358,27 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
         const QString first = pages.first().simplified();
         EXPECT_TRUE(first.startsWith(QStringLiteral("Electrical safety test Overall verdict ") + QLatin1String(c.overall)))
             << first.toStdString();
-        for (const QString& page : pages) EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: ") + QLatin1String(c.overall)));
+        for (const QString& page : pages) {
+            EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: ") + QLatin1String(c.overall)));
+            // The device recorded has no asset number: its serial number names it.
+            EXPECT_EQ(page.count(QStringLiteral("SN-4711")), c.recordedRun ? (page == pages.first() ? 2 : 1) : 0) << page.toStdString();
+        }
         if (c.line) EXPECT_TRUE(first.contains(QLatin1String(c.line))) << first.toStdString();
         else EXPECT_FALSE(first.contains(QLatin1String("Run stopped")) || first.contains(QLatin1String("ended with an error")));
         // The run chose IEC 62353 and IEC 60601; the latter has no figure for ::ST, judged nothing and
         // is not named.
         const QStringList head = c.recordedRun
             ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)", "Test ended 2024-05-06 09:14:41 (UTC+02:00)",
-                "Judged by IEC 62353 Device", "Device Patient monitor", "Manufacturer not recorded", "Serial number SN-4711",
+                "Judged by IEC 62353 Device", "Device Patient monitor", "Serial number SN-4711",
                 "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester",
                 "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
-            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Model not recorded",
-                "Analyzer not recorded", "Operator not recorded", "Software not recorded"};
+            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Analyzer not recorded",
+                "Operator not recorded", "Software not recorded"};
         for (const QString& line : head) EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
+        // Fields not recorded are left out, not listed one by one as "not recorded".
+        for (const char* label : {"Manufacturer", "Model", "Asset number", "Location", "Protection class"})
+            EXPECT_FALSE(first.contains(QLatin1String(label))) << label << "\n" << first.toStdString();
+        EXPECT_EQ(first.count(QStringLiteral("Device not recorded")), c.recordedRun ? 0 : 1) << first.toStdString();
         EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("Tested by ____"))) << "a signature line at the end";
         // The head stands before the elements.
         EXPECT_LT(first.indexOf(QStringLiteral("Software")), first.indexOf(QStringLiteral("Protective earth")));
