@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +46,11 @@ int printVersions(QTextStream& out, QTextStream& err)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) fails the write that passes it (EFBIG, reported as a full disk)
+    // instead of killing the program in the middle of a save; output to a pipe whose reader has
+    // gone (a closed SSH session's) fails instead of killing a run before it stops the analyzer.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     // Commands run without a display unless one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
