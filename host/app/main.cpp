@@ -1,4 +1,6 @@
 #include "HostCommand.h"
+#include "HostPlugIns.h"
+#include "SoftwareVersions.h"
 #include "host/services/HostLibrary.h"
 
 #include <QApplication>
@@ -19,7 +21,25 @@ void printHelp(QTextStream& out)
            "Commands:\n";
     for (const HostCommand& c : HostCommands::all()) out << "  " << c.name.leftJustified(12) << c.summary << "\n";
     out << "\nRun 'quorin-host help COMMAND' or 'quorin-host COMMAND --help' for the options of a command.\n"
+           "'quorin-host --version' prints the versions of the host and the ORV480 plug-in, as reports name them.\n"
            "The registry file is QUORIN_REGISTRY (default ~/.config/quorin/registry.json).\n";
+}
+
+// The versions that a run's report names: the host program and the ORV480 plug-in it loads.
+int printVersions(QTextStream& out, QTextStream& err)
+{
+    int status = 0;
+    QStringList parts {SoftwareVersions::host()};
+    try {
+        parts << SoftwareVersions::plugIn(QStringLiteral("ORV480"));
+    } catch (const com::Error& e) {
+        err << "quorin-host: the ORV480 plug-in did not load: " << e.description() << " (" << e.numberText() << ")\n";
+        status = 1;
+    }
+    out << parts.join(QStringLiteral(", ")) << "\n";
+    out.flush();
+    hostplugins::release();
+    return status;
 }
 
 } // namespace
@@ -51,6 +71,7 @@ int main(int argc, char** argv)
         printHelp(out);
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.first() == QLatin1String("--version")) return printVersions(out, err);
     const QString name = args.takeFirst();
     if (name == QLatin1String("help")) {
         if (!args.isEmpty()) {

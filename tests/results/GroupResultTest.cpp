@@ -2,6 +2,7 @@
 // results and judged with the group's limits, its XML with damaged documents, and its report.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -288,7 +289,8 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     result->setModuleSetup(setup);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
-    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,PlugInData"));
+    // The figures the summary was judged by go with it.
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,JudgedBy,PlugInData"));
 
     const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
     back->Load(parse(xmlOf(saved)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
@@ -299,6 +301,9 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     EXPECT_EQ(back->Summary()->value(), QVariant(0.3));
     ASSERT_TRUE(back->ModuleSetup());
     EXPECT_EQ(back->ModuleSetup()->Count(), 1);
+    ASSERT_TRUE(back->JudgedBy());
+    EXPECT_EQ(back->JudgedBy()->Count(), result->JudgedBy()->Count());
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
 }
 
 TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
@@ -312,6 +317,7 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         {"wrong tag", "<Group><Status>1</Status></Group>", reserr::ResultLoad},
         {"summary without key", "<ResultItem><Status>1</Status><Measurement/></ResultItem>", reserr::MeasurementLoad},
         {"bad status", "<ResultItem><Status></Status></ResultItem>", com::vberr::TypeMismatch},
+        {"summary renamed", "<ResultItem><Status>1</Status><Summary Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
         const Ptr<CResultTestGroup> r = com::make<CResultTestGroup>();

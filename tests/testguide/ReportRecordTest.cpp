@@ -95,4 +95,33 @@ TEST_F(ReportRecord, EveryTestOfTheSequenceIsInTheReportOfARunThatEndedEarly)
     EXPECT_EQ(reprint(), testsupport::pdfPages(pdf));
 }
 
+// A reading is printed with the digits the analyzer sent, on the terminal and in the report;
+// a document saved by the previous version (readings stored with the test code's format) still
+// loads and prints as it did.
+TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
+{
+    sim.setReading(2, QStringLiteral("0.450 Ohm"));
+    sim.setReading(20, QStringLiteral("50.04 uA")); // over the CF limit of 50 uA
+    const HostRun r = runSequence();
+    ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    for (const char* line :
+        {"Protective earth resistance ::ST1 0.450 Ω ", "Direct applied part leakage, normal condition ::1::CF 50.04 µA"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+
+    const QList<QStringList> rows = tgfix::reportRows(program, dir, saved);
+    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("ECG")).value(2), QStringLiteral("50.04"));
+    const QString text = testsupport::pdfPages(pdf).join(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("50.04")) && text.contains(QStringLiteral("0.450"))) << text.toStdString();
+
+    QString older = testsupport::readText(saved);
+    ASSERT_TRUE(older.contains(QStringLiteral("Format=\"0.00\"")));
+    older.replace(QStringLiteral("Format=\"0.00\""), QStringLiteral("Format=\"##0.0\""));
+    const QString olderFile = dir.file(QStringLiteral("older.xml"));
+    ASSERT_TRUE(testsupport::writeText(olderFile, older));
+    const QList<QStringList> olderRows = tgfix::reportRows(program, dir, olderFile);
+    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("ECG")).value(2), QStringLiteral("50.0"));
+    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+}
+
 } // namespace

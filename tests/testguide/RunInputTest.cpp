@@ -357,36 +357,105 @@ TEST_F(RunInput, AStoredReadingThatIsNoNumberIsRefusedAtLoad)
     }
 }
 
-// Applied parts the analyzer cannot test are refused where they come in: new --modules, and a
-// stored document's device data (its run then refused before anything is measured).
+// Applied parts that describe no device the analyzer can test are refused where they are written
+// (new --modules) and where they would be run (a stored document's device data, the run then
+// refused before anything is measured), naming the modules; a saved record with them still prints.
 TEST_F(RunInput, AModuleTheAnalyzerCannotTestIsRefusedNamingIt)
 {
+    // The shipped catalogue, whose insulation family measures the applied parts (1020, 1030).
+    program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
     const QString modules = dir.file(QStringLiteral("modules.xml"));
     const QString doc = dir.file(QStringLiteral("device.xml"));
-    for (const char* numbers :
-        {"Class=\"0\" Leads=\"3\" FirstLead=\"1\"", "Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "Class=\"2\" Leads=\"3\" FirstLead=\"0\"",
-            "Class=\"2\" Leads=\"3\" FirstLead=\"-1\"", "Class=\"2\" Leads=\"3\" FirstLead=\"9\""}) {
-        SCOPED_TRACE(numbers);
-        ASSERT_TRUE(testsupport::writeText(modules,
-            QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" %1>"
-                           "<Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>"
-                           "</ModuleSetup></PlugInData>")
-                .arg(QString::fromLatin1(numbers))));
+    const auto setup = [](const QString& entries) {
+        return QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(entries);
+    };
+    const auto module = [](int id, const char* numbers, const char* name) {
+        return QStringLiteral("<Module ID=\"%1\" %2><Field Name=\"Type\" Key=\"True\">%3</Field></Module>")
+            .arg(id)
+            .arg(QString::fromLatin1(numbers), QString::fromLatin1(name));
+    };
+    struct Case {
+        QString modules;
+        QStringList named;
+    };
+    const Case cases[] = {
+        {module(4, "Class=\"0\" Leads=\"3\" FirstLead=\"1\"", "ECG cable"), {"4 \"ECG cable\"", "Class 0"}},
+        {module(4, "Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "ECG cable"), {"4 \"ECG cable\"", "Leads 0"}},
+        {module(4, "Class=\"2\" Leads=\"3\" FirstLead=\"0\"", "ECG cable"), {"4 \"ECG cable\"", "FirstLead 0"}},
+        {module(4, "Class=\"2\" Leads=\"3\" FirstLead=\"-1\"", "ECG cable"), {"4 \"ECG cable\"", "FirstLead -1"}},
+        {module(4, "Class=\"2\" Leads=\"3\" FirstLead=\"9\"", "ECG cable"), {"4 \"ECG cable\"", "lead posts 9 to 11"}},
+        // A class that is no whole number is none, not the number below it.
+        {module(4, "Class=\"2.5\" Leads=\"3\" FirstLead=\"1\"", "ECG cable"), {"4 \"ECG cable\"", "Class \"2.5\""}},
+        // One lead post connects one applied part: an ECG on posts 1 to 10 and a probe on post 5
+        // would be measured as two parts on one post.
+        {module(1, "Class=\"3\" Leads=\"10\" FirstLead=\"1\"", "ECG") + module(2, "Class=\"2\" Leads=\"1\" FirstLead=\"5\"", "SpO2 probe"),
+            {"1 \"ECG\" (lead posts 1 to 10)", "2 \"SpO2 probe\" (lead post 5)", "share lead post 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modules.toStdString());
+        ASSERT_TRUE(testsupport::writeText(modules, setup(c.modules)));
         const HostRun r = host({"new", doc, "--test", "1000", "--modules", modules});
-        EXPECT_NE(r.code, 0);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("4 \"ECG cable\""))) << r.err.toStdString();
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        for (const QString& name : c.named) EXPECT_TRUE(r.err.contains(name)) << name.toStdString() << "\n" << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(doc));
     }
 
-    // Written with a good module, then damaged by hand.
-    ASSERT_TRUE(testsupport::writeText(modules,
-        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"4\" Class=\"2\" "
-                       "Leads=\"3\" FirstLead=\"1\"><Field Name=\"Type\" Key=\"True\">ECG cable"
-                       "</Field></Module></ModuleSetup></PlugInData>")));
+    // Written with a good module and run; then damaged by hand.
+    ASSERT_TRUE(testsupport::writeText(modules, setup(module(4, "Class=\"2\" Leads=\"3\" FirstLead=\"1\"", "ECG cable"))));
     ASSERT_EQ(host({"new", doc, "--test", "1000", "--modules", modules}).code, 0);
-    seqedit::setAttribute(doc, QStringLiteral("Leads"), QStringLiteral("0"));
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    HostRun r = host({"run", doc, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
+    // The device's applied parts, and those kept with the group's result.
+    ASSERT_EQ(testsupport::readText(saved).count(QStringLiteral("Leads=\"3\"")), 2) << r.out.toStdString() << r.err.toStdString();
+    for (const QString& file : {doc, saved}) {
+        QString text = testsupport::readText(file);
+        text.replace(QStringLiteral("Leads=\"3\""), QStringLiteral("Leads=\"0\""));
+        ASSERT_TRUE(testsupport::writeText(file, text));
+    }
     seq = doc;
     expectRefused({"run", doc, "--port", sim.slavePath(), "--answer", "auto"}, "4 \"ECG cable\"");
+    // The record of the run stays printable, and its result opens.
+    const QString pdf = dir.file(QStringLiteral("saved.pdf"));
+    r = host({"report", saved, "--pdf", pdf});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    r = host({"edit", saved, "--element", "1000", "--result", "--answer", "auto"});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    // A group's own applied parts are written by its module editor: two on one post are not.
+    // (A group with its own applied parts takes none from the device.)
+    QString own = testsupport::readText(doc);
+    own.remove(QRegularExpression(QStringLiteral("<DeviceData.*</DeviceData>"), QRegularExpression::DotMatchesEverythingOption));
+    own.replace(QStringLiteral("<ModuleSetup/>"),
+        QStringLiteral("<ModuleSetup>%1</ModuleSetup>")
+            .arg(module(1, "Class=\"3\" Leads=\"4\" FirstLead=\"1\"", "ECG")
+                + module(2, "Class=\"2\" Leads=\"1\" FirstLead=\"4\"", "Probe")));
+    ASSERT_TRUE(testsupport::writeText(doc, own));
+    r = host({"edit", doc, "--element", "1000", "--modules", "--answer", "auto"});
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("share lead post 4"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("not saved"))) << r.out.toStdString();
+    EXPECT_EQ(testsupport::readText(doc), own);
+}
+
+// A test that measures applied parts, for a device that has none, could only end not applicable:
+// new refuses it, naming the test and --modules.
+TEST_F(RunInput, ATestOfAppliedPartsNeedsTheDevicesAppliedParts)
+{
+    program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
+    const QString doc = dir.file(QStringLiteral("x.xml"));
+    const QString none = dir.file(QStringLiteral("none.xml"));
+    ASSERT_TRUE(testsupport::writeText(none, QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup/></PlugInData>")));
+    for (const QStringList& args :
+        {QStringList {"--test", "100", "--test", "400", "--test", "1000"}, QStringList {"--test", "1000:1010,1020", "--modules", none}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const HostRun r = host(QStringList {"new", doc} + args);
+        EXPECT_EQ(r.code, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("test 1020 ("))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--modules"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(doc));
+    }
+    // Without such a test nothing is asked for.
+    EXPECT_EQ(host({"new", doc, "--test", "100", "--test", "1000:1010"}).code, 0);
 }
 
 } // namespace
