@@ -52,9 +52,12 @@ std::vector<Component> describedClasses(const QStringList& libraries)
     return classes;
 }
 
-bool implements(const Component& c, const com::Guid& category)
+std::vector<Component> ofCategory(const std::vector<Component>& classes, const com::Guid& category)
 {
-    return std::find(c.categories.begin(), c.categories.end(), category) != c.categories.end();
+    std::vector<Component> found;
+    for (const Component& c : classes)
+        if (std::find(c.categories.begin(), c.categories.end(), category) != c.categories.end()) found.push_back(c);
+    return found;
 }
 
 std::vector<Component> besideClasses(const com::Guid& category)
@@ -66,10 +69,7 @@ std::vector<Component> besideClasses(const com::Guid& category)
             if (QLibrary::isLibrary(name)) libraries << folder.filePath(name);
         return describedClasses(libraries);
     }();
-    std::vector<Component> found;
-    for (const Component& c : all)
-        if (implements(c, category)) found.push_back(c);
-    return found;
+    return ofCategory(all, category);
 }
 
 // Registrations without component categories (the previous version wrote none): what their
@@ -99,11 +99,13 @@ std::vector<Component> registeredClasses(const com::Guid& category)
 {
     std::vector<Component> found;
     for (const com::Guid& clsid : com::ClassRegistry::classesImplementing(category)) found.push_back({clsid, {}, {category}, {}});
-    if (!found.empty()) return found;
-    static const std::vector<Component> uncategorised = uncategorisedClasses();
-    for (const Component& c : uncategorised)
-        if (implements(c, category)) found.push_back(c);
     return found;
+}
+
+std::vector<Component> registeredWithoutCategory(const com::Guid& category)
+{
+    static const std::vector<Component> all = uncategorisedClasses();
+    return ofCategory(all, category);
 }
 
 } // namespace
@@ -113,8 +115,9 @@ com::Unknown hostcomponents::createFirst(
 {
     bool any = false;
     std::optional<com::Error> failure;
-    // Registered classes come first; the libraries beside the program are read only when none serves.
-    for (const auto& classesOf : {registeredClasses, besideClasses}) {
+    // Registered classes come first, those without categories after them (their libraries are read
+    // only then); the libraries beside the program are read only when no registered class serves.
+    for (const auto& classesOf : {registeredClasses, registeredWithoutCategory, besideClasses}) {
         for (const Component& c : classesOf(category)) {
             any = true;
             com::Unknown object;

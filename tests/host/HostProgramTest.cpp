@@ -188,11 +188,17 @@ TEST_F(HostProgram, ARegistrationWithoutCategoriesIsFoundAndComesFirst)
     }
     const HostRun old = host({QStringLiteral("catalogue")});
     EXPECT_EQ(old.code, 0) << old.err.toStdString();
-    EXPECT_EQ(old.out, categorised.out) << "the registered copy serves, not the library beside the program";
+    EXPECT_EQ(old.out.toStdString(), categorised.out.toStdString()) << "the registered copy serves, not the library beside the program";
+    // A copy of the program with no library beside it: only the registrations can serve, the
+    // instrument library's detection as well as the plug-in.
     m_program.useInstalledCopy(m_dir);
     const HostRun installed = host({QStringLiteral("catalogue")});
     EXPECT_EQ(installed.code, 0) << installed.err.toStdString();
-    EXPECT_EQ(installed.out, categorised.out);
+    EXPECT_EQ(installed.out.toStdString(), categorised.out.toStdString());
+    const HostRun detect = host({QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(detect.code, 1);
+    EXPECT_TRUE(detect.out.contains(QStringLiteral("No ORV480 analyzer was found on /dev/null")))
+        << (detect.out + detect.err).toStdString();
 }
 
 // A document is written as the same bytes by every process, whatever the process's hash seed (the
