@@ -215,7 +215,8 @@ TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
         const HostRun r
             = program.run({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("400"), QStringLiteral("--test"),
                               QStringLiteral("1000"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005")},
+                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005"),
+                              QStringLiteral("--modules"), QStringLiteral(QUORIN_SOURCE_DIR "/sequences/devices/patient-monitor.xml")},
                 {}, 30000);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QFile f(file);
