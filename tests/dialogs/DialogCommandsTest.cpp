@@ -10,6 +10,9 @@
 
 namespace {
 
+// A device whose applied parts the patient and insulation tests need.
+QString patientMonitorDevice() { return QStringLiteral(QUORIN_SOURCE_DIR "/sequences/devices/patient-monitor.xml"); }
+
 using testsupport::HostRun;
 
 // The host program's dialog commands, run as a person runs them (its own registry file).
@@ -109,7 +112,8 @@ protected:
             host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code,
             0);
         file = dir.file(QStringLiteral("sequence.xml"));
-        const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
+        const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--modules"),
+            patientMonitorDevice()});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QString text = read();
         // The group's own setup, not the device's one that the document keeps before the elements.
@@ -173,6 +177,8 @@ protected:
     }
 
     QString file;
+    // The device's own setup, which the document keeps before the elements.
+    static constexpr QLatin1StringView kDeviceModules {"ECG:5@1 SpO2 probe:1@6 Temperature probe:1@7"};
 };
 
 TEST_F(ModuleCommands, ModulesOpensTheGroupsOwnSetupAndOkSavesItAsItStands)
@@ -183,7 +189,7 @@ TEST_F(ModuleCommands, ModulesOpensTheGroupsOwnSetupAndOkSavesItAsItStands)
     // Opening shows the first module: that is no edit.
     EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("saved")));
-    EXPECT_EQ(modulesIn(read()), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+    EXPECT_EQ(modulesIn(read()), QStringLiteral("%1 ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3").arg(kDeviceModules));
 }
 
 TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
@@ -195,7 +201,7 @@ TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("event:"))) << r.out.toStdString();
         const QString after = read();
-        EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+        EXPECT_EQ(modulesIn(after), QStringLiteral("%1 ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3").arg(kDeviceModules));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>Lead 3 loose</Comment>")));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>single</Comment>")));
     }
@@ -276,7 +282,7 @@ TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
     const QString file = dir.file(QStringLiteral("sequence.xml"));
     HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
         QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-        QStringLiteral("IEC 62353:2014")});
+        QStringLiteral("IEC 62353:2014"), QStringLiteral("--modules"), patientMonitorDevice()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const auto text = [&] {
         QFile f(file);
