@@ -15,6 +15,7 @@
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IMeasurement.h"
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
@@ -69,7 +70,10 @@ void keepJudgedFigures(const Ptr<ITestElement>& element, const Ptr<IStandards>& 
 {
     const Ptr<IResultData> result = element->Result();
     if (!RunVerdict::ran(result)) return;
-    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy())
+    // A result without a reading (a group's without a summary) was judged by no figure: it is given none.
+    bool holdsReading = false;
+    for (int32_t i = 1; i <= result->MeasurementCount() && !holdsReading; ++i) holdsReading = bool(result->Measurement(QVariant(i)));
+    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy() && holdsReading)
         figures->setJudgedBy(RunVerdict::figuresOf(element, chosen));
     const QString when = run.started.isValid()
         ? QStringLiteral("the run of %1").arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
