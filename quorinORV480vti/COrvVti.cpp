@@ -435,7 +435,10 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         }
         break;
     } while (tries < 3 && !mfAbort);
-    if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? QString() : msReadingUnit);
+    // The zeroing measures the lead's resistance, in the unit of the resistance readings it is
+    // taken off.
+    if (!mfAbort)
+        mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? COrvSafetyTest::UnitOf(etcProtEarth) : msReadingUnit);
 }
 
 bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)

@@ -35,15 +35,19 @@
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/FCalibrate.h"
 #include "quorinORV480/run/XResultView.h"
 #include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -153,7 +157,7 @@ protected:
             performed.query<IAutoTest>()->ResetResult(0);
             MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
             const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-            scheduler->Calibrated = true; // the test lead counts as zeroed
+            scheduler->Calibrated = leadZeroed;
             scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
         } catch (const com::Error& e) {
             runError = e.number();
@@ -211,6 +215,9 @@ protected:
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
         QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
+    // The test lead counts as zeroed when Play is pressed; otherwise the first resistance test
+    // asks for the zeroing.
+    bool leadZeroed = true;
 };
 
 // Each reading of the group's tests becomes a measurement with its key, description, unit and
@@ -411,6 +418,52 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
     const Ptr<ITestElement> g = group({400});
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+}
+
+// After the lead zeroing the technician moves the lead to the device and presses Enter: that
+// continues to the reading and never zeroes again, which would zero the lead through the
+// device's earth path. The prompt shows the lead resistance the zeroing measured; zeroing again
+// is a button of its own.
+TEST_F(ElementRun, EnterAfterTheLeadZeroingContinuesWithoutZeroingAgain)
+{
+    leadZeroed = false;
+    sim.configure([](orvsim::SimEngine& e) { e.zeroReading = QStringLiteral("87 mOhm"); });
+    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+    QString shown;
+    QStringList buttons;
+    int zeroesBeforeEnter = -1;
+    bool closedByEnter = false;
+    const auto pressEnter = [](QWidget* w) {
+        QWidget* focus = w->focusWidget();
+        QTest::keyClick(focus ? focus : w, Qt::Key_Return);
+    };
+    const Ptr<ITestElement> g = group({400});
+    perform(g, {{QStringLiteral("FCalibrate"), [&](QWidget* w) {
+                     auto* form = static_cast<FCalibrate*>(w);
+                     w->show();
+                     QApplication::setActiveWindow(w);
+                     QTest::mouseClick(form->cmdCalibrate, Qt::LeftButton);
+                     EXPECT_EQ(form->state(), 2);
+                     zeroesBeforeEnter = int(sim.commands().count(QStringLiteral("zero")));
+                     shown = form->lblLeadResistance->isVisible() ? form->lblLeadResistance->text() : QString();
+                     for (QPushButton* b : w->findChildren<QPushButton*>())
+                         if (b->isVisible()) buttons << b->text() + (b->isDefault() ? QStringLiteral(" (default)") : QString());
+                     EXPECT_TRUE(testsupport::keepPicture(w, QStringLiteral("run-lead-zeroed")));
+                     pressEnter(w);
+                     closedByEnter = !w->isVisible();
+                     // A second Enter, on a window that has gone, changes nothing either.
+                     pressEnter(w);
+                     return form->result();
+                 }}});
+    ASSERT_FALSE(runError) << std::hex << *runError;
+    EXPECT_EQ(zeroesBeforeEnter, 1);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1) << sim.commands().join(' ').toStdString();
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(shown, QStringLiteral("Lead resistance measured by the zeroing: 0.087 Ω"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList {"&Zero the lead again", "C&ontinue (default)"}));
+    // The reading that followed was taken with the zeroed lead.
     EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
 }
 
