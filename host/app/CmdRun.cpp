@@ -333,6 +333,9 @@ const QChar kNoReadingFlag = QLatin1Char('N');
 
 bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
 
+// A reading the operator discarded: it keeps its verdict, and does not count towards the run's.
+bool discarded(const Ptr<IMeasurement>& m) { return m->Flags().contains(QLatin1Char('D')); }
+
 // The words for how a result's run ended.
 QString outcomeName(int32_t outcome)
 {
@@ -341,6 +344,10 @@ QString outcomeName(int32_t outcome)
     case resoutcome::AnalyzerError: return QStringLiteral("analyzer error");
     case resoutcome::NoReading: return QStringLiteral("no reading");
     case resoutcome::Incomplete: return QStringLiteral("incomplete");
+    case resoutcome::Aborted: return QStringLiteral("aborted by the operator");
+    case resoutcome::Discarded: return QStringLiteral("discarded by the operator");
+    case resoutcome::NotOpened: return QStringLiteral("the session with the analyzer did not open");
+    case resoutcome::NotApplicable: return QStringLiteral("not applicable");
     default: return {};
     }
 }
@@ -408,6 +415,7 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
             const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
             line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
         }
+        if (discarded(m)) line += QStringLiteral(" (discarded by the operator)");
         out << line << "\n";
     }
     const auto [outcome, text] = outcomeOf(result);
@@ -431,14 +439,17 @@ void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& res
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
         if (!m) continue;
         const QString reading = name + QLatin1Char(' ') + m->Key();
-        if (m->Status() == 2) v.failed << reading;
+        if (m->Status() == 2 && !discarded(m)) v.failed << reading;
         // A reading that was not taken is counted by its test's outcome, not as unjudged.
         else if (m->Status() == 0 && !notMeasured(m)) v.unjudged << reading;
     }
     const auto [outcome, text] = outcomeOf(result);
     const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
     if (outcome == resoutcome::Stopped) v.stopped << name + told;
-    else if (outcome != resoutcome::Complete) v.incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
+    else if (outcome == resoutcome::Aborted) v.stopped << name + QStringLiteral(": ") + outcomeName(outcome);
+    // A test that does not apply to the device did not fail to complete: its line says why.
+    else if (outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable)
+        v.incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
 }
 
 // The last line of the run and its exit status: PASSED 0 (every reading judged and passed),
@@ -549,6 +560,12 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         }
         const Ptr<IResultData> result = e->Result();
         if (!result || result->Status() != 1) verdict.allPassed = false;
+        // A session that never opened measured nothing: the element's own result says why.
+        if (const auto [outcome, text] = outcomeOf(result); outcome == resoutcome::NotOpened) {
+            const QString told = elementName(e) + QStringLiteral(": ") + outcomeName(outcome) + QStringLiteral(": ") + text;
+            out << told << "\n";
+            verdict.incomplete << told;
+        }
     }
     const auto [lastLine, verdictStatus] = verdictLine(verdict, lastState == kAbort || lastState == kStopped);
     int status = verdictStatus;

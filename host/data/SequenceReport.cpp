@@ -43,10 +43,11 @@ QString timeText(const QDateTime& time)
 
 Row headRow(const QString& label, const QString& value) { return Row {Cell {Run {label}}, Cell {Run {value}}}; }
 
+// The analyzer failed, or was never reached (an event "not performed": the session did not open).
 bool analyzerFailed(const CReport& report)
 {
     for (const CReport::RunEvent& e : report.runEvents())
-        if (e.verdict == Verdict::AnalyzerError) return true;
+        if (e.verdict == Verdict::AnalyzerError || e.verdict == Verdict::NotPerformed) return true;
     return false;
 }
 
@@ -69,6 +70,10 @@ QStringList runEnd(const RunRecord& run, const CReport& report)
             stopNamed = true;
         } else if (e.verdict == Verdict::AnalyzerError) {
             lines << QStringLiteral("Analyzer error at %1: %2.").arg(e.test, e.text.isEmpty() ? QStringLiteral("no text") : e.text);
+        } else if (e.verdict == Verdict::NotPerformed) {
+            QString why = e.text.trimmed().isEmpty() ? QStringLiteral("no text") : e.text.trimmed();
+            if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+            lines << QStringLiteral("Nothing was measured at %1: the session with the analyzer did not open: %2.").arg(e.test, why);
         }
     }
     if (!stopNamed && stoppedByOperator(run, report))

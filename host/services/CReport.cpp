@@ -61,6 +61,10 @@ QString outcomeNote(int32_t outcome, const QString& text)
     case resoutcome::AnalyzerError: what = QStringLiteral("Analyzer error"); break;
     case resoutcome::NoReading: what = QStringLiteral("No reading was taken"); break;
     case resoutcome::Incomplete: what = QStringLiteral("Incomplete"); break;
+    case resoutcome::Aborted: what = QStringLiteral("Aborted by the operator"); break;
+    case resoutcome::Discarded: what = QStringLiteral("Discarded by the operator"); break;
+    case resoutcome::NotOpened: what = QStringLiteral("The session with the analyzer did not open"); break;
+    case resoutcome::NotApplicable: what = QStringLiteral("Not applicable"); break;
     default: return QString();
     }
     return text.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + text;
@@ -206,6 +210,7 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
         const int32_t outcome = ReportVerdicts::outcomeOf(result, &text);
         if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
         else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
+        else if (outcome == resoutcome::NotOpened) m_events << RunEvent {Verdict::NotPerformed, name, text};
     });
 }
 
@@ -221,7 +226,11 @@ void CReport::EndElement()
     });
     // A group that did not complete says what its tests say; tests that all passed in a group
     // that did not complete leave it incomplete. A test without a result did not run.
-    if (status == 0 && !e.children.isEmpty() && (v == Verdict::NotPerformed || v == Verdict::None || v == Verdict::Incomplete)) {
+    // A session that never opened leaves the element incomplete, whatever its tests say.
+    const bool notOpened = com::valueOr(
+        "CReport::EndElement/outcomeOf", false, [&] { return ReportVerdicts::outcomeOf(e.result) == resoutcome::NotOpened; });
+    if (status == 0 && !notOpened && !e.children.isEmpty()
+        && (v == Verdict::NotPerformed || v == Verdict::None || v == Verdict::Incomplete)) {
         v = ReportVerdicts::combine(e.children);
         if (e.result && (v == Verdict::Pass || v == Verdict::NotApplicable)) v = Verdict::Incomplete;
     } else if (!e.result && e.children.isEmpty()) {

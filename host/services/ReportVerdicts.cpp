@@ -55,6 +55,10 @@ Verdict ReportVerdicts::ofResult(const Ptr<IResultData>& result, QString* outcom
     case resoutcome::AnalyzerError: return Verdict::AnalyzerError;
     case resoutcome::NoReading: return Verdict::NotMeasured;
     case resoutcome::Incomplete: return Verdict::Incomplete;
+    // Nothing was measured: the run did not test the device.
+    case resoutcome::NotOpened: return Verdict::Incomplete;
+    // The reading the operator discarded stands with its own verdict; the test lacks one.
+    case resoutcome::Discarded: return Verdict::Incomplete;
     default: break;
     }
     if (status == 1) return Verdict::Pass;

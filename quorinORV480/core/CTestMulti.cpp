@@ -359,26 +359,18 @@ void CTestMulti::runTest(RunCall& c)
             c.window->setTestStopped(true);
             MError::RaiseError(plugerr::Abort, ClassName());
         } else if (answer == CAutoRunSetup::HaltDiscard) {
-            // A discarded reading leaves its rows not measured.
-            Measurements rows;
-            for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
-            c.colMeas = rows;
+            // A discarded reading is still what was measured: its rows keep it with its verdict,
+            // marked, and leave the test incomplete.
+            for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas))
+                if (!m->limitKey().startsWith(QStringLiteral("::_"))) m->markDiscarded();
             storeMeasurements(c);
-            noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
+            if (missed != resoutcome::Complete) noteOutcome(c, missed, missedText);
+            noteOutcome(c, resoutcome::Discarded, MResultOutcome::DiscardedText());
             publish(c);
         } else if (answer == CAutoRunSetup::HaltRepeat) {
             m_walk.restore(before);
         }
     } while (answer == CAutoRunSetup::HaltRepeat);
-}
-
-Ptr<CMeasurement> CTestMulti::withoutReading(const Ptr<CMeasurement>& m) const
-{
-    // A header row (class "_") carries no reading to lose.
-    if (m->limitKey().startsWith(QStringLiteral("::_"))) return m;
-    const Ptr<CMeasurement> row = com::make<CMeasurement>();
-    row->InitializeNoReading(m->key(), m->description(), m_safetyTest->TestCode(), m->unit());
-    return row;
 }
 
 void CTestMulti::noteOutcome(RunCall& c, int32_t outcome, const QString& text)

@@ -77,7 +77,7 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             // Another reading of the row was not taken: the row keeps what it holds and is no
             // longer passed.
             stored->markReadingMissing();
-            mergeStatus(stored->status());
+            mergeStatus(stored->countedStatus());
             return;
         } else if (!holdsValue(stored) || vb::compareVariants(stored->value(), measurement->value()) < 0) {
             const bool missing = stored->noReading();
@@ -94,12 +94,12 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
         } else {
             if (stored->status() == resstatus::Failed) {
                 measurement->setStatus(resstatus::Failed);
-                m_status = resstatus::Failed;
+                mergeStatus(stored->countedStatus());
             }
             return;
         }
         UpdateExtremes();
-        mergeStatus(measurement->status());
+        mergeStatus(measurement->countedStatus());
     });
 }
 
@@ -182,8 +182,9 @@ int32_t CResultData::StatusOfMeasurements() const
     if (m_items.isEmpty()) return resstatus::NotPerformed;
     bool unjudged = false;
     for (const Ptr<CMeasurement>& m : m_items) {
-        if (m->status() == resstatus::Failed) return resstatus::Failed;
-        if (m->status() == resstatus::NotPerformed || m->noReading()) unjudged = true;
+        const int32_t status = m->countedStatus();
+        if (status == resstatus::Failed) return resstatus::Failed;
+        if (status == resstatus::NotPerformed || m->noReading()) unjudged = true;
     }
     return unjudged ? resstatus::NotPerformed : resstatus::Passed;
 }

@@ -53,6 +53,10 @@ Verdict Of(const Ptr<ITestElement>& element)
     case resoutcome::AnalyzerError: return Verdict::AnalyzerError;
     case resoutcome::NoReading: return Verdict::NoReading;
     case resoutcome::Incomplete: return Verdict::Incomplete;
+    case resoutcome::Aborted: return Verdict::Aborted;
+    case resoutcome::Discarded: return Verdict::Discarded;
+    case resoutcome::NotOpened: return Verdict::NotOpened;
+    case resoutcome::NotApplicable: return Verdict::NotApplicable;
     default: break;
     }
     return PerformedAtOrBelow(element) ? Verdict::NotJudged : Verdict::NotPerformed;
@@ -65,13 +69,29 @@ int32_t IndicatorCode(Verdict verdict)
     case Verdict::Failed: return 2;
     case Verdict::NotApplicable: return 3;
     case Verdict::NotJudged: return 4;
-    case Verdict::Stopped: return 5;
+    case Verdict::Stopped:
+    case Verdict::Aborted: return 5;
     case Verdict::AnalyzerError:
     case Verdict::NoReading:
-    case Verdict::Incomplete: return 6;
+    case Verdict::Incomplete:
+    case Verdict::Discarded:
+    case Verdict::NotOpened: return 6;
     case Verdict::NotPerformed: break;
     }
     return 0;
+}
+
+QString Word(Verdict verdict)
+{
+    switch (IndicatorCode(verdict)) {
+    case 1: return QStringLiteral("PASSED");
+    case 2: return QStringLiteral("FAILED");
+    case 3: return QStringLiteral("NOT APPLICABLE");
+    case 4: return QStringLiteral("NOT JUDGED");
+    case 5: return QStringLiteral("STOPPED");
+    case 6: return QStringLiteral("INCOMPLETE");
+    default: return QStringLiteral("NOT PERFORMED");
+    }
 }
 
 } // namespace MResultVerdict

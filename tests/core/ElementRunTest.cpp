@@ -23,6 +23,8 @@
 #include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
@@ -31,6 +33,7 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/DetailedResultWidget.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
@@ -282,8 +285,8 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         bool nextMeasured; // the test after it was measured
         bool stopped;
     };
-    // A discarded reading leaves a row not measured, and the reading the operator stopped at is
-    // kept: neither test reads as passed.
+    // A discarded reading is kept with its verdict, marked, and leaves its test incomplete; the
+    // reading the operator stopped at is kept too: neither test reads as passed.
     const std::vector<Case> cases = {
         {"save", {haltOnFail(0)}, {"::ST"}, true, false},
         {"discard", {haltOnFail(1)}, {"::ST"}, true, false},
@@ -300,9 +303,12 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
         const Ptr<CResultData> kept = result(child(g, 1830));
         if (QLatin1String(c.name) == QLatin1String("discard")) {
-            EXPECT_TRUE(kept->Item(1)->noReading());
+            EXPECT_FALSE(kept->Item(1)->noReading());
+            EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4) << "the reading is not lost";
+            EXPECT_EQ(kept->Item(1)->Status(), 2) << "with the verdict it was judged";
+            EXPECT_TRUE(kept->Item(1)->discarded());
             EXPECT_EQ(kept->Status(), 0);
-            EXPECT_EQ(kept->Outcome(), resoutcome::NoReading);
+            EXPECT_EQ(kept->Outcome(), resoutcome::Discarded);
             EXPECT_NE(g->Result()->Status(), 1) << "a discarded reading does not pass the group";
         } else if (c.stopped) {
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4);
@@ -465,6 +471,63 @@ TEST_F(ElementRun, EnterAfterTheLeadZeroingContinuesWithoutZeroingAgain)
     EXPECT_EQ(buttons, (QStringList {"&Zero the lead again", "C&ontinue (default)"}));
     // The reading that followed was taken with the zeroed lead.
     EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+}
+
+// A run that cannot go on says why in the results, not as the operator's stop: a combination of
+// options the runner refuses leaves the group incomplete with the refusal's words; a test of
+// applied parts on a device without any is not applicable, and says so.
+TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
+{
+    // A device with a CF cable of three leads: the window's working setup.
+    const Ptr<CModuleSetup> cable = com::make<CModuleSetup>();
+    {
+        const Ptr<CModule> m = com::make<CModule>();
+        m->setClassID(MModuleUtils::ModuleClassCode(QStringLiteral("CF")));
+        m->setLeads(3);
+        m->setFirstLead(1);
+        cable->Add(m, 0);
+    }
+    struct Case {
+        const char* name;
+        int32_t testId;
+        bool totalLeakage;
+        Ptr<CModuleSetup> device;
+        std::optional<int32_t> runError;
+        int32_t testStatus;
+        int32_t outcome; // of the test's result
+        QString cause;
+    };
+    const Case cases[] = {
+        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, resstatus::NotPerformed, resoutcome::Incomplete,
+            QStringLiteral("Measure total leakage")},
+        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, resstatus::NotApplicable,
+            resoutcome::NotApplicable, QStringLiteral("The device has no applied part that this test measures.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runError.reset();
+        messages.clear();
+        sim.clearLog();
+        guide.prepare([this, &c](scripted::TestGuide& w) {
+            w.modules = c.device;
+            w.script.push_back({0, [this](scripted::TestGuide&) { play(); }});
+        });
+        const Ptr<ITestElement> g = group({c.testId});
+        g->Configuration().query<CConfigTestGroup>()->Test()->TotalLeakage = c.totalLeakage;
+        perform(g);
+        EXPECT_EQ(runError, c.runError);
+        const Ptr<ITestElement> test = child(g, c.testId);
+        ASSERT_TRUE(test->Result());
+        EXPECT_EQ(test->Result()->Status(), c.testStatus);
+        EXPECT_EQ(keys(test), QStringList {}) << "nothing was measured";
+        // The cause stands in the result nearest to where the run ended.
+        const Ptr<IResultOutcome> own = test->Result().query<IResultOutcome>();
+        const Ptr<IResultOutcome> group = g->Result().query<IResultOutcome>();
+        const Ptr<IResultOutcome> told = own->Outcome() != resoutcome::Complete ? own : group;
+        EXPECT_EQ(told->Outcome(), c.outcome);
+        EXPECT_TRUE(told->OutcomeText().contains(c.cause)) << told->OutcomeText().toStdString();
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("mread"))) << sim.commands().join(' ').toStdString();
+    }
 }
 
 // The ECG test is judged by the operator: pass and fail set value and status; a repeat asks again.

@@ -188,16 +188,20 @@ TEST_F(MultiAnswers, SaveKeepsTheFailedReadingAndTheResultFails)
     EXPECT_EQ(recorder->result()->Status(), 2);
 }
 
-TEST_F(MultiAnswers, DiscardDropsTheReadingAndTheWalkGoesOn)
+TEST_F(MultiAnswers, DiscardKeepsTheReadingMarkedAndTheWalkGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(prepareFailing());
     HaltAnswers op([](int) { return 1; });
     sequence();
-    // The discarded reading's row stays, not measured.
-    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=not measured", "::1::CF#3=3"}))
-        << "lead 3 stays lead 3";
-    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a reading is not judged";
-    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
+    // The discarded reading stays in its row with its verdict, marked; it does not count.
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"})) << "lead 3 stays lead 3";
+    const Ptr<CMeasurement> discarded = recorder->result()->ItemByKey(QStringLiteral("::1::CF#2"));
+    ASSERT_TRUE(discarded);
+    EXPECT_TRUE(discarded->discarded());
+    EXPECT_EQ(discarded->Status(), 2) << "the verdict it was judged";
+    EXPECT_FALSE(recorder->result()->ItemByKey(QStringLiteral("::1::CF#3"))->discarded());
+    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a counted reading is not judged";
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Discarded);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
 }
