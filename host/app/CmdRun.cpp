@@ -306,7 +306,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
             });
             return std::nullopt;
         }
-        out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified().left(120) << "\n";
+        out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified() << "\n";
         if (QWidget* guide = currentGuide(); guide && guide->isVisible()) {
             grab(guide, QStringLiteral("testguide-during"));
             currentGuide() = nullptr;

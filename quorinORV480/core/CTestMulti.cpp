@@ -181,6 +181,20 @@ bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& se
     return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
 }
 
+// The row of a module of several leads measured lead by lead keeps the worst of them: it says so,
+// and which lead gave it (the instance's applied-part field names that one lead). Leads measured
+// together leave the row named after the module.
+void nameWorstLead(const Ptr<CMeasurement>& m, const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
+{
+    if (!m || module->Leads() < 2) return;
+    const QString field = setup->AP.section(QLatin1Char('/'), 0, 0);
+    if (field.isEmpty() || field.contains(QLatin1Char(','))) return;
+    com::skip("CTestMulti::nameWorstLead", [&] {
+        m->setDescription(host::tr(QStringLiteral("20799::%%1 (worst of %%2 leads: %%3)"),
+            {module->code(), module->Leads(), MModuleUtils::LeadDisplayName(setup->LeadNo)}));
+    });
+}
+
 } // namespace
 
 // The values of one RunTest call: the walk's part, and the run's.
@@ -546,7 +560,10 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
             } else if (classB) {
                 listB(module);
             } else {
-                add(CreateModuleMeasurement(module, result, setup, false, 0, QString(), QString(), QString(), QString(), bothWays, false));
+                const Ptr<CMeasurement> m
+                    = CreateModuleMeasurement(module, result, setup, false, 0, QString(), QString(), QString(), QString(), bothWays, false);
+                nameWorstLead(m, module, setup);
+                add(m);
             }
         }
         if (!list.isEmpty()) {

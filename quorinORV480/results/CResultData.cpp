@@ -85,8 +85,9 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             if (!holdsValue(stored)) stored->setUnit(measurement->unit());
             stored->setValue(measurement->value());
             // The flags go with the value: an over-range reading's 99999 without its "O" would
-            // read as a number.
+            // read as a number. So does the description, which may name the lead that gave it.
             stored->setFlags(measurement->flags());
+            stored->setDescription(measurement->description());
             stored->setStatus(measurement->status());
             // A reading of the row that was not taken still is not.
             if (missing) stored->markReadingMissing();

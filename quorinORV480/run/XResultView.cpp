@@ -374,11 +374,13 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
                 if (const Ptr<CModule> module = m_setup->Item(0, id)) moduleText = module->code();
         });
         m_model->setShown(row, m);
+        nameWorstLead(row, m);
         if (index != 0) SetCellText(row, QStringLiteral("MOD"), QString(), moduleText);
         else SetCellText(row, QStringLiteral("MOD"), moduleText, moduleText);
         QString value, tip;
         if (m->flags().contains(QLatin1Char('O'))) {
-            value = QStringLiteral("XX");
+            // Over range reads as the analyzer shows it, here as in the report and on the terminal.
+            value = QStringLiteral("OL");
             tip = translated(QStringLiteral("20344::Overflow"));
         } else if (m->noReading() && !m->value().isValid()) {
             // A reading that was not taken is shown as such, never as a value.
@@ -409,6 +411,20 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
     });
     if (verdict == kNotMeasuredRow) m_model->setColor(row, Amber, ResultListModel::NotMeasured);
     else showVerdict(row, verdict);
+}
+
+void XResultView::nameWorstLead(int row, const Ptr<CMeasurement>& m)
+{
+    // A module's row that keeps the worst of its leads takes the reading's description, which
+    // names the lead that gave it ("ECG (worst of 5 leads: LA)").
+    const QString text = m_model->row(row).text;
+    qsizetype indent = 0;
+    while (indent < text.size() && text.at(indent) == QLatin1Char(' ')) ++indent;
+    const QString name = text.mid(indent);
+    const QString base = name.section(QStringLiteral(" ("), 0, 0);
+    const QString description = m->description();
+    if (base.isEmpty() || description == name || !description.startsWith(base + QStringLiteral(" ("))) return;
+    m_model->setRowText(row, text.left(indent) + description);
 }
 
 void XResultView::ShowLimitsInRow(int row)

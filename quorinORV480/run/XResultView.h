@@ -102,6 +102,8 @@ private:
     void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
     void AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow);
     void AddTotalResultRows(const Ptr<ITestElement>& element, bool allLeads);
+    // The row of a module's worst lead names that lead, as its reading's description does.
+    void nameWorstLead(int row, const Ptr<CMeasurement>& m);
     // The blanking rule of one row; true when the row was blanked.
     bool blankRow(const Ptr<IResultData>& result, int row);
     // The group configuration of the element's parent, or Nothing.

@@ -748,7 +748,7 @@ TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
     EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.250  Ω"));
     EXPECT_EQ(row(1010).color, 0);
     EXPECT_EQ(row(1110).color, 0);
-    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("XX")))
+    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("OL")))
         << row(1830).cells[ResultListModel::VAL].toStdString();
     view.resize(760, 260);
     view.show();

@@ -134,7 +134,7 @@ TEST_P(OverRange, TheReadingKeepsItsFlagThroughStoreSaveLoadAndList)
     for (int r = 0; r < view->model()->count(); ++r)
         if (view->model()->row(r).shown == m) shownAt = r;
     ASSERT_GE(shownAt, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(view->model()->row(shownAt).cells[ResultListModel::VAL], QStringLiteral("XX"));
+    EXPECT_EQ(view->model()->row(shownAt).cells[ResultListModel::VAL], QStringLiteral("OL"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, OverRange,
@@ -202,6 +202,19 @@ TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
         view->resize(720, 240);
         EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-state-%1").arg(c.discardAt)));
     }
+}
+
+// A module of several leads measured lead by lead keeps the worst in its one row: the row says it
+// is the worst of its leads and names the lead that gave it.
+TEST_F(RunResults, AWorstCaseRowNamesTheLeadThatGaveIt)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3 BF1")), optionsOf(false, 0)));
+    recorder->reply = [](int n) { return n == 3 ? QStringLiteral("9 uA") : QStringLiteral("%1 uA").arg(n); };
+    runWithList();
+    const int row = view->model()->find(QStringLiteral("::") + QString::number(test->ID()) + QStringLiteral("@1"));
+    ASSERT_GE(row, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(view->model()->row(row).text.trimmed(), QStringLiteral("M1 (worst of 3 leads: LL)"));
+    EXPECT_EQ(view->model()->row(row).cells[ResultListModel::VAL].section(QLatin1Char(' '), 0, 0).toDouble(), 9.0);
 }
 
 // ---- a row for every reading ----

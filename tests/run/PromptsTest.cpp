@@ -141,7 +141,7 @@ TEST_F(PromptsTest, ConnectPromptContinuesOrStops)
         form.Display();
         EXPECT_EQ(form.Cancel(), a.expected == 1);
         ASSERT_EQ(op.prompts.size(), 1u);
-        EXPECT_EQ(op.prompts[0].title, QStringLiteral("Connect Applied Parts Module"));
+        EXPECT_EQ(op.prompts[0].title, QStringLiteral("Connect the Applied Part"));
         EXPECT_EQ(op.prompts[0].buttons, QStringList({QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
     }
     for (const auto& [given, cancel] :
