@@ -2,8 +2,10 @@
 
 #include "hostapi/Host.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -20,6 +22,9 @@
 
 namespace {
 
+// A reading's digits after the point: none for a whole number, and no more than a Single holds.
+int decimalsOf(int digits) { return std::clamp(digits, 0, 9); }
+
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -28,6 +33,8 @@ struct LeadingNumber {
     bool tooLarge = false; // more than a Double holds
     double value = 0.0;
     qsizetype end = 0; // the first character after the number
+    int fraction = 0; // digits after the point
+    int exponent = 0; // the power of ten written after E or D
 };
 
 // The decimal number at the start of a text. Blanks do not end the number (the analyzer pads its
@@ -58,6 +65,7 @@ LeadingNumber leadingNumber(const QString& text)
         for (skipBlanks(); i < n && isDigit(text[i]); skipBlanks()) {
             digits += char(text[i++].unicode());
             r.found = true;
+            ++r.fraction;
         }
     }
     if (!r.found) return r;
@@ -81,6 +89,8 @@ LeadingNumber leadingNumber(const QString& text)
         if (expDigits) {
             digits += exponent;
             i = j;
+            // Beyond any digits a reading has; an exponent too large for an int makes no sense of them.
+            r.exponent = int(std::clamp(std::strtol(exponent.c_str() + 1, nullptr, 10), -1000L, 1000L));
         }
     }
     r.end = i;
@@ -149,7 +159,7 @@ std::optional<ReplyUnit> replyUnit(QStringView text)
 
 } // namespace
 
-std::optional<double> COrvTestResult::ReadingIn(const QString& reply, const QString& testUnit)
+std::optional<COrvTestResult::Reading> COrvTestResult::ReadReplyIn(const QString& reply, const QString& testUnit)
 {
     const LeadingNumber number = leadingNumber(reply);
     if (!number.found || number.tooLarge) return std::nullopt;
@@ -157,30 +167,45 @@ std::optional<double> COrvTestResult::ReadingIn(const QString& reply, const QStr
     if (!test) return std::nullopt;
     const QStringView written = QStringView(reply).mid(number.end).trimmed();
     double value = number.value;
+    int scale = 0;
     if (!written.isEmpty()) {
         // A unit of another quantity is no reading: 12 V on a leakage test is not 12 uA.
         const std::optional<ReplyUnit> unit = replyUnit(written);
         if (!unit || unit->quantity != test->quantity) return std::nullopt;
-        value *= std::pow(10.0, unit->exponent - test->exponent);
+        scale = unit->exponent - test->exponent;
+        value *= std::pow(10.0, scale);
     }
     // A resistance below nothing is no measurement.
     if (test->quantity == ReplyUnit::Ohm && value < 0) return std::nullopt;
     if (!std::isfinite(value)) return std::nullopt;
-    return value;
+    return Reading {value, decimalsOf(number.fraction - number.exponent - scale)};
 }
 
-std::optional<double> COrvTestResult::ReadingValue(const QString& reply)
+std::optional<COrvTestResult::Reading> COrvTestResult::ReadReply(const QString& reply)
 {
     const LeadingNumber number = leadingNumber(reply);
     if (!number.found || number.tooLarge) return std::nullopt;
     if (!isAnalyzerUnit(QStringView(reply).mid(number.end).trimmed())) return std::nullopt;
-    return number.value;
+    return Reading {number.value, decimalsOf(number.fraction - number.exponent)};
+}
+
+std::optional<double> COrvTestResult::ReadingIn(const QString& reply, const QString& testUnit)
+{
+    const std::optional<Reading> r = ReadReplyIn(reply, testUnit);
+    return r ? std::optional<double>(r->value) : std::nullopt;
+}
+
+std::optional<double> COrvTestResult::ReadingValue(const QString& reply)
+{
+    const std::optional<Reading> r = ReadReply(reply);
+    return r ? std::optional<double>(r->value) : std::nullopt;
 }
 
 void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QString& command, const QString& testUnit)
 {
     m_state = etsNotPerformed;
     m_unitSuffix.clear();
+    m_decimals = -1;
     if (reply.isEmpty()) return;
     if (reply == QLatin1String("!21")) {
         m_state = etsOverflow;
@@ -192,10 +217,12 @@ void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QSt
         const bool scaled = !testUnit.isEmpty();
         const bool milliampere = !scaled && reply.contains(QLatin1String("mA"), Qt::CaseInsensitive);
         const bool outOfRange = reply == QLatin1String("!32");
+        int decimals = -1;
         if (!outOfRange) {
-            const std::optional<double> number = scaled ? ReadingIn(reply, testUnit) : ReadingValue(reply);
-            if (!number || std::fabs(*number) > double(std::numeric_limits<float>::max())) return;
-            m_value = float(*number);
+            const std::optional<Reading> number = scaled ? ReadReplyIn(reply, testUnit) : ReadReply(reply);
+            if (!number || std::fabs(number->value) > double(std::numeric_limits<float>::max())) return;
+            m_value = float(number->value);
+            decimals = number->decimals;
         } else {
             m_valueUnknown = QStringLiteral("OL");
         }
@@ -203,6 +230,7 @@ void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QSt
             const float scaled = m_value * 1000.0f;
             if (!std::isfinite(scaled)) return;
             m_value = scaled;
+            if (decimals >= 0) decimals = decimalsOf(decimals - 3);
         }
         QString suffix;
         switch (measType) {
@@ -214,6 +242,7 @@ void COrvTestResult::SetResult(const QString& reply, int32_t measType, const QSt
         default: break;
         }
         m_unitSuffix = suffix;
+        m_decimals = decimals;
         m_state = (outOfRange && (command == QLatin1String("mread") || command == QLatin1String("zero"))) ? etsOverflow : etsCompleted;
     } catch (...) {
         m_state = etsNotPerformed;

@@ -17,6 +17,7 @@ public:
     QString ValueUnknown() override { return m_valueUnknown; }
     EOrvTestState State() override { return m_state; }
     QString UnitSuffix() override { return m_unitSuffix; }
+    int32_t Decimals() override { return m_decimals; }
 
     // For the session's executor: parses the reply to the read command ("read", "mread" or
     // "zero") with the session's measurement type. Never raises: a reply that is no reading (no
@@ -38,9 +39,18 @@ public:
     // no reading in that unit.
     static std::optional<double> ReadingIn(const QString& reply, const QString& testUnit);
 
+    // A reading's value with the digits after the point that its reply gave, in the value's unit.
+    struct Reading {
+        double value = 0.0;
+        int32_t decimals = 0;
+    };
+    static std::optional<Reading> ReadReply(const QString& reply);
+    static std::optional<Reading> ReadReplyIn(const QString& reply, const QString& testUnit);
+
 private:
     float m_value = 0.0f;
     QString m_valueUnknown;
     EOrvTestState m_state = etsNotPerformed;
     QString m_unitSuffix;
+    int32_t m_decimals = -1;
 };

@@ -15,6 +15,9 @@ public:
     virtual EOrvTestState State() = 0;
     // The translated "AC", "DC" or "AC+DC", or empty.
     virtual QString UnitSuffix() = 0;
+    // How many digits after the point the analyzer sent with the reading, in the unit of Value
+    // ("50.04 uA" 2, "0.450 Ohm" 3, "1.5 mA" read in microampere 0); -1 without a reading.
+    virtual int32_t Decimals() = 0;
 
 protected:
     ~_COrvTestResult() = default;

@@ -17,7 +17,9 @@ class CTestSetup;
 // through its own Save, with or without its results), the device data of each plug-in (made by
 // the plug-in's CreateDUTData) and the standards selected for the run.
 //
-//   <QuorinSequence Version="1">
+//   <QuorinSequence Version="1">  "2" when a stored result holds a status 0 (measured, not judged,
+//                                or not measured), which a reader of version 1 would take for
+//                                "not performed"; both load
 //     <Standards> <Standard Source="ORV480" Name="IEC 62353:2014" Type="1"/> ... </Standards>
 //     <Device Name="..." .../>   the device under test (DeviceRecord.h), when named
 //     <DeviceData PlugIn="ORV480"> the device data's own saved element </DeviceData>
@@ -50,6 +52,8 @@ public:
     // elements as the host's current sequence; Nothing when the plug-in needs none for them.
     HostObject deviceData(const QString& plugInId);
     void setDeviceData(const QString& plugInId, const HostObject& data);
+    // The device data the document holds, by plug-in id (none is made for a plug-in without).
+    const QHash<QString, HostObject>& heldDeviceData() const { return m_deviceData; }
 
     // The device under test, as the document names it.
     const DeviceRecord& device() const { return m_device; }

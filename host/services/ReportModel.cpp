@@ -2,6 +2,8 @@
 
 namespace report {
 
+QString fontFamily() { return QStringLiteral("DejaVu Sans"); }
+
 QString verdictWord(Verdict verdict)
 {
     switch (verdict) {

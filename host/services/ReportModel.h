@@ -12,8 +12,13 @@
 // spacing and indent that were current when each was printed. Lengths are in twips.
 namespace report {
 
+// The report's one typeface. The build's packages install it (fonts-dejavu-core) and the PDF
+// embeds it, so a document lays out the same on every machine: a family that each machine
+// resolves to a font of its own choice wraps cells differently from one machine to the next.
+PLATFORM_EXPORT QString fontFamily();
+
 struct FontSpec {
-    QString name = QStringLiteral("Arial");
+    QString name = fontFamily();
     double size = 10.0;
     bool bold = false;
     bool italic = false;
@@ -120,6 +125,9 @@ struct Document {
     QString title;
     // The run's verdict, printed on every page's foot beside the title and the page number.
     Verdict overall = Verdict::None;
+    // The device under test as every page's foot names it beside the verdict ("Asset number
+    // A-1"); empty for none.
+    QString device;
     QList<Block> blocks;
 };
 

@@ -22,9 +22,7 @@ public:
     virtual int32_t PolarityDelay() = 0;
     // A copy of the template element's standard with that source and name, or Nothing.
     virtual Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) = 0;
-    // The module setup parked for the next result that loads, and the device data.
-    virtual Ptr<CModuleSetup> PendingModuleSetup() = 0;
-    virtual void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) = 0;
+    // The device data.
     virtual Ptr<CModuleSetup> DUTModuleSetup() = 0;
 
     // The registered settings: Nothing before the host initialised the plug-in. The plug-in's own,

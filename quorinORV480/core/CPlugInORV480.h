@@ -45,10 +45,7 @@ public:
     // limits under AAMI terms), or Nothing.
     Ptr<IStandard> GetTemplateStandard(int32_t testId, const QString& source, const QString& name) override;
 
-    // The module setup parked for the next result that loads (set when a module setup loads while
-    // there is device data), and the device data made by the last CreateDUTData.
-    Ptr<CModuleSetup> PendingModuleSetup() override { return m_pending; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { m_pending = setup; }
+    // The device data made by the last CreateDUTData.
     Ptr<CModuleSetup> DUTModuleSetup() override { return m_dut; }
     void setDUTModuleSetup(const Ptr<CModuleSetup>& setup) { m_dut = setup; }
 
@@ -79,6 +76,8 @@ public:
     QString UnitOf(const Ptr<ITestElement>& element) override;
     std::optional<ElementInstrumentTest> InstrumentTestOf(const Ptr<ITestElement>& element) override;
     Ptr<IConfigData> OwnModuleSetupOf(const Ptr<ITestElement>& element) override;
+    void CheckModules(const HostObject& data) override;
+    Ptr<ITestElement> TestWithoutAppliedParts(const Ptr<ITestElement>& element) override;
 
     // The settings' nomenclature (0 IEC terms, 1 AAMI terms) and polarity switching delay
     // (seconds); 0 before Initialize.
@@ -98,6 +97,5 @@ private:
     Ptr<CPlugInSetup> m_setup;
     bool m_initialized = false;
     bool m_updateNomenClature = false;
-    Ptr<CModuleSetup> m_pending;
     Ptr<CModuleSetup> m_dut;
 };

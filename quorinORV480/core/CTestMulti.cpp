@@ -32,7 +32,6 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
-#include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvSafetyTest.h"
 #include "quorinORV480vti/MError.h"
@@ -132,22 +131,6 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
         });
 }
 
-void CTestMulti::PrintReport(const Ptr<IReport>& report, const HostObject& option)
-{
-    if (!report) return;
-    bool selected = true;
-    com::skip("CTestMulti::PrintReport/Filter", [&] { selected = m_base->Filter()->Selected(); });
-    if (!selected) return;
-    // A failing status read (no result) counts as printable; a result that ran is printed whether
-    // or not it passed.
-    bool performed = true;
-    com::skip("CTestMulti::PrintReport/Result", [&] {
-        const Ptr<IResultData> result = m_base->Result();
-        performed = result->Status() != resstatus::NotPerformed || MResultVerdict::Performed(result);
-    });
-    if (performed) com::skip("CTestMulti::PrintReport/PrintReport", [&] { m_base->PrintReport(report, option); });
-}
-
 // --- the automatic run ---
 
 namespace {
@@ -226,10 +209,14 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
 
 bool CTestMulti::isNoReply(const com::Error& e)
 {
-    // The session raises every failure as its one error number; the text tells a reply that
-    // never came from an error the analyzer answered with.
-    const QString noReply = com::valueOr("CTestMulti::isNoReply", QString(), [] { return host::tr(MError::VtiErrorText(errVTI_NoReply)); });
-    return !noReply.isEmpty() && e.description() == noReply;
+    // The session raises every failure as its one error number; the text tells an analyzer that
+    // no longer answers (a reply that never came, a stream whose end went unanswered) from an
+    // error the analyzer answered with.
+    for (const QString& text : {MError::VtiErrorText(errVTI_NoReply), MError::StreamEndUnansweredText()}) {
+        const QString silent = com::valueOr("CTestMulti::isNoReply", QString(), [&] { return host::tr(text); });
+        if (!silent.isEmpty() && e.description() == silent) return true;
+    }
+    return false;
 }
 
 bool CTestMulti::endsTheRun(const com::Error& e)
@@ -300,6 +287,10 @@ void CTestMulti::runTest(RunCall& c)
         }
         c.window->setTestStopped(c.vti->FlagAbort());
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
+        // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
+        // unanswered, say) is filed, with the failure noted beside it.
+        const EOrvTestState taken = reading ? reading->State() : etsNotPerformed;
+        const bool keptBeforeFailure = missed == resoutcome::AnalyzerError && (taken == etsCompleted || taken == etsOverflow);
         if (missed == resoutcome::Complete) {
             const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
             if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
@@ -312,7 +303,7 @@ void CTestMulti::runTest(RunCall& c)
         }
         // The walk goes on whether or not a reading came, so that every later reading is filed
         // under its own module and lead; a reading that did not come is filed as not measured.
-        const FilingNoReading filing(*this, missed != resoutcome::Complete);
+        const FilingNoReading filing(*this, missed != resoutcome::Complete && !keptBeforeFailure);
 
         if (c.allLeads) {
             m_walk.step(c,
@@ -477,7 +468,7 @@ Ptr<CMeasurement> CTestMulti::CreateSingleMeasurement(const Ptr<_COrvTestResult>
     }
     const EOrvTestState state = result->State();
     m->Initialize(key, m_base->Info()->Name(), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
@@ -521,7 +512,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
         return out;
     }
     m->Initialize(key, description, code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(result->State() == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
@@ -677,7 +668,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     }
     const EOrvTestState state = result->State();
     m->setUnit(multiUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setFlags(state == etsOverflow ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), setup->TestSetup()->Standards());
     return m;

@@ -76,8 +76,6 @@ public:
 
     // ITestElement
     using TestElementBase::Initialize;
-    // A selected element is printed unless its result says "not performed".
-    void PrintReport(const Ptr<IReport>& report, const HostObject& option) override;
 
 private:
     struct RunCall;

@@ -84,8 +84,6 @@ void CTestSingle::CreateResult()
 {
     const Ptr<CResultData> result = com::make<CResultData>();
     result->setUnit(m_unit);
-    // A single test measures no applied part: the device's setup is not its result's.
-    result->setTakesDeviceSetup(false);
     m_base->setResult(result);
 }
 
@@ -145,7 +143,7 @@ Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& res
     const bool overRange = state == etsOverflow || result->ValueUnknown() == QLatin1String("OL");
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(MeasurementKey(point), MeasurementDescription(point), code, nullptr, QString(), false);
-    m->setValue(QVariant(result->Value()));
+    m->setReading(result->Value(), result->Decimals());
     m->setUnit(singleUnitWithoutSuffix(code) ? m_unit : m_unit + result->UnitSuffix());
     m->setFlags(overRange ? QStringLiteral("O") : QString());
     m->Evaluate(m_base->Limits(), testSetup->Standards());
@@ -234,6 +232,23 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             shown();
         });
     };
+    // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
+    // unanswered, say) is kept and judged, with the failure noted beside it. An ECG waveform is
+    // not: its verdict is the operator's, asked after the reading. False when there is none.
+    const auto keptBeforeFailure = [&](const QString& text) {
+        return com::valueOr("CTestSingle::runTest/keptBeforeFailure", false, [&] {
+            const Ptr<_COrvTestResult> taken = vti->TestResult();
+            const EOrvTestState state = taken ? taken->State() : etsNotPerformed;
+            if (code == etcECGTest || (state != etsCompleted && state != etsOverflow)) return false;
+            const Ptr<CMeasurement> m = CreateMeasurement(taken, setup->TestSetup(), keptPoint());
+            if (!m) return false;
+            result()->AddMeasurement(m);
+            result()->NoteOutcome(resoutcome::AnalyzerError, text);
+            com::skip("CTestSingle::runTest/result.ID#3", [&] { result()->setMTIID(vti->MtiData()->ID()); });
+            shown();
+            return true;
+        });
+    };
     const auto stop = [&] {
         if (vti) vti->setStopFlagForAPScreen(true);
         window->setTestStopped(true);
@@ -251,7 +266,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // The analyzer failed, or the operator stopped before the reading came: the test
             // says so, and the run ends as it did.
             if (isStop(e)) unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
-            else unfinished(resoutcome::AnalyzerError, e.description());
+            else if (!keptBeforeFailure(e.description())) unfinished(resoutcome::AnalyzerError, e.description());
             throw;
         }
         if (!m) {

@@ -1,5 +1,6 @@
 #include "CMeasurement.h"
 
+#include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
@@ -7,6 +8,7 @@
 #include "hostapi/ILimitList.h"
 #include "hostapi/IReport.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -14,6 +16,7 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 
@@ -28,6 +31,7 @@ const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
 const QString kDiscardedTip = QStringLiteral("20890::Discarded by the operator.");
 const QString kNotMeasured = QStringLiteral("20880::not measured");
+const QString kNotJudgedTip = QStringLiteral("20890::Not judged: ");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
 const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
@@ -49,7 +53,7 @@ int32_t optionsOf(const Ptr<IReport>& report)
 constexpr int32_t OptLimits = 2;
 constexpr int32_t OptFailedOnly = 16;
 
-QString limitText(const std::optional<float>& v) { return v ? vb::cStr(QVariant(*v)) : QString(); }
+QString limitText(const std::optional<float>& v) { return v ? CMeasurement::LimitFigure(*v) : QString(); }
 } // namespace
 
 void CMeasurement::Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
@@ -60,6 +64,7 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
     m_value = QVariant::fromValue<short>(0);
     m_unit.clear();
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_flags.clear();
     switch (testCode) {
     case 0:
@@ -90,6 +95,15 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
     }
 }
 
+QString CMeasurement::LimitFigure(float value) { return vb::cStr(QVariant(value)); }
+
+void CMeasurement::setReading(float value, int32_t decimals)
+{
+    m_value = QVariant(value);
+    if (decimals == 0) m_valueFormat = QStringLiteral("0");
+    else if (decimals > 0) m_valueFormat = QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+}
+
 void CMeasurement::setFlags(const QString& flags)
 {
     m_flags = flags;
@@ -116,6 +130,7 @@ int32_t CMeasurement::countedStatus() const { return discarded() ? int32_t(resst
 bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_status = resstatus::NotPerformed;
     // Nothing read, or nothing to judge it by: not judged.
     if (noReading() || !limits) return true;
@@ -132,17 +147,18 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
         if (!own || !standards) return true;
         const QString key = limitKey();
         const QVariant value = CLimitData::JudgedValue(me);
+        bool judged = false;
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            bool judged = false;
             com::skip("CMeasurement::Evaluate/Item.Name#2", [&] {
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
-                judged = standard && standard->Evaluate(key, value) != resstatus::NotPerformed;
+                if (!standard) return;
+                QString reason;
+                if (judgeByStandard(standard, key, value, reason) != resstatus::NotPerformed) judged = true;
+                else if (m_notJudgedReason.isEmpty()) m_notJudgedReason = reason;
             });
-            if (judged) {
-                m_status = resstatus::Passed;
-                return true;
-            }
         }
+        // A standard that holds figures for the reading but cannot judge it keeps it from passing.
+        if (judged && m_notJudgedReason.isEmpty()) m_status = resstatus::Passed;
         return true;
     } catch (...) {
         com::recordCurrentException();
@@ -210,6 +226,7 @@ QString CMeasurement::ToolTipText()
         else if (c == FlagNoReading) text += host::tr(kNoReadingTip) + QLatin1Char(' ');
         else if (c == FlagDiscarded) text += host::tr(kDiscardedTip) + QLatin1Char(' ');
     }
+    if (!m_notJudgedReason.isEmpty()) text += host::tr(kNotJudgedTip) + m_notJudgedReason;
     return text.trimmed();
 }
 
@@ -228,6 +245,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         int32_t valueType = m_valueType;
         QString unit = m_unit;
         int32_t status = m_status;
+        QString notJudgedReason;
         const Ptr<IXmlNodeList> children = element->ChildNodes();
         const int32_t n = children ? children->Count() : 0;
         for (int32_t i = 0; i < n; ++i) {
@@ -243,6 +261,12 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
                 unit = child->Text();
             } else if (tag == QLatin1String("Status")) {
                 host::xmlService()->ReadStatus(child, status, QString());
+            } else if (tag == QLatin1String("NotJudgedReason")) {
+                notJudgedReason = child->Text();
+            } else {
+                static const QStringList parts = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"),
+                    QStringLiteral("Status"), QStringLiteral("NotJudgedReason")};
+                MResultXml::RefuseUnknown(kMeasurementSource, QStringLiteral("The measurement \"%1\"").arg(key), tag, parts);
             }
         }
         m_key = key;
@@ -253,6 +277,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         m_valueType = valueType;
         m_unit = unit;
         m_status = status;
+        m_notJudgedReason = notJudgedReason;
     });
 }
 
@@ -271,6 +296,7 @@ Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
                 element->AppendChild(v);
             if (!m_unit.isEmpty()) element->AppendTextElement(QStringLiteral("Unit"), m_unit);
             if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
+            if (!m_notJudgedReason.isEmpty()) element->AppendTextElement(QStringLiteral("NotJudgedReason"), m_notJudgedReason);
             return element->HasChildNodes() ? element : Ptr<IXmlElement>();
         });
     } catch (const com::Error& e) {
@@ -300,20 +326,28 @@ std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>&
 
 QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
 {
+    // The list ends in one empty slot; the standards to print stand before it.
+    return GetReportRow(report, gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1)));
+}
+
+QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<IStandard>>& standards) const
+{
     return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
         if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
-        const QString name = QStringLiteral("      ") + m_description;
+        // Text cells are escaped: a module named with "|" or ";" must not shift its reading into
+        // the next cell or a row of its own.
+        const QString name = QStringLiteral("      ") + MMiscTools::ReportCellText(m_description);
+        const QString unit = MMiscTools::ReportCellText(m_unit);
         QString value;
         com::skip("CMeasurement::GetReportRow/noReading", [&] {
             if (noReading() && !m_value.isValid()) value = report->Translate(host::plugInId(), kNotMeasured);
             else if (m_valueType == TypeVerdict) value = report->Translate(host::plugInId(), verdictText(m_value));
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value)) value = vb::format(vb::cDbl(m_value), m_valueFormat);
             else value = vb::cStr(m_value);
+            value = MMiscTools::ReportCellText(value);
         });
-        const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char(';');
-        // The list ends in one empty slot; the standards to print stand before it.
-        const QList<Ptr<IStandard>> standards = gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1));
+        const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char(';');
         if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
 
         const QString key = limitKey();
@@ -335,11 +369,11 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
                 if (!holds) return;
                 high = limitText(GetLimit(0, standard));
                 low = limitText(GetLimit(1, standard));
-                standardName = standard->Name();
+                standardName = MMiscTools::ReportCellText(standard->Name());
             });
             const QString limitCells = high + QLatin1Char('|') + low + QLatin1Char('|') + standardName + QLatin1Char(';');
             if (i == 0)
-                rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char('|') + limitCells;
+                rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char('|') + limitCells;
             else if (holds) rows += QStringLiteral("||||") + limitCells;
         }
         return rows;

@@ -3,6 +3,7 @@
 #include "quorinORV480/base/FElementSetup.h"
 
 #include "CMeasurement.h"
+#include "MResultFigures.h"
 #include "MResultOutcome.h"
 #include "MResultReport.h"
 #include "MResultXml.h"
@@ -10,6 +11,8 @@
 #include "hostapi/Host.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IReport.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
@@ -84,6 +87,8 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             // A row that held no reading takes the reading's unit (with its AC/DC suffix).
             if (!holdsValue(stored)) stored->setUnit(measurement->unit());
             stored->setValue(measurement->value());
+            // The value is printed with the digits it came with.
+            stored->setValueFormat(measurement->valueFormat());
             // The flags go with the value: an over-range reading's 99999 without its "O" would
             // read as a number. So does the description, which may name the lead that gave it.
             stored->setFlags(measurement->flags());
@@ -163,6 +168,7 @@ void CResultData::Clear()
     m_holdsUnjudged = false;
     m_outcome = resoutcome::Complete;
     m_outcomeText.clear();
+    m_figures = nullptr;
 }
 
 void CResultData::NoteOutcome(int32_t outcome, const QString& text)
@@ -217,7 +223,13 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
 {
     if (m_moduleSetup) com::skip("CResultData::GetReportRows/PrintReport", [&] { m_moduleSetup->PrintReport(report, nullptr); });
     QString rows;
-    for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    // The figures the readings were judged by; a result that holds none prints the element's.
+    if (m_figures) {
+        const QList<Ptr<IStandard>> figures = m_figures->NewEnum();
+        for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report, figures);
+    } else {
+        for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    }
     // How a run that did not complete ended is the host's note under the table (IResultOutcome):
     // a row of it here would be a row with no reading and break the table's verdict column.
     return rows;
@@ -235,6 +247,10 @@ void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
     MResultReport::EndOfTest();
 }
 
+Ptr<IStandards> CResultData::JudgedBy() { return m_figures; }
+
+void CResultData::setJudgedBy(const Ptr<IStandards>& standards) { m_figures = standards; }
+
 Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kResultDataSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
@@ -246,6 +262,7 @@ Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
         MResultOutcome::Save(element, m_outcome, m_outcomeText);
         for (const Ptr<CMeasurement>& m : m_items)
             if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
+        MResultFigures::Append(element, document, m_figures);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
         return element;
     });
@@ -256,8 +273,14 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     QList<Ptr<CMeasurement>> items;
     QHash<QString, Ptr<CMeasurement>> byKey;
     int32_t mti = 0;
+    Ptr<IStandards> figures;
     auto child = [&](const Ptr<IXmlElement>& c) {
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (MResultFigures::IsFigures(c)) {
+            figures = MResultFigures::Load(c);
+            return;
+        }
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultDataSource, QStringLiteral("The result"), c->TagName(), MResultXml::ResultParts());
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
         try {
             m->Load(c, context);
@@ -283,11 +306,12 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
             [](const Ptr<CMeasurement>& m) { return m->status() == resstatus::NotPerformed || m->noReading(); });
         m_outcome = outcome;
         m_outcomeText = outcomeText;
+        m_figures = figures;
     };
     const QString mtiText = element ? element->GetAttribute(QStringLiteral("MTI")) : QString();
     com::skip("CResultData::Load/valLng", [&] {
         if (!mtiText.isEmpty()) mti = vb::valLng(mtiText, 0);
     });
     com::skip("CResultData::Load/Load", [&] { MResultOutcome::Load(element, outcome, outcomeText); });
-    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, m_moduleSetup, false}, child, commit, false, m_takesDeviceSetup);
+    MResultXml::Load(kResultDataSource, element, context, {m_comment, 0, {}}, child, commit);
 }

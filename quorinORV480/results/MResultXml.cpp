@@ -2,13 +2,13 @@
 
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/config/IPlugInSettings.h"
 
 namespace MResultXml {
 
@@ -17,8 +17,7 @@ const QString kDataVersion = QStringLiteral("5");
 }
 
 void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
-    const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit, bool clearOnStoredSetup,
-    bool takeParked)
+    const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit)
 {
     const Ptr<ILoadContext> loadContext = context.query<ILoadContext>();
     std::optional<int32_t> cookie;
@@ -26,16 +25,6 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
         com::guardEntry(source, [&] {
             if (loadContext) cookie = loadContext->BeginPlugInData(host::plugInId(), kDataVersion);
             if (element->TagName() != QLatin1String("ResultItem")) host::raiseHostError(reserr::ResultLoad, source, 4);
-
-            // The device's module setup parked for this result, when it has modules.
-            const Ptr<IPlugInSettings> plugIn = IPlugInSettings::current();
-            Ptr<CModuleSetup> parked;
-            com::skip("MResultXml::Load.takeParked", [&] {
-                if (!takeParked) return;
-                parked = plugIn ? plugIn->PendingModuleSetup() : Ptr<CModuleSetup>();
-                if (parked && parked->Count() > 0) start.setup = core::asClass<CModuleSetup>(parked->Clone(), source);
-                else parked = nullptr;
-            });
 
             // Read into new values: a damaged document changes nothing.
             Common read = std::move(start);
@@ -53,20 +42,11 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
                     const Ptr<CModuleSetup> loaded = com::make<CModuleSetup>();
                     loaded->Load(c, context);
                     read.setup = loaded;
-                    read.setupLoaded = true;
                 } else {
                     child(c);
                 }
             }
             commit(read);
-            if (plugIn) {
-                com::skip("MResultXml::Load.next", [&] {
-                    // A setup that loaded parks a fresh copy of the device data for the next
-                    // result: only the copy this result took goes.
-                    if ((parked && plugIn->PendingModuleSetup() == parked) || (clearOnStoredSetup && (read.setupLoaded || parked)))
-                        plugIn->setPendingModuleSetup(nullptr);
-                });
-            }
             if (cookie) loadContext->EndPlugInData(*cookie);
             cookie.reset();
         });
@@ -76,6 +56,20 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
         host::errorService()->RaiseErrObject(e, source);
         throw;
     }
+}
+
+const QStringList& ResultParts()
+{
+    static const QStringList parts = {QStringLiteral("Status"), QStringLiteral("Comment"), QStringLiteral("Measurement"),
+        QStringLiteral("JudgedBy"), QStringLiteral("PlugInData")};
+    return parts;
+}
+
+void RefuseUnknown(const QString& source, const QString& where, const QString& tag, const QStringList& known)
+{
+    com::raise(HOST_E_LOAD_ELEMENT, source,
+        QStringLiteral("%1 holds \"%2\", which is no part of it (%3): an element renamed or moved there would be lost at the next save")
+            .arg(where, tag, known.join(QStringLiteral(", "))));
 }
 
 Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment)

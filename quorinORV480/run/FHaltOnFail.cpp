@@ -150,10 +150,10 @@ QString FHaltOnFail::FindLimitText(const com::Ptr<ILimitData>& limits, const com
         if (!taken) return;
         const double value = vb::cDbl(meas->Value());
         if (taken->HasValue(LIMIT_LOWER) && value < taken->Value(LIMIT_LOWER)) {
-            text = vb::format(taken->Value(LIMIT_LOWER), meas->ValueFormat());
+            text = CMeasurement::LimitFigure(taken->Value(LIMIT_LOWER));
             lblDiff->setText(QStringLiteral(">"));
         } else if (taken->HasValue(LIMIT_UPPER) && value > taken->Value(LIMIT_UPPER)) {
-            text = vb::format(taken->Value(LIMIT_UPPER), meas->ValueFormat());
+            text = CMeasurement::LimitFigure(taken->Value(LIMIT_UPPER));
             lblDiff->setText(QStringLiteral("<"));
         }
     });

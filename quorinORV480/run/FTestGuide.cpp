@@ -447,11 +447,17 @@ void FTestGuide::AddResult(const Ptr<ITestElement>& element)
     });
 }
 
+int32_t FTestGuide::verdictCode(const Ptr<ITestElement>& element) const
+{
+    // The host's one verdict of the run, as its last line and its report give it: not judged,
+    // stopped and incomplete have indicators of their own, none of them passed.
+    return com::valueOr("FTestGuide::verdictCode", int32_t(0),
+        [&] { return host::runVerdict()->StatusCode({element}, mTestSetup->Standards(), mTestSetup->RunState()); });
+}
+
 void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
 {
-    // Not judged, stopped and incomplete have indicators of their own: none of them is passed.
-    int32_t code = 0;
-    com::skip("FTestGuide::setResultIndicator/IndicatorCode", [&] { code = MResultVerdict::IndicatorCode(MResultVerdict::Of(element)); });
+    const int32_t code = verdictCode(element);
     com::skip("FTestGuide::setResultIndicator/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(code); });
 }
 
@@ -737,9 +743,10 @@ void FTestGuide::QueryAbort()
 void FTestGuide::ShowRunEnded()
 {
     // A stop and an abort say so themselves; the window stays for Finish otherwise.
-    QString word;
-    com::skip("FTestGuide::ShowRunEnded", [&] { word = MResultVerdict::Word(MResultVerdict::Of(mitePerform.as<ITestElement>())); });
-    const bool ended = word == QLatin1String("STOPPED") || word == QLatin1String("INCOMPLETE") || word == QLatin1String("NOT PERFORMED");
+    static const char* const words[] = {"NOT PERFORMED", "PASSED", "FAILED", "NOT APPLICABLE", "NOT JUDGED", "STOPPED", "INCOMPLETE"};
+    const int32_t code = verdictCode(mitePerform.as<ITestElement>());
+    const QString word = QLatin1String(code >= 0 && code <= 6 ? words[code] : words[6]);
+    const bool ended = code == 0 || code == 5 || code == 6;
     const QString text = ended ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
                                : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
     com::skip("FTestGuide::ShowRunEnded/setText", [&] { xtbToolbar->Status()->setText(host::tr(text, {word})); });

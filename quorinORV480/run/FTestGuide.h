@@ -129,6 +129,8 @@ private:
     void setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty);
     void setButtonEnabled(int32_t id, bool enabled);
     void setButtonValue(int32_t id, bool pressed);
+    // The host's verdict of the element's run as the verdict box shows it (0 to 6).
+    int32_t verdictCode(const Ptr<ITestElement>& element) const;
     void setResultIndicator(const Ptr<ITestElement>& element);
 
     Ptr<ITgContentPane> xcpContents;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 namespace testsupport {
 
@@ -30,6 +32,39 @@ QStringList pdfPages(const QString& file)
     QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+QList<PdfFont> pdfFonts(const QString& file)
+{
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {file});
+    if (!pdffonts.waitForFinished(60000) || pdffonts.exitStatus() != QProcess::NormalExit || pdffonts.exitCode() != 0) return {};
+    // Two lines of head; then a font per line: name, type words, encoding, emb, sub, uni, object.
+    QStringList lines = QString::fromUtf8(pdffonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QList<PdfFont> fonts;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList words = lines[i].simplified().split(QLatin1Char(' '));
+        if (words.size() < 7) continue;
+        QString name = words.first();
+        name = name.mid(name.indexOf(QLatin1Char('+')) + 1);
+        fonts << PdfFont {name, words.at(words.size() - 5) == QLatin1String("yes")};
+    }
+    return fonts;
+}
+
+QList<QStringList> htmlRows(const QString& html)
+{
+    static const QRegularExpression rowPattern(QStringLiteral("<tr[^>]*>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellPattern(
+        QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"), QRegularExpression::DotMatchesEverythingOption);
+    QList<QStringList> rows;
+    for (auto r = rowPattern.globalMatch(html); r.hasNext();) {
+        QStringList cells;
+        for (auto c = cellPattern.globalMatch(r.next().captured(1)); c.hasNext();)
+            cells << QTextDocumentFragment::fromHtml(c.next().captured(1)).toPlainText().simplified();
+        rows << cells;
+    }
+    return rows;
 }
 
 } // namespace testsupport

@@ -50,8 +50,6 @@ public:
         return it == templates.end() ? Ptr<IStandard>() : it->second->Clone();
     }
     Ptr<CModuleSetup> DUTModuleSetup() override { return {}; }
-    Ptr<CModuleSetup> PendingModuleSetup() override { return {}; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>&) override { }
 };
 
 class ScopedConfigPlugIn {

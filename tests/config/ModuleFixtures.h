@@ -62,14 +62,11 @@ class FakePlugIn : public CPlugInORV480 {
 public:
     int32_t nomenclature = 0;
     Ptr<CModuleSetup> dut;
-    Ptr<CModuleSetup> pending;
 
     int32_t Nomenclature() override { return nomenclature; }
     int32_t PolarityDelay() override { return 0; }
     Ptr<IStandard> GetTemplateStandard(int32_t, const QString&, const QString&) override { return {}; }
     Ptr<CModuleSetup> DUTModuleSetup() override { return dut; }
-    Ptr<CModuleSetup> PendingModuleSetup() override { return pending; }
-    void setPendingModuleSetup(const Ptr<CModuleSetup>& setup) override { pending = setup; }
 };
 
 // Makes the fake the library's plug-in object for the lifetime of the helper.

@@ -245,9 +245,10 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
         QString failed;
     };
     const std::vector<Row> rows = {
-        {400, "::ST1", "PE Resistance1", "Ω", "0.000", 0.25, 2, k60601},
-        {1010, "::ST", "Insulation resistance, mains to PE", "MΩ", "##0.0", 550.0, 1, ""},
-        {1830, "::ST", "Direct equipment leakage, class II", "µA AC+DC", "##0.0", 45.0, 1, ""},
+        // The format keeps the digits the analyzer sent ("0.25 Ohm", "550.0 MOhm", "45 uA").
+        {400, "::ST1", "PE Resistance1", "Ω", "0.00", 0.25, 2, k60601},
+        {1010, "::ST", "Insulation resistance, mains to PE", "MΩ", "0.0", 550.0, 1, ""},
+        {1830, "::ST", "Direct equipment leakage, class II", "µA AC+DC", "0", 45.0, 1, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.testId);
@@ -317,7 +318,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         }
         // The prompt says the reading against the limit it broke, in words.
         ASSERT_FALSE(promptTexts.isEmpty());
-        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("\n145.0 µA AC+DC exceeds the limit of 100.0 µA (IEC 62353:2014)\n")))
+        EXPECT_TRUE(promptTexts.first().contains(QStringLiteral("\n145 µA AC+DC exceeds the limit of 100 µA (IEC 62353:2014)\n")))
             << promptTexts.first().toStdString();
         promptTexts.clear();
         EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
@@ -666,7 +667,7 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
     }
     // The overflowing leakage reads "OL", never the number the plug-in stores for it.
     for (const char* text :
-        {"Protective earth resistance", "PE Resistance1", "0.250", "550.0", ">OL<", "Direct equipment leakage, class II"})
+        {"Protective earth resistance", "PE Resistance1", ">0.25<", ">550.0<", ">OL<", "Direct equipment leakage, class II"})
         EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(expected.contains(QStringLiteral("99999")));
 
@@ -745,7 +746,7 @@ TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
     const ResultListModel* model = view.model();
     const auto row = [&](int32_t testId) { return model->row(model->find(QStringLiteral("::%1").arg(child(g, testId)->ID()))); };
     EXPECT_EQ(row(400).color, 255) << "failed under the shown standard";
-    EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.250  Ω"));
+    EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.25  Ω"));
     EXPECT_EQ(row(1010).color, 0);
     EXPECT_EQ(row(1110).color, 0);
     EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("OL")))

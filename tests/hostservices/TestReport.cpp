@@ -479,4 +479,26 @@ TEST_F(ReportTest, OverallVerdictOnEveryPageAndVerdictWordsInTheText)
     EXPECT_EQ(html.count(QStringLiteral("class=\"pass\"")), 1);
 }
 
+// The PDF embeds the report's typeface and uses no other, in every weight and slant and in the
+// foot: the document lays out the same and reads the same on any machine, whatever fonts it has.
+TEST_F(ReportTest, ThePdfEmbedsTheReportsTypefaceAndNoOther)
+{
+    testsupport::TempDir dir;
+    Ptr<CReport> report = com::make<CReport>();
+    report->setTitle(QStringLiteral("Electrical safety test"));
+    report->setOverall(Verdict::Fail);
+    printSample(report, 3);
+    report->Font()->setItalic(true);
+    report->PrintText(QStringLiteral("A comment in italics."));
+    const QString path = dir.file(QStringLiteral("fonts.pdf"));
+    report->savePdf(path);
+    const QList<testsupport::PdfFont> fonts = testsupport::pdfFonts(path);
+    ASSERT_FALSE(fonts.isEmpty()) << "pdffonts reads the report";
+    const QString family = report::fontFamily().remove(QLatin1Char(' '));
+    for (const testsupport::PdfFont& font : fonts) {
+        EXPECT_TRUE(font.name.startsWith(family)) << font.name.toStdString();
+        EXPECT_TRUE(font.embedded) << font.name.toStdString();
+    }
+}
+
 } // namespace

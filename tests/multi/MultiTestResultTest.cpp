@@ -283,12 +283,12 @@ TEST_F(MultiAnswers, OneQuestionPerFailedMeasurementNamingAppliedPartAndLead)
     };
     const Case cases[] = {
         {"all leads, the third lead fails", true, [](int n) { return n == 4; },
-            {"Applied part M1, lead LA | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"},
+            {"Applied part M1, lead LA | 50 µA AC+DC exceeds the limit of 10 µA (IEC 60601-1:2005)"},
             {"::2::BF=1", "::1::_", "::1::CF#1=2", "::1::CF#2=3", "::1::CF#3=50", "::1::CF#4=5", "::1::CF#5=6"}},
         {"worst case, one lead fails", false, [](int n) { return n == 3; },
-            {"Applied part M1 | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
+            {"Applied part M1 | 50 µA AC+DC exceeds the limit of 10 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
         {"worst case, every lead fails", false, [](int n) { return n >= 2; },
-            {"Applied part M1 | 50.0 µA AC+DC exceeds the limit of 10.0 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
+            {"Applied part M1 | 50 µA AC+DC exceeds the limit of 10 µA (IEC 60601-1:2005)"}, {"::2::BF=1", "::1::CF=50"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

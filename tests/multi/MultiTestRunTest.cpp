@@ -4,6 +4,7 @@
 
 #include "MultiRunFixtures.h"
 
+#include "platform/Vb.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/run/XResultView.h"
 
@@ -122,7 +123,8 @@ protected:
                 ADD_FAILURE() << m->key().toStdString() << " has no row " << row.toStdString();
                 continue;
             }
-            EXPECT_TRUE(view.model()->row(r).cells[ResultListModel::VAL].startsWith(QString::number(m->value().toDouble(), 'f', 1)))
+            EXPECT_TRUE(view.model()->row(r).cells[ResultListModel::VAL].startsWith(
+                vb::format(m->value().toDouble(), m->valueFormat()) + QLatin1Char(' ')))
                 << m->key().toStdString() << " shows " << view.model()->row(r).cells[ResultListModel::VAL].toStdString();
         }
 

@@ -2,6 +2,7 @@
 // results and judged with the group's limits, its XML with damaged documents, and its report.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -288,7 +289,8 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     result->setModuleSetup(setup);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
-    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,PlugInData"));
+    // The figures the summary was judged by go with it.
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,JudgedBy,PlugInData"));
 
     const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
     back->Load(parse(xmlOf(saved)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
@@ -299,6 +301,9 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     EXPECT_EQ(back->Summary()->value(), QVariant(0.3));
     ASSERT_TRUE(back->ModuleSetup());
     EXPECT_EQ(back->ModuleSetup()->Count(), 1);
+    ASSERT_TRUE(back->JudgedBy());
+    EXPECT_EQ(back->JudgedBy()->Count(), result->JudgedBy()->Count());
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
 }
 
 TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
@@ -312,6 +317,7 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         {"wrong tag", "<Group><Status>1</Status></Group>", reserr::ResultLoad},
         {"summary without key", "<ResultItem><Status>1</Status><Measurement/></ResultItem>", reserr::MeasurementLoad},
         {"bad status", "<ResultItem><Status></Status></ResultItem>", com::vberr::TypeMismatch},
+        {"summary renamed", "<ResultItem><Status>1</Status><Summary Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
         const Ptr<CResultTestGroup> r = com::make<CResultTestGroup>();
@@ -336,23 +342,28 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     }
 }
 
-TEST_F(GroupResult, ParkedSetupWithoutModulesStaysUnlessTheElementHoldsOne)
+// A loaded group result holds the module setup saved with it, and none when it was saved without
+// one, whatever the device's applied parts.
+TEST_F(GroupResult, ALoadedResultHoldsTheModuleSetupSavedWithItAndNoOther)
 {
     modfix::ScopedPlugIn plugIn;
-    const Ptr<CModuleSetup> parkedEmpty = com::make<CModuleSetup>();
-    plugIn->pending = parkedEmpty;
-    result->Load(parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>")), {});
-    EXPECT_EQ(plugIn->pending, parkedEmpty);
+    plugIn->dut = com::make<CModuleSetup>();
+    plugIn->dut->Add(modfix::module(1, 1), 0);
+    const Ptr<IXmlElement> plain = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    result->Load(plain, {});
     EXPECT_FALSE(result->ModuleSetup());
 
     const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
     stored->Add(modfix::module(1, 1), 0);
+    stored->Add(modfix::module(2, 2), 0);
     const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
     withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
     result->Load(withSetup, {});
     ASSERT_TRUE(result->ModuleSetup());
-    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
-    EXPECT_FALSE(plugIn->pending);
+    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup());
 }
 
 } // namespace

@@ -1,12 +1,20 @@
 // The result of a single or multi test: adding readings (repeated keys, placement, status merge,
-// extremes), its XML through the host's XML objects with damaged documents, the parked module
-// setup, and its report table.
+// extremes), its XML through the host's XML objects with damaged documents, the module setup saved
+// with it, and its report table.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
+#include "platform/Vb.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultFigures.h"
 #include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace resfix;
 
@@ -82,6 +90,21 @@ TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
         EXPECT_EQ(last->status(), c.lastStatus) << c.name;
         EXPECT_EQ(r->Status(), c.resultStatus) << c.name;
     }
+}
+
+// The stored reading of a repeated key prints with the digits the analyzer sent for the value it
+// holds, not those of an earlier, lower reading.
+TEST_F(ResultData, ARepeatedKeyKeepsTheDigitsOfTheValueItHolds)
+{
+    const std::tuple<float, int32_t> sent[] = {{1.5f, 1}, {2.25f, 2}, {2.0f, 0}};
+    for (const auto& [value, decimals] : sent) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0, 1);
+        m->setReading(value, decimals);
+        result->AddMeasurement(m);
+    }
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->Item(1)->valueFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(vb::format(result->Item(1)->value().toDouble(), result->Item(1)->valueFormat()), QStringLiteral("2.25"));
 }
 
 TEST_F(ResultData, StatusMergesFromTheReadings)
@@ -222,6 +245,51 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
     EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(result->Save(newDocument())));
 }
 
+// The figures a result was judged by are copies of the chosen standards of its element, taken
+// with every limit they hold: a later change of the element's limits leaves them. They are saved
+// and loaded with the result; judged by no standard (an empty collection) stays apart from a
+// result that keeps no figures at all (an earlier document's).
+TEST_F(ResultData, TheFiguresItWasJudgedByAreKeptAndSavedWithIt)
+{
+    const Ptr<CLimitData> limits = twoStandards();
+    result->AddMeasurement(reading(QStringLiteral("::ST"), 0.45, 2, QString(), 2, QStringLiteral("Ohm")));
+    EXPECT_FALSE(result->JudgedBy()) << "none before a run judged it";
+    result->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353"), QStringLiteral("VDE 751.1")})));
+    limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353"))->Limits()->ItemByKey(QStringLiteral("::ST"))->SetValue(0, 0.5f);
+
+    auto upperOf = [](const Ptr<IStandards>& figures, const QString& key) {
+        const Ptr<IStandard> s = figures ? figures->Item(0, kQuorin, QStringLiteral("IEC 62353")) : Ptr<IStandard>();
+        const Ptr<ILimit> limit = s ? s->Limits()->ItemByKey(key) : Ptr<ILimit>();
+        return limit && limit->HasValue(0) ? std::optional<float>(limit->Value(0)) : std::nullopt;
+    };
+    ASSERT_EQ(result->JudgedBy()->Count(), 1) << "only the chosen standards the element holds";
+    EXPECT_EQ(upperOf(result->JudgedBy(), QStringLiteral("::ST")), 0.3f) << "a copy, not the element's standard";
+    EXPECT_EQ(upperOf(result->JudgedBy(), QStringLiteral("::CF_AC")), 10.0f) << "every limit of the standard is kept";
+
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Measurement,JudgedBy"));
+    const Ptr<CResultData> back = com::make<CResultData>();
+    back->Load(parse(xmlOf(saved)), {});
+    EXPECT_EQ(upperOf(back->JudgedBy(), QStringLiteral("::ST")), 0.3f);
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
+
+    // Judged by no standard, and no figures kept.
+    result->setJudgedBy(MResultFigures::Of(limits, selection({})));
+    const Ptr<CResultData> none = com::make<CResultData>();
+    none->Load(parse(xmlOf(result->Save(newDocument()))), {});
+    ASSERT_TRUE(none->JudgedBy());
+    EXPECT_EQ(none->JudgedBy()->Count(), 0);
+    result->setJudgedBy({});
+    EXPECT_EQ(childNames(result->Save(newDocument())), QStringLiteral("Status,Measurement"));
+    const Ptr<CResultData> older = com::make<CResultData>();
+    older->Load(parse(xmlOf(result->Save(newDocument()))), {});
+    EXPECT_FALSE(older->JudgedBy());
+
+    back->Clear();
+    EXPECT_FALSE(back->JudgedBy()) << "a new run judges anew";
+}
+
 TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
 {
     EXPECT_FALSE(result->Save(newDocument())) << "a result not performed writes nothing";
@@ -334,9 +402,19 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         const char* xml;
         int32_t number;
         bool hostError;
+        const char* named = nullptr; // what the error names
     };
     const Case cases[] = {
         {"wrong tag", "<Result><Status>1</Status></Result>", reserr::ResultLoad, true},
+        // Renamed elements would load as nothing and be gone at the next save.
+        {"a reading renamed", "<ResultItem><Status>1</Status><Measurment Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT, false,
+            "\"Measurment\""},
+        {"a reading's value renamed",
+            "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Val ValueType=\"1\" VarType=\"Double\">1.5</Val>"
+            "</Measurement></ResultItem>",
+            HOST_E_LOAD_ELEMENT, false, "\"Val\""},
+        {"a result moved into a result", "<ResultItem><Status>1</Status><Result><ResultItem/></Result></ResultItem>", HOST_E_LOAD_ELEMENT,
+            false, "\"Result\""},
         {"two readings with one key", "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>",
             457, false},
         {"status not a number", "<ResultItem><Status>good</Status></ResultItem>", com::vberr::TypeMismatch, false},
@@ -344,6 +422,10 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Value ValueType=\"1\" VarType=\"Double\">1,5</Value>"
             "</Measurement></ResultItem>",
             com::vberr::TypeMismatch, false},
+        {"figures with a limit that is no number",
+            "<ResultItem><Status>1</Status><JudgedBy><Standard Source=\"Quorin\" Name=\"IEC 62353\" Type=\"1\">"
+            "<Limit Key=\"::ST\" Caption=\"PE\" Unit=\"Ohm\" Upper=\"low\"/></Standard></JudgedBy></ResultItem>",
+            HOST_E_LOAD_CONTENT, false},
         {"module setup of another plug-in",
             "<ResultItem><Status>1</Status><PlugInData PlugIn=\"XYZ\"><ModuleSetup/></PlugInData></ResultItem>", com::hr(0x8004A3C2),
             false},
@@ -361,6 +443,9 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             ADD_FAILURE() << c.name << " loaded";
         } catch (const com::Error& e) {
             EXPECT_EQ(e.number(), c.number) << c.name;
+            if (c.named) {
+                EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.named))) << c.name << ": " << e.description().toStdString();
+            }
         }
         EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << c.name << ": the data block is closed";
         if (c.hostError) {
@@ -378,50 +463,27 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     }
 }
 
-TEST_F(ResultData, ParkedModuleSetupGoesToTheNextResultThatLoads)
+// A loaded result holds the module setup that was saved with it and no other: not the device's
+// applied parts (a reprint would print module tables the run's report never had, and the next
+// save would write them into the record), nor the setup the result held before it loaded.
+TEST_F(ResultData, ALoadedResultHoldsTheModuleSetupSavedWithItAndNoOther)
 {
     modfix::ScopedPlugIn plugIn;
-    const QString plain = QStringLiteral("<ResultItem><Status>1</Status></ResultItem>");
+    plugIn->dut = setupOfTwo();
+    const Ptr<IXmlElement> plain = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "the device's applied parts are not the result's";
 
-    plugIn->pending = com::make<CModuleSetup>(); // without modules: stays parked
-    result->Load(parse(plain), {});
-    EXPECT_FALSE(result->ModuleSetup());
-    EXPECT_TRUE(plugIn->pending);
-
-    const Ptr<CModuleSetup> parked = setupOfTwo();
-    plugIn->pending = parked;
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup());
-    EXPECT_NE(result->ModuleSetup(), parked) << "a copy";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
-    EXPECT_FALSE(plugIn->pending) << "the slot is emptied";
-
-    // A stored setup replaces the parked one.
-    plugIn->pending = setupOfTwo();
     const Ptr<CModuleSetup> stored = com::make<CModuleSetup>();
     stored->Add(modfix::module(1, 1), 0);
     const Ptr<IXmlElement> withSetup = parse(QStringLiteral("<ResultItem><Status>1</Status></ResultItem>"));
     withSetup->AppendChild(stored->Save(withSetup->OwnerDocument()));
-    const Ptr<CResultData> other = com::make<CResultData>();
-    other->Load(withSetup, {});
-    ASSERT_TRUE(other->ModuleSetup());
-    EXPECT_EQ(other->ModuleSetup()->Count(), 1);
+    result->Load(withSetup, {});
+    ASSERT_TRUE(result->ModuleSetup());
+    EXPECT_EQ(result->ModuleSetup()->Count(), 1);
 
-    // The result of a test without applied parts (protective earth) leaves the device's setup
-    // parked for the next result that loads; a setup stored with it still loads.
-    plugIn->pending = parked;
-    const Ptr<CResultData> earth = com::make<CResultData>();
-    earth->setTakesDeviceSetup(false);
-    earth->Load(parse(plain), {});
-    EXPECT_FALSE(earth->ModuleSetup());
-    EXPECT_EQ(plugIn->pending, parked);
-    earth->Load(withSetup, {});
-    ASSERT_TRUE(earth->ModuleSetup());
-    EXPECT_EQ(earth->ModuleSetup()->Count(), 1);
-    EXPECT_EQ(plugIn->pending, parked);
-    result->Load(parse(plain), {});
-    ASSERT_TRUE(result->ModuleSetup()) << "the next result takes it";
-    EXPECT_EQ(result->ModuleSetup()->Count(), 2);
+    result->Load(plain, {});
+    EXPECT_FALSE(result->ModuleSetup()) << "what it held before is not what was saved";
 }
 
 } // namespace

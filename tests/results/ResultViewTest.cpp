@@ -160,14 +160,24 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
         EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QString::fromLatin1(c.val));
         EXPECT_EQ(view.model()->row(row).cellTips[ResultListModel::VAL], QString::fromLatin1(c.tip));
         EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::MOD), QStringLiteral("ECG"));
-        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50.0 uA"));
-        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral("1.0 uA"));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50 uA"));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral("1 uA"));
         EXPECT_EQ(view.model()->row(row).cellTips[ResultListModel::HIL], QStringLiteral("IEC 60601"));
         EXPECT_EQ(color(QStringLiteral("::11")), c.color) << c.val;
     }
+    // A reading shows the digits the analyzer sent ("50.04 uA", "0.450 uA"), its limits their own.
+    for (const auto& [value, decimals, shown] : {std::tuple {50.04f, 2, "50.04  uA"}, std::tuple {0.45f, 3, "0.450  uA"}}) {
+        result->Clear();
+        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, 2);
+        sent->setReading(value, decimals);
+        result->AddMeasurement(sent);
+        view.ShowMeasurement(row, result, 0, 0);
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QString::fromUtf8(shown));
+        EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("50 uA"));
+    }
     // A standard with a high limit only; one the test does not hold.
     view.SelectStandard(kQuorin, QStringLiteral("IEC 62353"));
-    EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("10.0 uA"));
+    EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral("10 uA"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::LOL), QStringLiteral(" "));
     view.SelectStandard(kQuorin, QStringLiteral("VDE 751.1"));
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::HIL), QStringLiteral(" "));
@@ -215,20 +225,20 @@ TEST_F(ResultView, LimitsAreReadOncePerFillAndAfreshInTheNext)
     auto expectLimits = [&](const char* cfHigh, const char* when) {
         for (int i = 1; i <= kRows; ++i) {
             const QString key = QStringLiteral("::11@%1").arg(i);
-            EXPECT_EQ(cell(key, ResultListModel::HIL), QString::fromLatin1(i % 2 ? cfHigh : "100.0 uA")) << when << " row " << i;
-            EXPECT_EQ(cell(key, ResultListModel::LOL), QString::fromLatin1(i % 2 ? "2.0 uA" : " ")) << when << " row " << i;
+            EXPECT_EQ(cell(key, ResultListModel::HIL), QString::fromLatin1(i % 2 ? cfHigh : "100 uA")) << when << " row " << i;
+            EXPECT_EQ(cell(key, ResultListModel::LOL), QString::fromLatin1(i % 2 ? "2 uA" : " ")) << when << " row " << i;
         }
     };
     counted->reads = 0;
     view.SelectStandard(kQuorin, QStringLiteral("Counted"));
     EXPECT_EQ(counted->reads, 1) << "one reading of the list for all rows";
-    expectLimits("15.0 uA", "first fill");
+    expectLimits("15 uA", "first fill");
 
     // An edit of the limits between two fills shows in the next one.
-    cf->SetValue(LIMIT_UPPER, 12.0f);
+    cf->SetValue(LIMIT_UPPER, 12.5f);
     view.SelectStandard(kQuorin, QStringLiteral("Counted"));
     EXPECT_EQ(counted->reads, 2);
-    expectLimits("12.0 uA", "after the edit");
+    expectLimits("12.5 uA", "after the edit");
 }
 
 TEST_F(ResultView, OwnRowOfATestByResult)
@@ -503,6 +513,40 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     view.resize(720, 300);
     view.show();
     EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("result-list")));
+}
+
+// A reading a standard has figures for but cannot judge says why in the tooltips of its value and
+// its verdict; a reading judged after it in the same row leaves no reason behind.
+TEST_F(ResultView, AReadingNotJudgedByItsFiguresSaysWhy)
+{
+    makeTest(1320);
+    const Ptr<CLimitData> limits = twoStandards();
+    const Ptr<IStandard> iec601 = limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 60601"));
+    addLimit(iec601, QStringLiteral("::BF"), 100.0f);
+    addLimit(iec601, QStringLiteral("::BF_DC"), 10.0f);
+    test->setLimits(limits);
+    view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
+    view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, 1);
+    m->setDescription(QStringLiteral("SpO2"));
+    m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    result->AddMeasurement(m);
+    view.AddResult(test.query<ITestElement>());
+    const int r = view.model()->find(QStringLiteral("::11@1"));
+    ASSERT_GE(r, 0);
+    const QString why = QStringLiteral("the d.c. part was not measured: measure in DC mode");
+    EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Not judged"));
+    EXPECT_EQ(view.model()->index(r, ResultListModel::VER + 1).data(Qt::ToolTipRole).toString(), why);
+    EXPECT_TRUE(view.model()->index(r, ResultListModel::VAL + 1).data(Qt::ToolTipRole).toString().endsWith(why));
+    view.resize(720, 200);
+    view.show();
+    EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("result-list-not-judged")));
+
+    m->setValue(5.0);
+    m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    view.AddResult(test.query<ITestElement>());
+    EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Pass"));
+    EXPECT_FALSE(view.model()->index(r, ResultListModel::VER + 1).data(Qt::ToolTipRole).isValid());
 }
 
 } // namespace

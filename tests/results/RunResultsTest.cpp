@@ -308,10 +308,10 @@ TEST_F(RunResults, AFailedAndAMissingReadingEachHaveTheirRow)
         if (m->noReading()) missing = r;
     }
     ASSERT_GE(failed, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(view->model()->row(failed).cells[ResultListModel::VAL].startsWith(QStringLiteral("60.0")));
+    EXPECT_TRUE(view->model()->row(failed).cells[ResultListModel::VAL].startsWith(QStringLiteral("60 ")));
     EXPECT_EQ(view->model()->row(failed).color, XResultView::Red);
     ASSERT_GE(missing, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(view->model()->row(missing).cells[ResultListModel::VAL], QStringLiteral("2.0  µA AC+DC (incomplete)"));
+    EXPECT_EQ(view->model()->row(missing).cells[ResultListModel::VAL], QStringLiteral("2  µA AC+DC (incomplete)"));
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(CalibrateTest, ASuccessfulZeroingCalibratesTheLead)
     // The session lived for this attempt only.
     EXPECT_TRUE(sim.commands().contains(QStringLiteral("zero")));
     EXPECT_FALSE(MGlobalVTI::GetVti());
-    EXPECT_GE(locals(), 1);
+    EXPECT_GE(sim.commandsEndingWith(QStringLiteral("local")).count(QStringLiteral("local")), 1);
 }
 
 // Zeroing again is asked for by its own button; the prompt then shows what the new zeroing

@@ -131,12 +131,13 @@ TEST_F(MeasurementDialogsTest, FailedTestShowsTheViolatedLimit)
         QString sign;
         const char* sentence; // what the dialog says in words
     };
-    // Patient leakage readings (format "##0.0"); IEC fails them.
+    // Patient leakage readings (format "##0.0"); IEC fails them. A limit reads as the standard
+    // gives it, not in the reading's format.
     const Case cases[] = {
-        {"below the lower limit", {{kIec, "::ST", {}, 1.0f}}, 0.5, "1.0", ">", "0.5 µA AC is below the limit of 1.0 µA (IEC 60601)"},
-        {"above the upper limit", {{kIec, "::ST", 2.0f, {}}}, 5, "2.0", "<", "5.0 µA AC exceeds the limit of 2.0 µA (IEC 60601)"},
-        {"below both", {{kIec, "::ST", 2.0f, 1.0f}}, 0.5, "1.0", ">", "0.5 µA AC is below the limit of 1.0 µA (IEC 60601)"},
-        {"above both", {{kIec, "::ST", 2.0f, 1.0f}}, 3, "2.0", "<", "3.0 µA AC exceeds the limit of 2.0 µA (IEC 60601)"},
+        {"below the lower limit", {{kIec, "::ST", {}, 1.0f}}, 0.5, "1", ">", "0.5 µA AC is below the limit of 1 µA (IEC 60601)"},
+        {"above the upper limit", {{kIec, "::ST", 2.25f, {}}}, 5, "2.25", "<", "5.0 µA AC exceeds the limit of 2.25 µA (IEC 60601)"},
+        {"below both", {{kIec, "::ST", 2.0f, 1.0f}}, 0.5, "1", ">", "0.5 µA AC is below the limit of 1 µA (IEC 60601)"},
+        {"above both", {{kIec, "::ST", 2.0f, 1.0f}}, 3, "2", "<", "3.0 µA AC exceeds the limit of 2 µA (IEC 60601)"},
         {"within both: empty, the sign as it was", {{kIec, "::ST", 2.0f, 1.0f}}, 1.5, "", ">", "Value: 1.5 µA AC"},
         {"the other standard is not read", {{kAami, "::ST", 2.0f, {}}}, 5, "", ">", "Value: 5.0 µA AC"},
         {"the key must match exactly", {{kIec, "::ST_AC", 2.0f, {}}}, 5, "", ">", "Value: 5.0 µA AC"},

@@ -4,11 +4,13 @@
 // document, and the device changed with quorin-host edit.
 
 #include "HostProgram.h"
+#include "ReportRows.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 namespace {
 
 using testsupport::HostRun;
+using tgfix::filled;
+using tgfix::rowNamed;
 
 class ReportCommand : public ::testing::Test {
 protected:
@@ -24,7 +28,7 @@ protected:
         QString error;
         // The protective earth above the 0.3 Ω of IEC 62353, the insulation beyond the analyzer's
         // range, the leakage within its limits.
-        sim.setReading(2, QStringLiteral("0.45 Ohm"));
+        sim.setReading(2, QStringLiteral("0.450 Ohm"));
         sim.setReading(3, QStringLiteral("!21"));
         sim.setReading(19, QStringLiteral("45 uA"));
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
@@ -54,6 +58,8 @@ protected:
         return out;
     }
 
+    QList<QStringList> reportRows(const QString& document) { return tgfix::reportRows(program, dir, document); }
+
     testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
     testsupport::HostProgram program {dir};
@@ -78,32 +84,49 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_FALSE(text.isEmpty()) << "pdftotext reads the report";
     const QString first = text.first();
     EXPECT_TRUE(first.startsWith(QStringLiteral("Electrical safety test Overall verdict FAILED"))) << first.toStdString();
-    for (const char* line : {"Judged by IEC 62353:2014", "Device Patient monitor", "Manufacturer Medica", "Model PM-300",
-             "Serial number SN-4711", "Asset number A-0815", "Location Ward 3", "Protection class I", "Type CF",
-             "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester"})
-        EXPECT_TRUE(first.contains(QLatin1String(line))) << line << "\n" << first.toStdString();
-    EXPECT_TRUE(first.contains(
-        QRegularExpression(QStringLiteral("Software quorin-host \\d+\\.\\d+\\.\\d+, ORV480 Safety Analyzer \\d+\\.\\d+\\.\\d+ "))))
-        << first.toStdString();
-    static const QRegularExpression times(QStringLiteral("Test started (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\(.+\\) "
-                                                         "Test ended (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)"));
-    const auto m = times.match(first);
-    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
-    EXPECT_LE(m.captured(1), m.captured(2));
-
-    const QString all = text.join(QLatin1Char(' '));
-    EXPECT_TRUE(all.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("General test group FAIL Protective earth resistance FAIL"))) << all.toStdString();
-    // The name and the verdict of the over-range reading wrap within their columns.
-    EXPECT_TRUE(all.contains(QStringLiteral("Insulation mains to PE PASS Insulation mains OL MΩ 2 IEC 62353:2014 OVER to PE RANGE")))
-        << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("99999")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Direct equipment leakage, class I PASS Direct equipment 45.0 µA 500 IEC 62353:2014 PASS")))
-        << all.toStdString();
     for (const QString& page : text) EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: FAILED"))) << page.toStdString();
     EXPECT_TRUE(text.last().contains(QStringLiteral("Tested by ____"))) << text.last().toStdString();
+    EXPECT_FALSE(text.join(QLatin1Char(' ')).contains(QStringLiteral("99999")));
 
-    // The saved document keeps the record; report prints the same head from it.
+    // What the report says, row by row, from the saved document; its head is the run's.
+    const QList<QStringList> rows = reportRows(saved);
+    for (const QStringList& field : QList<QStringList> {{"Overall verdict", "FAILED"}, {"Judged by", "IEC 62353:2014"},
+             {"Device", "Patient monitor"}, {"Manufacturer", "Medica"}, {"Model", "PM-300"}, {"Serial number", "SN-4711"},
+             {"Asset number", "A-0815"}, {"Location", "Ward 3"}, {"Protection class", "I"}, {"Type", "CF"},
+             {"Analyzer", "ORV 480, serial number 480123456, firmware 1.20"}, {"Operator", "Jane Tester"}})
+        EXPECT_TRUE(rows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    const QStringList software = rowNamed(rows, QStringLiteral("Software"));
+    EXPECT_TRUE(software.value(1).contains(
+        QRegularExpression(QStringLiteral("^quorin-host \\d+\\.\\d+\\.\\d+, ORV480 Safety Analyzer \\d+\\.\\d+\\.\\d+$"))))
+        << software.join(QLatin1Char('|')).toStdString();
+    static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\(.+\\)$"));
+    const QString started = rowNamed(rows, QStringLiteral("Test started")).value(1);
+    const QString ended = rowNamed(rows, QStringLiteral("Test ended")).value(1);
+    EXPECT_TRUE(started.contains(time)) << started.toStdString();
+    EXPECT_TRUE(ended.contains(time)) << ended.toStdString();
+    EXPECT_LE(started, ended);
+
+    // Every test heading and every reading with its verdict; an over-range reading reads OL.
+    struct Expected {
+        const char* row;
+        QStringList cells;
+    };
+    const Expected readings[] = {
+        {"General test group", {"FAIL"}},
+        {"Protective earth resistance", {"FAIL"}},
+        {"PE Resistance1", {"0.450", "Ω", "0.3", "IEC 62353:2014", "FAIL"}},
+        {"Insulation mains to PE", {"PASS"}},
+        {"Insulation mains to PE", {"OL", "MΩ", "2", "IEC 62353:2014", "OVER RANGE"}},
+        {"Direct equipment leakage, class I", {"PASS"}},
+        {"Direct equipment leakage, class I", {"45", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
+    };
+    for (const Expected& e : readings) {
+        const QStringList want = QStringList {QString::fromUtf8(e.row)} + e.cells;
+        EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList& row) { return filled(row) == want; }))
+            << want.join(QLatin1Char('|')).toStdString();
+    }
+
+    // report prints the same head from the saved document.
     const QString again = dir.file(QStringLiteral("again.pdf"));
     HostRun rr = host({"report", saved, "--pdf", again});
     ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
@@ -123,12 +146,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("serial +SN 7\\n")))) << rr.out.toStdString();
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("model +M 2\\n")))) << rr.out.toStdString();
-    ASSERT_EQ(host({"report", saved, "--pdf", again}).code, 0);
-    const QString edited = pages(again).join(QLatin1Char(' '));
-    EXPECT_TRUE(edited.contains(QStringLiteral("Location ICU 2 "))) << edited.toStdString();
-    EXPECT_TRUE(edited.contains(QStringLiteral("Asset number not recorded"))) << edited.toStdString();
-    EXPECT_TRUE(edited.contains(QStringLiteral("Operator Jane Tester"))) << "the run's record stays";
-    EXPECT_TRUE(edited.contains(QStringLiteral("PE Resistance1 0.450 Ω 0.3 IEC 62353:2014 FAIL"))) << "the results stay";
+    const QList<QStringList> edited = reportRows(saved);
+    EXPECT_TRUE(edited.contains(QStringList {"Location", "ICU 2"}));
+    EXPECT_TRUE(rowNamed(edited, QStringLiteral("Asset number")).isEmpty()) << "the asset number cleared is not printed";
+    EXPECT_TRUE(edited.contains(QStringList {"Operator", "Jane Tester"})) << "the run's record stays";
+    EXPECT_EQ(rowNamed(edited, QStringLiteral("PE Resistance1")), rowNamed(rows, QStringLiteral("PE Resistance1"))) << "the results stay";
 
     // A document saved before the device and the run were recorded: its lines say so.
     QString older = testsupport::readText(saved);
@@ -137,12 +159,12 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     ASSERT_FALSE(older.contains(QStringLiteral("TestRun")));
     const QString olderFile = dir.file(QStringLiteral("older.xml"));
     ASSERT_TRUE(testsupport::writeText(olderFile, older));
-    rr = host({"report", olderFile, "--pdf", again});
-    ASSERT_EQ(rr.code, 0) << rr.err.toStdString();
-    const QString olderText = pages(again).value(0);
-    for (const char* line : {"Overall verdict FAILED", "Test started not recorded", "Test ended not recorded", "Device not recorded",
-             "Serial number not recorded", "Analyzer not recorded", "Operator not recorded", "Software not recorded"})
-        EXPECT_TRUE(olderText.contains(QLatin1String(line))) << line << "\n" << olderText.toStdString();
+    const QList<QStringList> olderRows = reportRows(olderFile);
+    for (const QStringList& field :
+        QList<QStringList> {{"Overall verdict", "FAILED"}, {"Test started", "not recorded"}, {"Test ended", "not recorded"},
+            {"Device", "not recorded"}, {"Analyzer", "not recorded"}, {"Operator", "not recorded"}, {"Software", "not recorded"}})
+        EXPECT_TRUE(olderRows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rowNamed(olderRows, QStringLiteral("Serial number")).isEmpty()) << "one line for a device not recorded";
 }
 
 // The operator is the login name unless named; a name, a device field or a device key that is
@@ -159,19 +181,76 @@ TEST_F(ReportCommand, OperatorAndDeviceArguments)
 
     const QStringList cases[] = {
         {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--operator", "  "},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device", "serial=1", "colour=red"},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device", "asset=a", "--device", "asset=b"},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device"},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "colour=red"},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name="},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name=a", "--device", "Name=b"},
         {"edit", seq, "--device", "colour=red"},
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name=a", "model=b", "name=c"},
         {"edit", seq, "--device", "--element", "400"},
+        {"edit", seq, "--device", "serial=1", "colour=red"},
     };
     const QString before = testsupport::readText(seq);
+    sim.clearLog();
     for (const QStringList& args : cases) {
         const HostRun bad = host(args);
         EXPECT_EQ(bad.code, 2) << args.join(' ').toStdString() << "\n" << bad.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.xml"))));
     EXPECT_EQ(testsupport::readText(seq), before);
+    EXPECT_TRUE(sim.commands().isEmpty()) << "a refused run reaches no analyzer: " << sim.commands().join(' ').toStdString();
+}
+
+// run --device records the device at the bench for this run in the syntax new and edit take
+// (several pairs after one --device, one pair per --device): its fields replace the document's,
+// the saved document keeps them, the head prints the fields recorded, and every page's foot names
+// the device's asset number beside the verdict. A document without a device says so in one line.
+TEST_F(ReportCommand, TheDeviceAtTheBenchIsRecordedForTheRun)
+{
+    const QString seq = dir.file(QStringLiteral("seq.xml"));
+    HostRun r = host({"new", seq, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--standard", "IEC 62353:2014", "--device",
+        "name=Patient monitor", "serial=SN-1"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString before = testsupport::readText(seq);
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    const QString pdf = dir.file(QStringLiteral("report.pdf"));
+    r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", pdf, "--device", "serial=SN-4711",
+        "asset=A-0815", "--device", "location=Ward 3"});
+    EXPECT_EQ(r.code, 1) << "a reading failed\n" << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(testsupport::readText(seq), before) << "the device is recorded with the results, not in the sequence";
+    const QString doc = testsupport::readText(saved);
+    for (const char* attribute : {"Name=\"Patient monitor\"", "SerialNumber=\"SN-4711\"", "AssetNumber=\"A-0815\"", "Location=\"Ward 3\""})
+        EXPECT_TRUE(doc.contains(QLatin1String(attribute))) << attribute;
+    EXPECT_FALSE(doc.contains(QStringLiteral("SN-1\""))) << "the serial number at the bench replaces the document's";
+
+    // The head prints the fields recorded, and no line for the others.
+    const QList<QStringList> rows = reportRows(saved);
+    for (const QStringList& field : QList<QStringList> {
+             {"Device", "Patient monitor"}, {"Serial number", "SN-4711"}, {"Asset number", "A-0815"}, {"Location", "Ward 3"}})
+        EXPECT_TRUE(rows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    for (const char* label : {"Manufacturer", "Model", "Protection class", "Type"})
+        EXPECT_TRUE(rowNamed(rows, QString::fromLatin1(label)).isEmpty()) << label;
+    // Every page's foot names the device by its asset number beside the verdict.
+    const QStringList text = pages(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        EXPECT_TRUE(text[p].contains(QStringLiteral("Overall verdict: FAILED"))) << text[p].toStdString();
+        EXPECT_TRUE(text[p].contains(QStringLiteral("Asset number A-0815"))) << text[p].toStdString();
+        EXPECT_EQ(text[p].count(QStringLiteral("A-0815")), p == 0 ? 2 : 1) << "the head's and the foot's\n" << text[p].toStdString();
+    }
+
+    // A sequence without a device: one line says so, and no foot names one.
+    const QString bare = dir.file(QStringLiteral("bare.xml"));
+    ASSERT_EQ(host({"new", bare, "--test", "400", "--standard", "IEC 62353:2014"}).code, 0);
+    r = host({"run", bare, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", pdf});
+    const QList<QStringList> bareRows = reportRows(saved);
+    EXPECT_TRUE(bareRows.contains(QStringList({"Device", "not recorded"})));
+    for (const char* label : {"Serial number", "Asset number", "Location"})
+        EXPECT_TRUE(rowNamed(bareRows, QString::fromLatin1(label)).isEmpty()) << label;
+    for (const QString& page : pages(pdf))
+        EXPECT_FALSE(page.contains(QStringLiteral("Asset number")) || page.contains(QStringLiteral("Serial number")));
 }
 
 // A reading that no selected standard has a limit for is taken but not judged: its row, its
@@ -185,8 +264,11 @@ TEST_F(ReportCommand, AReadingNoSelectedStandardJudgesIsNotJudged)
     host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--report", pdf});
     const QString all = pages(pdf).join(QLatin1Char(' '));
     EXPECT_TRUE(all.startsWith(QStringLiteral("Electrical safety test Overall verdict NOT JUDGED"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("550.0 MΩ IEC 60601-1:2005 NOT JUDGED"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("PASS"))) << all.toStdString();
+    const QList<QStringList> rows = reportRows(seq);
+    EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QStringList& row) {
+        return filled(row).mid(1) == QStringList {"550", "MΩ", "IEC 60601-1:2005", "NOT JUDGED"};
+    })) << "the reading, no limit, not judged";
 }
 
 } // namespace

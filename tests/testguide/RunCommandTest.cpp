@@ -93,8 +93,8 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
     const QString report = dir.file(QStringLiteral("report.pdf"));
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
     EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
-             "Insulation mains to non-earthed parts ::ST 550 MΩ", "Direct equipment leakage, class I ::ST",
+    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550.0 MΩ",
+             "Insulation mains to non-earthed parts ::ST 550.0 MΩ", "Direct equipment leakage, class I ::ST",
              "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PASSED")));
@@ -204,10 +204,13 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
-    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550 MΩ",
-             "Insulation mains to non-earthed parts ::ST 550 MΩ"})
+    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550.0 MΩ",
+             "Insulation mains to non-earthed parts ::ST 550.0 MΩ"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
-    EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
+    // The tests after it were not performed: they print no reading, and the last line names them.
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\nDirect equipment leakage"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).contains(QStringLiteral("; not performed: Direct equipment leakage")))
+        << r.out.toStdString();
     // The test that ended in the analyzer's error says so, in the output and the document.
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
@@ -220,7 +223,7 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
     EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
     EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the analyzer error is saved with the test";
-    const QStringList commands = sim.commands();
+    const QStringList commands = c.portGone ? sim.commands() : sim.commandsEndingWith(QStringLiteral("local"));
     const int diff = commands.indexOf(QStringLiteral("diff"));
     ASSERT_GE(diff, 0);
     if (c.portGone) {

@@ -268,7 +268,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n"
                                         << sim.commands().join(QLatin1Char(32)).toStdString();
 
-        const QStringList commands = sim.commands();
+        const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
         EXPECT_EQ(commands.last(), QStringLiteral("local")) << commands.join(' ').toStdString();
         EXPECT_EQ(commands.count(QStringLiteral("dirl")), 0) << "nothing is measured after the stop";
 
@@ -397,7 +397,7 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptKeepsTheReadingsMarked)
         EXPECT_EQ(outcome(1830), confirm == 6 ? resoutcome::Aborted : resoutcome::Complete);
         EXPECT_EQ(outcome(1800), confirm == 6 ? resoutcome::Aborted : resoutcome::Complete);
         EXPECT_EQ(outcome(1010), resoutcome::Complete) << "the element performed before was not aborted";
-        EXPECT_EQ(sim.commands().last(), QStringLiteral("local"));
+        EXPECT_EQ(sim.commandsEndingWith(QStringLiteral("local")).last(), QStringLiteral("local"));
         const QString saved = dir.file(QStringLiteral("saved.xml"));
         doc->save(saved, true);
         const QString kept = testsupport::readText(saved);
@@ -716,12 +716,12 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
 
     struct Case {
         int32_t testId;
-        std::optional<bool> setupShown; // the test in the middle takes the device's parked setup
+        std::optional<bool> setupShown; // whether the run kept a module setup with it; nullopt: not checked
         QStringList readings; // description=value|verdict
     };
     const Case cases[] = {
         {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
-        {1910, std::nullopt, {"SpO2 probe=60.0 µA AC+DC|Pass", "Temperature probe=60.0 µA AC+DC|Pass", "ECG=60.0 µA AC+DC|Fail"}},
+        {1910, std::nullopt, {"SpO2 probe=60 µA AC+DC|Pass", "Temperature probe=60 µA AC+DC|Pass", "ECG=60 µA AC+DC|Fail"}},
         {100, true, {}},
     };
     for (const Case& c : cases) {
@@ -796,7 +796,7 @@ TEST_F(TestGuideRun, StopWhileTheSessionOpensEndsTheRunBeforeItMeasures)
         EXPECT_EQ(stateAtStop, 1) << "stopped while the run was initializing";
         EXPECT_EQ(command, 5);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
-        const QStringList commands = sim.commands();
+        const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
         for (const char* measuring : {"zero", "eres", "mins", "insb", "dirl"})
             EXPECT_FALSE(commands.contains(QLatin1String(measuring))) << measuring << ": " << commands.join(' ').toStdString();
         EXPECT_EQ(commands.last(), QStringLiteral("local")) << commands.join(' ').toStdString();
@@ -836,10 +836,48 @@ TEST_F(TestGuideRun, AbortAnsweredNoLateDuringAReadingKeepsTheReading)
     EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(result(1720), QStringLiteral("1/1")) << "the reading in progress is kept";
-    const QStringList commands = sim.commands();
+    const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
     EXPECT_EQ(commands.mid(commands.indexOf(QStringLiteral("diff"))).count(QStringLiteral("mread")), 1) << commands.join(' ').toStdString();
     EXPECT_TRUE(commands.contains(QStringLiteral("dirl"))) << "the run goes on";
     EXPECT_EQ(commands.last(), QStringLiteral("local"));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped catalogue, whose insulation tests of the applied parts the device's classes decide.
+class TestGuideVerdict : public TestGuideRun {
+protected:
+    TestGuideVerdict() { catalogue = QStringLiteral(QUORIN_CATALOGUE); }
+};
+
+// The verdict box gives the run's one verdict, the one its last line and exit status give: a device
+// whose only applied part is of type B leaves the applied parts' insulation nothing to measure at
+// 500 V, and the box, the terminal and the exit status all say NOT APPLICABLE.
+TEST_F(TestGuideVerdict, TheVerdictBoxGivesTheRunsOneVerdict)
+{
+    const QString modules = dir.file(QStringLiteral("modules.xml"));
+    ASSERT_TRUE(testsupport::writeText(modules,
+        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" FirstLead=\"1\">"
+                       "<Field Name=\"Type\" Key=\"True\">Probe</Field></Module></ModuleSetup></PlugInData>")));
+    const QString file = dir.file(QStringLiteral("seq.xml"));
+    const testsupport::HostRun made
+        = program.run({"new", file, "--test", "1000:1020", "--modules", modules, "--standard", "IEC 62353:2014"});
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    doc->load(file);
+    int32_t indicator = -1;
+    onGuide = [&](FTestGuide* guide) {
+        button(guide, 202)->click();
+        indicator = guide->toolbar()->Status()->Result();
+        afterRun(guide);
+    };
+    perform();
+    EXPECT_EQ(indicator, 3) << "NOT APPLICABLE";
+
+    const testsupport::HostRun r = program.run({"run", file, "--port", sim.slavePath(), "--answer", "auto"});
+    EXPECT_EQ(r.code, 4) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("NOT APPLICABLE"))) << r.out.toStdString();
 }
 
 } // namespace

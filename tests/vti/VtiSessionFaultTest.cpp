@@ -89,7 +89,7 @@ TEST_F(SessionFaultTest, GroundFaultTrippedDuringTheSessionIsReportedAtTheEnd)
     start();
     sim.setGroundFault(true);
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "stat3", "gfir", "local"}));
+    EXPECT_EQ(commandsThroughLocal(), (QStringList {"<ESC>", "stat1", "stat3", "gfir", "local"}));
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Ground Fault Interrupt tripped"));
     EXPECT_FALSE(sim.inspect<bool>([](const orvsim::SimEngine& e) { return e.groundFault; }));
@@ -169,7 +169,7 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 6.0f);
     EXPECT_FALSE(vti->FlagAbort());
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
@@ -231,7 +231,7 @@ TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
 
     // Back to local; a new start clears the stop.
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
     start();
     EXPECT_FALSE(vti->FlagAbort());
     ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
@@ -262,7 +262,7 @@ TEST_F(SessionFaultTest, StopTestOnAPromptEndsTheTest)
     answer = nullptr;
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 TEST_F(SessionFaultTest, StopFlagSkipsTheTestUntilCleared)
@@ -341,7 +341,7 @@ TEST_F(SessionFaultTest, OpeningTwiceIsRefused)
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The channel is already open on port %1.").arg(kPort));
     // The failed start ends the session it met, back in local mode.
     EXPECT_EQ(vti->State(), evsClosed);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 // The analyzer answers the ESC that ends a reading stream with an error code: the stream has
@@ -381,6 +381,44 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
     }
     sim.clearFaults();
 }
+
+// The ESC that ends a reading stream goes unanswered: the analyzer went away (its port dropped)
+// or does not heed it. The reading that came whole before it is the test's: the session keeps it
+// and ends the test with a failure that says the stream's end went unanswered.
+struct UnansweredEndRow {
+    const char* name;
+    const char* fault;
+};
+
+void PrintTo(const UnansweredEndRow& r, std::ostream* os) { *os << r.name; }
+
+class UnansweredStreamEndTest : public SessionFaultTest, public ::testing::WithParamInterface<UnansweredEndRow> { };
+
+TEST_P(UnansweredStreamEndTest, KeepsTheReadingAndSaysSo)
+{
+    const QString told = QStringLiteral("The analyzer did not answer the end of its reading stream and may still be measuring: check it "
+                                        "before you go on. The reading it sent is kept.");
+    sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
+    start();
+    ASSERT_TRUE(sim.addFault(QString::fromLatin1(GetParam().fault)));
+    const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(e->description(), told);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, told);
+    EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 5.0f);
+    EXPECT_EQ(vti->State(), evsIdle);
+    const QStringList c = commands();
+    const qsizetype read = c.indexOf(QStringLiteral("mread"));
+    ASSERT_GE(read, 0) << c.join(' ').toStdString();
+    EXPECT_EQ(c.value(read + 1), QStringLiteral("<ESC>")) << c.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnansweredStreamEndTest,
+    ::testing::Values(UnansweredEndRow {"port_gone", "drop@esc#1"}, UnansweredEndRow {"esc_not_heeded", "silence@esc"}),
+    [](const ::testing::TestParamInfo<UnansweredEndRow>& i) { return std::string(i.param.name); });
 
 // A prompt opened in the middle of a reading (the abort question) and answered only after more
 // than the reply time-out: the time it was open is the operator's, not the analyzer's. The reading

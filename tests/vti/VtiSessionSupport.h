@@ -92,9 +92,7 @@ protected:
     QStringList events()
     {
         std::lock_guard lock(m_mutex);
-        QStringList commands = sim.commands();
-        for (QString& c : commands)
-            if (c == QLatin1String("\x1b")) c = QStringLiteral("<ESC>");
+        const QStringList commands = shown(sim.commands());
         QStringList out;
         size_t p = 0;
         for (int i = 0; i <= commands.size(); ++i) {
@@ -103,9 +101,12 @@ protected:
         }
         return out;
     }
-    QStringList commands()
+    QStringList commands() { return shown(sim.commands()); }
+    // The commands once the analyzer has read the "local" that gives it back: the session sends
+    // it without awaiting an answer, so it may still be on its way when EndRemote returns.
+    QStringList commandsThroughLocal() { return shown(sim.commandsEndingWith(QStringLiteral("local"))); }
+    static QStringList shown(QStringList c)
     {
-        QStringList c = sim.commands();
         for (QString& s : c)
             if (s == QLatin1String("\x1b")) s = QStringLiteral("<ESC>");
         return c;
@@ -198,10 +199,10 @@ inline std::vector<CodeRow> codeRows()
         {10, epcNC, "RA,LL/LA/OPEN", "V1",
             stream({"std=none", "pat", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA,LL/LA/GND", "grp=V1",
                 "mdual=off"}),
-            {{11, 500}}, 12.5f, acdc, 1},
+            {{11, 500}}, 4.0f, acdc, 1},
         {11, epcNC, "RA/LL,LA/", {},
             stream({"std=none", "aux", "earth=c", "stat2", "pol=off", "pol=n", "neut=c", "mode=acdc", on, "ap=RA/LL,LA/", "mdual=off"}),
-            {{10, 500}}, 8.0f, acdc, 1},
+            {{10, 500}}, 3.0f, acdc, 1},
         {12, epcNCRM, "RA//GND", {},
             stream({"std=none", "map", "map=low", "stat2", "pol=off", "pol=r", on, "map=norm", "ap=RA//GND", "mode=acdc", "mdual=off"}),
             {{10, 500}}, 15.0f, acdc, 1},
@@ -215,7 +216,7 @@ inline std::vector<CodeRow> codeRows()
         {18, epcNC, {}, {}, stream({"std=none", "diff", "mode=acdc", "earth=c", "stat2", "pol=off", "pol=n", "ap=//GND", on, "mdual=off"}),
             {{9, 500}}, 95.0f, acdc, 1},
         {19, epcOE, {}, {}, stream({"std=none", "dirl", "mode=acdc", "earth=o", "stat2", "pol=off", "pol=n", "ap=all//", on, "mdual=off"}),
-            {{9, 500}}, 110.0f, acdc, 1},
+            {{9, 500}}, 45.0f, acdc, 1},
         {20, epcNCRM, "RA//OPEN", {},
             stream({"std=none", "nominal=on", "dmap", "mode=acdc", "stat2", "pol=off", "pol=r", on, "ap=RA//OPEN", "mdual=off"})
                 << "nominal=off",

@@ -169,6 +169,41 @@ const ScaledRow kScaledRows[] = {
 INSTANTIATE_TEST_SUITE_P(Units, VtiReadingUnitTest, ::testing::ValuesIn(kScaledRows),
     [](const ::testing::TestParamInfo<ScaledRow>& info) { return std::string(info.param.name); });
 
+// The digits after the point that the analyzer sent stay with the reading, counted in the unit of
+// its value: what a report prints is what the analyzer measured, neither rounded nor padded.
+TEST(VtiTestResultTest, KeepsTheDigitsTheAnalyzerSent)
+{
+    ScopedHostFakes fakes;
+    struct Row {
+        const char* reply;
+        const char* testUnit; // empty: as the session reads a lead zeroing
+        int32_t decimals;
+    };
+    const Row rows[] = {
+        {"50.04 uA", "uA", 2},
+        {"0.450 Ohm", "Ohm", 3},
+        {"0.45 Ohm", "Ohm", 2},
+        {"550 MOhm", "MOhm", 0},
+        {"550.0 MOhm", "MOhm", 1},
+        {"450 mOhm", "Ohm", 3},
+        {"0.0123 mA", "uA", 1},
+        {"1.5 mA", "uA", 0},
+        {"1.2E3 MOhm", "MOhm", 0},
+        {"1.25E-1 Ohm", "Ohm", 3},
+        {"0.012 Ohm", "", 3},
+        {"0.01234 mA", "", 2},
+        {"!32", "Ohm", -1},
+        {"!21", "uA", -1},
+        {"12 V", "uA", -1},
+        {"", "uA", -1},
+    };
+    for (const Row& row : rows) {
+        auto result = com::make<COrvTestResult>();
+        result->SetResult(QString::fromUtf8(row.reply), emt_DC, QStringLiteral("read"), QString::fromUtf8(row.testUnit));
+        EXPECT_EQ(result->Decimals(), row.decimals) << row.reply << " in " << row.testUnit;
+    }
+}
+
 TEST(VtiTestResultTest, StartsEmpty)
 {
     auto result = com::make<COrvTestResult>();
@@ -176,6 +211,7 @@ TEST(VtiTestResultTest, StartsEmpty)
     EXPECT_TRUE(result->ValueUnknown().isEmpty());
     EXPECT_EQ(result->State(), etsNotPerformed);
     EXPECT_TRUE(result->UnitSuffix().isEmpty());
+    EXPECT_EQ(result->Decimals(), -1);
 }
 
 TEST(VtiTestResultTest, OverflowAndOutOfRangeKeepTheEarlierValue)

@@ -93,6 +93,7 @@ TEST(VtiTypeLibTest, TestResultMemberOrder)
     EXPECT_EQ(slotOf(&I::ValueUnknown), kFirst + 1);
     EXPECT_EQ(slotOf(&I::State), kFirst + 2);
     EXPECT_EQ(slotOf(&I::UnitSuffix), kFirst + 3);
+    EXPECT_EQ(slotOf(&I::Decimals), kFirst + 4);
 }
 
 TEST(VtiTypeLibTest, IdentifiersOfTheTypeLibrary)
