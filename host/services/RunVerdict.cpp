@@ -280,8 +280,12 @@ Verdict RunVerdict::judge(const Ptr<ITestElement>& element, const Ptr<IStandards
         if (verdicts.isEmpty() && result->Status() == kNotApplicable) verdicts << Verdict::NotApplicable;
         // What ended a group before its tests could say it themselves: a session that never
         // opened, an error of the run.
-        if (named && (outcome == resoutcome::NotOpened || outcome == resoutcome::Incomplete) && !text.isEmpty())
-            named->incomplete << nameOf(element) + QStringLiteral(": ") + outcomeName(outcome) + QStringLiteral(": ") + text;
+        if (named && (outcome == resoutcome::NotOpened || outcome == resoutcome::Incomplete) && !text.trimmed().isEmpty()) {
+            // The cause is one clause of the line, without its own full stop.
+            QString cause = text.trimmed();
+            if (cause.endsWith(QLatin1Char('.'))) cause.chop(1);
+            named->incomplete << nameOf(element) + QStringLiteral(": ") + outcomeName(outcome) + QStringLiteral(": ") + cause;
+        }
         if (named && outcome == resoutcome::NotOpened) named->analyzerFailed = true;
     }
     const Verdict v = combine(verdicts);

@@ -272,7 +272,7 @@ TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
         {"aborted at a failure", resoutcome::Aborted, "", 12.0, false, 2, "FAILED: 1 reading failed: Point 1 ::1::CF_AC", 1, true},
         {"discarded", resoutcome::Discarded, "kept", 4.0, false, 0, "INCOMPLETE: Point 1: discarded by the operator: kept", 1, false},
         {"discarded failure", resoutcome::Discarded, "kept", 12.0, false, 0, "FAILED: 1 reading failed: Point 1 ::1::CF_AC", 1, false},
-        {"session never opened", resoutcome::NotOpened, "Ground Fault Interrupt tripped", -1, true, 5,
+        {"session never opened", resoutcome::NotOpened, "Ground Fault Interrupt tripped.", -1, true, 5,
             "INCOMPLETE: Leakage: the session with the analyzer did not open: Ground Fault Interrupt tripped; not performed: Point 1", 1,
             false},
         {"not applicable", resoutcome::NotApplicable, "no applied part", -1, false, 0,
