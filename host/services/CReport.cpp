@@ -348,7 +348,9 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     for (const Reading& reading : std::as_const(ordered)) {
         const Ptr<IMeasurement>& m = measurements[reading.measurement];
         const RunVerdict::Reading judged = RunVerdict::ofReading(m, figures);
-        const report::RowMark mark {report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail};
+        // A failed reading is framed, also one the operator discarded.
+        const report::RowMark mark {
+            report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail || judged.shown == Verdict::Fail};
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
             while (row.size() <= column) row << report::Cell {};
@@ -368,6 +370,11 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
         const QString why = mark.verdict == Verdict::NotJudged ? judged.reason : QString();
         if (!why.isEmpty()) {
             rows << report::Row {report::Cell {report::Run {QStringLiteral("Not judged: ") + why, false, true}}};
+            marks << report::RowMark {report::RowMark::Kind::Note};
+        }
+        // A reading the operator discarded stands with its verdict, marked as such.
+        if (m->Flags().contains(QLatin1Char('D'))) {
+            rows << report::Row {report::Cell {report::Run {QStringLiteral("Discarded by the operator."), false, true}}};
             marks << report::RowMark {report::RowMark::Kind::Note};
         }
     }

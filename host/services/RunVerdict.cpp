@@ -171,6 +171,15 @@ bool RunVerdict::ran(const Ptr<IResultData>& result)
 
 RunVerdict::Reading RunVerdict::ofReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures)
 {
+    Reading r = judgedReading(measurement, figures);
+    // A reading the operator discarded shows its verdict but decides nothing: its test lacks the
+    // reading it stands for.
+    if (r.counts != Verdict::None && measurement->Flags().contains(QLatin1Char('D'))) r.counts = Verdict::NotMeasured;
+    return r;
+}
+
+RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures)
+{
     Reading r;
     if (!measurement) return r;
     const QString flags = measurement->Flags();

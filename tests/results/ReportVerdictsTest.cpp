@@ -23,6 +23,7 @@
 #include "quorinORV480/results/MResultReport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace resfix;
@@ -271,7 +272,8 @@ TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
         {"aborted", resoutcome::Aborted, "", 4.0, false, 2, "STOPPED: Point 1: aborted by the operator", 1, true},
         {"aborted at a failure", resoutcome::Aborted, "", 12.0, false, 2, "FAILED: 1 reading failed: Point 1 ::1::CF_AC", 1, true},
         {"discarded", resoutcome::Discarded, "kept", 4.0, false, 0, "INCOMPLETE: Point 1: discarded by the operator: kept", 1, false},
-        {"discarded failure", resoutcome::Discarded, "kept", 12.0, false, 0, "FAILED: 1 reading failed: Point 1 ::1::CF_AC", 1, false},
+        {"discarded failure", resoutcome::Discarded, "kept", 12.0, false, 0, "INCOMPLETE: Point 1: discarded by the operator: kept", 1,
+            false},
         {"session never opened", resoutcome::NotOpened, "Ground Fault Interrupt tripped.", -1, true, 5,
             "INCOMPLETE: Leakage: the session with the analyzer did not open: Ground Fault Interrupt tripped; not performed: Point 1", 1,
             false},
@@ -281,7 +283,11 @@ TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Ptr<CResultData> inner = com::make<CResultData>();
-        if (c.value >= 0) inner->AddMeasurement(judged(QStringLiteral("::1::CF_AC"), c.value));
+        if (c.value >= 0) {
+            const Ptr<CMeasurement> m = judged(QStringLiteral("::1::CF_AC"), c.value);
+            if (c.outcome == resoutcome::Discarded) m->markDiscarded();
+            inner->AddMeasurement(m);
+        }
         inner->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353")})));
         const Ptr<IResultData> ended = com::make<EndedResult>(inner, c.outcome, QString::fromUtf8(c.text));
         const Ptr<ITestElement> test = hostTest(QStringLiteral("Point 1"), c.ofTheGroup ? Ptr<IResultData>() : ended);
@@ -290,6 +296,20 @@ TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
         EXPECT_EQ(verdict.line(), QString::fromUtf8(c.line));
         EXPECT_EQ(verdict.exitStatus(), c.exitStatus);
         EXPECT_EQ(verdict.stoppedByOperator(), c.stoppedByOperator);
+        if (c.outcome == resoutcome::Discarded) {
+            // The report keeps the reading with its verdict, framed when it failed, and says it was
+            // discarded.
+            const Ptr<CReport> writer = com::make<CReport>();
+            test->PrintReport(writer, {});
+            const QStringList rows = composedRows(writer);
+            const qsizetype at = rows.indexOf(QRegularExpression(QStringLiteral("^\\|Module 1\\|.*")));
+            ASSERT_GE(at, 0) << rows.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(rows[at].endsWith(c.value > 10 ? QStringLiteral("|FAIL") : QStringLiteral("|PASS"))) << rows[at].toStdString();
+            EXPECT_EQ(rows.value(at + 1), QStringLiteral("Discarded by the operator."));
+            const report::Block* table = readingsOf(writer);
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->marks.first().failed, c.value > 10);
+        }
         group->Terminate();
     }
 }
