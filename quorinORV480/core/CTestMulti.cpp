@@ -157,17 +157,12 @@ int32_t leadingNumber(const QString& text)
     return n == 0 ? 0 : text.left(n).toInt();
 }
 
-// Whether the instance measures the module: its lead LeadNo, or its whole class at once.
-bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
-{
-    const int32_t first = module->FirstLead();
-    return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
-}
-
 } // namespace
 
 // The values of one RunTest call: the walk's part, and the run's.
 struct CTestMulti::RunCall : MultiLeadWalk::Reading {
+    Ptr<CAutoRunSetup> setup;
+    Ptr<CConfigTestGroup> cfgParent;
     MGlobalTestGuide::TestGuidePtr window;
     Ptr<_COrvVti> vti;
     Ptr<CConfigTestGroup> cfgOwner;
@@ -185,12 +180,8 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
     } catch (const com::Error& e) {
         // A stop, an aborted reading or a failing object ends the call without a word; a stop
         // has set the window's and the session's stop flags.
-        MModuleUtils::gGroundPass = false;
         if (endsTheRun(e)) throw;
-        return;
     }
-    // The earthed pass ends with the call, however the call ends.
-    MModuleUtils::gGroundPass = false;
 }
 
 bool CTestMulti::isNoReply(const com::Error& e)
@@ -241,6 +232,11 @@ void CTestMulti::runTest(RunCall& c)
     c.runModules = c.cmsRun->Count();
     c.totalLeakage = c.vti->testOptions()->TotalLeakage();
     if (c.totalLeakage) c.allLeads = false;
+    // What the walk needs of the run: the instance's pass, the selection, the group's options.
+    c.selected = setup->SelectedModules();
+    c.moduleNumber = setup->ModuleNumber();
+    c.appliedParts = c.cfgParent->Test()->AppliedParts;
+    c.earthedRow = setup->Instance.earthedRow();
 
     int32_t answer = 0;
     do {
@@ -254,9 +250,9 @@ void CTestMulti::runTest(RunCall& c)
         c.groupWalked = false;
 
         if (!c.window->TestStopped()) c.window->HighlightTestElement(me);
-        m_safetyTest->setLeadNo(int16_t(setup->LeadNo));
-        m_safetyTest->setAP(setup->AP);
-        m_safetyTest->setNAP(setup->NAP);
+        m_safetyTest->setLeadNo(int16_t(setup->Instance.leadNo));
+        m_safetyTest->setAP(setup->Instance.leads);
+        m_safetyTest->setNAP(setup->Instance.otherLeads);
         // How this reading ended when it brought none: the analyzer's error, a stop, no reading.
         int32_t missed = resoutcome::Complete;
         QString missedText;
@@ -478,7 +474,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
     QString className;
     bool any = false;
     for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
-        if (!measuredByInstance(module, setup)) continue;
+        if (!setup->Instance.measures(module)) continue;
         any = true;
         if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
             for (const Ptr<CModule>& member : group->NewEnum()) list += member->code() + QStringLiteral(", ");
@@ -496,8 +492,8 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
     // Class() already names the AAMI classes by their IEC equivalents.
     QString key = QStringLiteral("::") + classText + QStringLiteral("_TOT::") + classText + MTestLimits::GetLimitKeySuffix(code);
     if (MGlobalVTI::GetVti()->testOptions()->AppliedParts() == eap_both) {
-        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
-        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+        description += setup->Instance.earthedRow() ? earthedText() : floatingText();
+        key += setup->Instance.earthedRow() ? kEarthedKey : kFloatingKey;
     }
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     if (m_fileNoReading) {
@@ -533,7 +529,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
             if (!firstB) firstB = m;
         };
         for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
-            if (!measuredByInstance(module, setup)) continue;
+            if (!setup->Instance.measures(module)) continue;
             const bool classB = testid::isPatientLeakageTest(t) && module->Class() == QLatin1String("B");
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
                 for (const Ptr<CModule>& member : group->NewEnum()) {
@@ -641,8 +637,8 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         key += earthed ? kEarthedKey : kFloatingKey;
     }
     if (ground && !fIF) {
-        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
-        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+        description += setup->Instance.earthedRow() ? earthedText() : floatingText();
+        key += setup->Instance.earthedRow() ? kEarthedKey : kFloatingKey;
     }
 
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
