@@ -19,6 +19,11 @@ protected:
     testsupport::HostProgram program {dir};
 
     HostRun host(const QStringList& args) { return program.run(args, {}, 30000); }
+    // The device of a document whose tests measure applied parts: new refuses those without one.
+    static QStringList withAppliedParts()
+    {
+        return {QStringLiteral("--modules"), QStringLiteral(QUORIN_SEQUENCES_DIR "/devices/patient-monitor.xml")};
+    }
     QString write(const QString& name, const QByteArray& text)
     {
         QFile f(dir.file(name));
@@ -109,7 +114,8 @@ protected:
             host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code,
             0);
         file = dir.file(QStringLiteral("sequence.xml"));
-        const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
+        const HostRun r
+            = host(QStringList {QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")} + withAppliedParts());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QString text = read();
         // The group's own setup, not the device's one that the document keeps before the elements.
@@ -171,6 +177,13 @@ protected:
         }
         return found.join(QLatin1Char(' '));
     }
+    // The modules a sequence document holds: the device's applied parts first, as new wrote them
+    // (nothing that edits or shows a group's setup touches them), then the group's own and its
+    // results'.
+    static QString deviceModulesAnd(const char* own)
+    {
+        return QStringLiteral("ECG:5@1 SpO2 probe:1@6 Temperature probe:1@7 ") + QString::fromUtf8(own);
+    }
 
     QString file;
 };
@@ -183,7 +196,7 @@ TEST_F(ModuleCommands, ModulesOpensTheGroupsOwnSetupAndOkSavesItAsItStands)
     // Opening shows the first module: that is no edit.
     EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("saved")));
-    EXPECT_EQ(modulesIn(read()), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+    EXPECT_EQ(modulesIn(read()), deviceModulesAnd("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
 }
 
 TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
@@ -195,7 +208,7 @@ TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("event:"))) << r.out.toStdString();
         const QString after = read();
-        EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+        EXPECT_EQ(modulesIn(after), deviceModulesAnd("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>Lead 3 loose</Comment>")));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>single</Comment>")));
     }
@@ -274,9 +287,10 @@ TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
     ASSERT_EQ(
         host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
     const QString file = dir.file(QStringLiteral("sequence.xml"));
-    HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
-        QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-        QStringLiteral("IEC 62353:2014")});
+    HostRun r = host(QStringList {QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
+                         QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
+                         QStringLiteral("IEC 62353:2014")}
+        + withAppliedParts());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const auto text = [&] {
         QFile f(file);

@@ -155,7 +155,8 @@ TEST_F(HostProgram, LoadsTheRegisteredPlugInAndNamesAMissingOne)
 }
 
 // A document is written as the same bytes by every process, whatever the process's hash seed (the
-// DOM keeps attributes in a hash), and loading and saving it gives those bytes back.
+// DOM keeps attributes in a hash), and loading and saving it gives those bytes back; the device's
+// applied parts are written with it.
 TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
 {
     ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480VTI_LIB), QStringLiteral(QUORINORV480_LIB)}).code, 0);
@@ -168,13 +169,15 @@ TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
         const HostRun r
             = program.run({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("400"), QStringLiteral("--test"),
                               QStringLiteral("1000"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005")},
+                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005"),
+                              QStringLiteral("--modules"), QStringLiteral(QUORIN_SEQUENCES_DIR "/devices/patient-monitor.xml")},
                 {}, 30000);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         written << f.readAll();
     }
+    EXPECT_TRUE(written[0].contains("SpO2 probe")) << written[0].toStdString();
     EXPECT_EQ(written[1], written[0]);
     EXPECT_EQ(written[2], written[0]);
 

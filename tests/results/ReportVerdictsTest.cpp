@@ -367,13 +367,12 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
         else EXPECT_FALSE(first.contains(QLatin1String("Run stopped")) || first.contains(QLatin1String("ended with an error")));
         // The run chose IEC 62353 and IEC 60601; the latter has no figure for ::ST, judged nothing and
         // is not named.
-        const QStringList head = c.recordedRun
-            ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)", "Test ended 2024-05-06 09:14:41 (UTC+02:00)",
-                "Judged by IEC 62353 Device", "Device Patient monitor", "Serial number SN-4711",
-                "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester",
-                "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
-            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Analyzer not recorded",
-                "Operator not recorded", "Software not recorded"};
+        const QStringList head = c.recordedRun ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)",
+                                     "Test ended 2024-05-06 09:14:41 (UTC+02:00)", "Judged by IEC 62353 Device", "Device Patient monitor",
+                                     "Serial number SN-4711", "Analyzer ORV 480, serial number 480123456, firmware 1.20",
+                                     "Operator Jane Tester", "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
+                                               : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded",
+                                                   "Analyzer not recorded", "Operator not recorded", "Software not recorded"};
         for (const QString& line : head) EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
         // Fields not recorded are left out, not listed one by one as "not recorded".
         for (const char* label : {"Manufacturer", "Model", "Asset number", "Location", "Protection class"})

@@ -130,7 +130,7 @@ protected:
     orvsim::Simulator sim;
 };
 
-// 0.450 Ω over the 0.3 Ω of IEC 62353 fails. Raising the test's limit to 0.5 afterwards changes
+// 0.45 Ω over the 0.3 Ω of IEC 62353 fails. Raising the test's limit to 0.5 afterwards changes
 // nothing of the record: the reprint judges and prints the reading by the 0.3 it was judged by. An
 // earlier version's document, whose results keep no figures, is judged by its test's limits; the
 // limit editor says that the element holds results and has them keep the limits they were judged
@@ -144,7 +144,7 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
     ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 0.45 Ω | IEC 62353:2014: ..0.3 FAIL")))
         << r.out.toStdString();
-    const QString expected = QStringLiteral("|PE Resistance1|0.450|Ω|0.3||IEC 62353:2014|FAIL");
+    const QString expected = QStringLiteral("|PE Resistance1|0.45|Ω|0.3||IEC 62353:2014|FAIL");
     ASSERT_EQ(reprint(saved()).row(QStringLiteral("|PE Resistance1|")), expected);
 
     auto raiseLimit = [](QDomDocument& doc) {
@@ -206,14 +206,13 @@ TEST_F(RecordVerdict, AReprintJudgesTheReadingsNotTheStoredStatuses)
     };
     const Case cases[] = {
         {"as saved", [](QDomDocument&) {}, "PASSED", "|Insulation resistance, mains to PE|",
-            "|Insulation resistance, mains to PE|550.0|MΩ||2|IEC 62353:2014|PASS"},
+            "|Insulation resistance, mains to PE|550|MΩ||2|IEC 62353:2014|PASS"},
         {"stored passed, no figure judged it",
             [](QDomDocument& doc) {
                 dropFigures(doc);
                 elementLimit(doc, 1010, QStringLiteral("::ST")).removeAttribute(QStringLiteral("Lower"));
             },
-            "NOT JUDGED", "|Insulation resistance, mains to PE|",
-            "|Insulation resistance, mains to PE|550.0|MΩ|||IEC 62353:2014|NOT JUDGED"},
+            "NOT JUDGED", "|Insulation resistance, mains to PE|", "|Insulation resistance, mains to PE|550|MΩ|||IEC 62353:2014|NOT JUDGED"},
         {"the protective earth's result removed",
             [](QDomDocument& doc) {
                 const QDomElement result = test(doc, 400).firstChildElement(QStringLiteral("Result"));
