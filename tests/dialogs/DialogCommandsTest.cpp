@@ -75,8 +75,10 @@ TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
     EXPECT_TRUE(saved.contains("TestID=\"1010\""));
 }
 
-// Without a display (the offscreen platform these tests use) a dialog would wait for ever for a
-// person: the commands that open one are refused at once, and the document is left as it was.
+// Without a display (the offscreen platform these tests use, or a DISPLAY that nothing answers,
+// as one left from a closed SSH session) a dialog would wait for ever for a person: the commands
+// that open one are refused at once, and the document is left as it was. Commands that open no
+// window work as ever.
 TEST_F(DialogCommands, DialogsWithoutADisplayAreRefusedAtOnce)
 {
     const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
@@ -92,11 +94,23 @@ TEST_F(DialogCommands, DialogsWithoutADisplayAreRefusedAtOnce)
         {QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1010"), QStringLiteral("--limits")},
         {QStringLiteral("preferences")},
     };
-    for (const QStringList& args : asking) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const HostRun r = program.run(args, {}, 20000);
-        EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("needs a display"))) << r.err.toStdString();
+    const QStringList opensNoWindow {QStringLiteral("catalogue")};
+    const struct {
+        const char* platform;
+        const char* display;
+    } displays[] = {{"offscreen", ""}, {"", ":4711"}};
+    for (const auto& [platform, display] : displays) {
+        testsupport::HostProgram without = program;
+        without.setEnv(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        without.setEnv(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        for (const QStringList& args : asking) {
+            SCOPED_TRACE(args.join(' ').toStdString() + " on DISPLAY=" + display);
+            const HostRun r = without.run(args, {}, 20000);
+            EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("needs a display"))) << r.err.toStdString();
+        }
+        const HostRun r = without.run(opensNoWindow, {}, 20000);
+        EXPECT_EQ(r.code, 0) << "DISPLAY=" << display << "\n" << r.err.toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
