@@ -3,7 +3,9 @@
 # options, against orv480-sim and keeps what each run leaves: the terminal's lines, the exit
 # status, the saved document and its reprint as HTML, with the runs' dates, times and
 # paths blanked. Two folders written by two builds compare with `diff -r`: a change that should
-# not alter behaviour leaves them equal byte for byte.
+# not alter behaviour leaves them equal byte for byte. The prompts echoed on the terminal follow
+# the clock: a power-on delay whose wait ends before its automatic answer prints no answer line,
+# which a loaded machine now and then shows.
 #
 # Usage: scripts/run-documents.sh OUTDIR [BUILD_DIR]   (BUILD_DIR default build/default; a build of
 # another checkout is given by its absolute path, the sequences are this checkout's)
