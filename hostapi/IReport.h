@@ -21,7 +21,8 @@ public:
 // The report writer, handed in by the host as the argument of PrintReport. Tables use the host's
 // table markup: a format lists columns separated by "|" and ends with ";" (alignment "<" left,
 // ">" right, "^" centre, optionally "+" and "!", and a width in twips); rows are cells separated by
-// "|", each row ended by ";"; "{\i\b text}" is a bold italic caption.
+// "|", each row ended by ";"; "{\i\b text}" is a bold italic caption; "\|", "\;", "\{", "\}" and
+// "\\" stand for the characters themselves.
 class QUORIN_INTERFACE_VISIBILITY IReport : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{9EF896D0-AB19-11D3-9A8E-0050DA3393D8}")

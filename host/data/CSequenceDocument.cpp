@@ -3,6 +3,7 @@
 #include "CHostTestContainer.h"
 #include "CStandards.h"
 #include "CTestSetup.h"
+#include "XmlHelpers.h"
 #include "host/services/CHostServices.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
@@ -18,7 +19,30 @@
 namespace {
 const QString kSequenceDocumentSource = QStringLiteral("CSequenceDocument");
 const QString kRoot = QStringLiteral("QuorinSequence");
+// Version 2 marks a document whose results hold a status 0, which means "measured, not judged"
+// (or not measured) in it: a reader of version 1 takes 0 for "not performed", hides such results
+// and drops them at its next save, so it must refuse the document. A document without one stays
+// version 1, readable by both.
 const QString kVersion = QStringLiteral("1");
+const QString kVersionUnjudged = QStringLiteral("2");
+const QString kStatus = QStringLiteral("Status");
+const QString kResultWrapper = QStringLiteral("Result");
+
+// Whether a status node of a stored result (below a "Result" wrapper) holds 0.
+bool holdsStatusZero(const Ptr<IXmlElement>& element, bool inResult)
+{
+    for (const Ptr<IXmlElement>& child : hostdata::xml::childElements(element)) {
+        const QString tag = child->TagName();
+        if (inResult && tag == kStatus) {
+            int32_t status = -1;
+            host::xmlService()->ReadStatus(child, status, QString());
+            if (status == 0) return true;
+            continue;
+        }
+        if (holdsStatusZero(child, inResult || tag == kResultWrapper)) return true;
+    }
+    return false;
+}
 
 [[noreturn]] void refuse(const QString& path, const QString& why)
 {
@@ -121,7 +145,10 @@ void CSequenceDocument::save(const QString& path, bool withResults)
     const int32_t option = withResults ? HOST_SAVE_RESULTS : HOST_SAVE_DEFINITION;
     for (const Ptr<ITestElement>& e : std::as_const(m_elements))
         if (Ptr<IXmlElement> saved = e->Save(doc, option)) elements->AppendChild(saved);
-    if (withResults) m_run.save(doc, root);
+    if (withResults) {
+        m_run.save(doc, root);
+        if (holdsStatusZero(elements, false)) root->SetAttribute(QStringLiteral("Version"), kVersionUnjudged);
+    }
     doc.as<IXmlFile>()->Save(path);
 }
 
@@ -131,8 +158,17 @@ void CSequenceDocument::load(const QString& path)
     doc.as<IXmlFile>()->Load(path);
     Ptr<IXmlElement> root = doc->DocumentElement();
     if (!root || root->TagName() != kRoot) refuse(path, QStringLiteral("its root element is not %1").arg(kRoot));
-    if (root->GetAttribute(QStringLiteral("Version")) != kVersion)
+    const QString version = root->GetAttribute(QStringLiteral("Version"));
+    if (version != kVersion && version != kVersionUnjudged)
         refuse(path, QStringLiteral("version \"%1\" is not known").arg(root->GetAttribute(QStringLiteral("Version"))));
+    // What the document does not read would be gone at its next save: a renamed part is refused.
+    static const QStringList parts = {QStringLiteral("Standards"), QStringLiteral("Device"), QStringLiteral("DeviceData"),
+        QStringLiteral("Elements"), QStringLiteral("TestRun")};
+    for (const Ptr<IXmlElement>& child : hostdata::xml::childElements(root))
+        if (!parts.contains(child->TagName()))
+            com::raise(HOST_E_LOAD_ELEMENT, kSequenceDocumentSource,
+                QStringLiteral("%1 holds \"%2\", which is no part of a sequence document (%3): it would be lost at the next save")
+                    .arg(path, child->TagName(), parts.join(QStringLiteral(", "))));
     Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
 
     // Everything is read into new objects first, so a refused document changes nothing.

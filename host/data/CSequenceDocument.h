@@ -17,7 +17,9 @@ class CTestSetup;
 // through its own Save, with or without its results), the device data of each plug-in (made by
 // the plug-in's CreateDUTData) and the standards selected for the run.
 //
-//   <QuorinSequence Version="1">
+//   <QuorinSequence Version="1">  "2" when a stored result holds a status 0 (measured, not judged,
+//                                or not measured), which a reader of version 1 would take for
+//                                "not performed"; both load
 //     <Standards> <Standard Source="ORV480" Name="IEC 62353:2014" Type="1"/> ... </Standards>
 //     <Device Name="..." .../>   the device under test (DeviceRecord.h), when named
 //     <DeviceData PlugIn="ORV480"> the device data's own saved element </DeviceData>

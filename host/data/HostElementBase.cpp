@@ -42,6 +42,37 @@ Ptr<IXmlElement> wrapped(const Ptr<IXmlElement>& element, const QString& wrapper
     return inner;
 }
 
+// A stored test element holds only what it saves; anything else (a result element renamed, or
+// moved under the configuration) would load as nothing and be gone at the next save, so the
+// document is refused naming it. The result wrapper holds its one result.
+void checkStoredParts(const Ptr<IXmlElement>& element, const QString& source)
+{
+    static const QStringList parts = {kInfo, kFilter, kConfiguration, kLimits, kHostElementBaseChildren, kResult};
+    const QString where = QStringLiteral("The test element %1 (test %2)")
+                              .arg(element->GetAttribute(QStringLiteral("ID")), element->GetAttribute(QStringLiteral("TestID")));
+    for (const Ptr<IXmlElement>& child : xml::childElements(element)) {
+        const QString tag = child->TagName();
+        if (!parts.contains(tag))
+            com::raise(HOST_E_LOAD_ELEMENT, source,
+                QStringLiteral("%1 holds \"%2\", which is no part of a test element (%3): it would be lost at the next save")
+                    .arg(where, tag, parts.join(QStringLiteral(", "))));
+        if (tag == kHostElementBaseChildren) continue;
+        if (tag == kResult) {
+            const QList<Ptr<IXmlElement>> inner = xml::childElements(child);
+            if (inner.size() > 1)
+                com::raise(HOST_E_LOAD_ELEMENT, source,
+                    QStringLiteral("%1 holds \"%2\" in its \"%3\" beside its result: it would be lost at the next save")
+                        .arg(where, inner.at(1)->TagName(), kResult));
+            continue;
+        }
+        for (const QString& misplaced : {kResult, kResultItem})
+            if (child->SelectElement(misplaced, 1))
+                com::raise(HOST_E_LOAD_ELEMENT, source,
+                    QStringLiteral("%1 holds \"%2\" inside its \"%3\", where no result is read: it would be lost at the next save")
+                        .arg(where, misplaced, tag));
+    }
+}
+
 // Table cells are separated by "|" and rows ended by ";"; braces open and close captions.
 QString cellText(const Ptr<IReport>& report, const QString& text)
 {
@@ -172,6 +203,7 @@ template <class I> void HostElementBase<I>::loadTestElement(const Ptr<IXmlElemen
 {
     const QString source = className();
     // Everything is read and checked before anything changes.
+    checkStoredParts(element, source);
     const QString plugInId = xml::requiredAttribute(element, QStringLiteral("PlugIn"), source);
     const int32_t testId = xml::requiredInt(element, QStringLiteral("TestID"), source);
     const int32_t id = xml::requiredInt(element, QStringLiteral("ID"), source);

@@ -15,7 +15,7 @@
 // Rows: cells separated by "|", each row ended by ";"; text after the last ";" is one more row.
 // A cell may hold groups in braces: "{\i\b text}" is bold italic, the control words are \b, \i
 // and \ul (each optionally followed by 0 to switch it off); "|" and ";" inside braces are text;
-// "\{", "\}" and "\\" stand for the characters themselves.
+// "\{", "\}", "\|", "\;" and "\\" stand for the characters themselves.
 class PLATFORM_EXPORT ReportMarkup {
 public:
     // Raises 5 (invalid procedure call) for a column that is not of the form above.

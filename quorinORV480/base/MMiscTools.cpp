@@ -50,6 +50,18 @@ QString TrimStr(const QVariant& value)
     return com::valueOr(QString(), [&] { return vb::cStr(value).trimmed(); });
 }
 
+QString ReportCellText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('|') || c == QLatin1Char(';'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& header)
 {
     com::skip("MMiscTools::ConfigReportHeader/Translate", [&] {

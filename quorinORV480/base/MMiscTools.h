@@ -15,6 +15,10 @@ int16_t ReadPolarityDelay();
 // collection keys this way.
 QString TrimStr(const QVariant& value);
 
+// Text as one cell of the host's table markup: each backslash, "{", "}", "|" and ";" gets a
+// backslash before it, so that a name holding them stays in its cell and prints as written.
+QString ReportCellText(const QString& text);
+
 // The table format and the header row of the configuration rows in a report: three columns
 // (560, the page width less 1120, 560 twips) under a bold italic "Configuration" caption.
 // Errors are skipped statement by statement.

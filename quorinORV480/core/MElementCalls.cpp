@@ -13,18 +13,39 @@ void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr
     const std::function<void()>& createResult, const std::function<void()>& afterDefinition)
 {
     const auto own = [](int32_t n) { return (n >= HOST_E_LOAD_FIRST && n <= HOST_E_LOAD_LAST) || n == HOST_E_WRONGTAG; };
-    host::hostCall(className, own, [&] {
-        const QString tag = element->TagName();
-        if (tag == QLatin1String("TestElement")) {
-            base->Load(element, context);
-            if (afterDefinition) afterDefinition();
-        } else if (tag == QLatin1String("ResultItem")) {
-            createResult();
-            base->Load(element, context);
-        } else {
-            host::raiseHostError(HOST_E_WRONGTAG, className, 4);
+    try {
+        com::guardEntry(className, [&] {
+            const QString tag = element->TagName();
+            if (tag == QLatin1String("TestElement")) {
+                base->Load(element, context);
+                if (afterDefinition) afterDefinition();
+            } else if (tag == QLatin1String("ResultItem")) {
+                createResult();
+                base->Load(element, context);
+            } else {
+                host::raiseHostError(HOST_E_WRONGTAG, className, 4);
+            }
+        });
+    } catch (const com::Error& e) {
+        if (own(e.number())) {
+            // The host's text for the number says that the load failed; the error's own text says
+            // what failed (the element it did not read), and goes along as its value, also from
+            // a child's load that gave it already ("text (what)").
+            QVariantList what;
+            const QString hostText = com::valueOr(
+                "MElementCalls::Load/HostErrorText", QString(), [&] { return host::errorService()->HostErrorText(e.number()); });
+            QString detail = e.description();
+            if (!hostText.isEmpty() && detail.startsWith(hostText)) {
+                detail = detail.mid(hostText.size()).trimmed();
+                detail = detail.startsWith(QLatin1Char('(')) && detail.endsWith(QLatin1Char(')')) ? detail.mid(1, detail.size() - 2)
+                                                                                                  : QString();
+            }
+            if (!hostText.isEmpty() && !detail.isEmpty()) what << detail;
+            host::errorService()->RaiseHostError(host::plugInId(), e.number(), e.source(), 1, what);
         }
-    });
+        host::errorService()->RaiseErrObject(e, className);
+        throw;
+    }
 }
 
 Ptr<IXmlElement> Save(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlDocument>& document, int32_t option)

@@ -15,7 +15,8 @@ namespace MElementCalls {
 
 // Load by tag: "TestElement" goes to the base; "ResultItem" first makes the empty result, then
 // goes to the base; any other tag is host error 0x8004A2C8 (kind 4). The host's load numbers come
-// back with kind 1, anything else goes to the error service with the class name.
+// back with kind 1 and the error's own description as the value (it says what did not load),
+// anything else goes to the error service with the class name.
 void Load(const QString& className, const Ptr<IHostTestElement>& base, const Ptr<IXmlElement>& element, const HostObject& context,
     const std::function<void()>& createResult, const std::function<void()>& afterDefinition = {});
 

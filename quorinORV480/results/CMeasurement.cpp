@@ -1,5 +1,6 @@
 #include "CMeasurement.h"
 
+#include "MResultXml.h"
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimit.h"
@@ -14,6 +15,7 @@
 #include "hostapi/IXmlNodeList.h"
 #include "hostapi/IXmlService.h"
 #include "platform/Vb.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/config/CLimitData.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 
@@ -248,6 +250,10 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
                 unit = child->Text();
             } else if (tag == QLatin1String("Status")) {
                 host::xmlService()->ReadStatus(child, status, QString());
+            } else {
+                static const QStringList parts
+                    = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"), QStringLiteral("Status")};
+                MResultXml::RefuseUnknown(kMeasurementSource, QStringLiteral("The measurement \"%1\"").arg(key), tag, parts);
             }
         }
         m_key = key;
@@ -308,15 +314,19 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
     return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
         if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
-        const QString name = QStringLiteral("      ") + m_description;
+        // Text cells are escaped: a module named with "|" or ";" must not shift its reading into
+        // the next cell or a row of its own.
+        const QString name = QStringLiteral("      ") + MMiscTools::ReportCellText(m_description);
+        const QString unit = MMiscTools::ReportCellText(m_unit);
         QString value;
         com::skip("CMeasurement::GetReportRow/noReading", [&] {
             if (noReading() && !m_value.isValid()) value = report->Translate(host::plugInId(), kNotMeasured);
             else if (m_valueType == TypeVerdict) value = report->Translate(host::plugInId(), verdictText(m_value));
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value)) value = vb::format(vb::cDbl(m_value), m_valueFormat);
             else value = vb::cStr(m_value);
+            value = MMiscTools::ReportCellText(value);
         });
-        const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char(';');
+        const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char(';');
         // The list ends in one empty slot; the standards to print stand before it.
         const QList<Ptr<IStandard>> standards = gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1));
         if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
@@ -340,11 +350,11 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
                 if (!holds) return;
                 high = limitText(GetLimit(0, standard));
                 low = limitText(GetLimit(1, standard));
-                standardName = standard->Name();
+                standardName = MMiscTools::ReportCellText(standard->Name());
             });
             const QString limitCells = high + QLatin1Char('|') + low + QLatin1Char('|') + standardName + QLatin1Char(';');
             if (i == 0)
-                rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + m_unit + QLatin1Char('|') + limitCells;
+                rows += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char('|') + limitCells;
             else if (holds) rows += QStringLiteral("||||") + limitCells;
         }
         return rows;

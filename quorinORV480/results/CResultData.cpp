@@ -257,7 +257,8 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     QHash<QString, Ptr<CMeasurement>> byKey;
     int32_t mti = 0;
     auto child = [&](const Ptr<IXmlElement>& c) {
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultDataSource, QStringLiteral("The result"), c->TagName(), MResultXml::ResultParts());
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
         try {
             m->Load(c, context);

@@ -211,7 +211,8 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
 {
     Ptr<CMeasurement> summary;
     auto child = [&](const Ptr<IXmlElement>& c) {
-        if (c->TagName() != QLatin1String("Measurement")) return;
+        if (c->TagName() != QLatin1String("Measurement"))
+            MResultXml::RefuseUnknown(kResultGroupSource, QStringLiteral("The group result"), c->TagName(), MResultXml::ResultParts());
         summary = newSummary();
         summary->Load(c, context);
     };

@@ -2,6 +2,7 @@
 
 #include "ResultErrors.h"
 #include "hostapi/Host.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
@@ -55,6 +56,20 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
         host::errorService()->RaiseErrObject(e, source);
         throw;
     }
+}
+
+const QStringList& ResultParts()
+{
+    static const QStringList parts
+        = {QStringLiteral("Status"), QStringLiteral("Comment"), QStringLiteral("Measurement"), QStringLiteral("PlugInData")};
+    return parts;
+}
+
+void RefuseUnknown(const QString& source, const QString& where, const QString& tag, const QStringList& known)
+{
+    com::raise(HOST_E_LOAD_ELEMENT, source,
+        QStringLiteral("%1 holds \"%2\", which is no part of it (%3): an element renamed or moved there would be lost at the next save")
+            .arg(where, tag, known.join(QStringLiteral(", "))));
 }
 
 Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment)

@@ -26,6 +26,13 @@ struct Common {
 void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObject& context, Common start,
     const std::function<void(const Ptr<IXmlElement>&)>& child, const std::function<void(const Common&)>& commit);
 
+// Refuses an element that a result or a measurement does not read (one renamed, or moved there):
+// it would load as nothing and be gone at the next save. Raises the host's load error 0x8004A2C0
+// naming it, where it stands ("The result", "The measurement "::ST1"") and what belongs there.
+// The children a result element holds: "Status", "Comment", "Measurement", "PlugInData".
+const QStringList& ResultParts();
+[[noreturn]] void RefuseUnknown(const QString& source, const QString& where, const QString& tag, const QStringList& known);
+
 // A new "ResultItem" with the status and (when not empty) the comment; a document that gives no
 // element raises 0x8004A3EC (kind 3).
 Ptr<IXmlElement> NewResultItem(const QString& source, const Ptr<IXmlDocument>& document, int32_t status, const QString& comment);

@@ -2,6 +2,7 @@
 // results and judged with the group's limits, its XML with damaged documents, and its report.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -312,6 +313,7 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         {"wrong tag", "<Group><Status>1</Status></Group>", reserr::ResultLoad},
         {"summary without key", "<ResultItem><Status>1</Status><Measurement/></ResultItem>", reserr::MeasurementLoad},
         {"bad status", "<ResultItem><Status></Status></ResultItem>", com::vberr::TypeMismatch},
+        {"summary renamed", "<ResultItem><Status>1</Status><Summary Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
         const Ptr<CResultTestGroup> r = com::make<CResultTestGroup>();

@@ -2,6 +2,7 @@
 // over-range value, judging against the standards, and its XML through the host's XML service.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/results/ResultErrors.h"
 
@@ -298,6 +299,10 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         {"<Measurement Key=\"::ST\"><Description>new</Description><Value ValueType=\"1\" VarType=\"Double\">lots</Value></Measurement>",
             com::vberr::TypeMismatch},
         {"<Measurement Key=\"::ST\"><Description>new</Description><Status>passed</Status></Measurement>", com::vberr::TypeMismatch},
+        // A child it does not read (renamed, or moved here) would be gone at the next save.
+        {"<Measurement Key=\"::ST\"><Description>new</Description><Val ValueType=\"1\" VarType=\"Double\">2</Val></Measurement>",
+            HOST_E_LOAD_ELEMENT},
+        {"<Measurement Key=\"::ST\"><Description>new</Description><Measurement Key=\"::ST2\"/></Measurement>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
         const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, 1);

@@ -277,6 +277,51 @@ QList<QStringList> htmlRows(const QString& html)
     return out;
 }
 
+// Names are the operator's text: a module named with the table's own characters keeps its
+// reading in its row and its verdict, as printed and after a save and a load.
+TEST_F(ReportRows, TextWithMarkupCharactersStaysInItsCell)
+{
+    const Ptr<CLimitData> limits = twoStandards();
+    const Ptr<IStandards> run = selection({QStringLiteral("IEC 62353")});
+    const QStringList names = {QStringLiteral("ECG; lead set 2"), QStringLiteral("SpO2 | left"), QStringLiteral("Temp {probe} \\b"),
+        QStringLiteral("C:\\bin\\ ;|")};
+    const Ptr<CResultData> result = com::make<CResultData>();
+    result->setUnit(QStringLiteral("uA"));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = QStringLiteral("::%1::CF_AC").arg(i + 1);
+        const Ptr<CMeasurement> m = reading(key, i == 1 ? 12.0 : 4.0, 0, {}, 7, QStringLiteral("u;A"));
+        m->setDescription(names[i]);
+        m->Evaluate(limits, run);
+        result->AddMeasurement(m);
+    }
+
+    auto print = [&](const Ptr<CResultData>& r) {
+        const Ptr<CReport> writer = com::make<CReport>();
+        writer->setTitle(QStringLiteral("Patient leakage"));
+        limits->PrintReport(writer.query<com::IUnknown>(), nullptr);
+        writer->BeginElement(QStringLiteral("Patient leakage"), QString(), r, false);
+        writer->BeginResult();
+        r->PrintReport(writer, nullptr);
+        writer->EndResult(r);
+        writer->EndElement();
+        return htmlRows(writer->toHtml());
+    };
+    const QList<QStringList> rows = print(result);
+    QList<QStringList> expected;
+    for (int i = 0; i < names.size(); ++i) {
+        expected << QStringList {QString(), names[i].toHtmlEscaped(), i == 1 ? QStringLiteral("12.0") : QStringLiteral("4.0"),
+            QStringLiteral("u;A"), QStringLiteral("10"), QString(), QStringLiteral("IEC 62353"), i == 1 ? "FAIL" : "PASS"};
+        expected << QStringList {"", "", "", "", "50", "1", "IEC 60601", ""};
+    }
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(rows.mid(rows.size() - expected.size()), expected);
+
+    const Ptr<CResultData> loaded = com::make<CResultData>();
+    loaded->setUnit(QStringLiteral("uA"));
+    loaded->Load(parse(xmlOf(result->Save(newDocument()))), host::xmlService()->NewLoadContext().query<com::IUnknown>());
+    EXPECT_EQ(print(loaded), rows);
+}
+
 TEST_F(ReportRows, ResultsSavedAndLoadedPrintTheSameRowsInHtmlAndPdf)
 {
     // A test with passed, failed and over-range readings against two standards, and its group.

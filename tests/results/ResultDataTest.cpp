@@ -3,6 +3,7 @@
 // with it, and its report table.
 
 #include "ResultFixtures.h"
+#include "hostapi/HostErrors.h"
 #include "platform/Vb.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/ResultErrors.h"
@@ -351,9 +352,19 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         const char* xml;
         int32_t number;
         bool hostError;
+        const char* named = nullptr; // what the error names
     };
     const Case cases[] = {
         {"wrong tag", "<Result><Status>1</Status></Result>", reserr::ResultLoad, true},
+        // Renamed elements would load as nothing and be gone at the next save.
+        {"a reading renamed", "<ResultItem><Status>1</Status><Measurment Key=\"::ST\"/></ResultItem>", HOST_E_LOAD_ELEMENT, false,
+            "\"Measurment\""},
+        {"a reading's value renamed",
+            "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Val ValueType=\"1\" VarType=\"Double\">1.5</Val>"
+            "</Measurement></ResultItem>",
+            HOST_E_LOAD_ELEMENT, false, "\"Val\""},
+        {"a result moved into a result", "<ResultItem><Status>1</Status><Result><ResultItem/></Result></ResultItem>", HOST_E_LOAD_ELEMENT,
+            false, "\"Result\""},
         {"two readings with one key", "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"/><Measurement Key=\"::ST\"/></ResultItem>",
             457, false},
         {"status not a number", "<ResultItem><Status>good</Status></ResultItem>", com::vberr::TypeMismatch, false},
@@ -378,6 +389,9 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             ADD_FAILURE() << c.name << " loaded";
         } catch (const com::Error& e) {
             EXPECT_EQ(e.number(), c.number) << c.name;
+            if (c.named) {
+                EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.named))) << c.name << ": " << e.description().toStdString();
+            }
         }
         EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << c.name << ": the data block is closed";
         if (c.hostError) {

@@ -130,7 +130,7 @@ TEST_F(CalibrateTest, ASuccessfulZeroingCalibratesTheLead)
     // The session lived for this attempt only.
     EXPECT_TRUE(sim.commands().contains(QStringLiteral("zero")));
     EXPECT_FALSE(MGlobalVTI::GetVti());
-    EXPECT_GE(locals(), 1);
+    EXPECT_GE(sim.commandsEndingWith(QStringLiteral("local")).count(QStringLiteral("local")), 1);
 }
 
 TEST_F(CalibrateTest, AReadingThatIsNotCompletedFailsAndMayBeRetried)

@@ -213,7 +213,7 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     EXPECT_EQ(doc.count(QStringLiteral("550")), 2) << "both insulation readings are kept";
     EXPECT_TRUE(doc.contains(QStringLiteral("0.105")));
     EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"2\""))) << "the analyzer error is saved with the test";
-    const QStringList commands = sim.commands();
+    const QStringList commands = c.portGone ? sim.commands() : sim.commandsEndingWith(QStringLiteral("local"));
     const int diff = commands.indexOf(QStringLiteral("diff"));
     ASSERT_GE(diff, 0);
     if (c.portGone) {

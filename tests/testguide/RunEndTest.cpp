@@ -67,7 +67,7 @@ TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
 
     // One zeroing (its three tries), then Skip: the protective earth is measured with the lead as
     // it is, and the output says so.
-    const QStringList commands = sim.commands();
+    const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
     EXPECT_EQ(commands.count(QStringLiteral("zero")), 3) << commands.join(' ').toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("-> Skip: the test lead is not zeroed"))) << log;
     // One protective-earth point: Continue ends the series.
@@ -125,7 +125,7 @@ TEST_F(RunEnd, ASignalStopsTheRunAndKeepsWhatWasMeasured)
         EXPECT_EQ(r.code, 1) << log;
         EXPECT_TRUE(r.out.contains(QStringLiteral("stop: %1").arg(signal == SIGINT ? "SIGINT" : "SIGTERM"))) << log;
 
-        const QStringList commands = sim.commands();
+        const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
         const QStringList after = commands.mid(commands.indexOf(QStringLiteral("ins=high")) + 1);
         ASSERT_FALSE(after.isEmpty()) << commands.join(' ').toStdString();
         EXPECT_EQ(after.first(), QStringLiteral("\x1b")) << "the measurement is ended first: " << after.join(' ').toStdString();

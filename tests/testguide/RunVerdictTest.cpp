@@ -201,6 +201,36 @@ TEST_F(RunVerdict, AClassIMonitorIsJudgedByItsClass)
     EXPECT_EQ(lastLine(r), QStringLiteral("PASSED"));
 }
 
+// A status 0 in a result means "measured, not judged" (or not measured); a reader of version 1
+// takes it for "not performed" and drops such results at its next save. A document that holds one
+// is saved as version 2, which that reader refuses; one that does not stays version 1, and this
+// version reads both.
+TEST_F(RunVerdict, ADocumentAnOlderReaderWouldMisreadIsMarkedByItsVersion)
+{
+    sim.setReading(19, QStringLiteral("150 uA"));
+    sim.setReading(20, QStringLiteral("6 uA"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto versionOf = [](const QString& file) {
+        static const QRegularExpression root(QStringLiteral("<QuorinSequence Version=\"([^\"]*)\""));
+        return root.match(testsupport::readText(file)).captured(1);
+    };
+    const QString passing = shipped(QStringLiteral("iec62353-direct.xml"));
+    EXPECT_EQ(versionOf(passing), QStringLiteral("1")) << "a sequence without results";
+    HostRun r = run(passing);
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(versionOf(saved()), QStringLiteral("1")) << "every reading judged";
+    EXPECT_FALSE(report().isEmpty());
+
+    r = run(newDocument(QStringLiteral("x.xml"), {"--test", "100", "--test", "500", "--standard", kIec62353}));
+    ASSERT_EQ(r.code, 3) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(versionOf(saved()), QStringLiteral("2")) << "a reading not judged";
+    EXPECT_TRUE(report().contains(QStringLiteral("NOT JUDGED")));
+    // A document edited and saved again keeps its mark.
+    r = program.run({"edit", saved(), "--device", "location=Ward 4"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(versionOf(saved()), QStringLiteral("2"));
+}
+
 // The patient monitor's patient leakage under all leads, judged by IEC 60601-1.
 class RunVerdictWalk : public RunVerdict {
 protected:

@@ -3,6 +3,7 @@
 #include "host/data/CStandard.h"
 #include "host/data/CTestSetup.h"
 #include "host/services/CHostServices.h"
+#include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
 #include "hostapi/IHostTestContainer.h"
@@ -219,6 +220,51 @@ TEST_F(SequenceDocumentTest, BrokenDocumentsChangeNothing)
     }
     CSequenceDocument doc(resolver);
     EXPECT_THROW(doc.load(dir.file(QStringLiteral("missing.xml"))), com::Error);
+}
+
+// What the document would not read back is refused naming it, and the document stays as it was:
+// a part renamed would be gone at the next save, a result moved where no result is read likewise.
+TEST_F(SequenceDocumentTest, PartsItWouldNotReadBackAreRefusedNamingThem)
+{
+    const QString good = dir.file(QStringLiteral("good.xml"));
+    {
+        CSequenceDocument doc(resolver);
+        doc.addTest(QStringLiteral("TINY"), 400);
+        doc.save(good, false);
+    }
+    const QString text = fileText(good);
+    ASSERT_TRUE(text.contains(QStringLiteral("<Filter Selected=\"True\"/>"))) << text.toStdString();
+    struct Case {
+        const char* name;
+        QString content;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a part of the document renamed", QString(text).replace(QStringLiteral("Elements>"), QStringLiteral("Tests>")), "\"Tests\""},
+        {"a part of an element renamed", QString(text).replace(QStringLiteral("<Filter "), QStringLiteral("<Selection ")), "\"Selection\""},
+        {"a result moved under another part",
+            QString(text).replace(QStringLiteral("<Filter Selected=\"True\"/>"),
+                QStringLiteral("<Filter Selected=\"True\"><Result><ResultItem/></Result></Filter>")),
+            "\"Result\" inside its \"Filter\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QStringLiteral("changed.xml"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content.toUtf8());
+        out.close();
+        CSequenceDocument doc(resolver);
+        doc.addTest(QStringLiteral("TINY"), 1100);
+        try {
+            doc.load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), HOST_E_LOAD_ELEMENT);
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.named))) << e.description().toStdString();
+        }
+        EXPECT_EQ(testIds(doc.elements()), QList<int32_t> {1100});
+    }
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(SessionFaultTest, GroundFaultTrippedDuringTheSessionIsReportedAtTheEnd)
     start();
     sim.setGroundFault(true);
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "stat3", "gfir", "local"}));
+    EXPECT_EQ(commandsThroughLocal(), (QStringList {"<ESC>", "stat1", "stat3", "gfir", "local"}));
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("Ground Fault Interrupt tripped"));
     EXPECT_FALSE(sim.inspect<bool>([](const orvsim::SimEngine& e) { return e.groundFault; }));
@@ -168,7 +168,7 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 6.0f);
     EXPECT_FALSE(vti->FlagAbort());
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
@@ -230,7 +230,7 @@ TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
 
     // Back to local; a new start clears the stop.
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
     start();
     EXPECT_FALSE(vti->FlagAbort());
     ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
@@ -261,7 +261,7 @@ TEST_F(SessionFaultTest, StopTestOnAPromptEndsTheTest)
     answer = nullptr;
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 TEST_F(SessionFaultTest, StopFlagSkipsTheTestUntilCleared)
@@ -340,7 +340,7 @@ TEST_F(SessionFaultTest, OpeningTwiceIsRefused)
     EXPECT_EQ(messageBoxes()[0].text, QStringLiteral("The channel is already open on port %1.").arg(kPort));
     // The failed start ends the session it met, back in local mode.
     EXPECT_EQ(vti->State(), evsClosed);
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 // The analyzer answers the ESC that ends a reading stream with an error code: the stream has

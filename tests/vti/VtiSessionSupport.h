@@ -92,9 +92,7 @@ protected:
     QStringList events()
     {
         std::lock_guard lock(m_mutex);
-        QStringList commands = sim.commands();
-        for (QString& c : commands)
-            if (c == QLatin1String("\x1b")) c = QStringLiteral("<ESC>");
+        const QStringList commands = shown(sim.commands());
         QStringList out;
         size_t p = 0;
         for (int i = 0; i <= commands.size(); ++i) {
@@ -103,9 +101,12 @@ protected:
         }
         return out;
     }
-    QStringList commands()
+    QStringList commands() { return shown(sim.commands()); }
+    // The commands once the analyzer has read the "local" that gives it back: the session sends
+    // it without awaiting an answer, so it may still be on its way when EndRemote returns.
+    QStringList commandsThroughLocal() { return shown(sim.commandsEndingWith(QStringLiteral("local"))); }
+    static QStringList shown(QStringList c)
     {
-        QStringList c = sim.commands();
         for (QString& s : c)
             if (s == QLatin1String("\x1b")) s = QStringLiteral("<ESC>");
         return c;

@@ -46,13 +46,13 @@ TEST_F(SessionTest, EndRemoteGivesTheAnalyzerBackToLocalOperation)
     start();
     vti->EndRemote(&owner);
     EXPECT_EQ(vti->State(), evsClosed);
-    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "stat3", "local"}));
+    EXPECT_EQ(commandsThroughLocal(), (QStringList {"<ESC>", "stat1", "stat3", "local"}));
     // After a test the analyzer is left in its test: "exit" brings it back to the main menu.
     vti->InitRemote(kPort);
     ASSERT_FALSE(run(safetyTest(etcPPVolt, epcOff)));
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList {"<ESC>", "stat1", "exit", "stat3", "local"}));
+    EXPECT_EQ(commandsThroughLocal(), (QStringList {"<ESC>", "stat1", "exit", "stat3", "local"}));
     // A second call finds the session closed and sends nothing.
     clearLog();
     vti->EndRemote(&owner);

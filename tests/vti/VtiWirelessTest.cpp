@@ -49,7 +49,7 @@ TEST_F(WirelessTest, StartFindsTheAnalyzerOnTheAirAndLogsTheExchange)
 
     clearLog();
     vti->EndRemote(&owner);
-    EXPECT_EQ(commands(), (QStringList {"stat1", "stat3", "local"}));
+    EXPECT_EQ(commandsThroughLocal(), (QStringList {"stat1", "stat3", "local"}));
     EXPECT_EQ(vti->State(), evsClosed);
 }
 
@@ -174,7 +174,7 @@ TEST_F(WirelessTest, FailedStartOverTheAirEndsInLocalMode)
     EXPECT_EQ(vti->State(), evsClosed);
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_TRUE(messageBoxes()[0].text.contains(QStringLiteral("FW v1.17")));
-    EXPECT_EQ(commands().last(), QStringLiteral("local"));
+    EXPECT_EQ(commandsThroughLocal().last(), QStringLiteral("local"));
 }
 
 TEST_F(WirelessTest, NoAnalyzerOnTheAirLeavesTheSessionClosedWithoutError)

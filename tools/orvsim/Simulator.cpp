@@ -272,6 +272,18 @@ QStringList Simulator::commands() const
     return m_log;
 }
 
+QStringList Simulator::commandsEndingWith(const QString& last) const
+{
+    constexpr double kPatienceRealMs = 10000;
+    platform::Timing::waitUntil(
+        [&] {
+            std::lock_guard lock(m_mutex);
+            return !m_log.isEmpty() && m_log.last() == last;
+        },
+        qint64(kPatienceRealMs / platform::Timing::scale()));
+    return commands();
+}
+
 QList<qint64> Simulator::commandTimes() const
 {
     std::lock_guard lock(m_mutex);

@@ -69,6 +69,10 @@ public:
 
     // Every command received, in order: the line without CR LF, the escape character as "\x1b".
     QStringList commands() const;
+    // The commands once the last of them is `last`, waited for (the caller's events processed) up
+    // to ten seconds of real time: a command the host sends without awaiting an answer ("local")
+    // may still be on its way when the host's call returns or its process has ended.
+    QStringList commandsEndingWith(const QString& last) const;
     // When each command arrived, on the virtual clock (platform::Timing::nowMs).
     QList<qint64> commandTimes() const;
     // Every byte received, as it came.
