@@ -30,6 +30,7 @@
 #include "host/services/CHostServices.h"
 #include "host/services/CRegistry.h"
 #include "host/services/CReport.h"
+#include "host/services/CRunVerdict.h"
 #include "host/services/CUtility.h"
 #include "host/services/CXmlService.h"
 #include "hostapi/IInfoItem.h"
@@ -50,6 +51,7 @@ const com::LocalRegistrar hostClasses({
     com::classEntry<CXmlService>(CLSID_CXmlService, QStringLiteral("Quorin.XmlService")),
     com::classEntry<CRegistry>(CLSID_CRegistry, QStringLiteral("Quorin.Registry")),
     com::classEntry<CReport>(CLSID_CReport, QStringLiteral("Quorin.Report")),
+    com::classEntry<CRunVerdict>(CLSID_CRunVerdict, QStringLiteral("Quorin.RunVerdict")),
     com::classEntry<CErrorService>(CLSID_CErrorService, QStringLiteral("Quorin.ErrorService")),
     com::classEntry<CElementTitle>(CLSID_CElementTitle, QStringLiteral("Quorin.ElementTitle")),
     // data objects

@@ -7,6 +7,7 @@
 #include "IErrorService.h"
 #include "IHostServices.h"
 #include "IRegistryKey.h"
+#include "IRunVerdict.h"
 #include "IUtility.h"
 #include "IXmlService.h"
 #include "platform/ClassRegistry.h"
@@ -36,6 +37,7 @@ inline Ptr<IErrorService> errorService() { return detail::global<IErrorService>(
 inline Ptr<IXmlService> xmlService() { return detail::global<IXmlService>(CLSID_CXmlService); }
 inline Ptr<IUtility> utility() { return detail::global<IUtility>(CLSID_CUtility); }
 inline Ptr<IElementTitle> elementTitle() { return detail::global<IElementTitle>(CLSID_CElementTitle); }
+inline Ptr<IRunVerdict> runVerdict() { return detail::global<IRunVerdict>(CLSID_CRunVerdict); }
 // The registry key object is created anew for each use.
 inline Ptr<IRegistryKey> newRegistryKey() { return com::createObject<IRegistryKey>(CLSID_CRegistry); }
 
@@ -47,6 +49,7 @@ inline void releaseGlobals()
     detail::globalSlot<IXmlService>() = nullptr;
     detail::globalSlot<IUtility>() = nullptr;
     detail::globalSlot<IElementTitle>() = nullptr;
+    detail::globalSlot<IRunVerdict>() = nullptr;
 }
 
 // The id of the plug-in whose library uses these helpers, passed to the language and error

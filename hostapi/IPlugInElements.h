@@ -25,4 +25,15 @@ public:
     // The module setup a test group carries for its own tests (the one its dialog's patient-lead
     // panel edits); Nothing for any other element.
     virtual Ptr<IConfigData> OwnModuleSetupOf(const Ptr<ITestElement>& element) = 0;
+    // Raises the plug-in's error 0x80047742, naming each module and what is wrong, when module data
+    // describes applied parts the analyzer cannot test (a class outside 1 to 5, no leads, lead posts
+    // outside 1 to 10, two applied parts on one lead post). data is a module setup of the plug-in
+    // (its device data, a test group's own), or an element with the module setups it holds (a test
+    // group's own, the one kept with a result) and those of its children. Loading takes such data as stored, so that a record keeps
+    // printing: a host asks this before it writes module data or runs it.
+    virtual void CheckModules(const HostObject& data) = 0;
+    // The first test at or below the element (in document order) that measures applied parts,
+    // while the module setup it would take them from (its test group's own, else the device's)
+    // holds none; Nothing when there is none.
+    virtual Ptr<ITestElement> TestWithoutAppliedParts(const Ptr<ITestElement>& element) = 0;
 };

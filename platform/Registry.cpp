@@ -184,7 +184,8 @@ bool writeAll(const QString& path, const FileContent& before, const QJsonObject&
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = QJsonDocument(all).toJson(QJsonDocument::Indented);
-    if (f.write(bytes) != bytes.size()) {
+    // A failed write shows only at the flush; the commit would put the cut file in place.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }

@@ -101,6 +101,14 @@ std::optional<int16_t> COrvSafetyTest::DefaultLeadNo(int32_t testCode)
 QString COrvSafetyTest::UnitOf(int32_t testCode) { return codeResource(8200, testCode); }
 QString COrvSafetyTest::ValueFormatOf(int32_t testCode) { return codeResource(8100, testCode); }
 
+QString COrvSafetyTest::ReadingUnitOf(int32_t testCode)
+{
+    if (testCode == etcAccVoltage) return QStringLiteral("V");
+    return UnitOf(testCode);
+}
+
+bool COrvSafetyTest::PassesByBeingHigh(int32_t testCode) { return testCode >= etcIRMains && testCode <= etcIRAppl2N; }
+
 QVariant COrvSafetyTest::Unit()
 {
     const QString unit = UnitOf(m_testCode);

@@ -45,6 +45,12 @@ public:
     // Unit and number format of a test code (string table 8200 / 8100 + code), empty when none.
     static QString UnitOf(int32_t testCode);
     static QString ValueFormatOf(int32_t testCode);
+    // The unit a reading of the test code must be in: UnitOf, and volt for the accessible
+    // voltage, whose code has no unit resource; empty for the ECG test, which reads no figure.
+    static QString ReadingUnitOf(int32_t testCode);
+    // Whether a reading of the test code passes by being high (the insulation tests): for these
+    // "no resistance measurable" is no reading, never a resistance beyond the range.
+    static bool PassesByBeingHigh(int32_t testCode);
 
 private:
     // Sets LeadNo to the code's default and tells whether the pair is allowed.

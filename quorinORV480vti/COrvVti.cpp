@@ -283,7 +283,8 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
             m_state = evsBusy;
             mTestResult = com::make<COrvTestResult>();
             // Readings are taken in the unit of the test code.
-            msReadingUnit = COrvSafetyTest::UnitOf(cetTest->TestCode());
+            msReadingUnit = COrvSafetyTest::ReadingUnitOf(cetTest->TestCode());
+            mfNoResistanceIsNoReading = COrvSafetyTest::PassesByBeingHigh(cetTest->TestCode());
 
             CMicroSequence sequence;
             if (auto* own = dynamic_cast<COrvSafetyTest*>(cetTest.get())) {
@@ -392,6 +393,18 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
     int count = 0;
     QString reply;
     const bool zero = sCmd == QLatin1String("zero");
+    // A reading that came whole stays the test's when the ESC that ends its stream goes
+    // unanswered: the test ends with that failure, which says so, and the reading is kept for
+    // the test to file.
+    const auto endStream = [&](const std::function<bool()>& end) {
+        try {
+            return endStreamKeepingReading(end);
+        } catch (const com::Error& e) {
+            if (e.number() != errVTI_NoReply) throw;
+            mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, msReadingUnit);
+            RaiseVtiError(errVTI_NoReply, kClass, MError::StreamEndUnansweredText());
+        }
+    };
     do {
         reply = mChannel->Reading(sCmd);
 
@@ -420,10 +433,10 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
             continue;
         }
         if (reply == QLatin1String("!21")) {
-            if (!endStreamKeepingReading([this] { return mChannel->EndOverRangeStream(); }) || ++count > 2) break;
+            if (!endStream([this] { return mChannel->EndOverRangeStream(); }) || ++count > 2) break;
             continue;
         }
-        endStreamKeepingReading([this] {
+        endStream([this] {
             mChannel->EndStream(100);
             return true;
         });
@@ -435,6 +448,9 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         }
         break;
     } while (tries < 3 && !mfAbort);
+    // An insulation that reads "no resistance measurable" (an open test lead) was not measured:
+    // taken as beyond the range it would pass.
+    if (reply == QLatin1String("!32") && !zero && mfNoResistanceIsNoReading) reply.clear();
     if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? QString() : msReadingUnit);
 }
 

@@ -80,6 +80,8 @@ private:
     bool mfStop = false;
     // The unit of the test code being run, that its readings are scaled to.
     QString msReadingUnit;
+    // The test's reading passes by being high: "!32" is no reading.
+    bool mfNoResistanceIsNoReading = false;
     bool mfAnalyzerType2 = false;
     QString msLastPolarity;
     bool mfLastPolToggleOff = false;

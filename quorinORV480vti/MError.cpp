@@ -17,6 +17,12 @@ QString VtiErrorText(int32_t number)
     return VtiErrorTable::text(number);
 }
 
+QString StreamEndUnansweredText()
+{
+    return QStringLiteral("20924::The analyzer did not answer the end of its reading stream and may still be measuring: check it "
+                          "before you go on. The reading it sent is kept.");
+}
+
 void RaiseVtiError(int32_t number, const QString& source, const QString& description, const QVariant& placeholder)
 {
     QString text = description;

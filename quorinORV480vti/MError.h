@@ -22,6 +22,9 @@ namespace MError {
 // The untranslated text of an error code, or empty when the code has none.
 QUORIN_VTI_EXPORT QString VtiErrorText(int32_t number);
 
+// The untranslated text of a reading stream whose end (the ESC) the analyzer did not answer.
+QUORIN_VTI_EXPORT QString StreamEndUnansweredText();
+
 // Checks the status text that the serial control reports after opening the port: returns only for
 // "Connected" (exact); "Port unavailable" raises errVTI_AlreadyOpen (its text names the port),
 // "Port not found" errVTI_InvalidPort, anything else errVTI_Error (source QuorinORV480vti).

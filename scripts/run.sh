@@ -25,7 +25,7 @@ trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; rm -rf "
 # Readings of a device in good order: direct equipment leakage within the class I limit of the
 # monitor (and within class II's as well, for another sequence of QUORIN_SEQUENCE), direct
 # applied-part leakage within the CF limit.
-"$bin/orv480-sim" --link "$work/orv480" --reading "19=45 uA" --reading "20=6 uA" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
+"$bin/orv480-sim" --link "$work/orv480" --log "$work/sim.log" > "$work/sim.out" 2>&1 &
 sim=$!
 for _ in $(seq 50); do [ -e "$work/orv480" ] && break; sleep 0.1; done
 head -n 1 "$work/sim.out"

@@ -20,6 +20,15 @@ insulation1=1000:1010,1020,1030
 insulation2=1000:1030,1040,1050
 
 new() { "$host" new "$@"; }
+# Sets the measurement type (0 AC+DC, 1 AC, 2 DC) of the NTH (from 1) group TESTID of a document,
+# as the group's dialog sets it (the command line has no option for it).
+measType() {
+    local file=$1 testId=$2 nth=$3 type=$4
+    ID=$testId NTH=$nth TYPE=$type perl -0777 -i -pe '
+        my $n = 0;
+        s{(<TestElement [^>]*TestID="$ENV{ID}"[^>]*>.*?<Run [^>]*MeasType=")(\d)(")}{$1 . (++$n == $ENV{NTH} ? $ENV{TYPE} : $2) . $3}gse;
+        die "no group $ENV{ID} #$ENV{NTH}\n" if $n < $ENV{NTH};' "$file"
+}
 # The patient monitor, class I.
 new sequences/iec62353-direct.xml --test 100 --test 400 --test "$insulation1" --test 1800:1810,1820 --test 1900 \
     --standard "IEC 62353:2014" --modules "$monitor"
@@ -27,8 +36,15 @@ new sequences/iec62353-alternative.xml --test 100 --test 400 --test "$insulation
     --standard "IEC 62353:2014" --modules "$monitor"
 new sequences/iec62353-differential.xml --test 100 --test 400 --test "$insulation1" --test 1700 --test 1900 \
     --standard "IEC 62353:2014" --modules "$monitor"
-new sequences/iec60601.xml --test 100 --test 200 --test 400 --test 500 --test 1100 --test 1200 --test 1300 --test 1400 \
-    --test 1500 --standard "IEC 60601-1:2005" --modules "$monitor"
+# IEC 60601-1 gives patient leakage and patient auxiliary current of type B and BF a d.c. figure
+# ten times below the a.c. one: each family is measured twice, in AC mode for the a.c. figure and
+# in DC mode for the d.c. figure, so that each criterion is judged by a reading of its own.
+new sequences/iec60601.xml --test 100 --test 200 --test 400 --test 500 --test 1100 --test 1200 --test 1300 --test 1300 \
+    --test 1400 --test 1500 --test 1500 --standard "IEC 60601-1:2005" --modules "$monitor"
+for family in 1300 1500; do
+    measType sequences/iec60601.xml $family 1 1
+    measType sequences/iec60601.xml $family 2 2
+done
 new sequences/aami-es60601.xml --test 100 --test 400 --test 1100 --test 1200 --test 1300 --test 1400 \
     --standard "AAMI ES60601-1:2005" --modules "$aami"
 new sequences/asnzs3551.xml --test 100 --test 400 --test 1000:1010 --test 1700 --test 1200 \

@@ -1,5 +1,6 @@
 // detect: instrument detection on one port, as the host runs it for each candidate port.
 #include "HostCommand.h"
+#include "SerialDevice.h"
 #include "VtiAccess.h"
 
 #include "hostapi/IQuorinMLCQuery.h"
@@ -28,7 +29,12 @@ int commands::detect(const CommandLine& line, QTextStream& out, QTextStream& err
         err << "quorin-host detect: name the port: quorin-host detect --port DEVICE\n";
         return 2;
     }
-    const int port = platform::SerialPortMap::assign(device);
+    // A device the user may not open is told as such, not as a port where no analyzer answered.
+    if (const QString problem = SerialDevice::accessProblem(device); !problem.isEmpty()) {
+        err << "quorin-host detect: " << vtiaccess::terminalText(problem) << "\n";
+        return 1;
+    }
+    const int port = platform::SerialPortMap::assign(SerialDevice::path(device));
     if (port == 0) {
         err << "quorin-host detect: every COM port number is taken; none is left for " << vtiaccess::terminalText(device) << "\n";
         return 1;

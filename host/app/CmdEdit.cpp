@@ -1,11 +1,14 @@
 // edit: one dialog of one element of a sequence document or a saved element file, in a host window.
+#include "DeviceArguments.h"
 #include "DialogWindow.h"
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 
 #include "host/data/CHostTestContainer.h"
 #include "host/data/CSequenceDocument.h"
 #include "host/data/SequenceReport.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/IDialog.h"
@@ -15,6 +18,7 @@
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultFigures.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -38,18 +42,40 @@ Ptr<ITestElement> findElement(const Ptr<ITestElement>& element, int32_t id)
     return {};
 }
 
+// What the element's plug-in tells of its elements; Nothing for an element no plug-in of ours
+// made (the host's own).
+Ptr<IPlugInElements> plugInElementsOf(const Ptr<ITestElement>& element)
+{
+    try {
+        return hostplugins::plugIn(element->PlugInID()).query<IPlugInElements>();
+    } catch (const com::Error&) {
+        return {}; // no plug-in of ours: nothing to tell
+    }
+}
+
 // The module setup a test group carries for its own tests (the one its dialog's patient-lead
 // panel edits), as the element's plug-in tells it; Nothing for any other element.
 Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
 {
-    Ptr<IPlugIn> plugIn;
-    try {
-        plugIn = hostplugins::plugIn(element->PlugInID());
-    } catch (const com::Error&) {
-        return {}; // an element no plug-in of ours made (the host's own) has no module setup
-    }
-    const Ptr<IPlugInElements> elements = plugIn.query<IPlugInElements>();
+    const Ptr<IPlugInElements> elements = plugInElementsOf(element);
     return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
+}
+
+// Before the limits of an element that holds the results of a run change: the results keep the
+// figures they were judged by (a result of an earlier version's document, which keeps none, is
+// given those it was judged by, the element's limits of the chosen standards), and the user is
+// told so. Nothing for an element without results.
+void keepJudgedFigures(const Ptr<ITestElement>& element, const Ptr<IStandards>& chosen, const RunRecord& run, QTextStream& out)
+{
+    const Ptr<IResultData> result = element->Result();
+    if (!RunVerdict::ran(result)) return;
+    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy())
+        figures->setJudgedBy(RunVerdict::figuresOf(element, chosen));
+    const QString when = run.started.isValid()
+        ? QStringLiteral("the run of %1").arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+        : QStringLiteral("an earlier run");
+    out << "element " << element->ID() << " holds the results of " << when
+        << ": they keep the limits they were judged by; the limits changed here judge the next run\n";
 }
 
 // A saved element file on its own: the element made by its plug-in, its children (at any depth)
@@ -73,23 +99,44 @@ Ptr<ITestElement> loadElementFile(CSequenceDocument& sequence, const Ptr<IXmlEle
     return top;
 }
 
+// The document held for the command's whole life, so that no run or other edit writes it in
+// between; false (the refusal printed) when another command holds it.
+bool holdDocument(DocumentLock& lock, QTextStream& err)
+{
+    QString why, tookOver;
+    if (!lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host: " << why << "\n";
+        return false;
+    }
+    if (!tookOver.isEmpty()) err << "quorin-host: " << tookOver << "\n";
+    lock.noteRead();
+    return true;
+}
+
+// Before saving: a document something else wrote since it was read keeps that, and the edit is
+// not saved.
+bool stillAsRead(const DocumentLock& lock, QTextStream& out, QTextStream& err)
+{
+    const QString changed = lock.changedSinceRead();
+    if (changed.isEmpty()) return true;
+    err << "quorin-host: " << changed << "; not saved, so that what it holds now is kept. Open it again to make the change.\n";
+    out << "not saved\n";
+    return false;
+}
+
 // --device: shows the device under test of a sequence document, and with KEY=VALUE changes those
 // fields (an empty VALUE clears one) and saves the document, its results kept.
-int editDevice(const QString& file, const QStringList& changes, QTextStream& out, QTextStream& err)
+int editDevice(const QString& file, const QStringList& values, QTextStream& out, QTextStream& err)
 {
-    QStringList keys;
-    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
-    QList<std::pair<const DeviceRecord::Field*, QString>> edits;
-    for (const QString& change : changes) {
-        const qsizetype eq = change.indexOf(QLatin1Char('='));
-        const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(change.left(eq).trimmed()) : nullptr;
-        if (!field) {
-            err << "quorin-host: --device takes KEY=VALUE with KEY one of " << keys.join(QStringLiteral(", ")) << ", not \"" << change
-                << "\"\n";
-            return 2;
-        }
-        edits << std::make_pair(field, change.mid(eq + 1).trimmed());
+    QList<DeviceArguments::Change> edits;
+    if (QString refusal; !DeviceArguments::changes(values, DeviceArguments::Use::ChangeOrShow, &edits, &refusal)) {
+        err << "quorin-host: " << refusal << "\n";
+        return 2;
     }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    // Only a change writes the document.
+    DocumentLock lock(path);
+    if (!edits.isEmpty() && !holdDocument(lock, err)) return 2;
     CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
     struct Release {
         CSequenceDocument& sequence;
@@ -100,16 +147,16 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
         }
     } release {sequence};
     try {
-        const QString path = QFileInfo(file).absoluteFilePath();
         sequence.load(path);
         DeviceRecord device = sequence.device();
-        for (const auto& [field, value] : edits) device.values.insert(field->attribute, value);
+        DeviceArguments::apply(device, edits);
         out << "device of " << file << ":\n";
         for (const DeviceRecord::Field& f : DeviceRecord::fields()) {
             const QString value = device.value(f.attribute);
             out << "  " << f.key.leftJustified(14) << (value.isEmpty() ? SequenceReport::NotRecorded : value) << "\n";
         }
         if (edits.isEmpty()) return 0;
+        if (!stillAsRead(lock, out, err)) return 1;
         sequence.setDevice(device);
         sequence.save(path, true);
         out << "saved " << file << "\n";
@@ -124,10 +171,7 @@ int editDevice(const QString& file, const QStringList& changes, QTextStream& out
 
 int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
 {
-    const QStringList arguments = line.arguments();
-    const QString file = arguments.value(0);
-    // With --device, the arguments after FILE are the changes (KEY=VALUE).
-    const QStringList deviceChanges = arguments.mid(1);
+    const QString file = line.arguments().value(0);
     std::optional<int32_t> id;
     if (line.isSet(QStringLiteral("element"))) {
         bool ok = false;
@@ -156,22 +200,25 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         return 2;
     }
     const bool autoAnswer = line.isSet(QStringLiteral("answer"));
-    if (part != Part::Device && !deviceChanges.isEmpty()) {
-        err << "quorin-host: unexpected argument '" << deviceChanges.first() << "'\n";
-        return 2;
-    }
     if (part == Part::Device) {
         if (file.isEmpty() || id || autoAnswer) {
             err << "quorin-host: usage: quorin-host edit FILE --device [KEY=VALUE ...]\n";
             return 2;
         }
-        return editDevice(file, deviceChanges, out, err);
+        return editDevice(file, line.values(QStringLiteral("device")), out, err);
     }
     if (file.isEmpty() || !id || part == Part::None) {
         err << "quorin-host: usage: quorin-host edit FILE --element ID (--configuration | --limits | --modules | --result)\n";
         return 2;
     }
+    if (!autoAnswer && !DialogWindow::canAsk()) {
+        err << "quorin-host: edit needs a display for its dialog (set DISPLAY, or use --answer auto)\n";
+        return 2;
+    }
 
+    const QString path = QFileInfo(file).absoluteFilePath();
+    DocumentLock lock(path);
+    if (!holdDocument(lock, err)) return 2;
     // A sequence document (its elements made through the plug-in), or a single saved element.
     CSequenceDocument sequence([](const QString& plugInId) { return hostplugins::plugIn(plugInId); });
     Ptr<ITestElement> top;
@@ -186,7 +233,6 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
         }
     } release {sequence, top};
     try {
-        const QString path = QFileInfo(file).absoluteFilePath();
         const Ptr<IXmlDocument> doc = host::xmlService()->NewDocument();
         doc.as<IXmlFile>()->Load(path);
         const Ptr<IXmlElement> root = doc->DocumentElement();
@@ -211,7 +257,10 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
             if (const Ptr<IConfigData> config = element->Configuration()) dialog = config->CreateDialog();
         } else if (part == Part::Limits) {
             what = QStringLiteral("limits");
-            if (const Ptr<ILimitData> limits = element->Limits()) dialog = limits->CreateDialog();
+            if (const Ptr<ILimitData> limits = element->Limits()) {
+                keepJudgedFigures(element, isSequence ? sequence.standards() : Ptr<IStandards>(), sequence.runRecord(), out);
+                dialog = limits->CreateDialog();
+            }
         } else if (part == Part::Modules) {
             what = QStringLiteral("module setup");
             if (const Ptr<IConfigData> setup = moduleSetupOf(element)) dialog = setup->CreateDialog();
@@ -236,6 +285,20 @@ int commands::edit(const CommandLine& line, QTextStream& out, QTextStream& err)
             out << "not saved\n";
             return 0;
         }
+        // Applied parts the analyzer cannot test are not written (a stored record with them still
+        // opens and prints).
+        if (part == Part::Configuration || part == Part::Modules) {
+            if (const Ptr<IConfigData> setup = moduleSetupOf(element)) {
+                try {
+                    plugInElementsOf(element)->CheckModules(setup.query<com::IUnknown>());
+                } catch (const com::Error& e) {
+                    out << "not saved\n";
+                    err << "quorin-host: " << e.description() << " (" << e.numberText() << ")\n";
+                    return 1;
+                }
+            }
+        }
+        if (!stillAsRead(lock, out, err)) return 1;
         if (isSequence) {
             sequence.save(path, true);
         } else {

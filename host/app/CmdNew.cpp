@@ -1,5 +1,7 @@
 // new: writes a sequence document from catalogue test IDs.
 
+#include "DeviceArguments.h"
+#include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 #include "KnownStandards.h"
@@ -10,8 +12,10 @@
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IConfigData.h"
+#include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
@@ -48,22 +52,6 @@ TestChoice parseTest(const QString& text)
     return choice;
 }
 
-// --device KEY=VALUE: a field of the device under test (DeviceRecord.h).
-void addDeviceField(DeviceRecord& device, const QString& text)
-{
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
-    QStringList keys;
-    for (const DeviceRecord::Field& f : DeviceRecord::fields()) keys << f.key;
-    const DeviceRecord::Field* field = eq > 0 ? DeviceRecord::fieldByKey(text.left(eq).trimmed()) : nullptr;
-    if (!field)
-        throw NewUsage {
-            QStringLiteral("--device takes KEY=VALUE with KEY one of %1, not \"%2\"").arg(keys.join(QStringLiteral(", ")), text)};
-    const QString value = text.mid(eq + 1).trimmed();
-    if (value.isEmpty()) throw NewUsage {QStringLiteral("--device %1= needs a value").arg(field->key)};
-    if (device.values.contains(field->attribute)) throw NewUsage {QStringLiteral("--device %1 is given twice").arg(field->key)};
-    device.values.insert(field->attribute, value);
-}
-
 // Keeps only the named children of a group, in the catalogue's order.
 void keepChildren(const Ptr<ITestElement>& group, const QList<int32_t>& keep)
 {
@@ -98,7 +86,7 @@ void checkStandards(const QStringList& names)
     if (names.isEmpty()) return;
     KnownStandards known(kNewPlugIn);
     known.addCatalogue(hostplugins::plugIn(kNewPlugIn));
-    if (const QString refusal = known.refusal(names); !refusal.isEmpty()) throw NewUsage {refusal};
+    if (const QString refusal = known.refusal(names, QStringLiteral("the catalogue")); !refusal.isEmpty()) throw NewUsage {refusal};
 }
 
 Ptr<ITestElement> createTest(CSequenceDocument& doc, const TestChoice& choice)
@@ -136,7 +124,11 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
     DeviceRecord device;
     try {
         for (const QString& test : line.values(QStringLiteral("test"))) tests << parseTest(test);
-        for (const QString& field : line.values(QStringLiteral("device"))) addDeviceField(device, field);
+        QList<DeviceArguments::Change> fields;
+        if (QString refusal;
+            !DeviceArguments::changes(line.values(QStringLiteral("device")), DeviceArguments::Use::Record, &fields, &refusal))
+            throw NewUsage {refusal};
+        DeviceArguments::apply(device, fields);
         if (file.isEmpty()) throw NewUsage {QStringLiteral("name the document FILE")};
         if (tests.isEmpty()) throw NewUsage {QStringLiteral("name at least one --test ID")};
         // The document must not replace the module setup file it is made from.
@@ -148,6 +140,16 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
         return 2;
     }
 
+    // The document is not written while another command (a run) holds it, nor over what another
+    // program writes meanwhile.
+    DocumentLock lock(file);
+    QString why, tookOver;
+    if (!lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host new: " << why << "\n";
+        return 2;
+    }
+    if (!tookOver.isEmpty()) err << "quorin-host new: " << tookOver << "\n";
+    lock.noteRead();
     try {
         CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
         // Whatever ends the command, the elements and the plug-in are let go.
@@ -187,9 +189,31 @@ int commands::newDocument(const CommandLine& line, QTextStream& out, QTextStream
             xml.as<IXmlFile>()->Load(modules);
             data->Load(xml->DocumentElement(), host::xmlService()->NewLoadContext());
         }
+        // The applied parts must describe a device the analyzer can test, and a test that measures
+        // applied parts needs some: it could only end not applicable.
+        if (const Ptr<IPlugInElements> plugIn = hostplugins::plugIn(kNewPlugIn).query<IPlugInElements>()) {
+            if (data) plugIn->CheckModules(data.query<com::IUnknown>());
+            for (const Ptr<ITestElement>& e : doc.elements()) {
+                const Ptr<ITestElement> test = plugIn->TestWithoutAppliedParts(e);
+                if (!test) continue;
+                const Ptr<IElementInfo> info = test->Info();
+                throw NewUsage {
+                    QStringLiteral("test %1 (%2) measures the device's applied parts, and the device has none%3: name them with "
+                                   "--modules FILE, or leave the test out")
+                        .arg(test->TestID())
+                        .arg(info ? info->Name() : QString(),
+                            modules.isEmpty() ? QString() : QStringLiteral(" (%1 holds no module)").arg(modules))};
+            }
+        }
         doc.setDevice(device);
+        if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {
+            err << "quorin-host new: " << changed << "; it was not replaced\n";
+            return 1;
+        }
         doc.save(file, false);
         out << "wrote " << file << " (" << tests.size() << (tests.size() == 1 ? " test" : " tests") << ")\n";
+        if (standards.isEmpty())
+            err << "quorin-host new: " << file << " judges nothing: no --standard was given, so no reading of its tests will be judged\n";
         return 0;
     } catch (const NewUsage& u) {
         err << "quorin-host new: " << u.text << "\n";

@@ -15,6 +15,10 @@ int commands::preferences(const CommandLine& line, QTextStream& out, QTextStream
         return 2;
     }
     const bool autoAnswer = line.isSet(QStringLiteral("answer"));
+    if (!autoAnswer && !DialogWindow::canAsk()) {
+        err << "quorin-host: preferences needs a display (set DISPLAY, or use --answer auto)\n";
+        return 2;
+    }
     struct Release {
         ~Release()
         {

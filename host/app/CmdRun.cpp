@@ -1,12 +1,16 @@
 // run: performs a sequence document in the test guide against the analyzer and saves the results.
 
+#include "DeviceArguments.h"
+#include "DialogWindow.h"
 #include "DocumentLock.h"
 #include "HostCommand.h"
 #include "HostPlugIns.h"
 #include "KnownStandards.h"
 #include "OutputFiles.h"
 #include "SerialDevice.h"
+#include "SoftwareVersions.h"
 #include "StopSignals.h"
+#include "WirelessAddress.h"
 
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -15,16 +19,18 @@
 #include "host/data/CTestSetup.h"
 #include "host/data/SequenceReport.h"
 #include "host/services/CReport.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimit.h"
-#include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IMtiData.h"
 #include "hostapi/IMtiDataList.h"
+#include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
@@ -34,12 +40,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -56,7 +64,9 @@ struct RunUsage {
 struct RunRequest {
     QString file, device, wireless, save, report, operatorName;
     QStringList standards;
+    QList<DeviceArguments::Change> deviceUnderTest; // --device: fields of the device at the bench
     bool autoAnswer = false;
+    bool replace = false; // --replace: the results FILE holds may be replaced by this run's
 };
 
 // --- The record of the run: who ran it, when, with which analyzer and software ---------------
@@ -79,18 +89,10 @@ QString loginName()
 // The host program and the plug-ins of the document's elements, with their versions.
 QString softwareText(const CSequenceDocument& doc)
 {
-    QStringList parts {QStringLiteral("quorin-host %1").arg(QStringLiteral(QUORIN_VERSION))};
-    QStringList seen;
-    for (const Ptr<ITestElement>& e : doc.elements()) {
-        const QString id = e->PlugInID();
-        if (seen.contains(id)) continue;
-        seen << id;
-        com::skip("CmdRun::softwareText", [&] {
-            const Ptr<IPlugIn> plugIn = hostplugins::plugIn(id);
-            parts << QStringLiteral("%1 %2").arg(plugIn->Name(), plugIn->Version());
-        });
-    }
-    return parts.join(QStringLiteral(", "));
+    QStringList ids;
+    for (const Ptr<ITestElement>& e : doc.elements())
+        if (!ids.contains(e->PlugInID())) ids << e->PlugInID();
+    return SoftwareVersions::text(ids);
 }
 
 // What the run leaves beside its results: saved with the document and printed at the head of
@@ -131,7 +133,11 @@ RunRequest parseRun(const CommandLine& line)
     const QString answer = line.isSet(QStringLiteral("answer")) ? line.value(QStringLiteral("answer")) : QStringLiteral("ask");
     r.save = line.value(QStringLiteral("save"));
     r.report = line.value(QStringLiteral("report"));
+    r.replace = line.isSet(QStringLiteral("replace"));
     for (const QString& name : line.values(QStringLiteral("operator"))) r.operatorName = operatorOption(name);
+    if (QString refusal;
+        !DeviceArguments::changes(line.values(QStringLiteral("device")), DeviceArguments::Use::Change, &r.deviceUnderTest, &refusal))
+        throw RunUsage {refusal};
     if (r.file.isEmpty()) throw RunUsage {QStringLiteral("name the sequence document FILE")};
     if (r.device.isEmpty() == r.wireless.isEmpty())
         throw RunUsage {QStringLiteral("name the analyzer with either --port DEVICE or --wireless HOST:PORT")};
@@ -143,12 +149,24 @@ RunRequest parseRun(const CommandLine& line)
         throw RunUsage {QStringLiteral("--wireless takes HOST:PORT, not \"%1\"").arg(r.wireless)};
     if (!r.report.isEmpty() && !r.report.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         throw RunUsage {QStringLiteral("--report writes a PDF file: FILE.pdf")};
-    if (!r.autoAnswer && QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (!r.autoAnswer && !DialogWindow::canAsk())
         throw RunUsage {QStringLiteral("--answer ask needs a display (set DISPLAY, or use --answer auto)")};
     return r;
 }
 
 QString savePathOf(const RunRequest& r) { return r.save.isEmpty() ? r.file : r.save; }
+
+// Where a run's results go when the file it was to save into changed under it:
+// "NAME.run-yyyyMMdd-HHmmss.xml" beside it, never a file that exists.
+QString besidePath(const QString& path, const QDateTime& started)
+{
+    const QFileInfo info(path);
+    const QString stem
+        = info.dir().filePath(info.completeBaseName() + QStringLiteral(".run-") + started.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString candidate = stem + QStringLiteral(".xml");
+    for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = stem + QStringLiteral("-%1.xml").arg(n);
+    return candidate;
+}
 
 // Before the test guide opens: no output replaces the document or the other output, and both can
 // be written, so that a run never ends with its results unsaved.
@@ -164,10 +182,14 @@ void checkFiles(const RunRequest& r)
     }
 }
 
-// A port that is no serial line would fail the run at its first command.
+// A port that is no serial line, or a wireless address where nothing answers, would fail the run
+// at its first command.
 void checkPort(const RunRequest& r)
 {
-    if (r.device.isEmpty()) return;
+    if (!r.wireless.isEmpty()) {
+        if (const QString problem = WirelessAddress::problem(r.wireless); !problem.isEmpty()) throw RunUsage {problem};
+        return;
+    }
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     QString device = r.device.trimmed();
     if (const auto m = com.match(device); m.hasMatch()) {
@@ -184,14 +206,41 @@ void checkPort(const RunRequest& r)
     if (!problem.isEmpty()) throw RunUsage {problem};
 }
 
-// --standard names only standards that some test of the document or the catalogue has limits of.
+// --standard names only standards that some test of the document has limits of: another would
+// judge nothing of this run.
 QString unknownStandard(const RunRequest& r, const CSequenceDocument& doc)
 {
     if (r.standards.isEmpty()) return {};
     KnownStandards known(kRunPlugIn);
     for (const Ptr<ITestElement>& e : doc.elements()) known.addTests(e);
-    com::skip("CmdRun::unknownStandard", [&] { known.addCatalogue(hostplugins::plugIn(kRunPlugIn)); });
-    return known.refusal(r.standards);
+    return known.refusal(r.standards, QStringLiteral("the document"));
+}
+
+QStringList standardNames(const Ptr<IStandards>& standards)
+{
+    QStringList names;
+    for (const Ptr<IStandard>& s : standards->NewEnum()) names << s->Name();
+    return names;
+}
+
+QString quotedList(const QStringList& names) { return QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"'); }
+
+// Module data the analyzer cannot test (the device's applied parts, a group's own, those kept
+// with an earlier result, which the run takes over) would have tests skipped or one applied part
+// measured as two: the run is refused before anything is measured. The record still prints.
+QString untestableModules(const CSequenceDocument& doc)
+{
+    try {
+        const auto elementsOf = [](const QString& plugInId) { return hostplugins::plugIn(plugInId).query<IPlugInElements>(); };
+        const QHash<QString, HostObject>& devices = doc.heldDeviceData();
+        for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+            if (const Ptr<IPlugInElements> plugIn = *it ? elementsOf(it.key()) : Ptr<IPlugInElements>()) plugIn->CheckModules(*it);
+        for (const Ptr<ITestElement>& e : doc.elements())
+            if (const Ptr<IPlugInElements> plugIn = elementsOf(e->PlugInID())) plugIn->CheckModules(e.query<com::IUnknown>());
+    } catch (const com::Error& e) {
+        return e.description();
+    }
+    return {};
 }
 
 // The analyzer's port for the plug-in: the host's instrument locator names its COM port.
@@ -205,7 +254,7 @@ void connectAnalyzer(const RunRequest& r)
     static const QRegularExpression com(QStringLiteral("^(?:COM)?(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
     int port = 0;
     if (const auto m = com.match(r.device.trimmed()); m.hasMatch()) port = m.captured(1).toInt();
-    else port = platform::SerialPortMap::assign(r.device);
+    else port = platform::SerialPortMap::assign(SerialDevice::path(r.device));
     if (port <= 0 || port > platform::SerialPortMap::kLastPort) throw RunUsage {QStringLiteral("no port number for %1").arg(r.device)};
     com::make<CMlcService>()->SetPort(kRunPlugIn, QString(), port);
 }
@@ -227,7 +276,7 @@ QPointer<QWidget>& currentGuide()
     return guide;
 }
 
-// ---- stopping the run: Ctrl+C and SIGTERM ----
+// ---- stopping the run: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT ----
 
 constexpr int32_t kStopped = 5;
 
@@ -258,7 +307,7 @@ void stopTestGuide()
 
 void requestStop(QTextStream& out, int signal)
 {
-    out << "stop: " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ", the run stops and keeps what was measured\n";
+    out << "stop: " << StopSignals::name(signal) << ", the run stops and keeps what was measured\n";
     out.flush();
     if (stopRequested()) return;
     stopRequested() = true;
@@ -320,8 +369,6 @@ platform::OperatorHook autoOperator(QTextStream& out)
     };
 }
 
-QString count(qsizetype n) { return n == 1 ? QStringLiteral("1 reading") : QStringLiteral("%1 readings").arg(n); }
-
 // A reading as the report prints it: with the digits its format keeps (the analyzer's).
 QString shownValue(const Ptr<IMeasurement>& m)
 {
@@ -337,26 +384,6 @@ QString shownValue(const Ptr<IMeasurement>& m)
 const QChar kNoReadingFlag = QLatin1Char('N');
 
 bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
-
-// The words for how a result's run ended.
-QString outcomeName(int32_t outcome)
-{
-    switch (outcome) {
-    case resoutcome::Stopped: return QStringLiteral("stopped");
-    case resoutcome::AnalyzerError: return QStringLiteral("analyzer error");
-    case resoutcome::NoReading: return QStringLiteral("no reading");
-    case resoutcome::Incomplete: return QStringLiteral("incomplete");
-    default: return {};
-    }
-}
-
-// How the result's run ended, complete for a result that does not say.
-std::pair<int32_t, QString> outcomeOf(const Ptr<IResultData>& result)
-{
-    const Ptr<IResultOutcome> o = result ? result.query<IResultOutcome>() : Ptr<IResultOutcome>();
-    if (!o) return {resoutcome::Complete, QString()};
-    return {o->Outcome(), o->OutcomeText()};
-}
 
 QString elementName(const Ptr<ITestElement>& element)
 {
@@ -374,6 +401,24 @@ void forEachResult(const Ptr<ITestElement>& element, const std::function<void(co
     if (const Ptr<IResultData> result = element->Result()) fn(element, result);
 }
 
+// When the document holds results of an earlier run: which run, for the refusal to name. Empty
+// for a document without results.
+QString earlierResults(const CSequenceDocument& doc)
+{
+    bool any = !doc.runRecord().isEmpty();
+    for (const Ptr<ITestElement>& e : doc.elements()) {
+        if (any) break;
+        any = e->Result() != nullptr;
+        forEachResult(e, [&any](const Ptr<ITestElement>&, const Ptr<IResultData>&) { any = true; });
+    }
+    if (!any) return {};
+    const RunRecord& run = doc.runRecord();
+    const QDateTime when = run.started.isValid() ? run.started : run.ended;
+    if (!when.isValid()) return QStringLiteral("the results of an earlier run whose date was not recorded");
+    return QStringLiteral("the results of the run of %1 (%2)")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.timeZoneAbbreviation());
+}
+
 QString verdictWord(int32_t verdict)
 {
     return verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-");
@@ -385,6 +430,8 @@ QString verdictWord(int32_t verdict)
 void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, const Ptr<IStandards>& standards, QTextStream& out)
 {
     const QString name = elementName(element);
+    // The figures the readings were judged by, kept with the result.
+    const Ptr<IStandards> figures = RunVerdict::figuresOf(element, standards);
     for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
         const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
         if (!m) continue;
@@ -399,69 +446,27 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
         if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
         else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
         QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
-        const Ptr<ILimitData> limits = element->Limits();
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            const Ptr<IStandards> known = limits ? limits->Standards() : Ptr<IStandards>();
-            const Ptr<IStandard> own = known ? known->Item(0, s->Source(), s->Name()) : Ptr<IStandard>();
+            const Ptr<IStandard> own = figures->Item(0, s->Source(), s->Name());
             const Ptr<ILimit> limit = own ? own->Limits()->ItemByKey(m->LimitKey()) : Ptr<ILimit>();
             QString range = QStringLiteral("no limit");
             if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
                 range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
                     limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
             }
-            // A reading that was not taken is judged by no standard.
-            const int32_t verdict = own && !notMeasured(m) ? own->Evaluate(m->LimitKey(), m->Value()) : 0;
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, verdictWord(verdict));
+            // A reading that was not taken is judged by no standard; one the standard has figures
+            // for but cannot judge says why.
+            QString reason;
+            const int32_t verdict = own && !notMeasured(m) ? judgeByStandard(own, m->LimitKey(), RunVerdict::judgedValue(m), reason) : 0;
+            const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
+            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
         }
         out << line << "\n";
     }
-    const auto [outcome, text] = outcomeOf(result);
+    QString text;
+    const int32_t outcome = RunVerdict::outcomeOf(result, &text);
     if (outcome != resoutcome::Complete)
-        out << name << ": " << outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
-}
-
-// What the run's results say, gathered over every test of the document.
-struct RunVerdict {
-    QStringList failed; // readings that failed: "test key"
-    QStringList stopped; // tests the operator stopped: "test: text"
-    QStringList incomplete; // tests that ended without every reading: "test: how: text"
-    QStringList unjudged; // readings no chosen standard judges: "test key"
-    bool allPassed = true; // every element of the document has a passed result
-};
-
-void gatherVerdict(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, RunVerdict& v)
-{
-    const QString name = elementName(element);
-    for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
-        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
-        if (!m) continue;
-        const QString reading = name + QLatin1Char(' ') + m->Key();
-        if (m->Status() == 2) v.failed << reading;
-        // A reading that was not taken is counted by its test's outcome, not as unjudged.
-        else if (m->Status() == 0 && !notMeasured(m)) v.unjudged << reading;
-    }
-    const auto [outcome, text] = outcomeOf(result);
-    const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
-    if (outcome == resoutcome::Stopped) v.stopped << name + told;
-    else if (outcome != resoutcome::Complete) v.incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
-}
-
-// The last line of the run and its exit status: PASSED 0 (every reading judged and passed),
-// FAILED 1, STOPPED 1, INCOMPLETE 1 (a test ended without its readings: an analyzer error, no
-// reading), NOT JUDGED 3 (nothing failed, some readings have no limit in the chosen standards).
-std::pair<QString, int> verdictLine(const RunVerdict& v, bool stopped)
-{
-    if (!v.failed.isEmpty())
-        return {QStringLiteral("FAILED: %1 failed: %2").arg(count(v.failed.size()), v.failed.join(QStringLiteral("; "))), 1};
-    if (stopped || !v.stopped.isEmpty())
-        return {v.stopped.isEmpty() ? QStringLiteral("STOPPED") : QStringLiteral("STOPPED: ") + v.stopped.join(QStringLiteral("; ")), 1};
-    if (!v.incomplete.isEmpty()) return {QStringLiteral("INCOMPLETE: ") + v.incomplete.join(QStringLiteral("; ")), 1};
-    if (!v.unjudged.isEmpty())
-        return {QStringLiteral("NOT JUDGED: nothing failed, %1 had no limit in the chosen standards: %2")
-                    .arg(count(v.unjudged.size()), v.unjudged.join(QStringLiteral("; "))),
-            3};
-    if (!v.allPassed) return {QStringLiteral("INCOMPLETE: not every test was performed"), 1};
-    return {QStringLiteral("PASSED"), 0};
+        out << name << ": " << RunVerdict::outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
 }
 
 } // namespace
@@ -480,10 +485,13 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
     // One run at a time saves a document: a second would silently replace the first one's results.
     DocumentLock lock(savePathOf(r));
-    if (QString why; !lock.tryLock(&why)) {
-        err << "quorin-host run: " << why << "\n";
+    if (QString why, tookOver; !lock.tryLock(&why, &tookOver)) {
+        err << "quorin-host run: " << why << (r.save.isEmpty() ? " Or save this run elsewhere with --save FILE." : "") << "\n";
         return 2;
+    } else if (!tookOver.isEmpty()) {
+        err << "quorin-host run: " << tookOver << "\n";
     }
+    lock.noteRead();
 
     CSequenceDocument doc([](const QString& id) { return hostplugins::plugIn(id); });
     try {
@@ -492,11 +500,33 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         err << "quorin-host run: " << e.description() << "\n";
         return 2;
     }
-    if (const QString unknown = unknownStandard(r, doc); !unknown.isEmpty()) {
-        err << "quorin-host run: " << unknown << "\n";
+    // Earlier results are replaced only when the person asked for it.
+    if (const QString held = earlierResults(doc); !held.isEmpty() && r.save.isEmpty() && !r.replace) {
+        err << "quorin-host run: " << r.file << " holds " << held
+            << "; this run would replace them. Save it elsewhere with --save FILE, or give --replace to replace them.\n";
         doc.clear();
         hostplugins::release();
         return 2;
+    }
+    QString refusal = untestableModules(doc);
+    if (refusal.isEmpty()) refusal = unknownStandard(r, doc);
+    if (!refusal.isEmpty()) {
+        err << "quorin-host run: " << refusal << "\n";
+        doc.clear();
+        hostplugins::release();
+        return 2;
+    }
+    // The standards chosen for the run are those the saved document judges by from now on: its
+    // results keep what judged them, and its next run judges by the same unless told otherwise.
+    if (const QStringList named = standardNames(doc.standards()); !r.standards.isEmpty() && named != r.standards) {
+        out << "standards: this run judges by " << quotedList(r.standards) << "; the saved document " << savePathOf(r)
+            << " keeps this choice (" << r.file << " named " << (named.isEmpty() ? QStringLiteral("none") : quotedList(named)) << ")\n";
+        out.flush();
+    }
+    if (!r.deviceUnderTest.isEmpty()) {
+        DeviceRecord device = doc.device();
+        DeviceArguments::apply(device, r.deviceUnderTest);
+        doc.setDevice(device);
     }
     if (!r.standards.isEmpty()) {
         doc.standards()->Clear();
@@ -508,13 +538,12 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
 
     const platform::ScopedOperatorHook hook(stoppingOperator(r.autoAnswer ? autoOperator(out) : platform::OperatorHook()));
-    // From here on Ctrl+C and SIGTERM stop the run as its Stop button does; what was measured is
-    // saved and reported, and a signal during the saving does not cut it short.
+    // From here on Ctrl+C, SIGTERM, SIGHUP and SIGQUIT stop the run as its Stop button does; what
+    // was measured is saved and reported, and a signal during the saving does not cut it short.
     const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
     const QDateTime started = QDateTime::currentDateTime();
     QString runError;
-    bool ended = false;
     int32_t lastState = 0;
     try {
         const QList<Ptr<ITestElement>> elements = doc.elements();
@@ -533,12 +562,9 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     } catch (const com::Error& e) {
         err << "quorin-host run: " << e.description() << "\n";
         runError = e.description();
-        ended = true;
     }
     recordRun(doc, setup, r.operatorName, started, lastState, runError);
 
-    RunVerdict verdict;
-    verdict.allPassed = !ended && !doc.elements().isEmpty();
     for (const Ptr<ITestElement>& e : doc.elements()) {
         try {
             forEachResult(
@@ -546,24 +572,31 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }
-        try {
-            forEachResult(e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) { gatherVerdict(test, result, verdict); });
-        } catch (const com::Error& error) {
-            err << "quorin-host run: a result did not read: " << error.description() << "\n";
-            verdict.allPassed = false;
-        }
-        const Ptr<IResultData> result = e->Result();
-        if (!result || result->Status() != 1) verdict.allPassed = false;
     }
-    const auto [lastLine, verdictStatus] = verdictLine(verdict, lastState == kAbort || lastState == kStopped);
-    int status = verdictStatus;
-    const QString savePath = savePathOf(r);
-    try {
-        doc.save(savePath, true);
-        out << "saved: " << savePath << "\n";
-    } catch (const com::Error& e) {
-        err << "quorin-host run: the results were not saved: " << e.description() << "\n";
-        status = 1;
+    // The one verdict of the run, as the report and the window give it.
+    const RunVerdict verdict(doc.elements(), doc.standards(), {lastState, runError});
+    int status = verdict.exitStatus();
+    QString savePath = savePathOf(r);
+    // Another program wrote the file during the run (the lock keeps only our own commands out):
+    // neither what it wrote nor this run's readings may be lost.
+    if (const QString changed = lock.changedSinceRead(); !changed.isEmpty()) {
+        savePath = besidePath(savePath, started);
+        err << "quorin-host run: " << changed << "; this run's results go to " << savePath << " instead\n";
+        status = std::max(status, 1);
+    }
+    // No session, no reading: what the file holds is worth more than a record of a run that never
+    // reached the analyzer.
+    const bool sessionOpened = setup->MtiList() && setup->MtiList()->Count() > 0;
+    if (!sessionOpened && QFileInfo::exists(savePath)) {
+        out << "not saved: the session with the analyzer never opened, nothing was measured; " << savePath << " keeps what it held\n";
+    } else {
+        try {
+            doc.save(savePath, true);
+            out << "saved: " << savePath << "\n";
+        } catch (const com::Error& e) {
+            err << "quorin-host run: the results were not saved: " << e.description() << "\n";
+            status = 1;
+        }
     }
     if (!r.report.isEmpty()) {
         try {
@@ -574,7 +607,7 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
             if (status == 0) status = 1;
         }
     }
-    out << lastLine << "\n";
+    out << verdict.line() << "\n";
     out.flush();
     doc.clear();
     hostplugins::release();

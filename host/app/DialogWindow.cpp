@@ -2,6 +2,7 @@
 
 #include "host/data/CCallBack.h"
 #include "hostapi/IDialog.h"
+#include "platform/Operator.h"
 #include "platform/WinCalls.h"
 
 #include <QApplication>
@@ -72,3 +73,5 @@ bool DialogWindow::run(
     dialog->Unload();
     return accepted;
 }
+
+bool DialogWindow::canAsk() { return !platform::Operator::headless(); }

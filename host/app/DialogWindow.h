@@ -17,4 +17,7 @@ public:
     // QUORIN_GRAB_DIR set, a picture of the window as it opened is saved there as grabName.png.
     static bool run(const Ptr<IDialog>& dialog, const QString& title, QSize sizeTwips, bool autoAnswer, QTextStream& out,
         const QString& grabName = QStringLiteral("dialog"));
+    // True when a window a person must answer can be shown: not on a platform without a display
+    // (offscreen, minimal), where it would wait for ever.
+    static bool canAsk();
 };

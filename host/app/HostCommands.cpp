@@ -1,6 +1,9 @@
 #include "HostCommand.h"
 
+#include "DeviceArguments.h"
+
 #include <QCommandLineParser>
+#include <algorithm>
 
 CommandLine::CommandLine(const QCommandLineParser& parser) : m_parser(parser) { }
 
@@ -90,17 +93,21 @@ const std::vector<HostCommand>& HostCommands::all()
                            "                    read-only\n"
                            "OK saves the whole file again (a sequence document with its results), Cancel leaves it as\n"
                            "it was. Every \"Change\" the dialog reports is printed. The plug-in library must be\n"
-                           "registered. With --answer auto the dialog opens and is confirmed at once (for tests).\n\n"
+                           "registered. With --answer auto the dialog opens and is confirmed at once (for tests);\n"
+                           "without it the dialog needs a display (refused at once without one).\n\n"
+                           "The file is held (FILE.lock) while the command runs: refused (exit status 2) while a\n"
+                           "run or another command holds it; not saved (exit status 1) when another program wrote\n"
+                           "it after it was read.\n\n"
                            "--device prints the device under test that a sequence document names (the head of its\n"
                            "report); each KEY=VALUE (KEY one of name, manufacturer, model, serial, asset, location,\n"
-                           "class, type) changes a field, an empty VALUE clears it, and the document is saved with\n"
-                           "its results.\n"),
+                           "class, type; several after one --device, or one per --device) changes a field, an empty\n"
+                           "VALUE clears it, and the document is saved with its results. A key given twice is refused.\n"),
             {QCommandLineOption(QStringLiteral("element"), QString(), QStringLiteral("ID")),
                 QCommandLineOption(QStringLiteral("configuration")), QCommandLineOption(QStringLiteral("limits")),
                 QCommandLineOption(QStringLiteral("modules")), QCommandLineOption(QStringLiteral("result")),
-                QCommandLineOption(QStringLiteral("device")),
+                QCommandLineOption(QStringLiteral("device"), QString(), QStringLiteral("KEY=VALUE")),
                 QCommandLineOption(QStringLiteral("answer"), QString(), QStringLiteral("auto"))},
-            -1,
+            1,
             QStringLiteral("quorin-host: "),
             commands::edit,
         },
@@ -148,11 +155,12 @@ const std::vector<HostCommand>& HostCommands::all()
                            "  --standard NAME        a standard to judge the run by (source ORV480), e.g. \"IEC 62353:2014\"\n"
                            "  --modules FILE         the device's applied parts: a module setup file (<PlugInData>\n"
                            "                         holding <ModuleSetup>); without it the device has none\n"
-                           "  --device KEY=VALUE     the device under test, named at the head of the report; KEY is one of\n"
-                           "                         name, manufacturer, model, serial, asset, location, class, type\n\n"
+                           "  --device KEY=VALUE ... the device under test, named at the head of the report; KEY is one of\n"
+                           "                         name, manufacturer, model, serial, asset, location, class, type\n"
+                           "                         (several pairs after one --device, or one per --device)\n\n"
                            "Exit status 0 when written, 1 when the plug-in or the files fail, 2 for wrong arguments (among\n"
-                           "them a standard no catalogue test has limits of, and FILE naming the --modules file); nothing\n"
-                           "is written then.\n"),
+                           "them a standard no catalogue test has limits of, FILE naming the --modules file, and a FILE\n"
+                           "that a run holds); nothing is written then.\n"),
             {QCommandLineOption(QStringLiteral("test"), QString(), QStringLiteral("ID[:CHILD,...]")),
                 QCommandLineOption(QStringLiteral("standard"), QString(), QStringLiteral("NAME")),
                 QCommandLineOption(QStringLiteral("modules"), QString(), QStringLiteral("FILE")),
@@ -169,7 +177,8 @@ const std::vector<HostCommand>& HostCommands::all()
                            "classes, polarity switching delay) in a window. OK stores the settings in the registry,\n"
                            "Cancel leaves them as they were. The plug-in library must be registered\n"
                            "(quorin-host register lib/QuorinORV480.so). With --answer auto the page opens and is\n"
-                           "confirmed at once (for tests).\n"),
+                           "confirmed at once (for tests); without it the page needs a display (refused at once\n"
+                           "without one).\n"),
             {QCommandLineOption(QStringLiteral("answer"), QString(), QStringLiteral("auto"))},
             0,
             QStringLiteral("quorin-host: "),
@@ -209,9 +218,11 @@ const std::vector<HostCommand>& HostCommands::all()
             QStringLiteral("run"),
             QStringLiteral("performs a sequence document in the test guide against the analyzer"),
             QStringLiteral("Usage: quorin-host run FILE (--port DEVICE | --wireless HOST:PORT) [--standard NAME ...]\n"
-                           "                       [--answer auto|ask] [--save FILE] [--report FILE.pdf] [--operator NAME]\n\n"
+                           "                       [--answer auto|ask] [--save FILE | --replace] [--report FILE.pdf] [--operator NAME]\n"
+                           "                       [--device KEY=VALUE ...]\n\n"
                            "Performs the sequence: each element opens the test-guide window, Play runs it against the\n"
-                           "analyzer, and at the end the document with its results is saved (however the run ended)\n"
+                           "analyzer, and at the end the document with its results is saved (however the run ended; a\n"
+                           "run whose session with the analyzer never opened writes nothing over an existing file)\n"
                            "and the report written. Prints one line per measurement: element, key, value and unit, and\n"
                            "per standard its limits and verdict (a reading that was not taken reads \"not measured\"), a\n"
                            "line for each test whose run did not complete (stopped, analyzer error, no reading,\n"
@@ -221,7 +232,8 @@ const std::vector<HostCommand>& HostCommands::all()
                            "  STOPPED      the run was stopped\n"
                            "  INCOMPLETE   a test ended without its readings (analyzer error, no reading), or a test\n"
                            "               was not performed\n"
-                           "  NOT JUDGED   nothing failed, but readings (named) have no limit in the chosen standards\n\n"
+                           "  NOT JUDGED   nothing failed, but readings (named) have no limit in the chosen standards,\n"
+                           "               or a standard cannot judge them by its figures (named, with the reason)\n\n"
                            "  --port DEVICE         the analyzer's serial device (/dev/ttyUSB0, /dev/pts/3) or COM number\n"
                            "  --wireless HOST:PORT  the analyzer's wireless service (loopback addresses only)\n"
                            "  --standard NAME       judge by these standards instead of the document's\n"
@@ -233,25 +245,36 @@ const std::vector<HostCommand>& HostCommands::all()
                            "                        the results\n"
                            "  --answer ask          (default) the person does it; needs a display\n"
                            "  --save FILE           where to save the document with its results (default: FILE itself)\n"
+                           "  --replace             replace the results FILE holds from an earlier run with this run's;\n"
+                           "                        without it (or --save) a document that holds results is refused\n"
                            "  --report FILE.pdf     write the report as PDF: the overall verdict, the run's start and end,\n"
                            "                        the standards, the device, the analyzer, the operator and the software\n"
                            "                        at its head, a verdict on every test and reading, a signature line\n"
-                           "  --operator NAME       the person testing, saved with the results (default: the login name)\n\n"
-                           "Ctrl+C or SIGTERM stops the run as its Stop button does (the reading in progress ends, the\n"
-                           "analyzer goes back to local operation); the results are saved and the report written.\n\n"
-                           "Exit status 0 only for PASSED; 1 for FAILED, STOPPED or INCOMPLETE; 3 for NOT JUDGED; 2 for\n"
-                           "wrong arguments or a document that does not read. Refused with 2 before the test guide opens\n"
-                           "(nothing measured, nothing written): a --report naming FILE or the saved document, a --save\n"
-                           "or --report path that cannot be written, a port that is no serial device, a --standard no\n"
-                           "test of the document or the catalogue has limits of, and a saved document that another run\n"
-                           "holds (its lock file FILE.lock names that run's process).\n"),
+                           "  --operator NAME       the person testing, saved with the results (default: the login name)\n"
+                           "  --device KEY=VALUE ... the device under test at the bench, saved with the results and named\n"
+                           "                        at the head of the report: the fields given replace the document's (an\n"
+                           "                        empty VALUE clears one); KEY as for new --device; several pairs after\n"
+                           "                        one --device, or one per --device\n\n"
+                           "Ctrl+C, SIGTERM, SIGHUP (the terminal closed) or SIGQUIT stops the run as its Stop button does\n"
+                           "(the reading in progress ends, the analyzer goes back to local operation); the results are\n"
+                           "saved and the report written.\n\n"
+                           "Exit status 0 only for PASSED; 1 for FAILED, STOPPED, INCOMPLETE or NOT PERFORMED; 3 for\n"
+                           "NOT JUDGED; 4 for NOT APPLICABLE; 2 for wrong arguments or a document that does not read.\n"
+                           "Refused with 2 before the test guide opens (nothing measured, nothing written): a --report\n"
+                           "naming FILE or the saved document, a --save or --report path that cannot be written, a port\n"
+                           "that is no serial device, a --standard no test of the document has limits of, a --device\n"
+                           "with an unknown key or a key given twice, a FILE that holds the results of an earlier run\n"
+                           "(the refusal names its date) without --save or --replace, and a saved document that\n"
+                           "another command holds (its lock file FILE.lock names that process).\n"),
             {QCommandLineOption(QStringLiteral("port"), QString(), QStringLiteral("DEVICE")),
                 QCommandLineOption(QStringLiteral("wireless"), QString(), QStringLiteral("HOST:PORT")),
                 QCommandLineOption(QStringLiteral("standard"), QString(), QStringLiteral("NAME")),
                 QCommandLineOption(QStringLiteral("answer"), QString(), QStringLiteral("auto|ask")),
                 QCommandLineOption(QStringLiteral("save"), QString(), QStringLiteral("FILE")),
                 QCommandLineOption(QStringLiteral("report"), QString(), QStringLiteral("FILE.pdf")),
-                QCommandLineOption(QStringLiteral("operator"), QString(), QStringLiteral("NAME"))},
+                QCommandLineOption(QStringLiteral("operator"), QString(), QStringLiteral("NAME")),
+                QCommandLineOption(QStringLiteral("replace")),
+                QCommandLineOption(QStringLiteral("device"), QString(), QStringLiteral("KEY=VALUE"))},
             1,
             QStringLiteral("quorin-host run: "),
             commands::run,
@@ -282,8 +305,11 @@ int HostCommands::run(const HostCommand& command, const QStringList& args, QText
     // "-y" is the option y, not the letters of a group of options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(command.options);
+    const bool takesDevice = std::any_of(command.options.begin(), command.options.end(),
+        [](const QCommandLineOption& o) { return o.names().contains(QStringLiteral("device")); });
     QString refusal;
-    if (!parser.parse(QStringList {QStringLiteral("quorin-host")} + args)) refusal = parser.errorText();
+    if (!parser.parse(QStringList {QStringLiteral("quorin-host")} + (takesDevice ? DeviceArguments::normalise(args) : args)))
+        refusal = parser.errorText();
     else if (command.maxArguments >= 0 && parser.positionalArguments().size() > command.maxArguments)
         refusal = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().at(command.maxArguments));
     if (!refusal.isEmpty()) {

@@ -49,14 +49,13 @@ QStringList KnownStandards::names() const
     return list;
 }
 
-QString KnownStandards::refusal(const QStringList& names) const
+QString KnownStandards::refusal(const QStringList& names, const QString& where) const
 {
     for (const QString& name : names) {
         if (contains(name)) continue;
         const QStringList known = this->names();
-        return QStringLiteral("no test of the document or the catalogue has limits of the standard \"%1\", so it would judge "
-                              "nothing. Known standards: %2")
-            .arg(name,
+        return QStringLiteral("no test of %1 has limits of the standard \"%2\", so it would judge nothing. Known standards: %3")
+            .arg(where, name,
                 known.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + known.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
     }
     return {};

@@ -21,8 +21,8 @@ public:
     // In alphabetical order.
     QStringList names() const;
     // The refusal of the first of the names that is not known, with the list of the known ones;
-    // empty when all are known.
-    QString refusal(const QStringList& names) const;
+    // empty when all are known. where: what was searched ("no test of ... has limits of").
+    QString refusal(const QStringList& names, const QString& where) const;
 
 private:
     void addLimits(const Ptr<ILimitData>& limits);

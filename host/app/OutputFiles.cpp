@@ -4,8 +4,11 @@
 #include "platform/ComError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <sys/stat.h>
 
 QString OutputFiles::identity(const QString& path)
 {
@@ -22,14 +25,25 @@ QString OutputFiles::identity(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+QString OutputFiles::fileKey(const QString& path)
+{
+    const QString resolved = identity(path);
+    struct stat st { };
+    if (::stat(QFile::encodeName(resolved).constData(), &st) == 0) return QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino);
+    const QFileInfo info(resolved);
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &st) == 0)
+        return QStringLiteral("%1:%2/%3").arg(st.st_dev).arg(st.st_ino).arg(info.fileName());
+    return resolved;
+}
+
 QString OutputFiles::clash(const QList<Named>& inputs, const QList<Named>& outputs)
 {
     QHash<QString, Named> taken;
     for (const Named& in : inputs)
-        if (!in.path.isEmpty()) taken.insert(identity(in.path), in);
+        if (!in.path.isEmpty()) taken.insert(fileKey(in.path), in);
     for (const Named& out : outputs) {
         if (out.path.isEmpty()) continue;
-        const QString key = identity(out.path);
+        const QString key = fileKey(out.path);
         const auto it = taken.constFind(key);
         if (it != taken.constEnd())
             return QStringLiteral("%1 %2 names the same file as %3 %4; writing it would replace that file, so nothing was done. "

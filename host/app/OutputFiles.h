@@ -4,7 +4,8 @@
 #include <QString>
 
 // The files a command reads and writes, told apart as the file system sees them: "./x.xml",
-// "x.xml" and a link to it are one file. An output that names an input (or an earlier output)
+// "x.xml", a link to it, a hard link and the same file through a second mount of its folder (a
+// bind mount) are one file. An output that names an input (or an earlier output)
 // would replace it, so commands refuse such arguments before anything is written.
 class OutputFiles {
 public:
@@ -22,4 +23,9 @@ public:
     // Why the file could not be written there (a missing or write-protected folder, a folder, a
     // device or a write-protected file in its place); empty when it can. Writes nothing.
     static QString whyNotWritable(const QString& path);
+
+private:
+    // What tells the file apart: its device and inode, for a file not written yet those of its
+    // folder with its name; identity() where neither exists.
+    static QString fileKey(const QString& path);
 };

@@ -22,24 +22,35 @@ StopSignals::StopSignals(std::function<void(int)> onStop) : m_onStop(std::move(o
     action.sa_handler = &StopSignals::handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &m_oldInt);
-    ::sigaction(SIGTERM, &action, &m_oldTerm);
-    // A signal the program was started to ignore (SIGINT of a background job) stays ignored.
-    if (m_oldInt.sa_handler == SIG_IGN) ::sigaction(SIGINT, &m_oldInt, nullptr);
-    if (m_oldTerm.sa_handler == SIG_IGN) ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+    for (size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], &action, &m_old[i]);
+        // A signal the program was started to ignore (SIGINT of a background job, SIGHUP under
+        // nohup) stays ignored.
+        if (m_old[i].sa_handler == SIG_IGN) ::sigaction(kSignals[i], &m_old[i], nullptr);
+    }
     m_active = true;
 }
 
 StopSignals::~StopSignals()
 {
     if (m_active) {
-        ::sigaction(SIGINT, &m_oldInt, nullptr);
-        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+        for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &m_old[i], nullptr);
         g_stopPipe = -1;
     }
     delete m_notifier;
     for (int fd : m_pipe)
         if (fd >= 0) ::close(fd);
+}
+
+const char* StopSignals::name(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a signal";
+    }
 }
 
 void StopSignals::handler(int signal)

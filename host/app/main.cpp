@@ -1,9 +1,12 @@
 #include "HostCommand.h"
+#include "HostPlugIns.h"
+#include "SoftwareVersions.h"
 #include "host/services/HostLibrary.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,13 +21,36 @@ void printHelp(QTextStream& out)
            "Commands:\n";
     for (const HostCommand& c : HostCommands::all()) out << "  " << c.name.leftJustified(12) << c.summary << "\n";
     out << "\nRun 'quorin-host help COMMAND' or 'quorin-host COMMAND --help' for the options of a command.\n"
+           "'quorin-host --version' prints the versions of the host and the ORV480 plug-in, as reports name them.\n"
            "The registry file is QUORIN_REGISTRY (default ~/.config/quorin/registry.json).\n";
+}
+
+// The versions that a run's report names: the host program and the ORV480 plug-in it loads.
+int printVersions(QTextStream& out, QTextStream& err)
+{
+    int status = 0;
+    QStringList parts {SoftwareVersions::host()};
+    try {
+        parts << SoftwareVersions::plugIn(QStringLiteral("ORV480"));
+    } catch (const com::Error& e) {
+        err << "quorin-host: the ORV480 plug-in did not load: " << e.description() << " (" << e.numberText() << ")\n";
+        status = 1;
+    }
+    out << parts.join(QStringLiteral(", ")) << "\n";
+    out.flush();
+    hostplugins::release();
+    return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) fails the write that passes it (EFBIG, reported as a full disk)
+    // instead of killing the program in the middle of a save; output to a pipe whose reader has
+    // gone (a closed SSH session's) fails instead of killing a run before it stops the analyzer.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     // Commands run without a display unless one is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -45,6 +71,7 @@ int main(int argc, char** argv)
         printHelp(out);
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.first() == QLatin1String("--version")) return printVersions(out, err);
     const QString name = args.takeFirst();
     if (name == QLatin1String("help")) {
         if (!args.isEmpty()) {

@@ -52,6 +52,8 @@ public:
     // elements as the host's current sequence; Nothing when the plug-in needs none for them.
     HostObject deviceData(const QString& plugInId);
     void setDeviceData(const QString& plugInId, const HostObject& data);
+    // The device data the document holds, by plug-in id (none is made for a plug-in without).
+    const QHash<QString, HostObject>& heldDeviceData() const { return m_deviceData; }
 
     // The device under test, as the document names it.
     const DeviceRecord& device() const { return m_device; }

@@ -12,6 +12,17 @@ namespace {
 
 std::atomic<quint64> g_identityChanges {0};
 
+// The key of the d.c. part of a composite key ("::BF" -> "::BF_DC", "::BF_TOT" -> "::BF_DCTOT");
+// empty for a key of one part of the current.
+QString directPartKey(const QString& key)
+{
+    for (const char* part : {"_AC", "_DC", "_ACTOT", "_DCTOT"})
+        if (key.endsWith(QLatin1String(part))) return {};
+    const QLatin1String total("_TOT");
+    if (key.endsWith(total)) return key.chopped(total.size()) + QStringLiteral("_DCTOT");
+    return key + QStringLiteral("_DC");
+}
+
 bool isEmptyValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) return true;
@@ -46,8 +57,17 @@ Ptr<CStandard> CStandard::copyOf(const Ptr<IStandard>& source)
     return copy;
 }
 
+QString CStandard::directPartNotMeasured() { return QStringLiteral("the d.c. part was not measured: measure in DC mode"); }
+
 int32_t CStandard::Evaluate(const QString& key, const QVariant& value)
 {
+    QString reason;
+    return Judge(key, value, reason);
+}
+
+int32_t CStandard::Judge(const QString& key, const QVariant& value, QString& reason)
+{
+    reason.clear();
     const Ptr<ILimit> limit = m_limits->ItemByKey(key);
     if (!limit) return STANDARD_NOT_JUDGED;
     const bool hasUpper = limit->HasValue(LIMIT_UPPER);
@@ -66,5 +86,16 @@ int32_t CStandard::Evaluate(const QString& key, const QVariant& value)
     const float v = float(number);
     if (hasUpper && std::fabs(v) > limit->Value(LIMIT_UPPER)) return STANDARD_FAILED;
     if (hasLower && v < limit->Value(LIMIT_LOWER)) return STANDARD_FAILED;
+    // Within the composite figure, but the d.c. part, which has a lower figure of its own, may be
+    // all of the reading: only a reading within the d.c. figure proves it.
+    if (hasUpper) {
+        const QString directKey = directPartKey(key);
+        const Ptr<ILimit> direct = directKey.isEmpty() ? Ptr<ILimit>() : m_limits->ItemByKey(directKey);
+        if (direct && direct->HasValue(LIMIT_UPPER) && direct->Value(LIMIT_UPPER) < limit->Value(LIMIT_UPPER)
+            && std::fabs(v) > direct->Value(LIMIT_UPPER)) {
+            reason = directPartNotMeasured();
+            return STANDARD_NOT_JUDGED;
+        }
+    }
     return STANDARD_PASSED;
 }

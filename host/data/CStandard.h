@@ -3,6 +3,7 @@
 #include "HostDataExport.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 
 #include "CLimitList.h"
 
@@ -17,7 +18,14 @@ class StandardsSnapshot;
 // beyond the instrument's range: it fails every upper value and meets every lower value; it is
 // never read as 0. An empty value (nothing measured) and a limit without values are not judged
 // (0), nor is a key the standard has no limit for.
-class HOSTDATA_EXPORT CStandard : public com::Object<IStandard> {
+//
+// A composite key ("::BF", "::BF_TOT": the r.m.s. of the a.c. and the d.c. part, read in AC+DC
+// mode) whose standard gives the d.c. part a lower figure (on "::BF_DC", "::BF_DCTOT") proves the
+// d.c. figure only at or below it: a reading at or below the d.c. figure passes, one above the
+// composite key's own figure fails, and one between the two is not judged, with the reason
+// (Judge): the d.c. part was not measured. Where both figures are equal the reading is judged
+// against the figure.
+class HOSTDATA_EXPORT CStandard : public com::Object<IStandard, IStandardJudgement> {
 public:
     CStandard();
 
@@ -28,6 +36,10 @@ public:
     Ptr<ILimitList> Limits() override;
     Ptr<IStandard> Clone() override;
     int32_t Evaluate(const QString& key, const QVariant& value) override;
+    int32_t Judge(const QString& key, const QVariant& value, QString& reason) override;
+
+    // The reason of a composite reading between the d.c. and the a.c. figure.
+    static QString directPartNotMeasured();
 
     // A deep copy of any standard.
     static Ptr<CStandard> copyOf(const Ptr<IStandard>& source);

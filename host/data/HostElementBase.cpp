@@ -277,7 +277,7 @@ template <class I> void HostElementBase<I>::PrintReport(const Ptr<IReport>& repo
     } element;
     if (outline) {
         outline->BeginElement(
-            m_info ? m_info->Name() : QString(), m_info ? m_info->Description() : QString(), m_result, childrenAreTests());
+            m_info ? m_info->Name() : QString(), m_info ? m_info->Description() : QString(), asElement(), childrenAreTests());
         element.outline = outline;
     } else {
         printTitle(report);

@@ -2,8 +2,7 @@
 
 #include "CSequenceDocument.h"
 #include "host/services/CReport.h"
-#include "host/services/ReportVerdicts.h"
-#include "hostapi/IStandard.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 
@@ -19,9 +18,8 @@ const QString SequenceReport::NotRecorded = QStringLiteral("not recorded");
 
 namespace {
 
-// The run states a run leaves when the operator ends it early.
+// The run state a run leaves when the operator aborts it.
 constexpr int32_t kRunAborted = 2;
-constexpr int32_t kRunStopped = 5;
 constexpr int kHeadLabelWidth = 2800;
 
 Block tableBlock(double size, const QList<Column>& columns)
@@ -43,22 +41,8 @@ QString timeText(const QDateTime& time)
 
 Row headRow(const QString& label, const QString& value) { return Row {Cell {Run {label}}, Cell {Run {value}}}; }
 
-bool analyzerFailed(const CReport& report)
-{
-    for (const CReport::RunEvent& e : report.runEvents())
-        if (e.verdict == Verdict::AnalyzerError) return true;
-    return false;
-}
-
-// A run left stopped whose analyzer failed, or that ended with an error, was stopped by that; the
-// operator's stop is only how the window was left.
-bool stoppedByOperator(const RunRecord& run, const CReport& report)
-{
-    return (run.state == kRunStopped || run.state == kRunAborted) && run.error.isEmpty() && !analyzerFailed(report);
-}
-
 // How the run ended when it did not complete, said where it happened.
-QStringList runEnd(const RunRecord& run, const CReport& report)
+QStringList runEnd(const RunRecord& run, const CReport& report, const RunVerdict& verdict)
 {
     QStringList lines;
     bool stopNamed = false;
@@ -71,25 +55,18 @@ QStringList runEnd(const RunRecord& run, const CReport& report)
             lines << QStringLiteral("Analyzer error at %1: %2.").arg(e.test, e.text.isEmpty() ? QStringLiteral("no text") : e.text);
         }
     }
-    if (!stopNamed && stoppedByOperator(run, report))
+    if (!stopNamed && verdict.stoppedByOperator())
         lines.prepend(
             run.state == kRunAborted ? QStringLiteral("Run aborted by the operator.") : QStringLiteral("Run stopped by the operator."));
     if (!run.error.isEmpty()) lines << QStringLiteral("The run ended with an error: %1").arg(run.error);
     return lines;
 }
 
-Verdict overallVerdict(const RunRecord& run, const CReport& report)
-{
-    QList<Verdict> verdicts {report.elementsVerdict()};
-    if (stoppedByOperator(run, report)) verdicts << Verdict::Stopped;
-    if (!run.error.isEmpty()) verdicts << Verdict::Incomplete;
-    return ReportVerdicts::combine(verdicts);
-}
-
-QList<Block> head(CSequenceDocument& document, const CReport& report, Verdict overall)
+QList<Block> head(CSequenceDocument& document, const CReport& report, const RunVerdict& judged)
 {
     QList<Block> blocks;
     const RunRecord& run = document.runRecord();
+    const Verdict overall = judged.verdict();
 
     Block verdict
         = tableBlock(14, {Column {report::Align::Left, true, false, kHeadLabelWidth}, Column {report::Align::Centre, true, true, 3400}});
@@ -99,7 +76,7 @@ QList<Block> head(CSequenceDocument& document, const CReport& report, Verdict ov
     verdict.spaceAfter = 120;
     blocks << verdict;
 
-    const QStringList end = runEnd(run, report);
+    const QStringList end = runEnd(run, report, judged);
     if (!end.isEmpty()) {
         Block b;
         b.font.size = 11;
@@ -114,12 +91,15 @@ QList<Block> head(CSequenceDocument& document, const CReport& report, Verdict ov
             Column {report::Align::Left, false, false, report::BodyWidth - kHeadLabelWidth}});
     table.rows << headRow(QStringLiteral("Test started"), timeText(run.started));
     table.rows << headRow(QStringLiteral("Test ended"), timeText(run.ended));
-    QStringList standards;
-    for (const Ptr<IStandard>& s : document.standards()->NewEnum()) standards << s->Name();
+    // The standards that judged a reading: one that judged nothing is not named.
+    const QStringList standards = judged.judgingStandards();
     table.rows << headRow(
         QStringLiteral("Judged by"), standards.isEmpty() ? QStringLiteral("no standard") : standards.join(QStringLiteral(", ")));
+    // The fields recorded, or one line for a device that was not recorded at all.
+    const DeviceRecord& device = document.device();
+    if (device.isEmpty()) table.rows << headRow(QStringLiteral("Device"), SequenceReport::NotRecorded);
     for (const DeviceRecord::Field& f : DeviceRecord::fields())
-        table.rows << headRow(f.label, orNotRecorded(document.device().value(f.attribute)));
+        if (const QString value = device.value(f.attribute); !value.trimmed().isEmpty()) table.rows << headRow(f.label, value);
     if (run.instruments.isEmpty()) table.rows << headRow(QStringLiteral("Analyzer"), SequenceReport::NotRecorded);
     for (const RunRecord::Instrument& i : run.instruments) {
         const QString label = run.instruments.size() == 1 ? QStringLiteral("Analyzer") : QStringLiteral("Analyzer %1").arg(i.id);
@@ -133,6 +113,16 @@ QList<Block> head(CSequenceDocument& document, const CReport& report, Verdict ov
     table.spaceAfter = 240;
     blocks << table;
     return blocks;
+}
+
+// How every page's foot names the device under test: by its asset number, else its serial number.
+QString footDevice(const DeviceRecord& device)
+{
+    for (const QString& key : {QStringLiteral("asset"), QStringLiteral("serial")}) {
+        const DeviceRecord::Field* f = DeviceRecord::fieldByKey(key);
+        if (const QString value = device.value(f->attribute).trimmed(); !value.isEmpty()) return f->label + QLatin1Char(' ') + value;
+    }
+    return {};
 }
 
 Block signature()
@@ -154,10 +144,13 @@ Block signature()
 void SequenceReport::print(CSequenceDocument& document, CReport& report)
 {
     report.setTitle(Title);
+    report.setChosenStandards(document.standards());
     const int first = int(report.document().blocks.size());
     for (const Ptr<ITestElement>& e : document.elements()) e->PrintReport(Ptr<IReport>(&report), {});
-    const Verdict overall = overallVerdict(document.runRecord(), report);
-    report.insertBlocks(first, head(document, report, overall));
+    // The run's one verdict, as its last line and its window said it.
+    const RunVerdict judged(document.elements(), document.standards(), {document.runRecord().state, document.runRecord().error});
+    report.insertBlocks(first, head(document, report, judged));
     report.insertBlocks(int(report.document().blocks.size()), {signature()});
-    report.setOverall(overall);
+    report.setOverall(judged.verdict());
+    report.setFootDevice(footDevice(document.device()));
 }

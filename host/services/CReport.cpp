@@ -3,11 +3,13 @@
 #include "FileAccess.h"
 #include "ReportMarkup.h"
 #include "ReportRenderer.h"
-#include "ReportVerdicts.h"
+#include "RunVerdict.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
+#include "hostapi/IStandards.h"
+#include "hostapi/ITestElement.h"
 #include "platform/WinCalls.h"
 
 #include <algorithm>
@@ -172,8 +174,12 @@ void CReport::PrintText(const QString& text)
     m_document.blocks << b;
 }
 
-void CReport::BeginElement(const QString& name, const QString& description, const Ptr<IResultData>& result, bool childrenAreTests)
+void CReport::BeginElement(const QString& name, const QString& description, const Ptr<ITestElement>& element, bool childrenAreTests)
 {
+    Ptr<IResultData> result;
+    com::skip("CReport::BeginElement/Result", [&] {
+        if (element) result = element->Result();
+    });
     const int level = int(m_open.size());
     report::Block h;
     h.kind = report::Block::Kind::Table;
@@ -197,13 +203,14 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
     e.heading = int(m_document.blocks.size()) - 1;
     e.unit = h.unit;
     e.childFamily = childrenAreTests ? ++m_families : 0;
+    e.element = element;
     e.result = result;
     m_open << e;
 
     // A test whose own result says where the run stopped or the analyzer failed.
     QString text;
     com::skip("CReport::BeginElement", [&] {
-        const int32_t outcome = ReportVerdicts::outcomeOf(result, &text);
+        const int32_t outcome = RunVerdict::outcomeOf(result, &text);
         if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
         else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
     });
@@ -213,26 +220,15 @@ void CReport::EndElement()
 {
     if (m_open.isEmpty()) return;
     const OpenElement e = m_open.takeLast();
-    Verdict v = Verdict::None;
-    int32_t status = 0;
-    com::skip("CReport::EndElement", [&] {
-        v = ReportVerdicts::ofResult(e.result);
-        if (e.result) status = e.result->Status();
-    });
-    // A group that did not complete says what its tests say; tests that all passed in a group
-    // that did not complete leave it incomplete. A test without a result did not run.
-    if (status == 0 && !e.children.isEmpty() && (v == Verdict::NotPerformed || v == Verdict::None || v == Verdict::Incomplete)) {
-        v = ReportVerdicts::combine(e.children);
-        if (e.result && (v == Verdict::Pass || v == Verdict::NotApplicable)) v = Verdict::Incomplete;
-    } else if (!e.result && e.children.isEmpty()) {
-        v = Verdict::NotPerformed;
-    }
+    // The element's verdict as the run's: by its readings and how its run ended, a group's by its
+    // tests. One that cannot be read is not passed.
+    Verdict v = Verdict::Incomplete;
+    com::skip("CReport::EndElement", [&] { v = RunVerdict::ofElement(e.element, m_chosen); });
     report::Block& h = m_document.blocks[e.heading];
     h.verdict = v;
     h.marks = {report::RowMark {report::RowMark::Kind::Reading, v, v == Verdict::Fail}};
     if (!h.rows.isEmpty() && h.rows[0].size() > 2) h.rows[0][2] = report::Cell {report::Run {report::verdictWord(v)}};
-    if (!m_open.isEmpty()) m_open.last().children << v;
-    else m_topVerdicts << v;
+    if (m_open.isEmpty()) m_topVerdicts << v;
 }
 
 void CReport::BeginResult()
@@ -250,14 +246,14 @@ void CReport::EndResult(const Ptr<IResultData>& result)
         report::Block& b = m_document.blocks[i];
         if (b.kind != report::Block::Kind::Table || b.role != report::Block::Role::Plain) continue;
         bool marked = false;
-        com::skip("CReport::EndResult/markReadings", [&] { marked = markReadings(b, result); });
+        com::skip("CReport::EndResult/markReadings", [&] { marked = markReadings(b, e.element, result); });
         if (marked) break;
     }
     e.marked = true;
     QString comment, outcomeText;
     int32_t outcome = resoutcome::Complete;
     com::skip("CReport::EndResult/Comment", [&] { comment = result->Comment(); });
-    com::skip("CReport::EndResult/outcomeOf", [&] { outcome = ReportVerdicts::outcomeOf(result, &outcomeText); });
+    com::skip("CReport::EndResult/outcomeOf", [&] { outcome = RunVerdict::outcomeOf(result, &outcomeText); });
     if (!comment.trimmed().isEmpty()) printNote(QStringLiteral("Comment: ") + comment);
     const QString note = outcomeNote(outcome, outcomeText);
     if (!note.isEmpty()) printNote(note);
@@ -279,9 +275,9 @@ void CReport::printNote(const QString& text)
 
 // Matches the table's rows to the result's measurements (a row names its measurement in its
 // second cell; a row with an empty one continues the row above, for a further standard), then
-// adds the verdict column, writes "OL" for an over-range value and puts the readings in the order
-// of the modules. False, and nothing changed, when the rows are not the measurements.
-bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result) const
+// adds the verdict column (each reading judged by the figures its result keeps), writes "OL" for an over-range value and puts the readings
+// in the order of the modules. False, and nothing changed, when the rows are not the measurements.
+bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& element, const Ptr<IResultData>& result) const
 {
     const int32_t count = result->MeasurementCount();
     if (table.rows.isEmpty() || count <= 0) return false;
@@ -341,11 +337,13 @@ bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result)
         header[column] = report::Cell {report::Run {QStringLiteral("Verdict"), true, true}};
     }
 
+    const Ptr<IStandards> figures = RunVerdict::figuresOf(element, m_chosen);
     QList<report::Row> rows;
     QList<report::RowMark> marks;
     for (const Reading& reading : std::as_const(ordered)) {
         const Ptr<IMeasurement>& m = measurements[reading.measurement];
-        const report::RowMark mark = ReportVerdicts::ofMeasurement(m);
+        const RunVerdict::Reading judged = RunVerdict::ofReading(m, figures);
+        const report::RowMark mark {report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail};
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
             while (row.size() <= column) row << report::Cell {};
@@ -361,6 +359,12 @@ bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result)
             }
             rows << row;
         }
+        // Why a reading that a standard has figures for was not judged, under its rows.
+        const QString why = mark.verdict == Verdict::NotJudged ? judged.reason : QString();
+        if (!why.isEmpty()) {
+            rows << report::Row {report::Cell {report::Run {QStringLiteral("Not judged: ") + why, false, true}}};
+            marks << report::RowMark {report::RowMark::Kind::Note};
+        }
     }
     table.rows = rows;
     table.marks = marks;
@@ -370,7 +374,9 @@ bool CReport::markReadings(report::Block& table, const Ptr<IResultData>& result)
     return true;
 }
 
-report::Verdict CReport::elementsVerdict() const { return ReportVerdicts::combine(m_topVerdicts); }
+report::Verdict CReport::elementsVerdict() const { return RunVerdict::combine(m_topVerdicts); }
+
+void CReport::setChosenStandards(const Ptr<IStandards>& standards) { m_chosen = standards; }
 
 void CReport::insertBlocks(int at, const QList<report::Block>& blocks)
 {

@@ -52,7 +52,7 @@ public:
     int32_t DetailLevel() override { return m_detailLevel; }
     int32_t Options() override { return m_options; }
 
-    void BeginElement(const QString& name, const QString& description, const Ptr<IResultData>& result, bool childrenAreTests) override;
+    void BeginElement(const QString& name, const QString& description, const Ptr<ITestElement>& element, bool childrenAreTests) override;
     void EndElement() override;
     void BeginResult() override;
     void EndResult(const Ptr<IResultData>& result) override;
@@ -61,6 +61,10 @@ public:
     void setDetailLevel(int32_t level) { m_detailLevel = level; }
     void setOptions(int32_t options) { m_options = options; }
     void setTitle(const QString& title) { m_document.title = title; }
+    // The standards the run was to judge by: a result that keeps no figures of its own (an
+    // earlier version's) is judged by its element's limits of these; without them, by every
+    // standard of its element.
+    void setChosenStandards(const Ptr<IStandards>& standards);
     const report::Document& document() const { return m_document; }
     // The verdict of the elements printed at the top level, together.
     report::Verdict elementsVerdict() const;
@@ -74,6 +78,8 @@ public:
     const QList<RunEvent>& runEvents() const { return m_events; }
     // The run's verdict on every page's foot.
     void setOverall(report::Verdict verdict) { m_document.overall = verdict; }
+    // The device under test on every page's foot, beside the verdict.
+    void setFootDevice(const QString& text) { m_document.device = text; }
     // Blocks made elsewhere (the head of the report), before the block at `at`.
     void insertBlocks(int at, const QList<report::Block>& blocks);
     QString toHtml() const;
@@ -94,15 +100,15 @@ private:
         int heading = 0; // its heading block
         int unit = 0;
         int childFamily = 0; // the family of its children's headings, 0 when they are not gathered
+        Ptr<ITestElement> element;
         Ptr<IResultData> result;
         int resultFrom = -1; // the first block its result printed
         bool marked = false; // its readings are marked: what follows is no longer kept with its heading
-        QList<report::Verdict> children;
     };
 
     report::Block newBlock(report::Block::Kind kind) const;
     void printNote(const QString& text);
-    bool markReadings(report::Block& table, const Ptr<IResultData>& result) const;
+    bool markReadings(report::Block& table, const Ptr<ITestElement>& element, const Ptr<IResultData>& result) const;
 
     report::Document m_document;
     Ptr<CReportFont> m_font;
@@ -114,6 +120,7 @@ private:
     int32_t m_detailLevel = 3;
     int32_t m_options = 2;
     QList<OpenElement> m_open;
+    Ptr<IStandards> m_chosen;
     QList<report::Verdict> m_topVerdicts;
     QList<RunEvent> m_events;
     int m_units = 0;

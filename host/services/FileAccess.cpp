@@ -98,7 +98,9 @@ void FileAccess::writeAtomic(const QString& path, const QByteArray& data, const 
         fail(e ? errorNumberFor(e, path) : PathFileAccessError, path, source, file.errorString());
     }
     errno = 0;
-    if (file.write(data) != data.size()) {
+    // The file buffers what it is given: a write that fails (a full disk, a file-size limit) shows
+    // only at the flush, and the commit would put the cut file in place all the same.
+    if (file.write(data) != data.size() || !file.flush()) {
         const int e = errno;
         const QString why = file.errorString();
         file.cancelWriting();

@@ -125,6 +125,9 @@ struct Document {
     QString title;
     // The run's verdict, printed on every page's foot beside the title and the page number.
     Verdict overall = Verdict::None;
+    // The device under test as every page's foot names it beside the verdict ("Asset number
+    // A-1"); empty for none.
+    QString device;
     QList<Block> blocks;
 };
 

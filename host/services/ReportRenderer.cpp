@@ -560,8 +560,8 @@ void drawBand(QPainter& painter, const LaidOut& block, double from, double to, d
     painter.restore();
 }
 
-// The foot of a page: the title on the left, the run's verdict framed in the middle, the page
-// number on the right.
+// The foot of a page: the title on the left, the run's verdict framed in the middle with the device
+// under test beside it, the page number on the right.
 void drawFooter(QPainter& painter, const Document& model, double top, int page, int count)
 {
     QFont font(fontFamily());
@@ -572,18 +572,31 @@ void drawFooter(QPainter& painter, const Document& model, double top, int page, 
     const QRectF footer(0, top + 6, px(BodyWidth), FooterHeightPx - 6);
     painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(page).arg(count));
     if (!model.title.isEmpty()) painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, model.title);
-    if (model.overall == Verdict::None) return;
-    font.setBold(true);
+    // Where the device's text starts: right of the verdict's box, or the middle without one.
+    double deviceLeft = footer.center().x();
+    if (model.overall != Verdict::None) {
+        QFont bold = font;
+        bold.setBold(true);
+        painter.setFont(bold);
+        const QString text = QStringLiteral("Overall verdict: %1").arg(runVerdictWord(model.overall));
+        const QFontMetricsF metrics(bold);
+        QRectF box(0, 0, metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+        box.moveCenter(QPointF(footer.center().x(), footer.bottom() - box.height() / 2));
+        const QColor ink = model.overall == Verdict::Pass ? kPassInk : model.overall == Verdict::Fail ? kFailInk : kCautionInk;
+        painter.setPen(QPen(ink, model.overall == Verdict::Fail ? kVerdictFrameWidthPx : FrameWidthPx));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, text);
+        deviceLeft = box.right() + 10;
+    }
+    if (model.device.isEmpty()) return;
     painter.setFont(font);
-    const QString text = QStringLiteral("Overall verdict: %1").arg(runVerdictWord(model.overall));
+    painter.setPen(Qt::darkGray);
     const QFontMetricsF metrics(font);
-    QRectF box(0, 0, metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
-    box.moveCenter(QPointF(footer.center().x(), footer.bottom() - box.height() / 2));
-    const QColor ink = model.overall == Verdict::Pass ? kPassInk : model.overall == Verdict::Fail ? kFailInk : kCautionInk;
-    painter.setPen(QPen(ink, model.overall == Verdict::Fail ? kVerdictFrameWidthPx : FrameWidthPx));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, text);
+    // Up to the page number's place, which "999 / 999" never exceeds.
+    const QRectF place(deviceLeft, footer.top(), footer.right() - metrics.horizontalAdvance(QStringLiteral("999 / 999")) - 10 - deviceLeft,
+        footer.height());
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignBottom, metrics.elidedText(model.device, Qt::ElideRight, place.width()));
 }
 
 Document withTitle(const Document& input)
@@ -780,6 +793,7 @@ QString ReportRenderer::toHtml(const Document& input)
     }
     if (model.overall != Verdict::None)
         h += QStringLiteral("<p class=\"overall\">Overall verdict: %1</p>\n").arg(runVerdictWord(model.overall));
+    if (!model.device.isEmpty()) h += QStringLiteral("<p class=\"device\">%1</p>\n").arg(htmlEscape(model.device));
     h += QStringLiteral("</body>\n</html>\n");
     return h;
 }

@@ -44,8 +44,8 @@ const std::vector<PlugInErrors::Entry> kEntries = {
         "\"%1\" measures the current between the leads of a module and has no total leakage, so nothing was "
         "measured. In its test group's settings, clear \"Measure total leakage\"."),
     PLUGIN_ERROR(ModuleOutOfRange, TextFrom::Table,
-        "The applied part %1 has %2, which the analyzer cannot test: a module needs a class (1 B, 2 BF, 3 CF, 4 NI, "
-        "5 I) and at least one lead, on lead posts 1 to 10. Correct the module setup."),
+        "%1 holds applied parts the analyzer cannot test: %2. A module needs a class (1 B, 2 BF, 3 CF, 4 NI, 5 I) and "
+        "at least one lead, on lead posts 1 to 10 that no other applied part uses. Correct the module setup."),
     HOST_ERROR(HOST_E_ADD),
     HOST_ERROR(HOST_E_NOTCHILD),
     HOST_ERROR(HOST_E_BADPARENT),

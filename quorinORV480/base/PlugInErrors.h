@@ -53,8 +53,9 @@ inline constexpr int32_t SetupError2 = int32_t(0x80047737);
 // (the readings could not be filed each in its own row); the text names the test.
 inline constexpr int32_t BothWaysWithAllLeads = int32_t(0x80047740);
 inline constexpr int32_t AuxiliaryTotalLeakage = int32_t(0x80047741);
-// A stored module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10); the
-// text names the module and the value.
+// Module data the analyzer cannot test (no class, no leads, lead posts outside 1 to 10, two
+// applied parts on one lead post, a number that is no whole number); the text names the setup,
+// each module and what is wrong with it.
 inline constexpr int32_t ModuleOutOfRange = int32_t(0x80047742);
 } // namespace plugerr
 

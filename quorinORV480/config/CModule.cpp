@@ -13,6 +13,7 @@
 #include "quorinORV480/base/PlugInErrors.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -24,6 +25,14 @@ bool startsWithNumber(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*[+-]?\\s*(\\d|\\.\\d|&[HhOo]?[0-9A-Fa-f])"));
     return re.match(text).hasMatch();
+}
+
+// Whether the number a text starts with (as the leading-number conversion reads it) is whole:
+// "3 (CF)" reads as 3, but "2.5" is no class, no lead count and no lead post.
+bool isWholeNumber(const QString& text)
+{
+    const double v = vb::val(text);
+    return std::isfinite(v) && v == std::floor(v);
 }
 
 // The text of a module's key field, else of its first field with a value (as its code).
@@ -177,28 +186,51 @@ CModule::StoredNumbers CModule::readNumbers(const Ptr<IXmlElement>& element, con
     // An ID that is not a number is as good as none: it would turn into 0, "not yet numbered".
     if (id.trimmed().isEmpty() || !startsWithNumber(id)) host::raiseHostError(ErrIdMissing, source, 1);
     n.id = vb::valLng(id);
-    const QString cls = element->GetAttribute(QStringLiteral("Class"));
-    if (!cls.trimmed().isEmpty()) n.classId = vb::valLng(cls);
-    const QString leads = element->GetAttribute(QStringLiteral("Leads"));
-    if (!leads.trimmed().isEmpty()) n.leads = toInteger(vb::valLng(leads), source);
-    const QString first = element->GetAttribute(QStringLiteral("FirstLead"));
-    if (!first.trimmed().isEmpty()) n.firstLead = toInteger(vb::valLng(first), source);
+    const auto read = [&](const QString& name) -> std::optional<int32_t> {
+        const QString text = element->GetAttribute(name);
+        if (text.trimmed().isEmpty()) return std::nullopt;
+        if (!isWholeNumber(text) && n.notWhole.isEmpty()) n.notWhole = QStringLiteral("%1 \"%2\"").arg(name, text);
+        return vb::valLng(text);
+    };
+    n.classId = read(QStringLiteral("Class"));
+    if (const auto leads = read(QStringLiteral("Leads"))) n.leads = toInteger(*leads, source);
+    if (const auto first = read(QStringLiteral("FirstLead"))) n.firstLead = toInteger(*first, source);
     return n;
 }
 
-void CModule::checkTestable(int32_t id, const QString& name, int32_t classId, int32_t leads, int32_t firstLead, const QString& source)
+void CModule::refuseNotWhole(const StoredNumbers& n, const QString& name, const QString& source)
+{
+    if (n.notWhole.isEmpty()) return;
+    const QString module = name.isEmpty() ? QString::number(n.id) : QStringLiteral("%1 \"%2\"").arg(n.id).arg(name);
+    raiseUntestable(QStringLiteral("The module setup"),
+        {QStringLiteral("applied part %1 has %2, which is no whole number").arg(module, n.notWhole)}, source);
+}
+
+QString CModule::UntestableReason() const
 {
     // Posts beyond the connector, or none at all, would have tests skipped or measured on leads
     // of another module.
     constexpr int32_t kPosts = 10;
-    QString wrong;
-    if (classId < 1 || classId > 5) wrong = QStringLiteral("Class %1").arg(classId);
-    else if (leads < 1) wrong = QStringLiteral("Leads %1").arg(leads);
-    else if (firstLead < 1) wrong = QStringLiteral("FirstLead %1").arg(firstLead);
-    else if (firstLead + leads - 1 > kPosts) wrong = QStringLiteral("lead posts %1 to %2").arg(firstLead).arg(firstLead + leads - 1);
-    if (wrong.isEmpty()) return;
-    const QString module = name.isEmpty() ? QString::number(id) : QStringLiteral("%1 \"%2\"").arg(id).arg(name);
-    com::raise(cfgerr::ModuleOutOfRange, source, PlugInErrors::text(cfgerr::ModuleOutOfRange).arg(module, wrong));
+    const int32_t classId = ClassID();
+    const int32_t leads = Leads();
+    const int32_t firstLead = FirstLead();
+    if (classId < 1 || classId > 5) return QStringLiteral("Class %1").arg(classId);
+    if (leads < 1) return QStringLiteral("Leads %1").arg(leads);
+    if (firstLead < 1) return QStringLiteral("FirstLead %1").arg(firstLead);
+    if (firstLead + leads - 1 > kPosts) return QStringLiteral("lead posts %1 to %2").arg(firstLead).arg(firstLead + leads - 1);
+    return {};
+}
+
+QString CModule::NameForMessages() const
+{
+    const QString name = IsGroup() ? QString() : keyText(m_info);
+    return name.isEmpty() ? QString::number(ID()) : QStringLiteral("%1 \"%2\"").arg(ID()).arg(name);
+}
+
+void CModule::raiseUntestable(const QString& where, const QStringList& problems, const QString& source)
+{
+    com::raise(
+        cfgerr::ModuleOutOfRange, source, PlugInErrors::text(cfgerr::ModuleOutOfRange).arg(where, problems.join(QStringLiteral("; "))));
 }
 
 void CModule::writeNumber(const Ptr<IXmlElement>& element, const QString& name, int32_t value)
@@ -219,8 +251,7 @@ void CModule::Load(const Ptr<IXmlElement>& element, const HostObject& context)
         // Numbers are checked first and the list loads before anything is assigned, so a
         // failing element leaves the module as it was.
         m_info->Load(element, context);
-        checkTestable(n.id, keyText(m_info), n.classId.value_or(m_classId), n.leads.value_or(m_leads), n.firstLead.value_or(m_firstLead),
-            kModuleSource);
+        refuseNotWhole(n, keyText(m_info), kModuleSource);
         m_id = n.id;
         if (n.classId) m_classId = *n.classId;
         if (n.leads) m_leads = *n.leads;

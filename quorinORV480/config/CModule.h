@@ -88,6 +88,17 @@ public:
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
     void PrintReport(const Ptr<IReport>&, const HostObject&) override { }
 
+    // What makes the module (or group) one the analyzer cannot test: "Class 0" (no class, or a
+    // code above 5), "Leads 0", "FirstLead 0", "lead posts 9 to 11" (beyond the ten posts); empty
+    // when it can be tested. Loading takes such a module as stored, so that a record keeps printing;
+    // the module setup's CheckTestable refuses it where it would be written or run.
+    QString UntestableReason() const;
+    // The module as messages name it: its ID and, when it has one, its name in quotes.
+    QString NameForMessages() const;
+    // Raises ModuleOutOfRange: where (the setup, "The module setup") holds the applied parts that
+    // the problems name ("applied part 3 "ECG" has Class 0").
+    [[noreturn]] static void raiseUntestable(const QString& where, const QStringList& problems, const QString& source);
+
 protected:
     // The checks and numbers shared with the group element: the tag, ID (required) and the
     // optional Class, Leads and FirstLead. The source names the class in the errors.
@@ -96,11 +107,14 @@ protected:
         std::optional<int32_t> classId;
         std::optional<int16_t> leads;
         std::optional<int16_t> firstLead;
+        // The first of Class, Leads and FirstLead that holds no whole number, as stored
+        // ("Class "2.5""); empty when all do.
+        QString notWhole;
     };
     static StoredNumbers readNumbers(const Ptr<IXmlElement>& element, const QString& source);
-    // Refuses (ModuleOutOfRange) a module or group the analyzer cannot test: no class (0 or a code
-    // above 5), no leads, or lead posts outside 1 to 10. The name is the module's key text.
-    static void checkTestable(int32_t id, const QString& name, int32_t classId, int32_t leads, int32_t firstLead, const QString& source);
+    // Refuses a stored number that is no whole number (Class="2.5" is no class, and must not be
+    // read as one): ModuleOutOfRange naming the module and the text.
+    static void refuseNotWhole(const StoredNumbers& n, const QString& name, const QString& source);
     static void writeNumber(const Ptr<IXmlElement>& element, const QString& name, int32_t value);
 
 private:

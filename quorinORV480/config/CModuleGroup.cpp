@@ -146,8 +146,7 @@ void CModuleGroup::Load(const Ptr<IXmlElement>& element, const HostObject&)
 {
     host::hostCall(ErrorSource(), {ErrWrongElement, ErrIdMissing}, [&] {
         const StoredNumbers n = readNumbers(element, ErrorSource());
-        checkTestable(n.id, QString(), n.classId.value_or(CModule::ClassID()), n.leads.value_or(CModule::Leads()),
-            n.firstLead.value_or(FirstLead()), ErrorSource());
+        refuseNotWhole(n, QString(), ErrorSource());
         CModule::setID(n.id);
         if (n.classId) CModule::setClassID(*n.classId);
         if (n.leads) CModule::setLeads(*n.leads);

@@ -385,6 +385,40 @@ Ptr<IXmlElement> CModuleSetup::Save(const Ptr<IXmlDocument>& document)
     });
 }
 
+void CModuleSetup::CheckTestable(const QString& where) const
+{
+    QStringList problems;
+    const QList<Ptr<CModule>> entries = m_entries->items();
+    for (const Ptr<CModule>& entry : entries) {
+        QList<Ptr<CModule>> modules {entry};
+        if (const Ptr<CModuleGroup> group = CModuleGroup::from(entry)) modules << group->NewEnum();
+        for (const Ptr<CModule>& module : modules)
+            if (const QString reason = module->UntestableReason(); !reason.isEmpty())
+                problems << QStringLiteral("applied part %1 has %2").arg(module->NameForMessages(), reason);
+    }
+    // One lead post connects one applied part (a group's members take turns on the group's posts):
+    // two entries on one post would measure one part as two.
+    const auto postsOf = [](const Ptr<CModule>& m) {
+        const int32_t last = m->FirstLead() + m->Leads() - 1;
+        return m->FirstLead() == last ? QStringLiteral("lead post %1").arg(last)
+                                      : QStringLiteral("lead posts %1 to %2").arg(m->FirstLead()).arg(last);
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        for (qsizetype j = i + 1; j < entries.size(); ++j) {
+            const Ptr<CModule>& a = entries[i];
+            const Ptr<CModule>& b = entries[j];
+            const int32_t from = std::max<int32_t>(a->FirstLead(), b->FirstLead());
+            const int32_t to = std::min<int32_t>(a->FirstLead() + a->Leads(), b->FirstLead() + b->Leads()) - 1;
+            if (a->Leads() < 1 || b->Leads() < 1 || from > to) continue;
+            problems << QStringLiteral("applied parts %1 (%2) and %3 (%4) share %5")
+                            .arg(a->NameForMessages(), postsOf(a), b->NameForMessages(), postsOf(b),
+                                from == to ? QStringLiteral("lead post %1").arg(from)
+                                           : QStringLiteral("lead posts %1 to %2").arg(from).arg(to));
+        }
+    }
+    if (!problems.isEmpty()) CModule::raiseUntestable(where, problems, kModuleSetupSource);
+}
+
 void CModuleSetup::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
     com::skip("CModuleSetup::PrintReport", [&] {

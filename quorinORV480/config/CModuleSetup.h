@@ -76,6 +76,12 @@ public:
     // highest ID copied).
     void CopyFrom(const Ptr<CModuleSetup>& source);
     void PrintModuleTable(const Ptr<IReport>& report);
+    // Refuses (ModuleOutOfRange) a setup that describes applied parts the analyzer cannot test,
+    // naming every such module (CModule::UntestableReason, a group's members included) and every
+    // two entries that share a lead post; where names the setup in the message ("The device's
+    // module setup"). A loaded setup is not checked, so that a stored record keeps printing: this
+    // is for module data about to be written or run.
+    void CheckTestable(const QString& where) const;
     int32_t LastID() const { return m_counter; }
 
     // IConfigData

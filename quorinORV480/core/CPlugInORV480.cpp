@@ -12,6 +12,7 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
@@ -24,6 +25,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/IAutoTest.h"
+#include "quorinORV480/base/MMiscTools.h"
 #include "quorinORV480/base/TestIdRanges.h"
 #include "quorinORV480/config/CCfgModuleOptions.h"
 #include "quorinORV480/config/CConfigECG.h"
@@ -31,6 +33,8 @@
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 #include <QIcon>
@@ -409,4 +413,42 @@ Ptr<IConfigData> CPlugInORV480::OwnModuleSetupOf(const Ptr<ITestElement>& elemen
     const Ptr<CCfgModuleOptions> modules = group->Modules();
     const Ptr<CModuleSetup> setup = modules ? modules->ModuleSeup() : Ptr<CModuleSetup>();
     return setup ? Ptr<IConfigData>(setup) : Ptr<IConfigData>();
+}
+
+void CPlugInORV480::CheckModules(const HostObject& data)
+{
+    if (const Ptr<CModuleSetup> setup = data.query<CModuleSetup>()) {
+        setup->CheckTestable(setup == m_dut ? QStringLiteral("The device's module setup") : QStringLiteral("The module setup"));
+        return;
+    }
+    const Ptr<ITestElement> element = data.query<ITestElement>();
+    if (!element) return;
+    const QString which = QStringLiteral("element %1 (test %2)").arg(element->ID()).arg(element->TestID());
+    if (const Ptr<CModuleSetup> own = OwnModuleSetupOf(element).query<CModuleSetup>())
+        own->CheckTestable(QStringLiteral("The module setup of ") + which);
+    // A run takes the applied parts kept with an earlier result as its working setup.
+    const Ptr<IResultData> result = element->Result();
+    Ptr<CModuleSetup> kept;
+    if (const Ptr<CResultData> r = result.query<CResultData>()) kept = r->ModuleSetup();
+    else if (const Ptr<CResultTestGroup> g = result.query<CResultTestGroup>()) kept = g->ModuleSetup();
+    if (kept) kept->CheckTestable(QStringLiteral("The module setup kept with the result of ") + which);
+    if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
+        for (const Ptr<ITestElement>& child : container->NewEnum()) CheckModules(child.query<com::IUnknown>());
+}
+
+Ptr<ITestElement> CPlugInORV480::TestWithoutAppliedParts(const Ptr<ITestElement>& element)
+{
+    if (!element) return {};
+    const Ptr<IAutoTest> test = element.query<IAutoTest>();
+    if (test && element->PlugInID() == host::plugInId() && test->RequireModules()) {
+        // The run's working setup: the owner's own modules, else the device's.
+        Ptr<CModuleSetup> setup;
+        if (const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element)) setup = OwnModuleSetupOf(owner).query<CModuleSetup>();
+        if (!setup || setup->Count() == 0) setup = m_dut;
+        if (!setup || setup->Count() == 0) return element;
+    }
+    if (const Ptr<ITestContainer> container = element.query<ITestContainer>())
+        for (const Ptr<ITestElement>& child : container->NewEnum())
+            if (const Ptr<ITestElement> found = TestWithoutAppliedParts(child)) return found;
+    return {};
 }

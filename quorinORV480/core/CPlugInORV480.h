@@ -76,6 +76,8 @@ public:
     QString UnitOf(const Ptr<ITestElement>& element) override;
     std::optional<ElementInstrumentTest> InstrumentTestOf(const Ptr<ITestElement>& element) override;
     Ptr<IConfigData> OwnModuleSetupOf(const Ptr<ITestElement>& element) override;
+    void CheckModules(const HostObject& data) override;
+    Ptr<ITestElement> TestWithoutAppliedParts(const Ptr<ITestElement>& element) override;
 
     // The settings' nomenclature (0 IEC terms, 1 AAMI terms) and polarity switching delay
     // (seconds); 0 before Initialize.

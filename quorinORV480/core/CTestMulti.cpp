@@ -195,10 +195,14 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
 
 bool CTestMulti::isNoReply(const com::Error& e)
 {
-    // The session raises every failure as its one error number; the text tells a reply that
-    // never came from an error the analyzer answered with.
-    const QString noReply = com::valueOr("CTestMulti::isNoReply", QString(), [] { return host::tr(MError::VtiErrorText(errVTI_NoReply)); });
-    return !noReply.isEmpty() && e.description() == noReply;
+    // The session raises every failure as its one error number; the text tells an analyzer that
+    // no longer answers (a reply that never came, a stream whose end went unanswered) from an
+    // error the analyzer answered with.
+    for (const QString& text : {MError::VtiErrorText(errVTI_NoReply), MError::StreamEndUnansweredText()}) {
+        const QString silent = com::valueOr("CTestMulti::isNoReply", QString(), [&] { return host::tr(text); });
+        if (!silent.isEmpty() && e.description() == silent) return true;
+    }
+    return false;
 }
 
 bool CTestMulti::endsTheRun(const com::Error& e)
@@ -269,6 +273,10 @@ void CTestMulti::runTest(RunCall& c)
         }
         c.window->setTestStopped(c.vti->FlagAbort());
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
+        // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
+        // unanswered, say) is filed, with the failure noted beside it.
+        const EOrvTestState taken = reading ? reading->State() : etsNotPerformed;
+        const bool keptBeforeFailure = missed == resoutcome::AnalyzerError && (taken == etsCompleted || taken == etsOverflow);
         if (missed == resoutcome::Complete) {
             const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
             if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
@@ -281,7 +289,7 @@ void CTestMulti::runTest(RunCall& c)
         }
         // The walk goes on whether or not a reading came, so that every later reading is filed
         // under its own module and lead; a reading that did not come is filed as not measured.
-        const FilingNoReading filing(*this, missed != resoutcome::Complete);
+        const FilingNoReading filing(*this, missed != resoutcome::Complete && !keptBeforeFailure);
 
         if (c.allLeads) {
             m_walk.step(c,

@@ -230,6 +230,23 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             shown();
         });
     };
+    // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
+    // unanswered, say) is kept and judged, with the failure noted beside it. An ECG waveform is
+    // not: its verdict is the operator's, asked after the reading. False when there is none.
+    const auto keptBeforeFailure = [&](const QString& text) {
+        return com::valueOr("CTestSingle::runTest/keptBeforeFailure", false, [&] {
+            const Ptr<_COrvTestResult> taken = vti->TestResult();
+            const EOrvTestState state = taken ? taken->State() : etsNotPerformed;
+            if (code == etcECGTest || (state != etsCompleted && state != etsOverflow)) return false;
+            const Ptr<CMeasurement> m = CreateMeasurement(taken, setup->TestSetup(), keptPoint());
+            if (!m) return false;
+            result()->AddMeasurement(m);
+            result()->NoteOutcome(resoutcome::AnalyzerError, text);
+            com::skip("CTestSingle::runTest/result.ID#3", [&] { result()->setMTIID(vti->MtiData()->ID()); });
+            shown();
+            return true;
+        });
+    };
     const auto stop = [&] {
         if (vti) vti->setStopFlagForAPScreen(true);
         window->setTestStopped(true);
@@ -247,7 +264,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // The analyzer failed, or the operator stopped before the reading came: the test
             // says so, and the run ends as it did.
             if (isStop(e)) unfinished(resoutcome::Stopped, MResultOutcome::StoppedBeforeReadingText());
-            else unfinished(resoutcome::AnalyzerError, e.description());
+            else if (!keptBeforeFailure(e.description())) unfinished(resoutcome::AnalyzerError, e.description());
             throw;
         }
         if (!m) {

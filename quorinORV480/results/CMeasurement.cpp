@@ -8,6 +8,7 @@
 #include "hostapi/ILimitList.h"
 #include "hostapi/IReport.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -29,6 +30,7 @@ const QString kMeasurementNoVerdict = QStringLiteral("20346::Not judged");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
 const QString kNotMeasured = QStringLiteral("20880::not measured");
+const QString kNotJudgedTip = QStringLiteral("20890::Not judged: ");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
 const QString kMeasurementLeadIndent = QStringLiteral("     ");
 
@@ -61,6 +63,7 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
     m_value = QVariant::fromValue<short>(0);
     m_unit.clear();
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_flags.clear();
     switch (testCode) {
     case 0:
@@ -124,6 +127,7 @@ void CMeasurement::markReadingMissing()
 bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
     m_failedStandard.clear();
+    m_notJudgedReason.clear();
     m_status = resstatus::NotPerformed;
     // Nothing read, or nothing to judge it by: not judged.
     if (noReading() || !limits) return true;
@@ -140,17 +144,18 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
         if (!own || !standards) return true;
         const QString key = limitKey();
         const QVariant value = CLimitData::JudgedValue(me);
+        bool judged = false;
         for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            bool judged = false;
             com::skip("CMeasurement::Evaluate/Item.Name#2", [&] {
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
-                judged = standard && standard->Evaluate(key, value) != resstatus::NotPerformed;
+                if (!standard) return;
+                QString reason;
+                if (judgeByStandard(standard, key, value, reason) != resstatus::NotPerformed) judged = true;
+                else if (m_notJudgedReason.isEmpty()) m_notJudgedReason = reason;
             });
-            if (judged) {
-                m_status = resstatus::Passed;
-                return true;
-            }
         }
+        // A standard that holds figures for the reading but cannot judge it keeps it from passing.
+        if (judged && m_notJudgedReason.isEmpty()) m_status = resstatus::Passed;
         return true;
     } catch (...) {
         com::recordCurrentException();
@@ -217,6 +222,7 @@ QString CMeasurement::ToolTipText()
         if (c == FlagOverRange) text += host::tr(kOverflow) + QLatin1Char(' ');
         else if (c == FlagNoReading) text += host::tr(kNoReadingTip) + QLatin1Char(' ');
     }
+    if (!m_notJudgedReason.isEmpty()) text += host::tr(kNotJudgedTip) + m_notJudgedReason;
     return text.trimmed();
 }
 
@@ -235,6 +241,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         int32_t valueType = m_valueType;
         QString unit = m_unit;
         int32_t status = m_status;
+        QString notJudgedReason;
         const Ptr<IXmlNodeList> children = element->ChildNodes();
         const int32_t n = children ? children->Count() : 0;
         for (int32_t i = 0; i < n; ++i) {
@@ -250,9 +257,11 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
                 unit = child->Text();
             } else if (tag == QLatin1String("Status")) {
                 host::xmlService()->ReadStatus(child, status, QString());
+            } else if (tag == QLatin1String("NotJudgedReason")) {
+                notJudgedReason = child->Text();
             } else {
-                static const QStringList parts
-                    = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"), QStringLiteral("Status")};
+                static const QStringList parts = {QStringLiteral("Description"), QStringLiteral("Value"), QStringLiteral("Unit"),
+                    QStringLiteral("Status"), QStringLiteral("NotJudgedReason")};
                 MResultXml::RefuseUnknown(kMeasurementSource, QStringLiteral("The measurement \"%1\"").arg(key), tag, parts);
             }
         }
@@ -264,6 +273,7 @@ void CMeasurement::Load(const Ptr<IXmlElement>& element, const HostObject&)
         m_valueType = valueType;
         m_unit = unit;
         m_status = status;
+        m_notJudgedReason = notJudgedReason;
     });
 }
 
@@ -282,6 +292,7 @@ Ptr<IXmlElement> CMeasurement::Save(const Ptr<IXmlDocument>& document)
                 element->AppendChild(v);
             if (!m_unit.isEmpty()) element->AppendTextElement(QStringLiteral("Unit"), m_unit);
             if (const Ptr<IXmlElement> s = host::xmlService()->WriteStatus(document, m_status, QString())) element->AppendChild(s);
+            if (!m_notJudgedReason.isEmpty()) element->AppendTextElement(QStringLiteral("NotJudgedReason"), m_notJudgedReason);
             return element->HasChildNodes() ? element : Ptr<IXmlElement>();
         });
     } catch (const com::Error& e) {
@@ -311,6 +322,12 @@ std::optional<float> CMeasurement::GetLimit(int32_t which, const Ptr<IStandard>&
 
 QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
 {
+    // The list ends in one empty slot; the standards to print stand before it.
+    return GetReportRow(report, gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1)));
+}
+
+QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<IStandard>>& standards) const
+{
     return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
         if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
@@ -327,8 +344,6 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report) const
             value = MMiscTools::ReportCellText(value);
         });
         const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char(';');
-        // The list ends in one empty slot; the standards to print stand before it.
-        const QList<Ptr<IStandard>> standards = gStandards.mid(0, std::max<qsizetype>(0, gStandards.size() - 1));
         if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
 
         const QString key = limitKey();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/IMeasurement.h"
+#include "hostapi/IMeasurementJudgement.h"
 #include "quorinORV480/base/ClassInterface.h"
 
 // One measured value of a result: the reading of one test for one applied part, lead or
@@ -13,17 +14,21 @@
 // above every upper limit); "N" a reading of the row was not taken (the analyzer failed, gave no
 // reading, the run was stopped, or the reading was discarded): a row that holds nothing else has
 // an empty value, and a row with "N" is never judged passed.
-// Status: 0 not judged (no selected standard has a limit with a value for the key, judging
-// failed, or nothing was read), 1 passed, 2 failed.
+// Status: 0 not judged (no selected standard has a limit with a value for the key, a standard
+// that has one cannot judge the reading, judging failed, or nothing was read), 1 passed, 2 failed.
+// A reading a standard has figures for but cannot judge keeps the standard's reason (a composite
+// reading between the d.c. and the a.c. figure: the d.c. part was not measured).
 // Stored as
 //   <Measurement Key="::4::CF_AC" Flags="O" Format="##0.0">
 //     <Description>..</Description> <Value ..>..</Value> <Unit>uA</Unit> <Status>1</Status>
+//     <NotJudgedReason>..</NotJudgedReason>
 //   </Measurement>
-// ("Flags", "Format" and "Unit" only when not empty; value and status nodes in the XML service's
-// form; an element without "Format" keeps the format the measurement had). A reading's format
-// keeps the digits after the point the analyzer sent ("0.00" for "50.04 uA"); readings saved by
-// the previous version hold their test code's format ("##0.0", "0.000") and print as they did.
-class CMeasurement : public com::Object<IMeasurement> {
+// ("Flags", "Format", "Unit" and "NotJudgedReason" only when not empty; value and status nodes in
+// the XML service's form; an element without "Format" keeps the format the measurement had). A
+// reading's format keeps the digits after the point the analyzer sent ("0.00" for "50.04 uA");
+// readings saved by the previous version hold their test code's format ("##0.0", "0.000") and
+// print as they did.
+class CMeasurement : public com::Object<IMeasurement, IMeasurementJudgement> {
     QUORIN_CLASS_INTERFACE("{5F3E1B0A-2D6C-4E0B-9B57-3C1A4E8D2F61}")
 public:
     static constexpr int32_t TypeNumber = 1;
@@ -42,10 +47,12 @@ public:
     void Initialize(const QString& key, const QString& description, int32_t testCode, const Ptr<CMeasurement>& source,
         const QString& reading, bool overRange);
     // Judges the value against the limit data for the selected standards: 2 failed with the first
-    // failed standard's name; 1 passed when at least one selected standard has a limit with a
-    // value for the key; otherwise 0, not judged: a reading no standard can judge is never
-    // passed. A judging that fails, a row without a reading ("N") and a measurement without limit
-    // data are not judged either. False when the judging failed.
+    // failed standard's name; 0 not judged, with the reason, when a selected standard holds
+    // figures for the key but cannot judge the reading (whatever the others say); 1 passed when
+    // at least one selected standard has a limit with a value for the key; otherwise 0, not
+    // judged: a reading no standard can judge is never passed. A judging that fails, a row
+    // without a reading ("N") and a measurement without limit data are not judged either. False
+    // when the judging failed.
     bool Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards);
     // A row for a reading that was not taken: Initialize, then an empty value, the unit, the flag
     // "N" and status 0.
@@ -80,11 +87,14 @@ public:
     QString valueFormat() const { return m_valueFormat; }
     void setValueFormat(const QString& format) { m_valueFormat = format; }
     QString FailedStandard() const { return m_failedStandard; }
+    QString notJudgedReason() const { return m_notJudgedReason; }
 
     // The measurement's rows of a result table (empty, name, value, unit, high, low, standard),
     // with the limits of the standards to print; empty when the report prints failed
     // measurements only and this one did not fail. Never raises.
     QString GetReportRow(const Ptr<IReport>& report) const;
+    // The same with the limits of these standards (the figures a result was judged by).
+    QString GetReportRow(const Ptr<IReport>& report, const QList<Ptr<IStandard>>& standards) const;
     // The high (which 0: the lowest) or low (which 1: the highest) limit of that standard for
     // this measurement's limit key; nullopt when the standard has none.
     std::optional<float> GetLimit(int32_t which, const Ptr<IStandard>& standard) const;
@@ -104,11 +114,14 @@ public:
     int32_t ValueType() override { return m_valueType; }
     QString ValueFormat() override { return m_valueFormat; }
     QString Flags() override { return m_flags; }
-    // The overflow text once per "O" flag; the no-reading text for "N".
+    // The overflow text once per "O" flag; the no-reading text for "N"; why it is not judged.
     QString ToolTipText() override;
     // A "Measurement" element with a key; anything else raises 0x8004A3FF and changes nothing.
     void Load(const Ptr<IXmlElement>& element, const HostObject& context) override;
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) override;
+
+    // IMeasurementJudgement
+    QString NotJudgedReason() override { return m_notJudgedReason; }
 
     // Whether a value counts as a passed verdict (non-zero).
     // The text id of an operator's verdict: pass, fail, or none given (an ECG waveform nobody
@@ -125,5 +138,6 @@ private:
     QString m_unit;
     QString m_flags;
     QString m_failedStandard;
+    QString m_notJudgedReason;
     QString m_valueFormat;
 };

@@ -3,6 +3,7 @@
 #include "quorinORV480/base/FElementSetup.h"
 
 #include "CMeasurement.h"
+#include "MResultFigures.h"
 #include "MResultOutcome.h"
 #include "MResultReport.h"
 #include "MResultXml.h"
@@ -10,6 +11,8 @@
 #include "hostapi/Host.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IReport.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
@@ -164,6 +167,7 @@ void CResultData::Clear()
     m_holdsUnjudged = false;
     m_outcome = resoutcome::Complete;
     m_outcomeText.clear();
+    m_figures = nullptr;
 }
 
 void CResultData::NoteOutcome(int32_t outcome, const QString& text)
@@ -217,7 +221,13 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
 {
     if (m_moduleSetup) com::skip("CResultData::GetReportRows/PrintReport", [&] { m_moduleSetup->PrintReport(report, nullptr); });
     QString rows;
-    for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    // The figures the readings were judged by; a result that holds none prints the element's.
+    if (m_figures) {
+        const QList<Ptr<IStandard>> figures = m_figures->NewEnum();
+        for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report, figures);
+    } else {
+        for (const Ptr<CMeasurement>& m : m_items) rows += m->GetReportRow(report);
+    }
     // How a run that did not complete ended is the host's note under the table (IResultOutcome):
     // a row of it here would be a row with no reading and break the table's verdict column.
     return rows;
@@ -235,6 +245,10 @@ void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
     MResultReport::EndOfTest();
 }
 
+Ptr<IStandards> CResultData::JudgedBy() { return m_figures; }
+
+void CResultData::setJudgedBy(const Ptr<IStandards>& standards) { m_figures = standards; }
+
 Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kResultDataSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
@@ -246,6 +260,7 @@ Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
         MResultOutcome::Save(element, m_outcome, m_outcomeText);
         for (const Ptr<CMeasurement>& m : m_items)
             if (const Ptr<IXmlElement> child = m->Save(document)) element->AppendChild(child);
+        MResultFigures::Append(element, document, m_figures);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
         return element;
     });
@@ -256,7 +271,12 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
     QList<Ptr<CMeasurement>> items;
     QHash<QString, Ptr<CMeasurement>> byKey;
     int32_t mti = 0;
+    Ptr<IStandards> figures;
     auto child = [&](const Ptr<IXmlElement>& c) {
+        if (MResultFigures::IsFigures(c)) {
+            figures = MResultFigures::Load(c);
+            return;
+        }
         if (c->TagName() != QLatin1String("Measurement"))
             MResultXml::RefuseUnknown(kResultDataSource, QStringLiteral("The result"), c->TagName(), MResultXml::ResultParts());
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
@@ -284,6 +304,7 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
             [](const Ptr<CMeasurement>& m) { return m->status() == resstatus::NotPerformed || m->noReading(); });
         m_outcome = outcome;
         m_outcomeText = outcomeText;
+        m_figures = figures;
     };
     const QString mtiText = element ? element->GetAttribute(QStringLiteral("MTI")) : QString();
     com::skip("CResultData::Load/valLng", [&] {

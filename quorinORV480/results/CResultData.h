@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultFigures.h"
 #include "hostapi/IResultOutcome.h"
 #include "quorinORV480/base/ClassInterface.h"
 
@@ -11,10 +12,9 @@ class CModuleSetup;
 
 // The result of one single or multi test: its measurements in order and by key, the overall
 // status, how its run ended (IResultOutcome), unit, comment, the analyzer that measured it and the
-// module setup in force. Status: 0 not performed, or performed and not passed without a failure
-// (a reading no standard judges, a reading not taken, a run that did not complete); 1 every
-// reading judged and passed; 2 a reading failed; 3 not applicable.
-// Stored as
+// module setup in force, and the figures its readings were judged by (IResultFigures). Status: 0 not performed, or performed and not passed
+// without a failure (a reading no standard judges, a reading not taken, a run that did not complete); 1 every reading judged and passed; 2
+// a reading failed; 3 not applicable. Stored as
 //   <ResultItem MTI="2" Outcome="1" OutcomeText="..">
 //                                            (MTI only when not 0; Outcome and its text only when
 //                                            the run did not complete; nothing at all for a
@@ -22,9 +22,10 @@ class CModuleSetup;
 //                                            readings or outcome)
 //     <Status>2</Status> <Comment>..</Comment> (comment only when not empty)
 //     <Measurement Key=..>..</Measurement> ... (in order)
+//     <JudgedBy>..</JudgedBy>                 (only when the figures are kept: MResultFigures.h)
 //     <PlugInData PlugIn="ORV480"><ModuleSetup>..</ModuleSetup></PlugInData>
 //   </ResultItem>
-class CResultData : public com::Object<IResultData, IResultOutcome> {
+class CResultData : public com::Object<IResultData, IResultOutcome, IResultFigures> {
     QUORIN_CLASS_INTERFACE("{0C7A4F52-8E31-4B7D-A1D6-6F2B9E30C4A8}")
 public:
     CResultData();
@@ -59,7 +60,7 @@ public:
     // Then the extremes and the status are brought up to date. Never raises.
     void AddMeasurement(const Ptr<CMeasurement>& measurement, const QString& afterKey = {});
     void UpdateExtremes();
-    // A new, empty collection; status and analyzer 0; the run complete.
+    // A new, empty collection; status and analyzer 0; the run complete; no figures.
     void Clear();
 
     // How the run of the result ended. NoteOutcome keeps the weightier of what was noted and
@@ -97,6 +98,10 @@ public:
     int32_t Outcome() override { return m_outcome; }
     QString OutcomeText() override { return m_outcomeText; }
 
+    // IResultFigures
+    Ptr<IStandards> JudgedBy() override;
+    void setJudgedBy(const Ptr<IStandards>& standards) override;
+
 private:
     void insert(const Ptr<CMeasurement>& measurement, qsizetype position);
     void mergeStatus(int32_t status);
@@ -117,4 +122,5 @@ private:
     bool m_holdsUnjudged = false;
     int32_t m_outcome = resoutcome::Complete;
     QString m_outcomeText;
+    Ptr<IStandards> m_figures;
 };

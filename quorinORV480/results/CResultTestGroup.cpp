@@ -2,6 +2,7 @@
 
 #include "CMeasurement.h"
 #include "CResultData.h"
+#include "MResultFigures.h"
 #include "MResultOutcome.h"
 #include "MResultReport.h"
 #include "MResultVerdict.h"
@@ -12,6 +13,8 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IReport.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/IXmlDocument.h"
@@ -55,6 +58,7 @@ void CResultTestGroup::Reset()
     m_outcome = resoutcome::Complete;
     m_outcomeText.clear();
     m_ran = false;
+    m_figures = nullptr;
 }
 
 Ptr<CMeasurement> CResultTestGroup::newSummary() const
@@ -78,6 +82,7 @@ void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<ISta
         Ptr<ILimitData> limits;
         com::skip("CResultTestGroup::Evaluate/Limits", [&] { limits = element->Limits(); });
         const bool judged = m_summary->Evaluate(limits, standards);
+        com::skip("CResultTestGroup::Evaluate/Figures", [&] { m_figures = MResultFigures::Of(limits, standards); });
         if (m_status == resstatus::Passed) {
             if (m_summary->status() == resstatus::Failed) m_status = resstatus::Failed;
             // A summary whose judging failed does not let the group read as passed; one that the
@@ -87,6 +92,7 @@ void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<ISta
         }
     } else {
         m_summary = nullptr;
+        m_figures = nullptr;
     }
 }
 
@@ -195,6 +201,10 @@ Ptr<IDialog> CResultTestGroup::CreateDialog()
     return dialog;
 }
 
+Ptr<IStandards> CResultTestGroup::JudgedBy() { return m_figures; }
+
+void CResultTestGroup::setJudgedBy(const Ptr<IStandards>& standards) { m_figures = standards; }
+
 Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
 {
     return host::hostCall(kResultGroupSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
@@ -202,6 +212,7 @@ Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
         MResultOutcome::Save(element, m_outcome, m_outcomeText);
         if (m_summary)
             if (const Ptr<IXmlElement> m = m_summary->Save(document)) element->AppendChild(m);
+        MResultFigures::Append(element, document, m_figures);
         MResultXml::AppendSetup(element, document, m_moduleSetup);
         return element;
     });
@@ -210,7 +221,12 @@ Ptr<IXmlElement> CResultTestGroup::Save(const Ptr<IXmlDocument>& document)
 void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)
 {
     Ptr<CMeasurement> summary;
+    Ptr<IStandards> figures;
     auto child = [&](const Ptr<IXmlElement>& c) {
+        if (MResultFigures::IsFigures(c)) {
+            figures = MResultFigures::Load(c);
+            return;
+        }
         if (c->TagName() != QLatin1String("Measurement"))
             MResultXml::RefuseUnknown(kResultGroupSource, QStringLiteral("The group result"), c->TagName(), MResultXml::ResultParts());
         summary = newSummary();
@@ -226,6 +242,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
         m_moduleSetup = read.setup;
         m_outcome = outcome;
         m_outcomeText = outcomeText;
+        m_figures = figures;
     };
     MResultXml::Load(kResultGroupSource, element, context, {m_comment, 0, {}}, child, commit);
 }
@@ -238,7 +255,7 @@ void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
         const QString header = MResultReport::TableHeader(report, true);
         QString rows;
         if (m_moduleSetup) com::skip("CResultTestGroup::PrintReport/PrintReport", [&] { m_moduleSetup->PrintReport(report, nullptr); });
-        if (m_summary) rows = m_summary->GetReportRow(report);
+        if (m_summary) rows = m_figures ? m_summary->GetReportRow(report, m_figures->NewEnum()) : m_summary->GetReportRow(report);
         MResultReport::PrintTable(report, format, header, rows);
     });
     MResultReport::EndOfTest();

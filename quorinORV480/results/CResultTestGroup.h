@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/IResultData.h"
+#include "hostapi/IResultFigures.h"
 #include "hostapi/IResultOutcome.h"
 #include "quorinORV480/base/ClassInterface.h"
 
@@ -10,10 +11,10 @@ class CModuleSetup;
 // The result of a test group: after a run, one summary measurement (the largest or smallest value
 // that the group's tests measured, judged against the group's own limits), the status rolled up
 // from the children, how the run of its tests ended (the weightiest outcome of the children:
-// IResultOutcome), and optionally the module setup of the run. Stored as a "ResultItem" like the
-// tests' results, whatever its status, without "MTI", with the summary as its only
-// "Measurement".
-class CResultTestGroup : public com::Object<IResultData, IResultOutcome> {
+// IResultOutcome), the figures the summary was judged by (IResultFigures), and optionally the
+// module setup of the run. Stored as a "ResultItem" like the tests' results, whatever its status,
+// without "MTI", with the summary as its only "Measurement".
+class CResultTestGroup : public com::Object<IResultData, IResultOutcome, IResultFigures> {
     QUORIN_CLASS_INTERFACE("{B8E2D4A6-3C51-4F7E-9A0B-7D6C5E4F3A21}")
 public:
     static constexpr int32_t SummaryNone = 0;
@@ -33,9 +34,10 @@ public:
 
     // Rolls the group's children up (the element is also the container of its children): the
     // summary from their values, the status from theirs, then the summary judged with the
-    // group's limits for the selected standards. Errors are skipped.
+    // group's limits for the selected standards, which the result keeps as its figures. Errors are
+    // skipped.
     void Evaluate(const Ptr<ITestElement>& element, const Ptr<IStandards>& standards);
-    // Status 0, no summary, the run complete.
+    // Status 0, no summary, the run complete, no figures.
     void Reset();
     void setOutcome(int32_t outcome, const QString& text = {})
     {
@@ -69,6 +71,10 @@ public:
     int32_t Outcome() override { return m_outcome; }
     QString OutcomeText() override { return m_outcomeText; }
 
+    // IResultFigures
+    Ptr<IStandards> JudgedBy() override;
+    void setJudgedBy(const Ptr<IStandards>& standards) override;
+
 private:
     Ptr<CMeasurement> newSummary() const;
     // Whether a child gave a value for the summary.
@@ -83,4 +89,5 @@ private:
     int32_t m_outcome = resoutcome::Complete;
     QString m_outcomeText;
     bool m_ran = false;
+    Ptr<IStandards> m_figures;
 };

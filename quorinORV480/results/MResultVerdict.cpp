@@ -4,7 +4,6 @@
 #include "CResultData.h"
 #include "CResultTestGroup.h"
 #include "ResultErrors.h"
-#include "hostapi/IResultOutcome.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CModuleSetup.h"
@@ -33,45 +32,6 @@ bool PerformedAtOrBelow(const Ptr<ITestElement>& element)
     for (const Ptr<ITestElement>& child : children)
         if (PerformedAtOrBelow(child)) return true;
     return false;
-}
-
-Verdict Of(const Ptr<ITestElement>& element)
-{
-    const Ptr<IResultData> result
-        = element ? com::valueOr("MResultVerdict::Of/Result", Ptr<IResultData>(), [&] { return element->Result(); }) : Ptr<IResultData>();
-    if (!result) return Verdict::NotPerformed;
-    const int32_t status = com::valueOr("MResultVerdict::Of/Status", int32_t(resstatus::NotPerformed), [&] { return result->Status(); });
-    if (status == resstatus::Passed) return Verdict::Passed;
-    if (status == resstatus::Failed) return Verdict::Failed;
-    if (status == resstatus::NotApplicable) return Verdict::NotApplicable;
-    int32_t outcome = resoutcome::Complete;
-    com::skip("MResultVerdict::Of/Outcome", [&] {
-        if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
-    });
-    switch (outcome) {
-    case resoutcome::Stopped: return Verdict::Stopped;
-    case resoutcome::AnalyzerError: return Verdict::AnalyzerError;
-    case resoutcome::NoReading: return Verdict::NoReading;
-    case resoutcome::Incomplete: return Verdict::Incomplete;
-    default: break;
-    }
-    return PerformedAtOrBelow(element) ? Verdict::NotJudged : Verdict::NotPerformed;
-}
-
-int32_t IndicatorCode(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Passed: return 1;
-    case Verdict::Failed: return 2;
-    case Verdict::NotApplicable: return 3;
-    case Verdict::NotJudged: return 4;
-    case Verdict::Stopped: return 5;
-    case Verdict::AnalyzerError:
-    case Verdict::NoReading:
-    case Verdict::Incomplete: return 6;
-    case Verdict::NotPerformed: break;
-    }
-    return 0;
 }
 
 } // namespace MResultVerdict

@@ -2,24 +2,13 @@
 
 #include "hostapi/HostTypes.h"
 
-// What the result of an element says to the technician, read from its status and how its run
-// ended: passed, failed, not applicable, not judged (it ran, nothing failed, and a reading has no
-// limit in the chosen standards), stopped, analyzer error, no reading, incomplete, or not
-// performed.
+// Whether a result or the results below an element ran (the verdicts themselves are the host's:
+// IRunVerdict).
 namespace MResultVerdict {
-
-enum class Verdict { NotPerformed, Passed, Failed, NotApplicable, NotJudged, Stopped, AnalyzerError, NoReading, Incomplete };
 
 // Whether the result's test ran: it passed or failed, holds readings, or its run did not
 // complete. Another plug-in's result ran when its status is not 0.
 bool Performed(const Ptr<IResultData>& result);
 // Whether the element's own result or a result below it ran.
 bool PerformedAtOrBelow(const Ptr<ITestElement>& element);
-// The verdict of the element's result (NotPerformed without one).
-Verdict Of(const Ptr<ITestElement>& element);
-// The indicator code of the test guide's toolbar for a verdict: 0 nothing, 1 passed, 2 failed,
-// 3 not applicable, 4 not judged, 5 stopped, 6 did not complete (analyzer error, no reading,
-// incomplete).
-int32_t IndicatorCode(Verdict verdict);
-
 } // namespace MResultVerdict

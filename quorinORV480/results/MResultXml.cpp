@@ -60,8 +60,8 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
 
 const QStringList& ResultParts()
 {
-    static const QStringList parts
-        = {QStringLiteral("Status"), QStringLiteral("Comment"), QStringLiteral("Measurement"), QStringLiteral("PlugInData")};
+    static const QStringList parts = {QStringLiteral("Status"), QStringLiteral("Comment"), QStringLiteral("Measurement"),
+        QStringLiteral("JudgedBy"), QStringLiteral("PlugInData")};
     return parts;
 }
 

@@ -5,6 +5,7 @@
 #include "CRunModSep.h"
 #include "CRunModSepOptimized.h"
 #include "hostapi/IConfigData.h"
+#include "hostapi/ILimitData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -22,7 +23,9 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/results/CMeasurement.h"
+#include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultFigures.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/_COrvVti.h"
@@ -68,6 +71,7 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
     com::skip("CAutoRunScheduler::Run/FinishGroupResults", [&] {
         if (test && test->IsGroup()) FinishGroupResults(test);
     });
+    com::skip("CAutoRunScheduler::Run/KeepFigures", [&] { KeepFigures(test.query<ITestElement>()); });
     if (failed) HandleRunError(buffer);
 }
 
@@ -105,6 +109,24 @@ void CAutoRunScheduler::StopTest(int32_t state)
     } catch (const com::Error&) {
         // A session that cannot take the abort ends at its next check of the stop state.
     }
+}
+
+// Every test result of the run keeps the figures its readings were judged by (the groups' keep
+// theirs when they are evaluated): a later edit of the limits does not change what the record
+// says.
+void CAutoRunScheduler::KeepFigures(const Ptr<ITestElement>& element)
+{
+    if (!element) return;
+    if (const Ptr<ITestContainer> container = element.query<ITestContainer>()) {
+        for (const Ptr<ITestElement>& child : container->NewEnum())
+            com::skip("CAutoRunScheduler::KeepFigures", [&] { KeepFigures(child); });
+        return;
+    }
+    const Ptr<IResultData> result = element->Result();
+    const Ptr<CResultData> data = result ? result.query<CResultData>() : Ptr<CResultData>();
+    if (!data || !data->Performed()) return;
+    const Ptr<ITestSetup> runObject = mSetup ? mSetup->TestSetup() : Ptr<ITestSetup>();
+    data->setJudgedBy(MResultFigures::Of(element->Limits(), runObject ? runObject->Standards() : Ptr<IStandards>()));
 }
 
 // Errors are skipped step by step: a group that fails to evaluate is still refreshed.

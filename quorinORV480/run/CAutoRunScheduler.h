@@ -11,7 +11,8 @@ class IRunner;
 // The entry point of an automatic run: builds (or shares) the run state, picks the runner from
 // the group's options, lends the lead-calibration flag to the run, lets the runner walk, and
 // evaluates the group results bottom-up. Returns normally after a run that ended, or that the
-// instrument library ended with its own message; raises the plug-in's abort error after a stop,
+// instrument library ended with its own message (the tests' results then keep the figures their
+// readings were judged by); raises the plug-in's abort error after a stop,
 // an abort or any other failure (that one shown once, here).
 class CAutoRunScheduler : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{2CC3DF92-9DC0-4637-8412-12EB63D72DA4}")
@@ -34,6 +35,7 @@ private:
     void SelectRunner(const Ptr<IAutoTest>& test);
     void HandleRunError(const CErrorBuffer& buffer);
     void FinishGroupResults(const Ptr<IAutoTest>& group);
+    void KeepFigures(const Ptr<ITestElement>& element);
 
     Ptr<CAutoRunSetup> mSetup;
     Ptr<IRunner> mRunner;

@@ -441,9 +441,11 @@ void FTestGuide::AddResult(const Ptr<ITestElement>& element)
 
 void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
 {
-    // Not judged, stopped and incomplete have indicators of their own: none of them is passed.
+    // The host's one verdict of the run, as its last line and its report give it: not judged,
+    // stopped and incomplete have indicators of their own, none of them passed.
     int32_t code = 0;
-    com::skip("FTestGuide::setResultIndicator/IndicatorCode", [&] { code = MResultVerdict::IndicatorCode(MResultVerdict::Of(element)); });
+    com::skip("FTestGuide::setResultIndicator/StatusCode",
+        [&] { code = host::runVerdict()->StatusCode({element}, mTestSetup->Standards(), mTestSetup->RunState()); });
     com::skip("FTestGuide::setResultIndicator/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(code); });
 }
 

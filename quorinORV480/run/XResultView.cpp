@@ -335,6 +335,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
 {
     if (row < 0 || !result) return;
     int32_t verdict = ResultListModel::NoVerdict;
+    QString reason;
     com::skip("XResultView::ShowMeasurement/MeasurementCount", [&] {
         int32_t n = index == 0 ? result->MeasurementCount() : index;
         if (index2 != 0) n = index2;
@@ -367,14 +368,14 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             });
             tip = value;
             // A row that holds a reading while another of its readings was not taken.
-            if (m->noReading()) {
-                value += QStringLiteral(" (") + translated(QStringLiteral("20881::incomplete")) + QLatin1Char(')');
-                tip += QLatin1Char(' ') + m->ToolTipText();
-            }
+            if (m->noReading()) value += QStringLiteral(" (") + translated(QStringLiteral("20881::incomplete")) + QLatin1Char(')');
+            // That, and why a reading with figures was not judged.
+            if (const QString notes = m->ToolTipText(); !notes.isEmpty()) tip += QLatin1Char(' ') + notes;
         }
         SetCellText(row, QStringLiteral("VAL"), value, tip);
         ShowLimitsInRow(row);
         verdict = m->status();
+        if (verdict == resstatus::NotPerformed) reason = m->notJudgedReason();
         // A module's heading row (class "_") holds no reading: its leads' rows carry the verdicts.
         if (m->limitKey().startsWith(QStringLiteral("::_"))) verdict = ResultListModel::NoVerdict;
         // A reading not taken was never judged: its row says so rather than "not judged".
@@ -382,6 +383,8 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
     });
     if (verdict == kNotMeasuredRow) m_model->setColor(row, Amber, ResultListModel::NotMeasured);
     else showVerdict(row, verdict);
+    // The verdict says why a reading with figures was not judged.
+    if (row < m_model->count()) m_model->setCell(row, ResultListModel::VER, m_model->row(row).cells[ResultListModel::VER], reason);
 }
 
 void XResultView::ShowLimitsInRow(int row)

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -51,13 +52,25 @@ void HostProgram::start(QProcess& process, const QStringList& args) const
     const QString floor = QStringLiteral("QUORIN_TIMEOUT_FLOOR_MS");
     if (!env.contains(floor)) env.insert(floor, QString::number(platform::Timing::timeOutFloorMs()));
     process.setProcessEnvironment(env);
-    process.start(m_program, args);
+    if (m_fileSizeLimit >= 0) {
+        const rlim_t limit = rlim_t(m_fileSizeLimit);
+        process.setChildProcessModifier([limit] {
+            struct rlimit size { };
+            size.rlim_cur = size.rlim_max = limit;
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        });
+    }
+    if (!m_workingDirectory.isEmpty()) process.setWorkingDirectory(m_workingDirectory);
+    if (m_launcher.isEmpty()) process.start(m_program, args);
+    else process.start(m_launcher.first(), m_launcher.mid(1) + QStringList {m_program} + args);
 }
 
 HostRun HostProgram::finish(QProcess& process, int timeoutMs)
 {
-    EXPECT_TRUE(process.waitForFinished(timeoutMs))
-        << "quorin-host did not end: " << process.arguments().join(QLatin1Char(' ')).toStdString();
+    if (process.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(process.waitForFinished(timeoutMs))
+            << "quorin-host did not end: " << process.arguments().join(QLatin1Char(' ')).toStdString();
+    }
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();

@@ -30,6 +30,12 @@ public:
 
     // Sets a variable of the program's environment for the runs that follow.
     void setEnv(const QString& name, const QString& value);
+    // The folder the program starts in (empty: this process's).
+    void setWorkingDirectory(const QString& folder) { m_workingDirectory = folder; }
+    // Starts the program through another one: LAUNCHER... PROGRAM ARGS... (empty: directly).
+    void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
+    // Limits the size of every file the program writes (ulimit -f), in bytes; -1 for none.
+    void setFileSizeLimit(qint64 bytes) { m_fileSizeLimit = bytes; }
     // Runs a copy of the program in DIR/install/bin instead, with an empty lib/ beside it: a
     // program that has no libraries of its own and uses only what is registered. Returns that lib/.
     QString useInstalledCopy(const TempDir& dir);
@@ -49,6 +55,9 @@ public:
 private:
     QProcessEnvironment m_env;
     QString m_program;
+    qint64 m_fileSizeLimit = -1;
+    QStringList m_launcher;
+    QString m_workingDirectory;
 };
 
 } // namespace testsupport

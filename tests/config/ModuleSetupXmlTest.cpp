@@ -294,70 +294,103 @@ TEST_F(ModuleSetupXmlTest, TextWhereNumbersBelongReadsAsTheLeadingNumber)
                        "id=4 class=3 leads=2 first=3 group=0 inGroup=0 isGroup=0 code=ECG [Type*=ECG]"));
 }
 
-// A module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10) would be
-// skipped or measured on another module's leads: the setup refuses it, naming the module and the
-// value, and stays as it was.
-TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestIsRefused)
+// A module the analyzer cannot test (no class, no leads, lead posts outside 1 to 10), or two on one
+// lead post, would be skipped or measured on another module's leads: the setup loads as stored
+// (a record keeps printing), and CheckTestable refuses it naming every such module and the value.
+TEST_F(ModuleSetupXmlTest, AModuleTheAnalyzerCannotTestLoadsAndIsRefusedByTheCheck)
 {
-    struct Case {
-        const char* modules;
-        const char* names; // what the error names
+    const auto plain = [](int id, const char* numbers, const char* name = "ECG cable") {
+        return QStringLiteral("<Module ID=\"%1\" %2><Field Name=\"Type\" Key=\"True\">%3</Field></Module>")
+            .arg(id)
+            .arg(QString::fromLatin1(numbers), QString::fromLatin1(name));
     };
-    const auto plain = [](const char* numbers) {
-        return QStringLiteral("<Module ID=\"3\" %1><Field Name=\"Type\" Key=\"True\">ECG cable</Field></Module>")
-            .arg(QString::fromLatin1(numbers));
+    const auto group = [&](const char* numbers, const QString& members) {
+        return QStringLiteral("<Module ID=\"5\" Group=\"True\" %1>%2</Module>").arg(QString::fromLatin1(numbers), members);
+    };
+    struct Case {
+        QString modules;
+        QStringList named; // what the error names
     };
     const Case cases[] = {
-        {"Class=\"0\" Leads=\"2\" FirstLead=\"1\"", "Class 0"},
-        {"Class=\"CF\" Leads=\"2\" FirstLead=\"1\"", "Class 0"}, // a class name where the code belongs reads as 0
-        {"Class=\"6\" Leads=\"2\" FirstLead=\"1\"", "Class 6"},
-        {"Class=\"2\" Leads=\"0\" FirstLead=\"1\"", "Leads 0"},
-        {"Class=\"2\" Leads=\"-1\" FirstLead=\"1\"", "Leads -1"},
-        {"Class=\"2\" FirstLead=\"1\"", "Leads 0"}, // no leads stored at all
-        {"Class=\"2\" Leads=\"2\" FirstLead=\"0\"", "FirstLead 0"},
-        {"Class=\"2\" Leads=\"2\" FirstLead=\"-3\"", "FirstLead -3"},
-        {"Class=\"2\" Leads=\"3\" FirstLead=\"9\"", "lead posts 9 to 11"},
+        {plain(3, "Class=\"0\" Leads=\"2\" FirstLead=\"1\""), {"3 \"ECG cable\" has Class 0"}},
+        {plain(3, "Class=\"CF\" Leads=\"2\" FirstLead=\"1\""), {"3 \"ECG cable\" has Class 0"}}, // a class name reads as 0
+        {plain(3, "Class=\"6\" Leads=\"2\" FirstLead=\"1\""), {"3 \"ECG cable\" has Class 6"}},
+        {plain(3, "Class=\"2\" Leads=\"0\" FirstLead=\"1\""), {"3 \"ECG cable\" has Leads 0"}},
+        {plain(3, "Class=\"2\" Leads=\"-1\" FirstLead=\"1\""), {"3 \"ECG cable\" has Leads -1"}},
+        {plain(3, "Class=\"2\" FirstLead=\"1\""), {"3 \"ECG cable\" has Leads 0"}}, // no leads stored at all
+        {plain(3, "Class=\"2\" Leads=\"2\" FirstLead=\"0\""), {"3 \"ECG cable\" has FirstLead 0"}},
+        {plain(3, "Class=\"2\" Leads=\"2\" FirstLead=\"-3\""), {"3 \"ECG cable\" has FirstLead -3"}},
+        {plain(3, "Class=\"2\" Leads=\"3\" FirstLead=\"9\""), {"3 \"ECG cable\" has lead posts 9 to 11"}},
+        // Each problem of a setup is named, a group's own numbers and its members' alike.
+        {plain(3, "Class=\"0\" Leads=\"2\" FirstLead=\"1\"") + plain(4, "Class=\"2\" Leads=\"0\" FirstLead=\"3\"", "Probe"),
+            {"3 \"ECG cable\" has Class 0", "4 \"Probe\" has Leads 0"}},
+        {group("Class=\"2\" Leads=\"2\" FirstLead=\"1\"", plain(3, "Class=\"2\" Leads=\"0\" FirstLead=\"1\"")),
+            {"3 \"ECG cable\" has Leads 0"}},
+        {group("Class=\"2\" Leads=\"2\" FirstLead=\"1\"", plain(3, "Class=\"0\" Leads=\"2\" FirstLead=\"1\"")),
+            {"3 \"ECG cable\" has Class 0"}},
+        // Two entries on one lead post; a group's members share the group's posts.
+        {plain(1, "Class=\"3\" Leads=\"10\" FirstLead=\"1\"", "ECG") + plain(2, "Class=\"2\" Leads=\"1\" FirstLead=\"5\"", "SpO2"),
+            {"applied parts 1 \"ECG\" (lead posts 1 to 10) and 2 \"SpO2\" (lead post 5) share lead post 5"}},
+        {plain(1, "Class=\"3\" Leads=\"3\" FirstLead=\"1\"", "ECG")
+                + group("Class=\"2\" Leads=\"2\" FirstLead=\"3\"", plain(3, "Class=\"2\" Leads=\"2\" FirstLead=\"3\"")),
+            {"share lead post 3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.modules);
+        SCOPED_TRACE(c.modules.toStdString());
+        const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
+        target->Load(
+            parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(c.modules)), nullptr);
+        EXPECT_GT(target->Count(), 0) << "loaded as stored";
+        try {
+            target->CheckTestable(QStringLiteral("The device's setup"));
+            ADD_FAILURE() << "passed the check";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), plugerr::ModuleOutOfRange) << e.numberText().toStdString();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("The device's setup holds applied parts the analyzer cannot test: ")))
+                << e.description().toStdString();
+            for (const QString& name : c.named)
+                EXPECT_TRUE(e.description().contains(name)) << name.toStdString() << "\n" << e.description().toStdString();
+        }
+    }
+    // The edges of the connector, side by side, pass; a group's members on its posts too.
+    const Ptr<CModuleSetup> edges = com::make<CModuleSetup>();
+    edges->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1%2%3</ModuleSetup></PlugInData>")
+                          .arg(plain(1, "Class=\"1\" Leads=\"7\" FirstLead=\"1\""),
+                              group("Class=\"2\" Leads=\"2\" FirstLead=\"8\"", plain(3, "Class=\"2\" Leads=\"2\" FirstLead=\"8\"")),
+                              QStringLiteral("<Module ID=\"4\" Class=\"5\" Leads=\"1\" FirstLead=\"10\"/>"))),
+        nullptr);
+    EXPECT_EQ(edges->Count(), 3);
+    EXPECT_NO_THROW(edges->CheckTestable(QStringLiteral("The setup")));
+}
+
+// A number that is no whole number describes no device (Class="2.5" is no class, and must not be
+// read as 2): the setup refuses it while loading, naming the module and the text, and stays as it
+// was.
+TEST_F(ModuleSetupXmlTest, ANumberThatIsNoWholeNumberIsRefusedWhileLoading)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Class=\"2.5\" Leads=\"2\" FirstLead=\"1\"", "Class \"2.5\""},
+        {"Class=\"2\" Leads=\"1.5\" FirstLead=\"1\"", "Leads \"1.5\""},
+        {"Class=\"2\" Leads=\"2\" FirstLead=\"0.5 post\"", "FirstLead \"0.5 post\""},
+    };
+    for (const auto& [numbers, named] : cases) {
+        SCOPED_TRACE(numbers);
         const Ptr<CModuleSetup> target = sampleSetup(false, 0);
         const QString before = describe(target);
-        const QString doc
-            = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1</ModuleSetup></PlugInData>").arg(plain(c.modules));
+        const QString doc = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"3\" %1><Field Name=\"Type\" "
+                                           "Key=\"True\">ECG cable</Field></Module></ModuleSetup></PlugInData>")
+                                .arg(QString::fromLatin1(numbers));
         try {
             target->Load(parse(doc), nullptr);
             ADD_FAILURE() << "loaded";
         } catch (const com::Error& e) {
             EXPECT_EQ(e.number(), plugerr::ModuleOutOfRange) << e.numberText().toStdString();
-            EXPECT_TRUE(e.description().contains(QStringLiteral("3 \"ECG cable\""))) << e.description().toStdString();
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.names))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(
+                QStringLiteral("3 \"ECG cable\" has %1, which is no whole number").arg(QString::fromLatin1(named))))
+                << e.description().toStdString();
         }
         EXPECT_EQ(describe(target), before);
     }
-
-    // In a group: the group's own numbers and each member's.
-    const QString group = QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"5\" Group=\"True\" Class=\"2\" "
-                                         "Leads=\"%1\" FirstLead=\"1\">%2</Module></ModuleSetup></PlugInData>");
-    const QString goodMember = plain("Class=\"2\" Leads=\"2\" FirstLead=\"1\"");
-    for (const QString& doc :
-        {group.arg(QStringLiteral("0"), goodMember), group.arg(QStringLiteral("2"), plain("Class=\"0\" Leads=\"2\" FirstLead=\"1\""))}) {
-        SCOPED_TRACE(doc.toStdString());
-        const Ptr<CModuleSetup> target = com::make<CModuleSetup>();
-        try {
-            target->Load(parse(doc), nullptr);
-            ADD_FAILURE() << "loaded";
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.number(), plugerr::ModuleOutOfRange) << e.numberText().toStdString();
-        }
-        EXPECT_EQ(target->Count(), 0);
-    }
-    // The edges of the connector load.
-    const Ptr<CModuleSetup> edges = com::make<CModuleSetup>();
-    edges->Load(parse(QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup>%1%2</ModuleSetup></PlugInData>")
-                          .arg(plain("Class=\"1\" Leads=\"9\" FirstLead=\"1\""),
-                              QStringLiteral("<Module ID=\"4\" Class=\"5\" Leads=\"1\" FirstLead=\"10\"/>"))),
-        nullptr);
-    EXPECT_EQ(edges->Count(), 2);
 }
 
 TEST_F(ModuleSetupXmlTest, LoadReplacesTheEntriesButTheCounterOnlyRises)

@@ -33,6 +33,7 @@
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -104,7 +105,9 @@ TEST(ShippedCatalogue, LoadsEveryFamilyWithUniqueIdsInTheirHundreds)
     ASSERT_TRUE(cf);
     EXPECT_FLOAT_EQ(cf->Value(LIMIT_UPPER), 10.0f);
     // A limit the sources give no figure for stays without a value.
-    EXPECT_FALSE(iec->Limits()->ItemByKey(QStringLiteral("::CF_TOT"))->HasValue(LIMIT_UPPER));
+    const Ptr<IStandard> iec353 = t1310->Limits()->Standards()->Item(0, QStringLiteral("ORV480"), QStringLiteral("IEC 62353:2014"));
+    ASSERT_TRUE(iec353);
+    EXPECT_FALSE(iec353->Limits()->ItemByKey(QStringLiteral("::CF_TOT"))->HasValue(LIMIT_UPPER));
     EXPECT_EQ(MModuleUtils::GetPlugIn(), plugIn);
 }
 
@@ -199,6 +202,86 @@ TEST(ShippedCatalogue, AppliedPartInsulationHasTheTypeFFigure)
         }
     }
     EXPECT_FALSE(plugIn->GetTemplateStandard(1050, source, QStringLiteral("IEC 62353:2014")));
+}
+
+// The upper figures of the published tables, read back from the shipped file: where a standard
+// gives the d.c. part its own lower figure, where it publishes one figure for the r.m.s. value
+// only (its a.c. and d.c. keys carry none), and the figures that were missing.
+TEST(ShippedCatalogue, CarriesThePublishedFiguresPerKey)
+{
+    ScopedCatalogue file(catalogue::shipped());
+    const Ptr<CPlugInORV480> plugIn = catalogue::initialised();
+    const char* iec601 = "IEC 60601-1:2005";
+    const char* iec353 = "IEC 62353:2014";
+    const char* vde = "VDE 751.1";
+    const char* iec1010 = "IEC 61010-1:2010";
+    struct Row {
+        QList<int32_t> tests;
+        const char* standard;
+        QStringList keys;
+        std::optional<float> upper; // nullopt: the key is there without a figure
+    };
+    const QList<int32_t> ncPatient {1310, 1320}, sfcPatient {1330, 1340, 1350, 1360};
+    const QList<int32_t> ncAux {1510, 1520}, sfcAux {1530, 1540, 1550, 1560};
+    const QStringList rmsOnlyParts {"::B_AC", "::B_DC", "::BF_AC", "::BF_DC", "::CF_AC", "::CF_DC"};
+    const std::vector<Row> rows = {
+        // A d.c. figure ten times below the a.c. one, for the composite key to be judged against.
+        {ncPatient, iec601, {"::B", "::B_AC", "::BF", "::BF_AC"}, 100.0f},
+        {ncPatient, iec601, {"::B_DC", "::BF_DC", "::CF", "::CF_AC", "::CF_DC"}, 10.0f},
+        {sfcPatient, iec601, {"::B", "::BF"}, 500.0f},
+        {sfcPatient, iec601, {"::B_DC", "::BF_DC", "::CF"}, 50.0f},
+        // Total patient leakage.
+        {ncPatient, iec601, {"::B_TOT", "::B_ACTOT", "::BF_TOT", "::BF_ACTOT"}, 500.0f},
+        {ncPatient, iec601, {"::B_DCTOT", "::BF_DCTOT", "::CF_TOT", "::CF_ACTOT", "::CF_DCTOT"}, 50.0f},
+        {sfcPatient, iec601, {"::B_TOT", "::B_ACTOT", "::BF_TOT", "::BF_ACTOT"}, 1000.0f},
+        {sfcPatient, iec601, {"::B_DCTOT", "::BF_DCTOT", "::CF_TOT", "::CF_ACTOT", "::CF_DCTOT"}, 100.0f},
+        // Patient auxiliary current of type B, and the d.c. figure of type BF.
+        {ncAux, iec601, {"::B", "::B_AC", "::BF", "::BF_AC"}, 100.0f},
+        {ncAux, iec601, {"::B_DC", "::BF_DC", "::CF_DC"}, 10.0f},
+        {sfcAux, iec601, {"::B", "::B_AC", "::BF"}, 500.0f},
+        {sfcAux, iec601, {"::B_DC", "::BF_DC", "::CF_DC"}, 50.0f},
+        // Mains on the applied part, total.
+        {{1410, 1420}, iec601, {"::BF", "::BF_TOT"}, 5000.0f},
+        {{1410, 1420}, iec601, {"::CF_TOT"}, 100.0f},
+        {{1410, 1420}, iec601, {"::CF"}, 50.0f},
+        // One figure for the r.m.s. value: the composite key has it, a part of the current none.
+        {ncPatient, iec353, {"::B", "::BF"}, 100.0f},
+        {ncPatient, vde, {"::CF"}, 10.0f},
+        {ncPatient, iec353, rmsOnlyParts, std::nullopt},
+        {ncPatient, vde, rmsOnlyParts, std::nullopt},
+        {{910, 1910, 1920}, iec353, {"::BF"}, 5000.0f},
+        {{910, 1910, 1920}, vde, {"::CF"}, 50.0f},
+        {{910, 1910, 1920}, iec353, rmsOnlyParts, std::nullopt},
+        {{910, 1910, 1920}, vde, rmsOnlyParts, std::nullopt},
+        {{1610}, iec353, {"::ST"}, 1000.0f},
+        {{1620}, vde, {"::ST"}, 500.0f},
+        {{1810, 1820}, iec353, {"::ST"}, 500.0f},
+        {{1830, 1840}, vde, {"::ST"}, 100.0f},
+        {{1610, 1620, 1810, 1820, 1830, 1840}, iec353, {"::ST_AC", "::ST_DC"}, std::nullopt},
+        {{1610, 1620, 1810, 1820, 1830, 1840}, vde, {"::ST_AC", "::ST_DC"}, std::nullopt},
+        // Accessible current, normal condition and single fault.
+        {{2010, 2020}, iec1010, {"::ST", "::ST_AC"}, 500.0f},
+        {{2010, 2020}, iec1010, {"::ST_DC"}, 2000.0f},
+        {{2030, 2040, 2050, 2060}, iec1010, {"::ST", "::ST_AC"}, 3500.0f},
+        {{2030, 2040, 2050, 2060}, iec1010, {"::ST_DC"}, 15000.0f},
+    };
+    for (const Row& row : rows) {
+        for (const int32_t test : row.tests) {
+            const Ptr<IStandard> standard = plugIn->GetTemplateStandard(test, QStringLiteral("ORV480"), QString::fromLatin1(row.standard));
+            ASSERT_TRUE(standard) << test << " " << row.standard;
+            for (const QString& key : row.keys) {
+                const Ptr<ILimit> limit = standard->Limits()->ItemByKey(key);
+                ASSERT_TRUE(limit) << test << " " << row.standard << " " << key.toStdString();
+                EXPECT_FALSE(limit->HasValue(LIMIT_LOWER)) << test << " " << key.toStdString();
+                if (row.upper)
+                    EXPECT_FLOAT_EQ(limit->Value(LIMIT_UPPER), *row.upper) << test << " " << row.standard << " " << key.toStdString();
+                else EXPECT_FALSE(limit->HasValue(LIMIT_UPPER)) << test << " " << row.standard << " " << key.toStdString();
+            }
+        }
+    }
+    // Accessible voltage and protective earth stay without a figure under IEC 61010-1.
+    for (const int32_t test : {310, 360, 400})
+        EXPECT_FALSE(plugIn->GetTemplateStandard(test, QStringLiteral("ORV480"), QString::fromLatin1(iec1010))) << test;
 }
 
 // --- broken catalogues ---

@@ -70,6 +70,33 @@ TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
     EXPECT_TRUE(saved.contains("TestID=\"1010\""));
 }
 
+// Without a display (the offscreen platform these tests use) a dialog would wait for ever for a
+// person: the commands that open one are refused at once, and the document is left as it was.
+TEST_F(DialogCommands, DialogsWithoutADisplayAreRefusedAtOnce)
+{
+    const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
+    ASSERT_EQ(
+        host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
+    const QString file = dir.file(QStringLiteral("sequence.xml"));
+    ASSERT_EQ(host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1000:1010")}).code, 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QStringList asking[] = {
+        {QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1010"), QStringLiteral("--limits")},
+        {QStringLiteral("preferences")},
+    };
+    for (const QStringList& args : asking) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const HostRun r = program.run(args, {}, 20000);
+        EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("needs a display"))) << r.err.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 // A patient-leakage group whose own module setup holds two modules, with results kept for the
 // group and for its first test, each with the module setup it was measured with. The first leads
 // are as stored, not as an editor would number them: nothing that only shows a setup renumbers it.
@@ -281,12 +308,13 @@ TEST_F(DialogCommands, AFileThatCannotBeEditedIsReportedAndLeftAsItWas)
     EXPECT_EQ(f.readAll(), foreign);
 
     r = host({QStringLiteral("edit"), dir.file(QStringLiteral("missing.xml")), QStringLiteral("--element"), QStringLiteral("1"),
-        QStringLiteral("--limits")});
+        QStringLiteral("--limits"), QStringLiteral("--answer"), QStringLiteral("auto")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("quorin-host: "))) << r.err.toStdString();
 
     const QString torn = write(QStringLiteral("torn.xml"), "<TestElement PlugIn=\"ORV480\" TestID=\"100\"");
-    r = host({QStringLiteral("edit"), torn, QStringLiteral("--element"), QStringLiteral("1"), QStringLiteral("--result")});
+    r = host({QStringLiteral("edit"), torn, QStringLiteral("--element"), QStringLiteral("1"), QStringLiteral("--result"),
+        QStringLiteral("--answer"), QStringLiteral("auto")});
     EXPECT_EQ(r.code, 1);
 }
 

@@ -43,8 +43,8 @@ const char* const kMeasureReadings[] = {
     "550 MOhm AC+DC (completed)",
     "120 uA AC+DC (completed)",
     "35 uA AC+DC (completed)",
-    "12.5 uA AC+DC (completed)",
-    "8 uA AC+DC (completed)",
+    "4 uA AC+DC (completed)",
+    "3 uA AC+DC (completed)",
     "15 uA AC+DC (completed)",
     "0.8 V (completed)",
     "0.12 Ohm AC+DC (completed)",
@@ -52,7 +52,7 @@ const char* const kMeasureReadings[] = {
     "1.2 A AC+DC (completed)",
     "180 uA AC+DC (completed)",
     "95 uA AC+DC (completed)",
-    "110 uA AC+DC (completed)",
+    "45 uA AC+DC (completed)",
     "14 uA AC+DC (completed)",
     "30 uA AC+DC (completed)",
     "18 uA AC+DC (completed)",
@@ -178,7 +178,7 @@ TEST_F(HostMeasure, UsesTheRegisteredInstrumentLibraryAndNamesAMissingOne)
     ASSERT_EQ(program.run({"register", vti}).code, 0);
     r = measure(measureArgs);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: 12.5 uA AC+DC (completed)\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("test code 10, power configuration 3: 4 uA AC+DC (completed)\n"))) << r.out.toStdString();
     r = program.run(detectArgs);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("status:    2 (ORV480 identified)\n"))) << r.out.toStdString();

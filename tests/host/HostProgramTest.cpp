@@ -201,6 +201,23 @@ TEST_F(HostProgram, RegistrationThatCannotBeWrittenFails)
     }
 }
 
+// A registry write cut short by a file-size limit (ulimit -f) fails the command and leaves the
+// registry as it was, not cut where the limit fell.
+TEST_F(HostProgram, ARegistryWriteCutShortFailsAndKeepsTheRegistry)
+{
+    ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORIN_FIXTURE_LIB)}).code, 0);
+    QFile f(registryFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    testsupport::HostProgram limited = m_program;
+    limited.setFileSizeLimit(before.size() / 2);
+    const HostRun r = limited.run({QStringLiteral("register"), QStringLiteral(QUORIN_FIXTURE_LIB)}, {}, 30000);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 // A device or a pipe as registry file: the program answers at once instead of reading for ever.
 TEST_F(HostProgram, ADeviceOrAPipeAsRegistryDoesNotHang)
 {

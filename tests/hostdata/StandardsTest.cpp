@@ -6,6 +6,7 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
@@ -156,6 +157,63 @@ TEST_F(Standards, EvaluateWithoutTheKeyJudgesNothing)
     EXPECT_EQ(s->Evaluate(QStringLiteral("::BF"), QVariant(99.0)), 0);
     EXPECT_EQ(s->Evaluate(QStringLiteral("::b"), QVariant(99.0)), 0);
     EXPECT_EQ(s->Evaluate(QStringLiteral("::B"), QVariant(99.0)), 2);
+}
+
+// A composite reading (the keys without "_AC"/"_DC") whose standard gives the d.c. part a lower
+// figure proves that figure only at or below it; between the two figures it is not judged, with
+// the reason, and above the composite figure it fails. Evaluate gives the verdict Judge gives.
+TEST_F(Standards, ACompositeReadingIsJudgedByTheLowerDirectFigure)
+{
+    const Ptr<IStandard> s = newStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
+    for (const auto& [key, upper] :
+        std::initializer_list<std::pair<const char*, float>> {{"::BF", 100.0f}, {"::BF_AC", 100.0f}, {"::BF_DC", 10.0f}, {"::CF", 10.0f},
+            {"::CF_DC", 10.0f}, {"::BF_TOT", 500.0f}, {"::BF_DCTOT", 50.0f}, {"::ST", 500.0f}, {"::ST_DC", 2000.0f}, {"::B", 100.0f}})
+        addLimit(s, QString::fromLatin1(key), upper, none, QStringLiteral("µA "));
+    addLimit(s, QStringLiteral("::B_DC"), none, none, QStringLiteral("µA "));
+    const QString directPart = CStandard::directPartNotMeasured();
+    struct Case {
+        const char* key;
+        QVariant value;
+        int32_t verdict;
+        bool reason;
+    };
+    const Case cases[] = {
+        {"::BF", QVariant(5.0), 1, false},
+        {"::BF", QVariant(10.0), 1, false}, // at the d.c. figure
+        {"::BF", QVariant(10.5), 0, true},
+        {"::BF", QVariant(60.0), 0, true},
+        {"::BF", QVariant(-60.0), 0, true}, // by its size
+        {"::BF", QVariant(100.0), 0, true}, // at the composite figure, still above the d.c. one
+        {"::BF", QVariant(100.5), 2, false},
+        {"::BF", QVariant(QStringLiteral("OL")), 2, false},
+        {"::BF", QVariant(), 0, false},
+        // A reading of one part is judged against its own figure.
+        {"::BF_AC", QVariant(60.0), 1, false},
+        {"::BF_DC", QVariant(10.5), 2, false},
+        // Equal figures: judged against the figure.
+        {"::CF", QVariant(10.0), 1, false},
+        {"::CF", QVariant(10.5), 2, false},
+        // Totals follow their own d.c. total.
+        {"::BF_TOT", QVariant(50.0), 1, false},
+        {"::BF_TOT", QVariant(60.0), 0, true},
+        {"::BF_TOT", QVariant(501.0), 2, false},
+        // A d.c. figure above the composite one, or none, changes nothing.
+        {"::ST", QVariant(450.0), 1, false},
+        {"::ST", QVariant(600.0), 2, false},
+        {"::B", QVariant(60.0), 1, false},
+    };
+    for (const Case& c : cases) {
+        const QString key = QString::fromLatin1(c.key);
+        const std::string what = std::string(c.key) + " " + c.value.toString().toStdString();
+        QString reason = QStringLiteral("left over");
+        EXPECT_EQ(s.as<IStandardJudgement>()->Judge(key, c.value, reason), c.verdict) << what;
+        EXPECT_EQ(reason, c.reason ? directPart : QString()) << what;
+        EXPECT_EQ(s->Evaluate(key, c.value), c.verdict) << what;
+    }
+    // A copy judges as the original does.
+    QString reason;
+    EXPECT_EQ(s->Clone().as<IStandardJudgement>()->Judge(QStringLiteral("::BF"), QVariant(60.0), reason), 0);
+    EXPECT_EQ(reason, directPart);
 }
 
 TEST_F(Standards, InitKeepsTheLimits)

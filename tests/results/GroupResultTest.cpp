@@ -289,7 +289,8 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     result->setModuleSetup(setup);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
-    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,PlugInData"));
+    // The figures the summary was judged by go with it.
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Comment,Measurement,JudgedBy,PlugInData"));
 
     const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
     back->Load(parse(xmlOf(saved)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
@@ -300,6 +301,9 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     EXPECT_EQ(back->Summary()->value(), QVariant(0.3));
     ASSERT_TRUE(back->ModuleSetup());
     EXPECT_EQ(back->ModuleSetup()->Count(), 1);
+    ASSERT_TRUE(back->JudgedBy());
+    EXPECT_EQ(back->JudgedBy()->Count(), result->JudgedBy()->Count());
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
 }
 
 TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)

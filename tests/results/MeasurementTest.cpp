@@ -194,6 +194,47 @@ TEST_F(Measurement, AReadingNoStandardJudgesIsNotJudged)
     }
 }
 
+// A composite reading between a standard's d.c. and a.c. figures is not judged, and keeps the
+// standard's reason: also beside a standard that passes it, in its tooltip and through a save
+// and load; judged again within the d.c. figure, it passes and the reason is gone.
+TEST_F(Measurement, AReadingAStandardCannotJudgeKeepsTheReason)
+{
+    const Ptr<CLimitData> limits = twoStandards(); // IEC 62353 ::ST upper 0.3
+    const Ptr<IStandard> iec601 = limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 60601"));
+    addLimit(iec601, QStringLiteral("::BF"), 100.0f);
+    addLimit(iec601, QStringLiteral("::BF_DC"), 10.0f);
+    addLimit(limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353")), QStringLiteral("::BF"), 100.0f);
+    const QString why = QStringLiteral("the d.c. part was not measured: measure in DC mode");
+
+    for (const QStringList& chosen :
+        {QStringList {QStringLiteral("IEC 60601")}, {QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")}}) {
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+        m->Evaluate(limits, selection(chosen));
+        EXPECT_EQ(m->Status(), 0) << chosen.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(m->NotJudgedReason(), why);
+        EXPECT_TRUE(m->ToolTipText().endsWith(why)) << m->ToolTipText().toStdString();
+    }
+
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+    m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    const Ptr<IXmlElement> saved = m->Save(newDocument());
+    EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status,NotJudgedReason"));
+    const Ptr<CMeasurement> back = com::make<CMeasurement>();
+    back->Load(parse(xmlOf(saved)), {});
+    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->NotJudgedReason(), why);
+
+    back->setValue(8.0);
+    back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    EXPECT_EQ(back->Status(), 1);
+    EXPECT_EQ(back->NotJudgedReason(), QString());
+    EXPECT_EQ(childNames(back->Save(newDocument())), QStringLiteral("Description,Value,Unit,Status"));
+    back->setValue(150.0);
+    back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->NotJudgedReason(), QString());
+}
+
 TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
 {
     const Ptr<CMeasurement> m = com::make<CMeasurement>();

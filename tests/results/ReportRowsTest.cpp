@@ -4,6 +4,8 @@
 
 #include "ResultFixtures.h"
 #include "host/services/CReport.h"
+#include "hostapi/IHostTestElement.h"
+#include "platform/ClassRegistry.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -299,7 +301,12 @@ TEST_F(ReportRows, TextWithMarkupCharactersStaysInItsCell)
         const Ptr<CReport> writer = com::make<CReport>();
         writer->setTitle(QStringLiteral("Patient leakage"));
         limits->PrintReport(writer.query<com::IUnknown>(), nullptr);
-        writer->BeginElement(QStringLiteral("Patient leakage"), QString(), r, false);
+        // The test as the host keeps it, holding the result its heading is judged by.
+        const Ptr<IHostTestElement> test = com::createObject<IHostTestElement>(CLSID_CHostTestElement);
+        test->Initialize(QStringLiteral("ORV480"), 1010, 1);
+        test->setResult(r);
+        test->setLimits(limits);
+        writer->BeginElement(QStringLiteral("Patient leakage"), QString(), test.query<ITestElement>(), false);
         writer->BeginResult();
         r->PrintReport(writer, nullptr);
         writer->EndResult(r);

@@ -13,10 +13,12 @@
 #include "host/services/ReportRenderer.h"
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/IHostTestElement.h"
+#include "hostapi/IResultFigures.h"
 #include "hostapi/IResultOutcome.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultFigures.h"
 #include "quorinORV480/results/MResultReport.h"
 
 #include <QFile>
@@ -76,8 +78,9 @@ const report::Block* readingsOf(const Ptr<CReport>& writer)
     return nullptr;
 }
 
-// A result that says how its run ended, as the plug-in's results do; the rest is the result's.
-class EndedResult : public com::Object<IResultData, IResultOutcome> {
+// A result that says how its run ended, as the plug-in's results do; the rest (its figures too) is
+// the result's.
+class EndedResult : public com::Object<IResultData, IResultOutcome, IResultFigures> {
 public:
     EndedResult(Ptr<CResultData> result, int32_t outcome, QString text) :
         m_result(std::move(result)), m_outcome(outcome), m_text(std::move(text))
@@ -97,6 +100,8 @@ public:
     void Load(const Ptr<IXmlElement>&, const HostObject&) override { }
     Ptr<IXmlElement> Save(const Ptr<IXmlDocument>&) override { return {}; }
     void PrintReport(const Ptr<IReport>& report, const HostObject& option) override { m_result->PrintReport(report, option); }
+    Ptr<IStandards> JudgedBy() override { return m_result->JudgedBy(); }
+    void setJudgedBy(const Ptr<IStandards>& standards) override { m_result->setJudgedBy(standards); }
 
 private:
     Ptr<CResultData> m_result;
@@ -181,13 +186,15 @@ TEST_F(ReportVerdicts, RowsThatAreNotTheMeasurementsAreLeftAsTheyCame)
     const Ptr<CResultData> result = com::make<CResultData>();
     result->AddMeasurement(judged(QStringLiteral("::1::CF_AC"), 4.0));
     const Ptr<CReport> writer = com::make<CReport>();
-    writer->BeginElement(QStringLiteral("Foreign"), QString(), result, false);
+    const Ptr<ITestElement> foreign = hostTest(QStringLiteral("Foreign"), result, limits);
+    writer->BeginElement(QStringLiteral("Foreign"), QString(), foreign, false);
     writer->BeginResult();
     writer->PrintTable(QStringLiteral("<560|<2240|>1000;"), QString(), QStringLiteral("|      Something else|1.0;"), 0);
     writer->EndResult(result);
     writer->EndElement();
     EXPECT_EQ(readingsOf(writer), nullptr);
     EXPECT_EQ(composedRows(writer), (QStringList {"Foreign||PASS", "|Something else|1.0"}));
+    foreign->Terminate();
 }
 
 // The result's comment and how its run ended stand under its test; a test stopped or cut off by
@@ -214,6 +221,8 @@ TEST_F(ReportVerdicts, CommentAndHowTheRunEndedStandUnderTheTest)
         const Ptr<CResultData> inner = com::make<CResultData>();
         inner->AddMeasurement(judged(QStringLiteral("::1::CF_AC"), c.value));
         inner->setComment(QStringLiteral("Lead re-seated"));
+        // Judged by IEC 62353, as its run left it.
+        inner->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353")})));
         const Ptr<EndedResult> result = com::make<EndedResult>(inner, c.outcome, QString::fromUtf8(c.text));
         const Ptr<CReport> writer = com::make<CReport>();
         const Ptr<ITestElement> test = hostTest(QStringLiteral("Direct leakage"), result);
@@ -265,6 +274,8 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
         if (c.groupStatus) {
             const Ptr<CResultTestGroup> g = com::make<CResultTestGroup>();
             g->setStatus(*c.groupStatus);
+            // A group that did not complete says how its tests' run ended.
+            if (*c.groupStatus == 0) g->setOutcome(resoutcome::Incomplete);
             groupResult = g;
         }
         const Ptr<ITestElement> group = hostGroup(QStringLiteral("Protective earth"),
@@ -273,13 +284,14 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
         const Ptr<CReport> writer = com::make<CReport>();
         group->PrintReport(writer, {});
         const QStringList rows = composedRows(writer);
-        const QStringList expected {QStringLiteral("Protective earth||") + QLatin1String(c.verdict),
+        QStringList expected {QStringLiteral("Protective earth||") + QLatin1String(c.verdict),
             QStringLiteral("|Result:|Value|Unit|High limit|Low limit|Standard|Verdict"), QStringLiteral("Class I|||||||PASS"),
             QStringLiteral("|Module ST|0.1|uA|0.3||IEC 62353|PASS"),
             QStringLiteral("Class II|||||||") + QLatin1String(c.second > 0.3 ? "FAIL" : "PASS"),
             QStringLiteral("|Module ST|%1|uA|0.3||IEC 62353|%2")
                 .arg(c.second > 0.3 ? QStringLiteral("0.5") : QStringLiteral("0.1"),
                     c.second > 0.3 ? QStringLiteral("FAIL") : QStringLiteral("PASS"))};
+        if (c.groupStatus == 0) expected.insert(1, QStringLiteral("text: Incomplete."));
         EXPECT_EQ(rows, expected) << rows.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(writer->elementsVerdict(), c.groupStatus == 0 ? Verdict::Incomplete : c.second > 0.3 ? Verdict::Fail : Verdict::Pass);
         group->Terminate();
@@ -287,8 +299,9 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
 }
 
 // The report of a sequence document opens with the overall verdict, how the run ended when it
-// did not complete, and the head; what the document does not record reads "not recorded"; every
-// page's foot carries the overall verdict; a signature line closes it.
+// did not complete, and the head; what the document does not record reads "not recorded", of the
+// device only the fields recorded, or one line for none; every page's foot carries the overall
+// verdict and the device's serial number; a signature line closes it.
 TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
 {
     auto passing = [&] {
@@ -345,17 +358,27 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
         const QString first = pages.first().simplified();
         EXPECT_TRUE(first.startsWith(QStringLiteral("Electrical safety test Overall verdict ") + QLatin1String(c.overall)))
             << first.toStdString();
-        for (const QString& page : pages) EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: ") + QLatin1String(c.overall)));
+        for (const QString& page : pages) {
+            EXPECT_TRUE(page.contains(QStringLiteral("Overall verdict: ") + QLatin1String(c.overall)));
+            // The device recorded has no asset number: its serial number names it.
+            EXPECT_EQ(page.count(QStringLiteral("SN-4711")), c.recordedRun ? (page == pages.first() ? 2 : 1) : 0) << page.toStdString();
+        }
         if (c.line) EXPECT_TRUE(first.contains(QLatin1String(c.line))) << first.toStdString();
         else EXPECT_FALSE(first.contains(QLatin1String("Run stopped")) || first.contains(QLatin1String("ended with an error")));
+        // The run chose IEC 62353 and IEC 60601; the latter has no figure for ::ST, judged nothing and
+        // is not named.
         const QStringList head = c.recordedRun
             ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)", "Test ended 2024-05-06 09:14:41 (UTC+02:00)",
-                "Judged by IEC 62353, IEC 60601", "Device Patient monitor", "Manufacturer not recorded", "Serial number SN-4711",
+                "Judged by IEC 62353 Device", "Device Patient monitor", "Serial number SN-4711",
                 "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester",
                 "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
-            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Model not recorded",
-                "Analyzer not recorded", "Operator not recorded", "Software not recorded"};
+            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Analyzer not recorded",
+                "Operator not recorded", "Software not recorded"};
         for (const QString& line : head) EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
+        // Fields not recorded are left out, not listed one by one as "not recorded".
+        for (const char* label : {"Manufacturer", "Model", "Asset number", "Location", "Protection class"})
+            EXPECT_FALSE(first.contains(QLatin1String(label))) << label << "\n" << first.toStdString();
+        EXPECT_EQ(first.count(QStringLiteral("Device not recorded")), c.recordedRun ? 0 : 1) << first.toStdString();
         EXPECT_TRUE(pages.last().simplified().contains(QStringLiteral("Tested by ____"))) << "a signature line at the end";
         // The head stands before the elements.
         EXPECT_LT(first.indexOf(QStringLiteral("Software")), first.indexOf(QStringLiteral("Protective earth")));

@@ -4,8 +4,13 @@
 
 #include "ResultFixtures.h"
 #include "hostapi/HostErrors.h"
+#include "hostapi/ILimit.h"
+#include "hostapi/ILimitList.h"
+#include "hostapi/IStandard.h"
+#include "hostapi/IStandards.h"
 #include "platform/Vb.h"
 #include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultFigures.h"
 #include "quorinORV480/results/ResultErrors.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +245,51 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
     EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(result->Save(newDocument())));
 }
 
+// The figures a result was judged by are copies of the chosen standards of its element, taken
+// with every limit they hold: a later change of the element's limits leaves them. They are saved
+// and loaded with the result; judged by no standard (an empty collection) stays apart from a
+// result that keeps no figures at all (an earlier document's).
+TEST_F(ResultData, TheFiguresItWasJudgedByAreKeptAndSavedWithIt)
+{
+    const Ptr<CLimitData> limits = twoStandards();
+    result->AddMeasurement(reading(QStringLiteral("::ST"), 0.45, 2, QString(), 2, QStringLiteral("Ohm")));
+    EXPECT_FALSE(result->JudgedBy()) << "none before a run judged it";
+    result->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353"), QStringLiteral("VDE 751.1")})));
+    limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353"))->Limits()->ItemByKey(QStringLiteral("::ST"))->SetValue(0, 0.5f);
+
+    auto upperOf = [](const Ptr<IStandards>& figures, const QString& key) {
+        const Ptr<IStandard> s = figures ? figures->Item(0, kQuorin, QStringLiteral("IEC 62353")) : Ptr<IStandard>();
+        const Ptr<ILimit> limit = s ? s->Limits()->ItemByKey(key) : Ptr<ILimit>();
+        return limit && limit->HasValue(0) ? std::optional<float>(limit->Value(0)) : std::nullopt;
+    };
+    ASSERT_EQ(result->JudgedBy()->Count(), 1) << "only the chosen standards the element holds";
+    EXPECT_EQ(upperOf(result->JudgedBy(), QStringLiteral("::ST")), 0.3f) << "a copy, not the element's standard";
+    EXPECT_EQ(upperOf(result->JudgedBy(), QStringLiteral("::CF_AC")), 10.0f) << "every limit of the standard is kept";
+
+    const Ptr<IXmlElement> saved = result->Save(newDocument());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(childNames(saved), QStringLiteral("Status,Measurement,JudgedBy"));
+    const Ptr<CResultData> back = com::make<CResultData>();
+    back->Load(parse(xmlOf(saved)), {});
+    EXPECT_EQ(upperOf(back->JudgedBy(), QStringLiteral("::ST")), 0.3f);
+    EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
+
+    // Judged by no standard, and no figures kept.
+    result->setJudgedBy(MResultFigures::Of(limits, selection({})));
+    const Ptr<CResultData> none = com::make<CResultData>();
+    none->Load(parse(xmlOf(result->Save(newDocument()))), {});
+    ASSERT_TRUE(none->JudgedBy());
+    EXPECT_EQ(none->JudgedBy()->Count(), 0);
+    result->setJudgedBy({});
+    EXPECT_EQ(childNames(result->Save(newDocument())), QStringLiteral("Status,Measurement"));
+    const Ptr<CResultData> older = com::make<CResultData>();
+    older->Load(parse(xmlOf(result->Save(newDocument()))), {});
+    EXPECT_FALSE(older->JudgedBy());
+
+    back->Clear();
+    EXPECT_FALSE(back->JudgedBy()) << "a new run judges anew";
+}
+
 TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
 {
     EXPECT_FALSE(result->Save(newDocument())) << "a result not performed writes nothing";
@@ -372,6 +422,10 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             "<ResultItem><Status>1</Status><Measurement Key=\"::ST\"><Value ValueType=\"1\" VarType=\"Double\">1,5</Value>"
             "</Measurement></ResultItem>",
             com::vberr::TypeMismatch, false},
+        {"figures with a limit that is no number",
+            "<ResultItem><Status>1</Status><JudgedBy><Standard Source=\"Quorin\" Name=\"IEC 62353\" Type=\"1\">"
+            "<Limit Key=\"::ST\" Caption=\"PE\" Unit=\"Ohm\" Upper=\"low\"/></Standard></JudgedBy></ResultItem>",
+            HOST_E_LOAD_CONTENT, false},
         {"module setup of another plug-in",
             "<ResultItem><Status>1</Status><PlugInData PlugIn=\"XYZ\"><ModuleSetup/></PlugInData></ResultItem>", com::hr(0x8004A3C2),
             false},

@@ -515,4 +515,38 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("result-list")));
 }
 
+// A reading a standard has figures for but cannot judge says why in the tooltips of its value and
+// its verdict; a reading judged after it in the same row leaves no reason behind.
+TEST_F(ResultView, AReadingNotJudgedByItsFiguresSaysWhy)
+{
+    makeTest(1320);
+    const Ptr<CLimitData> limits = twoStandards();
+    const Ptr<IStandard> iec601 = limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 60601"));
+    addLimit(iec601, QStringLiteral("::BF"), 100.0f);
+    addLimit(iec601, QStringLiteral("::BF_DC"), 10.0f);
+    test->setLimits(limits);
+    view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
+    view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, 1);
+    m->setDescription(QStringLiteral("SpO2"));
+    m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    result->AddMeasurement(m);
+    view.AddResult(test.query<ITestElement>());
+    const int r = view.model()->find(QStringLiteral("::11@1"));
+    ASSERT_GE(r, 0);
+    const QString why = QStringLiteral("the d.c. part was not measured: measure in DC mode");
+    EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Not judged"));
+    EXPECT_EQ(view.model()->index(r, ResultListModel::VER + 1).data(Qt::ToolTipRole).toString(), why);
+    EXPECT_TRUE(view.model()->index(r, ResultListModel::VAL + 1).data(Qt::ToolTipRole).toString().endsWith(why));
+    view.resize(720, 200);
+    view.show();
+    EXPECT_TRUE(testsupport::keepPicture(&view, QStringLiteral("result-list-not-judged")));
+
+    m->setValue(5.0);
+    m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
+    view.AddResult(test.query<ITestElement>());
+    EXPECT_EQ(cell(QStringLiteral("::11@1"), ResultListModel::VER), QStringLiteral("Pass"));
+    EXPECT_FALSE(view.model()->index(r, ResultListModel::VER + 1).data(Qt::ToolTipRole).isValid());
+}
+
 } // namespace

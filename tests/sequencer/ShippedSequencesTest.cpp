@@ -1,8 +1,9 @@
 // Every shipped sequence document performed whole by quorin-host run against the analyzer
-// simulator, its applied-part tests over the document's device included: nothing fails, every
-// test of the document gets its readings, and the saved document and the report are written. The
-// run passes where the catalogue has a figure for every reading; where it has none, the run says
-// NOT JUDGED and names exactly the readings the README lists for the document.
+// simulator with its own readings (those of a healthy device), its applied-part tests over the
+// document's device included: nothing fails, every test of the document gets its readings, and
+// the saved document and the report are written. The run passes where the catalogue has a figure
+// for every reading; where it has none, the run says NOT JUDGED and names exactly the readings the
+// README lists for the document. One reading just over a figure of the document fails the run.
 
 #include "HostProgram.h"
 #include "TestSupport.h"
@@ -21,15 +22,29 @@ class ShippedSequences : public ::testing::TestWithParam<QString> {
 protected:
     void SetUp() override
     {
-        // Readings within the limits of every standard the documents judge by.
-        for (const auto& [code, reading] : {std::pair {10, "4 uA"}, {11, "3 uA"}, {12, "5 uA"}, {19, "45 uA"}, {20, "6 uA"}, {22, "6 uA"}})
-            sim.setReading(code, QString::fromLatin1(reading));
-        QString error;
-        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
         program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.02"));
         program.writeRegistry(QStringLiteral(QUORIN_CATALOGUE));
     }
     void TearDown() override { sim.stop(); }
+
+    void start()
+    {
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+    }
+    // The document copied into the test's folder.
+    QString copy()
+    {
+        const QString seq = dir.file(GetParam());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUORIN_SEQUENCES_DIR "/") + GetParam(), seq));
+        return seq;
+    }
+    testsupport::HostRun run(const QString& seq)
+    {
+        return program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved(), "--report", report()});
+    }
+    QString saved() const { return dir.file(QStringLiteral("saved.xml")); }
+    QString report() const { return dir.file(QStringLiteral("report.pdf")); }
 
     // The test IDs of the document's tests (not groups), in document order.
     static QList<int> testIds(const QString& text)
@@ -65,8 +80,7 @@ const QHash<QString, QStringList>& unjudged()
         QStringList patientLeakage;
         for (const QString& c : leakage) patientLeakage << QStringLiteral("Patient leakage, ") + c;
         QStringList accessible;
-        for (const QString& what : {QStringLiteral("Accessible leakage, "), QStringLiteral("Accessible voltage, ")})
-            for (const QString& c : leakage) accessible << what + c + QStringLiteral(" ::ST");
+        for (const QString& c : leakage) accessible << QStringLiteral("Accessible voltage, ") + c + QStringLiteral(" ::ST");
         const QString class2 = QStringLiteral("Insulation resistance, applied parts to non-earthed parts ::ST");
         return QHash<QString, QStringList> {
             {"aami-es60601.xml",
@@ -89,16 +103,12 @@ const QHash<QString, QStringList>& unjudged()
 
 TEST_P(ShippedSequences, RunWholeAndPassOrNameWhatIsNotJudged)
 {
-    const QString source = QStringLiteral(QUORIN_SEQUENCES_DIR "/") + GetParam();
-    const QString seq = dir.file(GetParam());
-    ASSERT_TRUE(QFile::copy(source, seq));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = copy();
     const QList<int> tests = testIds(testsupport::readText(seq));
     ASSERT_FALSE(tests.isEmpty());
 
-    const QString saved = dir.file(QStringLiteral("saved.xml"));
-    const QString report = dir.file(QStringLiteral("report.pdf"));
-    const testsupport::HostRun r
-        = program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
+    const testsupport::HostRun r = run(seq);
     const QStringList notJudged = unjudged().value(GetParam());
     const QString last = r.out.trimmed().section(QLatin1Char('\n'), -1);
     if (notJudged.isEmpty()) {
@@ -113,10 +123,10 @@ TEST_P(ShippedSequences, RunWholeAndPassOrNameWhatIsNotJudged)
     }
     EXPECT_FALSE(r.out.contains(QStringLiteral("FAIL"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("message: "))) << r.out.toStdString();
-    EXPECT_TRUE(QFile::exists(report));
+    EXPECT_TRUE(QFile::exists(report()));
 
     // Every test of the document has a stored result in the saved document.
-    const QString doc = testsupport::readText(saved);
+    const QString doc = testsupport::readText(saved());
     ASSERT_FALSE(doc.isEmpty());
     for (int id : tests) {
         static const QString element = QStringLiteral("<TestElement [^>]*TestID=\"%1\"[^>]*>(.*?)</TestElement>");
@@ -125,6 +135,48 @@ TEST_P(ShippedSequences, RunWholeAndPassOrNameWhatIsNotJudged)
         ASSERT_TRUE(m.hasMatch()) << id;
         EXPECT_TRUE(m.captured(1).contains(QStringLiteral("<Measurement"))) << "test " << id << " has no reading";
     }
+}
+
+// Per document, one reading of the analyzer just over a figure the document judges by, and a
+// reading it fails.
+struct OverAFigure {
+    int code;
+    const char* reading;
+    const char* failed;
+};
+
+const QHash<QString, OverAFigure>& overAFigure()
+{
+    static const QHash<QString, OverAFigure> cases {
+        {"aami-es60601.xml", {8, "306 uA", "Earth leakage, normal condition ::ST"}}, // 300 µA
+        {"asnzs3551.xml", {9, "102 uA", "Enclosure leakage, normal condition ::ST"}}, // 100 µA
+        {"iec60601.xml", {10, "10.2 uA", "Patient leakage, normal condition ::2::BF_DC"}}, // 10 µA d.c.
+        {"iec60601-single-tests.xml", {8, "5100 uA", "Earth leakage, normal condition ::ST"}}, // 5 mA
+        {"iec61010.xml", {21, "510 uA", "Accessible leakage, normal condition ::ST"}}, // 0.5 mA r.m.s.
+        {"iec62353-alternative.xml", {17, "1010 uA", "Alternative equipment leakage, class I ::ST"}}, // 1 mA
+        {"iec62353-alternative-class2.xml", {17, "510 uA", "Alternative equipment leakage, class II ::ST"}}, // 500 µA
+        {"iec62353-differential.xml", {18, "510 uA", "Differential leakage, normal condition ::ST"}}, // 500 µA
+        {"iec62353-direct.xml", {2, "0.31 Ohm", "Protective earth resistance ::ST1"}}, // 0.3 Ω
+        {"iec62353-direct-class2.xml", {19, "102 uA", "Direct equipment leakage, class II ::ST"}}, // 100 µA
+        {"iec62353-single-tests.xml", {3, "1.9 MOhm", "Insulation resistance, mains to PE ::ST"}}, // at least 2 MΩ
+        {"iec62353-single-tests-class2.xml", {6, "6.8 MOhm", "Insulation resistance, mains to non-earthed parts ::ST"}}, // 7 MΩ
+        {"vde751.xml", {20, "51 uA", "Direct applied part leakage, normal condition ::1::CF"}}, // 50 µA
+        {"vde751-class2.xml", {22, "51 uA", "Alternative applied part leakage, normal condition ::1::CF"}}, // 50 µA
+    };
+    return cases;
+}
+
+TEST_P(ShippedSequences, OneReadingJustOverAFigureFails)
+{
+    ASSERT_TRUE(overAFigure().contains(GetParam())) << "name a reading over a figure of " << GetParam().toStdString();
+    const OverAFigure c = overAFigure().value(GetParam());
+    sim.setReading(c.code, QString::fromLatin1(c.reading));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const testsupport::HostRun r = run(copy());
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    const QString last = r.out.trimmed().section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("FAILED: "))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QString::fromUtf8(c.failed))) << last.toStdString();
 }
 
 // Each document tests one device of one protection class: never the class I tests (protective earth,

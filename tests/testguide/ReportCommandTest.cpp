@@ -148,7 +148,7 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     EXPECT_TRUE(rr.out.contains(QRegularExpression(QStringLiteral("model +M 2\\n")))) << rr.out.toStdString();
     const QList<QStringList> edited = reportRows(saved);
     EXPECT_TRUE(edited.contains(QStringList {"Location", "ICU 2"}));
-    EXPECT_TRUE(edited.contains(QStringList {"Asset number", "not recorded"}));
+    EXPECT_TRUE(rowNamed(edited, QStringLiteral("Asset number")).isEmpty()) << "the asset number cleared is not printed";
     EXPECT_TRUE(edited.contains(QStringList {"Operator", "Jane Tester"})) << "the run's record stays";
     EXPECT_EQ(rowNamed(edited, QStringLiteral("PE Resistance1")), rowNamed(rows, QStringLiteral("PE Resistance1"))) << "the results stay";
 
@@ -160,10 +160,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     const QString olderFile = dir.file(QStringLiteral("older.xml"));
     ASSERT_TRUE(testsupport::writeText(olderFile, older));
     const QList<QStringList> olderRows = reportRows(olderFile);
-    for (const QStringList& field : QList<QStringList> {{"Overall verdict", "FAILED"}, {"Test started", "not recorded"},
-             {"Test ended", "not recorded"}, {"Device", "not recorded"}, {"Serial number", "not recorded"}, {"Analyzer", "not recorded"},
-             {"Operator", "not recorded"}, {"Software", "not recorded"}})
+    for (const QStringList& field :
+        QList<QStringList> {{"Overall verdict", "FAILED"}, {"Test started", "not recorded"}, {"Test ended", "not recorded"},
+            {"Device", "not recorded"}, {"Analyzer", "not recorded"}, {"Operator", "not recorded"}, {"Software", "not recorded"}})
         EXPECT_TRUE(olderRows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rowNamed(olderRows, QStringLiteral("Serial number")).isEmpty()) << "one line for a device not recorded";
 }
 
 // The operator is the login name unless named; a name, a device field or a device key that is
@@ -180,19 +181,76 @@ TEST_F(ReportCommand, OperatorAndDeviceArguments)
 
     const QStringList cases[] = {
         {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--operator", "  "},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device", "serial=1", "colour=red"},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device", "asset=a", "--device", "asset=b"},
+        {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--device"},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "colour=red"},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name="},
         {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name=a", "--device", "Name=b"},
         {"edit", seq, "--device", "colour=red"},
+        {"new", dir.file(QStringLiteral("x.xml")), "--test", "400", "--device", "name=a", "model=b", "name=c"},
         {"edit", seq, "--device", "--element", "400"},
+        {"edit", seq, "--device", "serial=1", "colour=red"},
     };
     const QString before = testsupport::readText(seq);
+    sim.clearLog();
     for (const QStringList& args : cases) {
         const HostRun bad = host(args);
         EXPECT_EQ(bad.code, 2) << args.join(' ').toStdString() << "\n" << bad.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("x.xml"))));
     EXPECT_EQ(testsupport::readText(seq), before);
+    EXPECT_TRUE(sim.commands().isEmpty()) << "a refused run reaches no analyzer: " << sim.commands().join(' ').toStdString();
+}
+
+// run --device records the device at the bench for this run in the syntax new and edit take
+// (several pairs after one --device, one pair per --device): its fields replace the document's,
+// the saved document keeps them, the head prints the fields recorded, and every page's foot names
+// the device's asset number beside the verdict. A document without a device says so in one line.
+TEST_F(ReportCommand, TheDeviceAtTheBenchIsRecordedForTheRun)
+{
+    const QString seq = dir.file(QStringLiteral("seq.xml"));
+    HostRun r = host({"new", seq, "--test", "100", "--test", "400", "--test", "1000:1010,1040", "--standard", "IEC 62353:2014", "--device",
+        "name=Patient monitor", "serial=SN-1"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString before = testsupport::readText(seq);
+    const QString saved = dir.file(QStringLiteral("saved.xml"));
+    const QString pdf = dir.file(QStringLiteral("report.pdf"));
+    r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", pdf, "--device", "serial=SN-4711",
+        "asset=A-0815", "--device", "location=Ward 3"});
+    EXPECT_EQ(r.code, 1) << "a reading failed\n" << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(testsupport::readText(seq), before) << "the device is recorded with the results, not in the sequence";
+    const QString doc = testsupport::readText(saved);
+    for (const char* attribute : {"Name=\"Patient monitor\"", "SerialNumber=\"SN-4711\"", "AssetNumber=\"A-0815\"", "Location=\"Ward 3\""})
+        EXPECT_TRUE(doc.contains(QLatin1String(attribute))) << attribute;
+    EXPECT_FALSE(doc.contains(QStringLiteral("SN-1\""))) << "the serial number at the bench replaces the document's";
+
+    // The head prints the fields recorded, and no line for the others.
+    const QList<QStringList> rows = reportRows(saved);
+    for (const QStringList& field : QList<QStringList> {
+             {"Device", "Patient monitor"}, {"Serial number", "SN-4711"}, {"Asset number", "A-0815"}, {"Location", "Ward 3"}})
+        EXPECT_TRUE(rows.contains(field)) << field.join(QLatin1Char('|')).toStdString();
+    for (const char* label : {"Manufacturer", "Model", "Protection class", "Type"})
+        EXPECT_TRUE(rowNamed(rows, QString::fromLatin1(label)).isEmpty()) << label;
+    // Every page's foot names the device by its asset number beside the verdict.
+    const QStringList text = pages(pdf);
+    ASSERT_FALSE(text.isEmpty());
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        EXPECT_TRUE(text[p].contains(QStringLiteral("Overall verdict: FAILED"))) << text[p].toStdString();
+        EXPECT_TRUE(text[p].contains(QStringLiteral("Asset number A-0815"))) << text[p].toStdString();
+        EXPECT_EQ(text[p].count(QStringLiteral("A-0815")), p == 0 ? 2 : 1) << "the head's and the foot's\n" << text[p].toStdString();
+    }
+
+    // A sequence without a device: one line says so, and no foot names one.
+    const QString bare = dir.file(QStringLiteral("bare.xml"));
+    ASSERT_EQ(host({"new", bare, "--test", "400", "--standard", "IEC 62353:2014"}).code, 0);
+    r = host({"run", bare, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", pdf});
+    const QList<QStringList> bareRows = reportRows(saved);
+    EXPECT_TRUE(bareRows.contains(QStringList({"Device", "not recorded"})));
+    for (const char* label : {"Serial number", "Asset number", "Location"})
+        EXPECT_TRUE(rowNamed(bareRows, QString::fromLatin1(label)).isEmpty()) << label;
+    for (const QString& page : pages(pdf))
+        EXPECT_FALSE(page.contains(QStringLiteral("Asset number")) || page.contains(QStringLiteral("Serial number")));
 }
 
 // A reading that no selected standard has a limit for is taken but not judged: its row, its

@@ -200,7 +200,10 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550.0 MΩ",
              "Insulation mains to non-earthed parts ::ST 550.0 MΩ"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
-    EXPECT_FALSE(r.out.contains(QStringLiteral("Direct equipment leakage"))) << r.out.toStdString();
+    // The tests after it were not performed: they print no reading, and the last line names them.
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\nDirect equipment leakage"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).contains(QStringLiteral("; not performed: Direct equipment leakage")))
+        << r.out.toStdString();
     // The test that ended in the analyzer's error says so, in the output and the document.
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();

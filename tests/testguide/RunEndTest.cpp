@@ -1,7 +1,8 @@
 // quorin-host run ends however the analyzer and the operator behave: automatic answers never
-// repeat a step for ever, Ctrl+C and SIGTERM stop the run the way its Stop button does, a port
-// that vanishes in the middle of a lead walk is told once, and an analyzer out of reach never
-// brings back the readings of the document's last run.
+// repeat a step for ever, Ctrl+C, SIGTERM, SIGHUP and SIGQUIT stop the run the way its Stop
+// button does, a port that vanishes in the middle of a lead walk is told once, and an analyzer
+// out of reach never brings back the readings of the document's last run nor costs the document
+// the ones it holds.
 
 #include "HostProgram.h"
 #include "HostSimFixture.h"
@@ -95,15 +96,21 @@ TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
     EXPECT_TRUE(doc.contains(QStringLiteral("Flags=\"O\""))) << "the leakage reading is saved over range";
 }
 
-// Ctrl+C or SIGTERM in the middle of a measurement: the measurement is stopped (ESC) and the
-// analyzer given back (local), the document saved with what was measured before, the report
-// written, exit status 1.
+// Ctrl+C, SIGTERM, SIGHUP (the terminal closed) or SIGQUIT in the middle of a measurement: the
+// measurement is stopped (ESC) and the analyzer given back (local), the document saved with what
+// was measured before, the report written, exit status 1.
 TEST_F(RunEnd, ASignalStopsTheRunAndKeepsWhatWasMeasured)
 {
     // The insulation test holds its voltage for a minute, a second of real time at this scale.
     program.setEnv(QStringLiteral("QUORIN_TIME_SCALE"), QStringLiteral("0.05"));
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    const struct {
+        int signal;
+        const char* name;
+        bool readerGone; // the output went through a pipe whose reader ended with the session
+    } stops[] = {{SIGINT, "SIGINT", false}, {SIGTERM, "SIGTERM", false}, {SIGHUP, "SIGHUP", false}, {SIGHUP, "SIGHUP", true},
+        {SIGQUIT, "SIGQUIT", false}};
+    for (const auto& [signal, name, readerGone] : stops) {
+        SCOPED_TRACE(std::string(name) + (readerGone ? ", output to nobody" : ""));
         sim.clearLog();
         const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "400", "1000:1010", "1800:1830"}, {"--standard", kRunEnd62353});
         for (int group = 0; group < int(testsupport::readText(seq).count(QStringLiteral(" Duration="))); ++group)
@@ -113,17 +120,32 @@ TEST_F(RunEnd, ASignalStopsTheRunAndKeepsWhatWasMeasured)
         QFile::remove(saved);
         QFile::remove(report);
         QProcess process;
+        // The output read by another program, as `run ... | tee log` is: that reader ends with the
+        // session before the run does.
+        QProcess reader;
+        if (readerGone) {
+            reader.setStandardOutputFile(QProcess::nullDevice());
+            process.setStandardOutputProcess(&reader);
+            reader.start(QStringLiteral("cat"), {});
+        }
         program.start(process, {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
         ASSERT_TRUE(process.waitForStarted());
         QDeadlineTimer patience(60000);
         while (!sim.commands().contains(QStringLiteral("ins=high")) && !patience.hasExpired()) QThread::msleep(5);
         ASSERT_TRUE(sim.commands().contains(QStringLiteral("ins=high"))) << sim.commands().join(' ').toStdString();
         QThread::msleep(100);
+        if (readerGone) {
+            ::kill(pid_t(reader.processId()), SIGKILL);
+            reader.waitForFinished();
+        }
         ::kill(pid_t(process.processId()), signal);
         const HostRun r = testsupport::HostProgram::finish(process, 60000);
         const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by " << process.exitCode();
         EXPECT_EQ(r.code, 1) << log;
-        EXPECT_TRUE(r.out.contains(QStringLiteral("stop: %1").arg(signal == SIGINT ? "SIGINT" : "SIGTERM"))) << log;
+        if (!readerGone) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("stop: %1").arg(QString::fromLatin1(name)))) << log;
+        }
 
         const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
         const QStringList after = commands.mid(commands.indexOf(QStringLiteral("ins=high")) + 1);
@@ -177,6 +199,30 @@ TEST_F(RunEnd, AnUnreachableAnalyzerBringsBackNoOldReadings)
     ASSERT_FALSE(doc.isEmpty());
     EXPECT_FALSE(doc.contains(QStringLiteral("550"))) << "the old insulation reading is not saved as new";
     EXPECT_FALSE(doc.contains(QStringLiteral("<Measurement"))) << doc.toStdString();
+}
+
+// The same run asked to replace the document's results, or to save onto another document: a
+// session that never opened measured nothing, and neither file loses what it held.
+TEST_F(RunEnd, ARunThatNeverReachedTheAnalyzerWritesOverNoDocument)
+{
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "1000:1010", "1800:1830"}, {"--standard", kRunEnd62353});
+    const QString first = dir.file(QStringLiteral("first.xml"));
+    const HostRun measured = runAuto(seq, first);
+    ASSERT_EQ(measured.code, 0) << (measured.out + measured.err).toStdString();
+    const QString results = testsupport::readText(first);
+    const QString plain = testsupport::readText(seq);
+
+    addFault(QStringLiteral("silence"));
+    const QStringList port {"--port", sim.slavePath(), "--answer", "auto"};
+    for (const QStringList& args : {QStringList {"run", first, "--replace"} + port, QStringList {"run", first, "--save", seq} + port}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const HostRun r = program.run(args, {}, 60000);
+        const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(r.code, 1) << log;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("not saved: the session with the analyzer never opened"))) << log;
+        EXPECT_EQ(testsupport::readText(first), results) << "the earlier readings are kept";
+        EXPECT_EQ(testsupport::readText(seq), plain);
+    }
 }
 
 } // namespace

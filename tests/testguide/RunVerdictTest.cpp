@@ -64,6 +64,17 @@ protected:
         return program.run(
             QStringList {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved(), "--report", pdf()} + more);
     }
+    // The number of the ESC (counted from the first command the analyzer got) that ends the
+    // reading stream of the nth (from 1) command WORD in the exchange.
+    static int streamEndOf(const QStringList& commands, const QString& word, int nth = 1)
+    {
+        qsizetype at = -1;
+        for (int found = 0; found < nth && at < commands.size();)
+            if (++at < commands.size() && commands[at].section(QLatin1Char('='), 0, 0) == word) ++found;
+        if (at >= commands.size()) return 0;
+        const qsizetype end = commands.indexOf(QStringLiteral("\x1b"), commands.indexOf(QStringLiteral("mread"), at));
+        return at < 0 || end < 0 ? 0 : int(commands.mid(0, end + 1).count(QStringLiteral("\x1b")));
+    }
     QString saved() const { return dir.file(QStringLiteral("saved.xml")); }
     QString pdf() const { return dir.file(QStringLiteral("report.pdf")); }
     // The report of the saved document, as quorin-host report writes it, in HTML.
@@ -294,6 +305,63 @@ TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
     EXPECT_EQ(r.out.count(QStringLiteral("message: ")), 1) << r.out.toStdString();
 }
 
+const QString kStreamEndUnanswered = QStringLiteral("The analyzer did not answer the end of its reading stream");
+
+// The analyzer's port gone as the ESC that ends a reading stream goes out: the reading that came
+// whole is kept, judged, saved and printed, the test's record says the stream's end went
+// unanswered, and the run ends there, not passed.
+TEST_F(RunVerdict, AReadingWhoseStreamEndGoesUnansweredIsKept)
+{
+    sim.setReading(2, QStringLiteral("0.105 Ohm"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = newDocument(QStringLiteral("pe.xml"), {"--test", "100", "--test", "400", "--standard", kIec62353});
+    run(seq);
+    const int esc = streamEndOf(sim.commands(), QStringLiteral("eres"));
+    ASSERT_GT(esc, 0) << sim.commands().join(' ').toStdString();
+    sim.clearLog();
+    ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(lineOf(r, QStringLiteral("Protective earth resistance ::ST1")),
+        QStringLiteral("Protective earth resistance ::ST1 0.105 Ω | IEC 62353:2014: ..0.3 PASS"))
+        << r.out.toStdString();
+    EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Protective earth resistance: analyzer error: ") + kStreamEndUnanswered))
+        << lastLine(r).toStdString();
+    const QString doc = testsupport::readText(saved());
+    EXPECT_TRUE(doc.contains(QStringLiteral(">0.105</Value>"))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("Flags=\"N\""))) << "nothing reads as not measured";
+    EXPECT_TRUE(doc.contains(kStreamEndUnanswered)) << doc.toStdString();
+    const QString printed = report();
+    EXPECT_TRUE(printed.contains(QStringLiteral("0.105"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(kStreamEndUnanswered)) << printed.toStdString();
+}
+
+// The same in a walk over the applied parts (the class BF probes first, then the CF ECG cable):
+// the probe whose stream end went unanswered keeps its reading in its own row, and the walk ends
+// there, since the analyzer is gone.
+TEST_F(RunVerdictWalk, AReadingWhoseStreamEndGoesUnansweredKeepsItsRow)
+{
+    sim.setReading(10, QStringLiteral("5 uA"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = allLeads();
+    run(seq);
+    const int esc = streamEndOf(sim.commands(), QStringLiteral("pat"), 2);
+    ASSERT_GT(esc, 0) << sim.commands().join(' ').toStdString();
+    sim.clearLog();
+    ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Patient leakage, normal condition ::3::BF 5 µA AC+DC | IEC 60601-1:2005: ..100 PASS")))
+        << r.out.toStdString();
+    EXPECT_TRUE(
+        lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Patient leakage, normal condition: analyzer error: ") + kStreamEndUnanswered))
+        << lastLine(r).toStdString();
+    const QString doc = testsupport::readText(saved());
+    EXPECT_TRUE(doc.contains(QStringLiteral("Key=\"::3::BF\""))) << doc.toStdString();
+    EXPECT_FALSE(doc.contains(QStringLiteral("Flags=\"N\""))) << "no row reads as not measured\n" << doc.toStdString();
+    EXPECT_TRUE(doc.contains(kStreamEndUnanswered));
+}
+
 // An earth that stays open: the analyzer answers every reading "!32" (no resistance measurable).
 // The operator's prompt comes; answered automatically it is skipped, not repeated for ever, and
 // the reading is over range: it fails, shown as OL.
@@ -311,6 +379,127 @@ TEST_F(RunVerdict, AnOpenProtectiveEarthFailsOverRange)
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("FAILED: 1 reading failed: Protective earth resistance ::ST1")))
         << lastLine(r).toStdString();
     EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("Flags=\"O\"")));
+}
+
+// One reading judged through the whole run (the terminal, the saved document, the report) by the
+// catalogue's figures, in the measurement mode of its group.
+struct JudgementCase {
+    const char* name;
+    QStringList test; // the document's tests and standard
+    int measType; // 0 AC+DC, 1 AC, 2 DC
+    int code; // the analyzer test code read
+    const char* reading;
+    const char* line; // the reading's line as printed
+    int exitCode;
+};
+
+void PrintTo(const JudgementCase& c, std::ostream* os) { *os << c.name; }
+
+class RunJudgement : public RunVerdict, public ::testing::WithParamInterface<JudgementCase> { };
+
+// A device with one type BF applied part (the probe on post 6).
+const char* const kBfProbe = R"(<PlugInData PlugIn="ORV480"><ModuleSetup>
+  <Module ID="2" Class="2" Leads="1" FirstLead="6"><Field Name="Type" Key="True">SpO2 probe</Field></Module>
+</ModuleSetup></PlugInData>)";
+
+TEST_P(RunJudgement, AReadingIsJudgedByTheFigureOfItsMode)
+{
+    const JudgementCase& c = GetParam();
+    const QString modules = dir.file(QStringLiteral("bf.xml"));
+    ASSERT_TRUE(testsupport::writeText(modules, QString::fromUtf8(kBfProbe)));
+    sim.setReading(c.code, QString::fromUtf8(c.reading));
+    ASSERT_NO_FATAL_FAILURE(start());
+    QStringList args = c.test;
+    if (c.test.contains(QStringLiteral("1300:1310"))) args << QStringLiteral("--modules") << modules;
+    const QString seq = newDocument(QStringLiteral("one.xml"), args);
+    seqedit::setAttribute(seq, QStringLiteral("MeasType"), QString::number(c.measType));
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+    const QString line = QString::fromUtf8(c.line);
+    EXPECT_EQ(lineOf(r, line.section(QLatin1Char(' '), 0, 3)), line) << r.out.toStdString();
+    EXPECT_FALSE(lastLine(r).startsWith(QStringLiteral("PASSED")) && c.exitCode != 0) << lastLine(r).toStdString();
+}
+
+const QStringList kPatientLeakage {"--test", "1300:1310", "--standard", "IEC 60601-1:2005"};
+
+INSTANTIATE_TEST_SUITE_P(Figures, RunJudgement,
+    ::testing::Values(
+        // A composite reading proves the d.c. figure (10 µA) only within it; above the a.c. figure it
+        // fails; between the two it is not judged.
+        JudgementCase {"composite_within_the_direct_figure", kPatientLeakage, 0, 10, "5 uA",
+            "Patient leakage, normal condition ::2::BF 5 µA AC+DC | IEC 60601-1:2005: ..100 PASS", 0},
+        JudgementCase {"composite_between_the_figures", kPatientLeakage, 0, 10, "60 uA",
+            "Patient leakage, normal condition ::2::BF 60 µA AC+DC | IEC 60601-1:2005: ..100 NOT JUDGED (the d.c. part was not "
+            "measured: measure in DC mode)",
+            3},
+        JudgementCase {"composite_over_the_figure", kPatientLeakage, 0, 10, "150 uA",
+            "Patient leakage, normal condition ::2::BF 150 µA AC+DC | IEC 60601-1:2005: ..100 FAIL", 1},
+        // The same readings in DC mode meet the d.c. figure itself.
+        JudgementCase {"direct_within", kPatientLeakage, 2, 10, "5 uA",
+            "Patient leakage, normal condition ::2::BF_DC 5 µA DC | IEC 60601-1:2005: ..10 PASS", 0},
+        JudgementCase {"direct_over", kPatientLeakage, 2, 10, "60 uA",
+            "Patient leakage, normal condition ::2::BF_DC 60 µA DC | IEC 60601-1:2005: ..10 FAIL", 1},
+        // Accessible current under IEC 61010-1: 0.5 mA r.m.s. in normal condition.
+        JudgementCase {"accessible_current_over", {"--test", "2000:2010", "--standard", "IEC 61010-1:2010"}, 0, 21, "3.43 mA",
+            "Accessible leakage, normal condition ::ST 3430 µA AC+DC | IEC 61010-1:2010: ..500 FAIL", 1},
+        // IEC 62353 has one figure, for the r.m.s. value: a reading of the d.c. part is not judged.
+        JudgementCase {"direct_part_under_iec62353", {"--test", "1800:1810", "--standard", "IEC 62353:2014"}, 2, 19, "4900 uA",
+            "Direct equipment leakage, class I ::ST_DC 4900 µA DC | IEC 62353:2014: no limit -", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reason a composite reading was not judged reaches the run's last line, the saved document
+// and the report; the reprint says it as the run did.
+TEST_F(RunVerdict, TheReasonACompositeReadingWasNotJudgedIsKept)
+{
+    const QString modules = dir.file(QStringLiteral("bf.xml"));
+    ASSERT_TRUE(testsupport::writeText(modules, QString::fromUtf8(kBfProbe)));
+    sim.setReading(10, QStringLiteral("60 uA"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QString seq = newDocument(QStringLiteral("one.xml"), kPatientLeakage + QStringList {"--modules", modules});
+    const HostRun r = run(seq);
+    EXPECT_EQ(r.code, 3) << r.out.toStdString() << r.err.toStdString();
+    const QString why = QStringLiteral("the d.c. part was not measured: measure in DC mode");
+    EXPECT_EQ(lastLine(r),
+        QStringLiteral("NOT JUDGED: nothing failed, 1 reading could not be judged by the figures: Patient leakage, normal condition "
+                       "::2::BF (%1)")
+            .arg(why));
+    EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("<NotJudgedReason>%1</NotJudgedReason>").arg(why)));
+    const QString printed = report();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Not judged: ") + why)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral(">PASS<"))) << printed.toStdString();
+}
+
+// "!32" (no resistance measurable: an open test lead) on the insulation tests, skipped as the
+// automatic answers skip it: the readings are not measured, never over range (which would pass
+// as infinite insulation), and the run is incomplete; over the serial line and the wireless path.
+TEST_F(RunVerdict, NoResistanceOnAnInsulationTestIsNotMeasured)
+{
+    sim.setReading(3, QStringLiteral("!32"));
+    sim.setReading(4, QStringLiteral("!32"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    QString error;
+    const int port = sim.listenTcp(0, &error);
+    ASSERT_GT(port, 0) << error.toStdString();
+    const QString seq = shipped(QStringLiteral("iec62353-direct.xml"));
+    for (const bool wireless : {false, true}) {
+        SCOPED_TRACE(wireless ? "wireless" : "serial");
+        QFile::remove(saved());
+        const QStringList analyzer
+            = wireless ? QStringList {"--wireless", QStringLiteral("127.0.0.1:%1").arg(port)} : QStringList {"--port", sim.slavePath()};
+        const HostRun r = program.run(QStringList {"run", seq} + analyzer + QStringList {"--answer", "auto", "--save", saved()});
+        EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_GE(r.out.count(QStringLiteral("prompt: No Resistance Measurement")), 1) << r.out.toStdString();
+        EXPECT_EQ(lineOf(r, QStringLiteral("Insulation resistance, mains to PE ::ST")),
+            QStringLiteral("Insulation resistance, mains to PE ::ST not measured | IEC 62353:2014: 2.. -"));
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QStringLiteral("Insulation resistance, applied parts to PE ::"))) continue;
+            EXPECT_TRUE(line.contains(QStringLiteral(" not measured"))) << line.toStdString();
+        }
+        EXPECT_FALSE(r.out.contains(QStringLiteral(" OL "))) << r.out.toStdString();
+        EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Insulation resistance, mains to PE: no reading")))
+            << lastLine(r).toStdString();
+        EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("Flags=\"N\"")));
+    }
 }
 
 } // namespace

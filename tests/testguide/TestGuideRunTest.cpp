@@ -791,3 +791,41 @@ TEST_F(TestGuideRun, AbortAnsweredNoLateDuringAReadingKeepsTheReading)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped catalogue, whose insulation tests of the applied parts the device's classes decide.
+class TestGuideVerdict : public TestGuideRun {
+protected:
+    TestGuideVerdict() { catalogue = QStringLiteral(QUORIN_CATALOGUE); }
+};
+
+// The verdict box gives the run's one verdict, the one its last line and exit status give: a device
+// whose only applied part is of type B leaves the applied parts' insulation nothing to measure at
+// 500 V, and the box, the terminal and the exit status all say NOT APPLICABLE.
+TEST_F(TestGuideVerdict, TheVerdictBoxGivesTheRunsOneVerdict)
+{
+    const QString modules = dir.file(QStringLiteral("modules.xml"));
+    ASSERT_TRUE(testsupport::writeText(modules,
+        QStringLiteral("<PlugInData PlugIn=\"ORV480\"><ModuleSetup><Module ID=\"1\" Class=\"1\" Leads=\"1\" FirstLead=\"1\">"
+                       "<Field Name=\"Type\" Key=\"True\">Probe</Field></Module></ModuleSetup></PlugInData>")));
+    const QString file = dir.file(QStringLiteral("seq.xml"));
+    const testsupport::HostRun made
+        = program.run({"new", file, "--test", "1000:1020", "--modules", modules, "--standard", "IEC 62353:2014"});
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    doc->load(file);
+    int32_t indicator = -1;
+    onGuide = [&](FTestGuide* guide) {
+        button(guide, 202)->click();
+        indicator = guide->toolbar()->Status()->Result();
+        afterRun(guide);
+    };
+    perform();
+    EXPECT_EQ(indicator, 3) << "NOT APPLICABLE";
+
+    const testsupport::HostRun r = program.run({"run", file, "--port", sim.slavePath(), "--answer", "auto"});
+    EXPECT_EQ(r.code, 4) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("NOT APPLICABLE"))) << r.out.toStdString();
+}
+
+} // namespace

@@ -639,7 +639,7 @@ TEST_F(VtiChannelTest, AStreamThatStopsRaisesNoReply)
     sim.setStreamStopAfter(3);
     open();
     tx(QStringLiteral("pat"));
-    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("12.5 uA"));
+    EXPECT_EQ(ch.TransmitCmd(QStringLiteral("mread"), CRLF, true, 3), QStringLiteral("4 uA"));
     // A reading time far beyond the gap that ends the stream.
     const auto e = raisedBy([&] {
         const testsupport::ScopedTimeOutFloor noFloor {0};
@@ -956,7 +956,7 @@ TEST_F(VtiChannelTest, SendsADebugLineForEveryCommandAndReply)
     EXPECT_TRUE(text.contains(QLatin1String("Send Data    ::stat\n")));
     EXPECT_TRUE(text.contains(QLatin1String("Recieved Data ::0004\n")));
     EXPECT_TRUE(text.contains(QLatin1String("Recieved Data ::*\r\n")));
-    EXPECT_TRUE(text.contains(QLatin1String("Recieve Data ::12.5 uA\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("Recieve Data ::4 uA\n")));
 }
 
 TEST_F(VtiChannelTest, ALongReplyWaitSleepsInsteadOfSpinning)

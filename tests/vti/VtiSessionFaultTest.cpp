@@ -381,6 +381,44 @@ TEST_F(SessionFaultTest, AnErrorReplyToTheStreamEndKeepsTheReading)
     sim.clearFaults();
 }
 
+// The ESC that ends a reading stream goes unanswered: the analyzer went away (its port dropped)
+// or does not heed it. The reading that came whole before it is the test's: the session keeps it
+// and ends the test with a failure that says the stream's end went unanswered.
+struct UnansweredEndRow {
+    const char* name;
+    const char* fault;
+};
+
+void PrintTo(const UnansweredEndRow& r, std::ostream* os) { *os << r.name; }
+
+class UnansweredStreamEndTest : public SessionFaultTest, public ::testing::WithParamInterface<UnansweredEndRow> { };
+
+TEST_P(UnansweredStreamEndTest, KeepsTheReadingAndSaysSo)
+{
+    const QString told = QStringLiteral("The analyzer did not answer the end of its reading stream and may still be measuring: check it "
+                                        "before you go on. The reading it sent is kept.");
+    sim.setReading(etcPatLeak, QStringLiteral("5 uA"));
+    start();
+    ASSERT_TRUE(sim.addFault(QString::fromLatin1(GetParam().fault)));
+    const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(e->description(), told);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, told);
+    EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 5.0f);
+    EXPECT_EQ(vti->State(), evsIdle);
+    const QStringList c = commands();
+    const qsizetype read = c.indexOf(QStringLiteral("mread"));
+    ASSERT_GE(read, 0) << c.join(' ').toStdString();
+    EXPECT_EQ(c.value(read + 1), QStringLiteral("<ESC>")) << c.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnansweredStreamEndTest,
+    ::testing::Values(UnansweredEndRow {"port_gone", "drop@esc#1"}, UnansweredEndRow {"esc_not_heeded", "silence@esc"}),
+    [](const ::testing::TestParamInfo<UnansweredEndRow>& i) { return std::string(i.param.name); });
+
 // A prompt opened in the middle of a reading (the abort question) and answered only after more
 // than the reply time-out: the time it was open is the operator's, not the analyzer's. The reading
 // is taken after the answer, without an error and without asking for it twice, whether the

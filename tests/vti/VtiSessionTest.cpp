@@ -227,6 +227,62 @@ TEST_F(SessionTest, OverRangeStreamAsksTheOperatorAndRepeatsOnContinue)
     EXPECT_EQ(vti->TestResult()->State(), etsCompleted);
 }
 
+// "!32", no resistance measurable, skipped by the operator: on a test whose reading passes by
+// being high (insulation) it is no reading, for an open test lead would read as infinite
+// insulation; on a resistance that must be low it stays over range, which fails.
+TEST_F(SessionTest, NoResistanceIsNoReadingWhereAHighReadingPasses)
+{
+    answer = [](const Prompt& p) -> std::optional<int> {
+        return p.kind == QLatin1String("FStopOnPC") ? FPowerPrompt::AnswerSkip : FPowerPrompt::AnswerContinue;
+    };
+    const std::pair<EOrvTestCode, EOrvTestState> rows[] = {
+        {etcIRMains, etsNotPerformed},
+        {etcIRAppl, etsNotPerformed},
+        {etcIRMap, etsNotPerformed},
+        {etcIRM2N, etsNotPerformed},
+        {etcIRAppl2N, etsNotPerformed},
+        {etcProtEarth, etsOverflow},
+        {etcPPRes, etsOverflow},
+    };
+    for (const auto& [code, state] : rows) {
+        SCOPED_TRACE(int(code));
+        if (vti->State() != evsClosed) vti->EndRemote(&owner);
+        sim.setReading(code, QStringLiteral("!32"));
+        start();
+        const auto e = run(safetyTest(code, epcOff));
+        ASSERT_FALSE(e) << e->description().toStdString();
+        EXPECT_EQ(vti->TestResult()->State(), state);
+        EXPECT_EQ(vti->TestResult()->ValueUnknown(), state == etsOverflow ? QStringLiteral("OL") : QString());
+    }
+}
+
+// The accessible voltage reads in volt like every other test reads in its unit: another unit of
+// voltage is scaled, a current is no reading.
+TEST_F(SessionTest, AccessibleVoltageIsReadInVolt)
+{
+    struct Row {
+        const char* reply;
+        EOrvTestState state;
+        float value;
+    };
+    const Row rows[] = {
+        {"0.5 V", etsCompleted, 0.5f},
+        {"500 mV", etsCompleted, 0.5f},
+        {"0.5 mA", etsNotPerformed, 0.0f},
+        {"12 Ohm", etsNotPerformed, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.reply);
+        if (vti->State() != evsClosed) vti->EndRemote(&owner);
+        sim.setReading(etcAccVoltage, QString::fromLatin1(r.reply));
+        start();
+        const auto e = run(safetyTest(etcAccVoltage, epcNC));
+        ASSERT_FALSE(e) << e->description().toStdString();
+        EXPECT_EQ(vti->TestResult()->State(), r.state);
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), r.value);
+    }
+}
+
 TEST_F(SessionTest, StandardIsSentByNameAndValue)
 {
     const std::pair<EOrvTestStd, const char*> rows[] = {

@@ -65,8 +65,8 @@ QString SimEngine::defaultReading(int testCode)
     case 7: return QStringLiteral("550.0 MOhm");
     case 8: return QStringLiteral("120 uA");
     case 9: return QStringLiteral("35 uA");
-    case 10: return QStringLiteral("12.5 uA");
-    case 11: return QStringLiteral("8 uA");
+    case 10: return QStringLiteral("4 uA");
+    case 11: return QStringLiteral("3 uA");
     case 12: return QStringLiteral("15 uA");
     case 13: return QStringLiteral("0.8 V");
     case 14: return QStringLiteral("0.120 Ohm");
@@ -74,7 +74,7 @@ QString SimEngine::defaultReading(int testCode)
     case 16: return QStringLiteral("1.2 A");
     case 17: return QStringLiteral("180 uA");
     case 18: return QStringLiteral("95 uA");
-    case 19: return QStringLiteral("110 uA");
+    case 19: return QStringLiteral("45 uA");
     case 20: return QStringLiteral("14 uA");
     case 21: return QStringLiteral("30 uA");
     case 22: return QStringLiteral("18 uA");

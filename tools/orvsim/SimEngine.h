@@ -72,7 +72,9 @@ public:
     uint16_t stat2() const;
     uint16_t stat3() const;
 
-    // The unit texts of the test codes (for the default readings).
+    // The reading of each test code when none is set: those of a healthy device, within every
+    // figure of the catalogue (patient leakage and auxiliary current within the d.c. figures, so
+    // that a reading in any mode passes).
     static QString defaultReading(int testCode);
     // The test code a test-selection command stands for, or 0.
     static int testCodeOf(const QString& word, const QString& argument);
