@@ -207,12 +207,21 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
     e.result = result;
     m_open << e;
 
-    // A test whose own result says where the run stopped or the analyzer failed.
+    // A test whose own result says where the run stopped or the analyzer failed. A group takes
+    // over how its tests ended: the event is the deepest element's, said once.
     QString text;
     com::skip("CReport::BeginElement", [&] {
         const int32_t outcome = RunVerdict::outcomeOf(result, &text);
-        if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
-        else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
+        const Verdict kind = outcome == resoutcome::Stopped ? Verdict::Stopped
+            : outcome == resoutcome::AnalyzerError          ? Verdict::AnalyzerError
+                                                            : Verdict::None;
+        if (kind == Verdict::None) return;
+        for (int i = 0; i + 1 < m_open.size(); ++i) {
+            const int own = m_open[i].event;
+            if (own >= 0 && m_events[own].verdict == kind) m_events[own].verdict = Verdict::None;
+        }
+        m_open.last().event = int(m_events.size());
+        m_events << RunEvent {kind, name, text};
     });
 }
 
@@ -372,6 +381,14 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     table.role = report::Block::Role::Readings;
     table.keepWithNext = false;
     return true;
+}
+
+QList<CReport::RunEvent> CReport::runEvents() const
+{
+    QList<RunEvent> events;
+    for (const RunEvent& e : m_events)
+        if (e.verdict != Verdict::None) events << e;
+    return events;
 }
 
 report::Verdict CReport::elementsVerdict() const { return RunVerdict::combine(m_topVerdicts); }

@@ -74,8 +74,8 @@ public:
         QString test;
         QString text;
     };
-    // In the order printed.
-    const QList<RunEvent>& runEvents() const { return m_events; }
+    // In the order printed; an element's event that one of its tests also holds is the test's.
+    QList<RunEvent> runEvents() const;
     // The run's verdict on every page's foot.
     void setOverall(report::Verdict verdict) { m_document.overall = verdict; }
     // The device under test on every page's foot, beside the verdict.
@@ -104,6 +104,7 @@ private:
         Ptr<IResultData> result;
         int resultFrom = -1; // the first block its result printed
         bool marked = false; // its readings are marked: what follows is no longer kept with its heading
+        int event = -1; // its entry in m_events
     };
 
     report::Block newBlock(report::Block::Kind kind) const;

@@ -298,6 +298,55 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
     }
 }
 
+// How a run that did not complete ended is said once, at the test where it happened: the groups
+// around it, which take over their test's outcome, do not say it again; the analyzer's own full
+// stop is not doubled.
+TEST_F(ReportVerdicts, ARunEndIsSaidOnceAtItsTest)
+{
+    struct Case {
+        int32_t outcome;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {resoutcome::AnalyzerError, "Instrument is not responding, Please restart the instrument.",
+            "Analyzer error at Direct leakage, class I: Instrument is not responding, Please restart the instrument."},
+        {resoutcome::Stopped, "", "Run stopped by the operator at Direct leakage, class I."},
+        {resoutcome::Stopped, "Stopped by the operator.",
+            "Run stopped by the operator at Direct leakage, class I: Stopped by the operator."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString text = QString::fromUtf8(c.text);
+        auto ended = [&] {
+            const Ptr<CResultData> inner = com::make<CResultData>();
+            inner->AddMeasurement(judged(QStringLiteral("::ST"), 0.1));
+            return com::make<EndedResult>(inner, c.outcome, text);
+        };
+        // The family and the general group hold the outcome of their test, as their results do.
+        const Ptr<ITestElement> family = hostGroup(QStringLiteral("Direct leakage"),
+            {hostTest(QStringLiteral("Direct leakage, class I"), ended(), limits), hostTest(QStringLiteral("Reversed"), {}, limits)},
+            ended());
+        CSequenceDocument doc([](const QString&) { return Ptr<IPlugIn>(); });
+        doc.addElement(hostGroup(QStringLiteral("General test group"), {family}, ended()));
+        RunRecord record;
+        record.state = c.outcome == resoutcome::Stopped ? 5 : 0;
+        doc.setRunRecord(record);
+        const Ptr<CReport> writer = com::make<CReport>();
+        SequenceReport::print(doc, *writer);
+        ASSERT_EQ(writer->runEvents().size(), 1);
+        EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage, class I"));
+        QStringList said;
+        for (const QString& row : composedRows(writer))
+            if (row.startsWith(QStringLiteral("text: ")) && !row.startsWith(QStringLiteral("text: Stopped by"))
+                && !row.startsWith(QStringLiteral("text: Analyzer error:")))
+                said << row.mid(6);
+        EXPECT_EQ(said, QStringList {QString::fromUtf8(c.line)});
+        EXPECT_FALSE(writer->toHtml().contains(QStringLiteral(".."))) << writer->toHtml().toStdString();
+        doc.clear();
+    }
+}
+
 // The report of a sequence document opens with the overall verdict, how the run ended when it
 // did not complete, and the head; what the document does not record reads "not recorded", of the
 // device only the fields recorded, or one line for none; every page's foot carries the overall
@@ -367,13 +416,12 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
         else EXPECT_FALSE(first.contains(QLatin1String("Run stopped")) || first.contains(QLatin1String("ended with an error")));
         // The run chose IEC 62353 and IEC 60601; the latter has no figure for ::ST, judged nothing and
         // is not named.
-        const QStringList head = c.recordedRun
-            ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)", "Test ended 2024-05-06 09:14:41 (UTC+02:00)",
-                "Judged by IEC 62353 Device", "Device Patient monitor", "Serial number SN-4711",
-                "Analyzer ORV 480, serial number 480123456, firmware 1.20", "Operator Jane Tester",
-                "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
-            : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded", "Analyzer not recorded",
-                "Operator not recorded", "Software not recorded"};
+        const QStringList head = c.recordedRun ? QStringList {"Test started 2024-05-06 09:12:03 (UTC+02:00)",
+                                     "Test ended 2024-05-06 09:14:41 (UTC+02:00)", "Judged by IEC 62353 Device", "Device Patient monitor",
+                                     "Serial number SN-4711", "Analyzer ORV 480, serial number 480123456, firmware 1.20",
+                                     "Operator Jane Tester", "Software quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0"}
+                                               : QStringList {"Test started not recorded", "Test ended not recorded", "Device not recorded",
+                                                   "Analyzer not recorded", "Operator not recorded", "Software not recorded"};
         for (const QString& line : head) EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
         // Fields not recorded are left out, not listed one by one as "not recorded".
         for (const char* label : {"Manufacturer", "Model", "Asset number", "Location", "Protection class"})
