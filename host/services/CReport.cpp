@@ -55,6 +55,46 @@ QString cellPlainText(const report::Row& row, int column)
     return column < row.size() ? ReportMarkup::plainText(row.at(column)) : QString();
 }
 
+// The plug-in's result rows with limits: an indent, name, value, unit, high limit, low limit and
+// standard. The report says the two limits as one cell, and puts the verdict after the standard.
+constexpr int kLimitRowCells = 7;
+constexpr int kLimitsVerdictColumn = 6;
+
+// Name wide enough for two lines of a reading's name, unit and limit on one line, the standard
+// a plain cell.
+QList<report::Column> limitsColumns()
+{
+    using report::Align;
+    using report::Column;
+    constexpr int indent = 200, name = 2750, value = 850, unit = 1100, limit = 1300;
+    constexpr int standard = report::BodyWidth - indent - name - value - unit - limit - CReport::VerdictWidth;
+    return {Column {Align::Left, false, false, indent}, Column {Align::Left, false, false, name}, Column {Align::Right, true, false, value},
+        Column {Align::Left, false, false, unit, true}, Column {Align::Left, false, false, limit, true},
+        Column {Align::Left, false, false, standard}, Column {Align::Centre, false, false, CReport::VerdictWidth}};
+}
+
+// The row's cells with the high and low limit cells replaced by one.
+report::Row limitsRow(const report::Row& row, const report::Cell& limit)
+{
+    report::Row out = row.mid(0, 4);
+    while (out.size() < 4) out << report::Cell {};
+    out << limit << row.value(6);
+    return out;
+}
+
+// A limit with its sense and unit: "≤ 0.3 Ω", "≥ 2 MΩ", "1 to 10 MΩ". The unit is the reading's
+// without the kind of current it names ("µA AC+DC": "µA").
+QString limitText(const QString& high, const QString& low, const QString& unit)
+{
+    const QString h = high.trimmed(), l = low.trimmed();
+    const QString base = unit.trimmed().section(QLatin1Char(' '), 0, 0);
+    const QString tail = base.isEmpty() ? QString() : QLatin1Char(' ') + base;
+    if (!h.isEmpty() && !l.isEmpty()) return l + QStringLiteral(" to ") + h + tail;
+    if (!h.isEmpty()) return QStringLiteral("≤ ") + h + tail;
+    if (!l.isEmpty()) return QStringLiteral("≥ ") + l + tail;
+    return {};
+}
+
 QString outcomeNote(int32_t outcome, const QString& text)
 {
     QString what;
@@ -333,15 +373,22 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     QList<Reading> ordered = readings;
     for (int k = 0; k < places.size(); ++k) ordered[places[k]] = readings[keyed[k].second];
 
-    // The verdict column: the format's last column when no cell uses it, else a new one.
+    // The verdict column: the format's last column when no cell uses it, else a new one. Rows
+    // with limit cells (high, low, standard) say each limit as one cell with its sense and unit.
     int used = 0;
     for (const report::Row& row : table.header) used = std::max(used, int(row.size()));
     for (const report::Row& row : table.rows) used = std::max(used, int(row.size()));
-    const int column = used < table.columns.size() ? int(table.columns.size()) - 1 : used;
-    while (table.columns.size() <= column) table.columns << report::Column {};
-    table.columns[column] = report::Column {report::Align::Centre, false, false, VerdictWidth};
+    const bool withLimits = used == kLimitRowCells;
+    const int column = withLimits ? kLimitsVerdictColumn : used < table.columns.size() ? int(table.columns.size()) - 1 : used;
+    if (withLimits) {
+        table.columns = limitsColumns();
+    } else {
+        while (table.columns.size() <= column) table.columns << report::Column {};
+        table.columns[column] = report::Column {report::Align::Centre, false, false, VerdictWidth};
+    }
     if (!table.header.isEmpty()) {
         report::Row& header = table.header.first();
+        if (withLimits) header = limitsRow(header, report::Cell {report::Run {QStringLiteral("Limit"), true, true}});
         while (header.size() <= column) header << report::Cell {};
         header[column] = report::Cell {report::Run {QStringLiteral("Verdict"), true, true}};
     }
@@ -355,6 +402,9 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
         const report::RowMark mark {report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail};
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
+            if (withLimits)
+                row = limitsRow(
+                    row, report::Cell {report::Run {limitText(cellPlainText(row, 4), cellPlainText(row, 5), m ? m->Unit() : QString())}});
             while (row.size() <= column) row << report::Cell {};
             if (k == 0) {
                 // The plug-in stores an over-range reading as a number beyond any limit.

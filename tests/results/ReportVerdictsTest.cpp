@@ -126,8 +126,9 @@ protected:
     }
 };
 
-// Every reading row carries its verdict in a column of its own; the readings of modules follow
-// the modules' order; an over-range reading reads OL and, above a limit, is framed as a failure.
+// Every reading row carries its verdict in a column of its own and its limits with their sense and
+// unit; the readings of modules follow the modules' order; an over-range reading reads OL and,
+// above a limit, is framed as a failure.
 TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
 {
     const Ptr<CResultData> result = com::make<CResultData>();
@@ -155,16 +156,16 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
 
     const QStringList expected {
         "Patient leakage||FAIL",
-        "|Result:|Value|Unit|High limit|Low limit|Standard|Verdict",
-        "|Module 1|12.0|uA|10||IEC 62353|FAIL",
-        "||||50|1|IEC 60601",
-        "|Module 2|4.2|uA|10||IEC 62353|PASS",
-        "||||50|1|IEC 60601",
-        "|Module 3|OL|uA|10||IEC 62353|OVER RANGE",
-        "||||50|1|IEC 60601",
-        "|Module 4|3.0|uA||||NOT JUDGED",
-        "|Module 5|—|uA|10||IEC 62353|NOT MEASURED",
-        "||||50|1|IEC 60601",
+        "|Result:|Value|Unit|Limit|Standard|Verdict",
+        "|Module 1|12.0|uA|≤ 10 uA|IEC 62353|FAIL",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 2|4.2|uA|≤ 10 uA|IEC 62353|PASS",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 3|OL|uA|≤ 10 uA|IEC 62353|OVER RANGE",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 4|3.0|uA|||NOT JUDGED",
+        "|Module 5|—|uA|≤ 10 uA|IEC 62353|NOT MEASURED",
+        "||||1 to 50 uA|IEC 60601",
         "|ECG||uA",
     };
     EXPECT_EQ(composedRows(writer), expected) << composedRows(writer).join(QLatin1Char('\n')).toStdString();
@@ -175,6 +176,11 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
     QList<bool> failed;
     for (const report::RowMark& m : table->marks) failed << m.failed;
     EXPECT_EQ(failed, (QList<bool> {true, false, false, false, true, false, false, false, false, false})) << "failures framed: 12.0 and OL";
+    // The standard is a plain cell, not a framed box; a unit and a limit stay on one line.
+    ASSERT_EQ(table->columns.size(), 7);
+    EXPECT_FALSE(table->columns[5].framed || table->columns[5].bold);
+    EXPECT_TRUE(table->columns[3].noWrap && table->columns[4].noWrap);
+    EXPECT_EQ(table->verdictColumn, 6);
     EXPECT_EQ(writer->document().blocks.first().verdict, Verdict::Fail);
 
     test->Terminate();
@@ -285,10 +291,10 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
         group->PrintReport(writer, {});
         const QStringList rows = composedRows(writer);
         QStringList expected {QStringLiteral("Protective earth||") + QLatin1String(c.verdict),
-            QStringLiteral("|Result:|Value|Unit|High limit|Low limit|Standard|Verdict"), QStringLiteral("Class I|||||||PASS"),
-            QStringLiteral("|Module ST|0.1|uA|0.3||IEC 62353|PASS"),
-            QStringLiteral("Class II|||||||") + QLatin1String(c.second > 0.3 ? "FAIL" : "PASS"),
-            QStringLiteral("|Module ST|%1|uA|0.3||IEC 62353|%2")
+            QStringLiteral("|Result:|Value|Unit|Limit|Standard|Verdict"), QStringLiteral("Class I||||||PASS"),
+            QStringLiteral("|Module ST|0.1|uA|≤ 0.3 uA|IEC 62353|PASS"),
+            QStringLiteral("Class II||||||") + QLatin1String(c.second > 0.3 ? "FAIL" : "PASS"),
+            QStringLiteral("|Module ST|%1|uA|≤ 0.3 uA|IEC 62353|%2")
                 .arg(c.second > 0.3 ? QStringLiteral("0.5") : QStringLiteral("0.1"),
                     c.second > 0.3 ? QStringLiteral("FAIL") : QStringLiteral("PASS"))};
         if (c.groupStatus == 0) expected.insert(1, QStringLiteral("text: Incomplete."));

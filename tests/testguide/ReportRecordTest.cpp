@@ -109,7 +109,7 @@ TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
 
     const QList<QStringList> rows = tgfix::reportRows(program, dir, saved);
-    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("Protective earth point 1")).value(2), QStringLiteral("0.450"));
     EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("ECG")).value(2), QStringLiteral("50.04"));
     const QString text = testsupport::pdfPages(pdf).join(QLatin1Char(' '));
     EXPECT_TRUE(text.contains(QStringLiteral("50.04")) && text.contains(QStringLiteral("0.450"))) << text.toStdString();
@@ -121,7 +121,7 @@ TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
     ASSERT_TRUE(testsupport::writeText(olderFile, older));
     const QList<QStringList> olderRows = tgfix::reportRows(program, dir, olderFile);
     EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("ECG")).value(2), QStringLiteral("50.0"));
-    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("Protective earth point 1")).value(2), QStringLiteral("0.450"));
 }
 
 } // namespace
