@@ -212,8 +212,7 @@ TEST_F(RecordVerdict, AReprintJudgesTheReadingsNotTheStoredStatuses)
                 dropFigures(doc);
                 elementLimit(doc, 1010, QStringLiteral("::ST")).removeAttribute(QStringLiteral("Lower"));
             },
-            "NOT JUDGED", "|Insulation resistance, mains to PE|",
-            "|Insulation resistance, mains to PE|550|MΩ||IEC 62353:2014|NOT JUDGED"},
+            "NOT JUDGED", "|Insulation resistance, mains to PE|", "|Insulation resistance, mains to PE|550|MΩ||IEC 62353:2014|NOT JUDGED"},
         {"the protective earth's result removed",
             [](QDomDocument& doc) {
                 const QDomElement result = test(doc, 400).firstChildElement(QStringLiteral("Result"));
