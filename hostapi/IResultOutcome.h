@@ -27,4 +27,16 @@ inline constexpr int32_t AnalyzerError = 2;
 inline constexpr int32_t NoReading = 3;
 // Some readings were taken, others were not (a walk that ended early for another reason).
 inline constexpr int32_t Incomplete = 4;
+// The operator aborted the run (the test guide's abort question, answered Yes). The readings
+// taken are kept with their verdicts; the run is not passed.
+inline constexpr int32_t Aborted = 5;
+// The operator discarded a reading at the halt-on-failure prompt. The reading is kept with its
+// verdict, marked so; the run is not passed.
+inline constexpr int32_t Discarded = 6;
+// The session with the analyzer never opened (no answer, an error reply, a ground fault): nothing
+// was measured. The text is the analyzer's or the connection's own.
+inline constexpr int32_t NotOpened = 7;
+// The test does not apply to the device under test (a test of applied parts on a device without
+// any); the text says why.
+inline constexpr int32_t NotApplicable = 8;
 } // namespace resoutcome

@@ -451,7 +451,10 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
     // An insulation that reads "no resistance measurable" (an open test lead) was not measured:
     // taken as beyond the range it would pass.
     if (reply == QLatin1String("!32") && !zero && mfNoResistanceIsNoReading) reply.clear();
-    if (!mfAbort) mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? QString() : msReadingUnit);
+    // The zeroing measures the lead's resistance, in the unit of the resistance readings it is
+    // taken off.
+    if (!mfAbort)
+        mTestResult->SetResult(reply, mTestOptions->measType(), sCmd, zero ? COrvSafetyTest::UnitOf(etcProtEarth) : msReadingUnit);
 }
 
 bool COrvVti::endStreamKeepingReading(const std::function<bool()>& end)

@@ -16,7 +16,7 @@ const QString kContinueHint = QStringLiteral(" Perform any required operations o
 
 FStopOnPC::FStopOnPC(QWidget* owner) : FPowerPrompt(QStringLiteral("FStopOnPC"), owner)
 {
-    setWindowTitle(QStringLiteral("21010::Stop On Power Configuration"));
+    setWindowTitle(QStringLiteral("21010::Power Change"));
     imgIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
 
     imgX = new QLabel(this);
@@ -42,7 +42,7 @@ FStopOnPC::FStopOnPC(QWidget* owner) : FPowerPrompt(QStringLiteral("FStopOnPC"),
 
 void FStopOnPC::ShowStopBefore(bool& fToOn, bool& fToOff, QWidget* frmOwner)
 {
-    lblTitle->setText(host::tr(QStringLiteral("21011::Power configuration on Equipment Output is about to change")));
+    lblTitle->setText(host::tr(QStringLiteral("21011::The power of the device under test is about to change")));
     QString body;
     if (fToOn && fToOff) {
         // Off and on again; when the output is off already, only the switch-on is news.
@@ -64,8 +64,7 @@ void FStopOnPC::ShowStopAfter(bool fToOn, QWidget* frmOwner)
 {
     const QString s = host::tr(fToOn ? kOn : kOff);
     lblTitle->setText(host::tr(QStringLiteral("21015::Power is now %%1."), {s}));
-    lblBody->setText(
-        host::tr(QStringLiteral("21016::The power on the the ORV480's equipment output is now set to %%1.") + kContinueHint, {s}));
+    lblBody->setText(host::tr(QStringLiteral("21016::The power on the ORV480's equipment output is now set to %%1.") + kContinueHint, {s}));
     MDeclares::setOutputOn(s == host::tr(kOn));
     present(frmOwner);
 }

@@ -370,21 +370,24 @@ bool SerialTransport::ErrorCheck(const QString& sDataIn, bool fParse)
     return sDataIn.isEmpty() || sDataIn.startsWith(QLatin1Char('!'));
 }
 
+QString SerialTransport::analyzerErrorText(const QString& reply)
+{
+    if (!reply.startsWith(QLatin1Char('!'))) return {};
+    // A code that is not a number is a garbled line like any other (a communication error), not a
+    // conversion failure.
+    const QString rest = reply.mid(1);
+    const int32_t code
+        = com::valueOr<int32_t>("SerialTransport::ProcessErrorCode/isNumeric", 0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
+    const QString text = VtiErrorTable::analyzerText(code);
+    if (text.isEmpty()) return {};
+    return com::valueOr("SerialTransport::ProcessErrorCode/tr", QString(), [&] { return host::tr(text); });
+}
+
 void SerialTransport::ProcessErrorCode(const QString& sDataIn)
 {
     m_testAbortFlag = true;
-    if (sDataIn.startsWith(QLatin1Char('!'))) {
-        // A code that is not a number is a garbled line like any other (a communication error),
-        // not a conversion failure.
-        const QString rest = sDataIn.mid(1);
-        const int32_t code = com::valueOr<int32_t>(
-            "SerialTransport::ProcessErrorCode/isNumeric", 0, [&] { return vb::isNumeric(rest) ? vb::cLng(rest) : 0; });
-        const QString text = VtiErrorTable::analyzerText(code);
-        if (!text.isEmpty()) {
-            const QString translated = com::valueOr("SerialTransport::ProcessErrorCode/tr", QString(), [&] { return host::tr(text); });
-            RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), translated);
-        }
-    }
+    const QString named = analyzerErrorText(sDataIn);
+    if (!named.isEmpty()) RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), named);
     RaiseVtiError(errVTI_InvalidReply, kErrorModule, QString(), sDataIn);
 }
 
@@ -412,7 +415,13 @@ QString SerialTransport::transmitCmd(
     if (reply.startsWith(QLatin1Char('!'))) {
         m_transmitReceiveFlag = true;
         m_testAbortFlag = true;
-        if (sTxData != QLatin1String("zero")) RaiseVtiError(errVTI_InvalidReply, kSerialTransportSource, QString(), reply);
+        if (sTxData != QLatin1String("zero")) {
+            // An error the analyzer names (a ground fault tripped) reaches the operator in its
+            // words; another code is a garbled reply.
+            const QString named = analyzerErrorText(reply);
+            if (!named.isEmpty()) RaiseVtiError(errVTI_OrvError, kSerialTransportSource, QString(), named);
+            RaiseVtiError(errVTI_InvalidReply, kSerialTransportSource, QString(), reply);
+        }
     }
     return {};
 }

@@ -56,6 +56,9 @@ public:
     QString ParseResult(const QString& sRx, bool fParse);
     bool ErrorCheck(const QString& sDataIn, bool fParse);
     [[noreturn]] void ProcessErrorCode(const QString& sDataIn);
+    // The analyzer's own words for an error reply it names ("!50": the ground fault), translated;
+    // empty for any other reply.
+    static QString analyzerErrorText(const QString& reply);
 
     bool TransmitReceiveFlag() const { return m_transmitReceiveFlag; }
     void setTransmitReceiveFlag(bool f) { m_transmitReceiveFlag = f; }

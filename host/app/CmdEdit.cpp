@@ -15,6 +15,7 @@
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IMeasurement.h"
 #include "hostapi/IPlugIn.h"
 #include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
@@ -61,6 +62,16 @@ Ptr<IConfigData> moduleSetupOf(const Ptr<ITestElement>& element)
     return elements ? elements->OwnModuleSetupOf(element) : Ptr<IConfigData>();
 }
 
+// Whether the result holds a reading: only readings were judged by figures (a group's result
+// without a summary of its tests' readings takes its verdict from its tests).
+bool holdsReading(const Ptr<IResultData>& result)
+{
+    const int32_t count = result->MeasurementCount();
+    for (int32_t i = 1; i <= count; ++i)
+        if (result->Measurement(QVariant(i))) return true;
+    return false;
+}
+
 // Before the limits of an element that holds the results of a run change: the results keep the
 // figures they were judged by (a result of an earlier version's document, which keeps none, is
 // given those it was judged by, the element's limits of the chosen standards), and the user is
@@ -69,7 +80,7 @@ void keepJudgedFigures(const Ptr<ITestElement>& element, const Ptr<IStandards>& 
 {
     const Ptr<IResultData> result = element->Result();
     if (!RunVerdict::ran(result)) return;
-    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy())
+    if (const Ptr<IResultFigures> figures = result.query<IResultFigures>(); figures && !figures->JudgedBy() && holdsReading(result))
         figures->setJudgedBy(RunVerdict::figuresOf(element, chosen));
     const QString when = run.started.isValid()
         ? QStringLiteral("the run of %1").arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")))

@@ -356,7 +356,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
             });
             return std::nullopt;
         }
-        out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified().left(120) << "\n";
+        out << "prompt: " << (p.title.isEmpty() ? p.kind : p.title) << ": " << p.text.simplified() << "\n";
         if (QWidget* guide = currentGuide(); guide && guide->isVisible()) {
             grab(guide, QStringLiteral("testguide-during"));
             currentGuide() = nullptr;
@@ -384,6 +384,9 @@ QString shownValue(const Ptr<IMeasurement>& m)
 const QChar kNoReadingFlag = QLatin1Char('N');
 
 bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
+
+// A reading the operator discarded: kept with its verdict, and marked so.
+bool discarded(const Ptr<IMeasurement>& m) { return m->Flags().contains(QLatin1Char('D')); }
 
 QString elementName(const Ptr<ITestElement>& element)
 {
@@ -461,6 +464,7 @@ void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& resul
             const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
             line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
         }
+        if (discarded(m)) line += QStringLiteral(" (discarded by the operator)");
         out << line << "\n";
     }
     QString text;
@@ -572,6 +576,10 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
         } catch (const com::Error& error) {
             err << "quorin-host run: a result did not print: " << error.description() << "\n";
         }
+        // A session that never opened measured nothing: the element's own result says why.
+        QString notOpened;
+        if (RunVerdict::outcomeOf(e->Result(), &notOpened) == resoutcome::NotOpened)
+            out << elementName(e) << ": " << RunVerdict::outcomeName(resoutcome::NotOpened) << ": " << notOpened << "\n";
     }
     // The one verdict of the run, as the report and the window give it.
     const RunVerdict verdict(doc.elements(), doc.standards(), {lastState, runError});

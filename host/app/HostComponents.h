@@ -2,8 +2,10 @@
 
 // The classes the host program creates by the role they fill (the component category they
 // registered): the registered ones first, then those of the component libraries beside the program
-// (build/…/lib), which are found without registering them. The program names no library or class
-// of its own accord.
+// (build/…/lib), which are found without registering them. A registration without categories (as
+// the previous version wrote them) still comes before the libraries beside the program: its
+// library, read as the ones beside the program are, tells the role of each class, found then by
+// its ProgID. The program names no library or class of its own accord.
 
 #include "platform/Com.h"
 

@@ -51,10 +51,10 @@ int main(int argc, char** argv)
     // gone (a closed SSH session's) fails instead of killing a run before it stops the analyzer.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
-    // Commands run without a display unless one is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Commands run without a display unless one is asked for; a display that does not answer (a
+    // DISPLAY left from a closed SSH session) counts as none, where Qt would abort every command.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb;offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray dir = QByteArray("/tmp/quorin-runtime-") + QByteArray::number(getuid());
         mkdir(dir.constData(), 0700);

@@ -11,10 +11,24 @@ CTgButton::CTgButton(int32_t id, QToolButton* button) : m_id(id), m_button(butto
 void CTgButton::setCaption(const QString& caption)
 {
     m_caption = caption;
-    if (m_button) {
-        m_button->setText(caption);
-        m_button->setToolTip(caption);
-    }
+    if (m_button) m_button->setText(caption);
+    updateToolTip();
+}
+
+void CTgButton::setDescription(const QString& what, const QString& key)
+{
+    m_what = what;
+    m_key = key;
+    updateToolTip();
+}
+
+void CTgButton::updateToolTip()
+{
+    if (!m_button) return;
+    QString tip = m_caption;
+    if (!m_key.isEmpty()) tip += QStringLiteral(" (%1)").arg(m_key);
+    if (!m_what.isEmpty()) tip += QStringLiteral(": ") + m_what;
+    m_button->setToolTip(tip);
 }
 
 void CTgButton::setEnabled(bool enabled)

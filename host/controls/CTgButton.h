@@ -24,11 +24,17 @@ public:
     // Set by the toolbar from its button groups.
     void setShown(bool shown);
     QToolButton* button() const { return m_button; }
+    // What the button does, and its key if it has one: the tool tip reads "Caption (key): what".
+    void setDescription(const QString& what, const QString& key = {});
 
 private:
     int32_t m_id;
     QPointer<QToolButton> m_button;
+    void updateToolTip();
+
     QString m_caption;
+    QString m_what;
+    QString m_key;
     bool m_enabled = true;
     bool m_value = false;
     bool m_shown = true;

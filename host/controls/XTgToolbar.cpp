@@ -29,25 +29,28 @@
 namespace {
 const QString kTgToolbarSource = QStringLiteral("quorinTGCL2.XTgToolbar");
 
-// The toolbar's own buttons in their order on the bar.
+// The toolbar's own buttons in their order on the bar, with what each does (its tool tip).
 struct OwnButton {
     int32_t id;
     const char* caption;
     QStyle::StandardPixmap icon;
+    const char* what;
 };
 const OwnButton kOwnButtons[] = {
-    {101, "Abort", QStyle::SP_DialogCancelButton},
-    {102, "Previous", QStyle::SP_MediaSeekBackward},
-    {103, "Next", QStyle::SP_MediaSeekForward},
-    {201, "Stop", QStyle::SP_MediaStop},
-    {202, "Play", QStyle::SP_MediaPlay},
-    {203, "Step into", QStyle::SP_ArrowDown},
-    {301, "Not applicable", QStyle::SP_DialogNoButton},
-    {302, "Skip", QStyle::SP_MediaSkipForward},
-    {401, "Standards", QStyle::SP_FileDialogDetailedView},
+    {101, "Abort", QStyle::SP_DialogCancelButton, "end this test (asks first; the readings taken are kept)"},
+    {102, "Previous", QStyle::SP_MediaSeekBackward, "go back to the test before"},
+    {103, "Next", QStyle::SP_MediaSeekForward, "keep the results and leave this test"},
+    {201, "Stop", QStyle::SP_MediaStop, "stop the run; the readings taken are kept"},
+    {202, "Play", QStyle::SP_MediaPlay, "run the test"},
+    {203, "Step into", QStyle::SP_ArrowDown, "run the tests of the group one by one"},
+    {301, "Not applicable", QStyle::SP_DialogNoButton, "mark the test as not applicable"},
+    {302, "Skip", QStyle::SP_MediaSkipForward, "leave the test without running it"},
+    {401, "Standards", QStyle::SP_FileDialogDetailedView, "choose the standard whose limits are shown"},
     // The wireless connector's network, not a second cross beside Abort's.
-    {1001, "Disconnect", QStyle::SP_DriveNetIcon},
+    {1001, "Disconnect", QStyle::SP_DriveNetIcon, "disconnect the analyzer's wireless link"},
 };
+// The button that leaves the window with the results shows its caption ("Next", "Finish").
+constexpr int32_t kNext = 103;
 constexpr int32_t kPlay = 202;
 constexpr int32_t kStandardsButton = 401;
 constexpr int32_t kImageLead = 76;
@@ -110,6 +113,8 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
     for (const OwnButton& b : kOwnButtons) {
         Ptr<CTgButton> button = addButton(b.id, QString::fromLatin1(b.caption), -1);
         button->button()->setIcon(QApplication::style()->standardIcon(b.icon));
+        button->setDescription(QString::fromLatin1(b.what), b.id == kPlay ? QStringLiteral("F5") : QString());
+        if (b.id == kNext) button->button()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         if (b.id == 1001) m_rightRow->addWidget(button->button());
     }
     SetButtonGroups(0xF, 0xF);

@@ -64,6 +64,10 @@ QStringList runEnd(const RunRecord& run, const CReport& report, const RunVerdict
         } else if (e.verdict == Verdict::AnalyzerError) {
             lines << sentence(QStringLiteral("Analyzer error at %1: %2")
                                   .arg(e.test, e.text.trimmed().isEmpty() ? QStringLiteral("no text") : e.text.trimmed()));
+        } else if (e.verdict == Verdict::NotPerformed) {
+            QString why = e.text.trimmed().isEmpty() ? QStringLiteral("no text") : e.text.trimmed();
+            if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+            lines << QStringLiteral("Nothing was measured at %1: the session with the analyzer did not open: %2.").arg(e.test, why);
         }
     }
     if (!stopNamed && verdict.stoppedByOperator())

@@ -103,6 +103,10 @@ QString outcomeNote(int32_t outcome, const QString& text)
     case resoutcome::AnalyzerError: what = QStringLiteral("Analyzer error"); break;
     case resoutcome::NoReading: what = QStringLiteral("No reading was taken"); break;
     case resoutcome::Incomplete: what = QStringLiteral("Incomplete"); break;
+    case resoutcome::Aborted: what = QStringLiteral("Aborted by the operator"); break;
+    case resoutcome::Discarded: what = QStringLiteral("Discarded by the operator"); break;
+    case resoutcome::NotOpened: what = QStringLiteral("The session with the analyzer did not open"); break;
+    case resoutcome::NotApplicable: what = QStringLiteral("Not applicable"); break;
     default: return QString();
     }
     return text.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + text;
@@ -254,6 +258,7 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
         const int32_t outcome = RunVerdict::outcomeOf(result, &text);
         const Verdict kind = outcome == resoutcome::Stopped ? Verdict::Stopped
             : outcome == resoutcome::AnalyzerError          ? Verdict::AnalyzerError
+            : outcome == resoutcome::NotOpened              ? Verdict::NotPerformed
                                                             : Verdict::None;
         if (kind == Verdict::None) return;
         for (int i = 0; i + 1 < m_open.size(); ++i) {
@@ -399,7 +404,9 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     for (const Reading& reading : std::as_const(ordered)) {
         const Ptr<IMeasurement>& m = measurements[reading.measurement];
         const RunVerdict::Reading judged = RunVerdict::ofReading(m, figures);
-        const report::RowMark mark {report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail};
+        // A failed reading is framed, also one the operator discarded.
+        const report::RowMark mark {
+            report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail || judged.shown == Verdict::Fail};
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
             if (withLimits)
@@ -422,6 +429,11 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
         const QString why = mark.verdict == Verdict::NotJudged ? judged.reason : QString();
         if (!why.isEmpty()) {
             rows << report::Row {report::Cell {report::Run {QStringLiteral("Not judged: ") + why, false, true}}};
+            marks << report::RowMark {report::RowMark::Kind::Note};
+        }
+        // A reading the operator discarded stands with its verdict, marked as such.
+        if (m->Flags().contains(QLatin1Char('D'))) {
+            rows << report::Row {report::Cell {report::Run {QStringLiteral("Discarded by the operator."), false, true}}};
             marks << report::RowMark {report::RowMark::Kind::Note};
         }
     }

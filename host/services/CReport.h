@@ -68,7 +68,8 @@ public:
     const report::Document& document() const { return m_document; }
     // The verdict of the elements printed at the top level, together.
     report::Verdict elementsVerdict() const;
-    // A test whose own result says that the run stopped there or that the analyzer failed.
+    // A test whose own result says that the run stopped there, that the analyzer failed, or that
+    // it was never reached (verdict NotPerformed: the session did not open).
     struct RunEvent {
         report::Verdict verdict = report::Verdict::None;
         QString test;

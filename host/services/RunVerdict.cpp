@@ -50,7 +50,11 @@ Verdict outcomeVerdict(int32_t outcome)
     case resoutcome::Stopped: return Verdict::Stopped;
     case resoutcome::AnalyzerError: return Verdict::AnalyzerError;
     case resoutcome::NoReading: return Verdict::NotMeasured;
-    // Incomplete, and an outcome this host does not know: not complete, never passed.
+    // The operator ended the run at this test: its readings stand, the rest was not measured.
+    case resoutcome::Aborted: return Verdict::Stopped;
+    case resoutcome::NotApplicable: return Verdict::NotApplicable;
+    // Incomplete, a reading the operator discarded, a session that never opened, and an outcome
+    // this host does not know: not complete, never passed.
     default: return Verdict::Incomplete;
     }
 }
@@ -167,6 +171,15 @@ bool RunVerdict::ran(const Ptr<IResultData>& result)
 
 RunVerdict::Reading RunVerdict::ofReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures)
 {
+    Reading r = judgedReading(measurement, figures);
+    // A reading the operator discarded shows its verdict but decides nothing: its test lacks the
+    // reading it stands for.
+    if (r.counts != Verdict::None && measurement->Flags().contains(QLatin1Char('D'))) r.counts = Verdict::NotMeasured;
+    return r;
+}
+
+RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures)
+{
     Reading r;
     if (!measurement) return r;
     const QString flags = measurement->Flags();
@@ -230,6 +243,10 @@ QString RunVerdict::outcomeName(int32_t outcome)
     case resoutcome::Stopped: return QStringLiteral("stopped");
     case resoutcome::AnalyzerError: return QStringLiteral("analyzer error");
     case resoutcome::NoReading: return QStringLiteral("no reading");
+    case resoutcome::Aborted: return QStringLiteral("aborted by the operator");
+    case resoutcome::Discarded: return QStringLiteral("discarded by the operator");
+    case resoutcome::NotOpened: return QStringLiteral("the session with the analyzer did not open");
+    case resoutcome::NotApplicable: return QStringLiteral("not applicable");
     default: return QStringLiteral("incomplete");
     }
 }
@@ -266,8 +283,19 @@ Verdict RunVerdict::judge(const Ptr<ITestElement>& element, const Ptr<IStandards
                 for (const QString& s : r.judgedBy) addOnce(named->judging, s);
             }
         }
-        if (const Verdict ended = outcomeVerdict(outcomeOf(result)); ended != Verdict::None) verdicts << ended;
+        QString text;
+        const int32_t outcome = outcomeOf(result, &text);
+        if (const Verdict ended = outcomeVerdict(outcome); ended != Verdict::None) verdicts << ended;
         if (verdicts.isEmpty() && result->Status() == kNotApplicable) verdicts << Verdict::NotApplicable;
+        // What ended a group before its tests could say it themselves: a session that never
+        // opened, an error of the run.
+        if (named && (outcome == resoutcome::NotOpened || outcome == resoutcome::Incomplete) && !text.trimmed().isEmpty()) {
+            // The cause is one clause of the line, without its own full stop.
+            QString cause = text.trimmed();
+            if (cause.endsWith(QLatin1Char('.'))) cause.chop(1);
+            named->incomplete << nameOf(element) + QStringLiteral(": ") + outcomeName(outcome) + QStringLiteral(": ") + cause;
+        }
+        if (named && outcome == resoutcome::NotOpened) named->analyzerFailed = true;
     }
     const Verdict v = combine(verdicts);
     return v == Verdict::None ? Verdict::NotPerformed : v;
@@ -302,8 +330,10 @@ Verdict RunVerdict::judgeTest(const Ptr<ITestElement>& element, const Ptr<IStand
     if (named && outcome != resoutcome::Complete) {
         const QString told = text.isEmpty() ? QString() : QStringLiteral(": ") + text;
         if (outcome == resoutcome::Stopped) named->stopped << name + told;
-        else named->incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
-        if (outcome == resoutcome::AnalyzerError) named->analyzerFailed = true;
+        else if (outcome == resoutcome::Aborted) named->stopped << name + QStringLiteral(": ") + outcomeName(outcome);
+        // A test that does not apply did not fail to complete; nor is the run's verdict its own.
+        else if (outcome != resoutcome::NotApplicable) named->incomplete << name + QStringLiteral(": ") + outcomeName(outcome) + told;
+        if (outcome == resoutcome::AnalyzerError || outcome == resoutcome::NotOpened) named->analyzerFailed = true;
     }
     // A failure stands however the run ended.
     if (verdicts.contains(Verdict::Fail)) return Verdict::Fail;

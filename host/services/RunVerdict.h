@@ -21,7 +21,8 @@ public:
     // A reading: what its row shows (PASS, FAIL, NOT JUDGED, OVER RANGE, NOT MEASURED; None for a
     // row that holds no reading, such as the heading of a module's leads) and what it counts as
     // (Pass, Fail, NotJudged, NotMeasured, NotApplicable): an over-range reading counts as what
-    // the figures made of it, a reading of a row that also misses one fails when its value does.
+    // the figures made of it, a reading of a row that also misses one fails when its value does,
+    // a reading the operator discarded (flag "D") shows its verdict and counts as not measured.
     struct Reading {
         report::Verdict shown = report::Verdict::None;
         report::Verdict counts = report::Verdict::None;
@@ -81,6 +82,8 @@ public:
 
 private:
     struct Named;
+    // A reading as its figures judge it, whoever kept or discarded it.
+    static Reading judgedReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures);
     static report::Verdict judge(const Ptr<ITestElement>& element, const Ptr<IStandards>& chosen, Named* named);
     static report::Verdict judgeTest(const Ptr<ITestElement>& element, const Ptr<IStandards>& chosen, Named* named);
 

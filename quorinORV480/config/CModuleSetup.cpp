@@ -169,6 +169,9 @@ Ptr<IInfoList> CModuleSetup::ModuleInfoTemplate()
         if (!list) return {};
         com::skip("CModuleSetup::ModuleInfoTemplate/RegLoad",
             [&] { list->RegLoad(host::plugInId(), platform::HKEY_LOCAL_MACHINE, kModuleInfoKey); });
+        // Without fields from the registry a new module still has its name to fill in.
+        if (com::valueOr("CModuleSetup::ModuleInfoTemplate/Count", 0, [&] { return list->Count(); }) == 0)
+            com::skip("CModuleSetup::ModuleInfoTemplate/Add", [&] { list->Add(QStringLiteral("Name"), QString(), true); });
         m_template = list;
         return m_template;
     }

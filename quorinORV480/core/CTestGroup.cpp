@@ -233,7 +233,13 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
         } else if (state == 4) {
             MarkSkipped(testSetup);
             window->AddResult(self());
-        } else if (host::utility()->IsInList(state, {2, 3})) {
+        } else if (state == 2) {
+            // Aborted: what was measured stays with its verdicts (the window marked it); a group
+            // with nothing measured has no result.
+            FinishGroupResults(testSetup);
+            window->ShowResults(self());
+            testSetup->UpdateElement(self());
+        } else if (state == 3) {
             ResetResult(2);
             window->ShowResults(self());
         }

@@ -164,6 +164,20 @@ bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& se
     return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
 }
 
+// The row of a module of several leads measured lead by lead keeps the worst of them: it says so,
+// and which lead gave it (the instance's applied-part field names that one lead). Leads measured
+// together leave the row named after the module.
+void nameWorstLead(const Ptr<CMeasurement>& m, const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
+{
+    if (!m || module->Leads() < 2) return;
+    const QString field = setup->AP.section(QLatin1Char('/'), 0, 0);
+    if (field.isEmpty() || field.contains(QLatin1Char(','))) return;
+    com::skip("CTestMulti::nameWorstLead", [&] {
+        m->setDescription(host::tr(QStringLiteral("20799::%%1 (worst of %%2 leads: %%3)"),
+            {module->code(), module->Leads(), MModuleUtils::LeadDisplayName(setup->LeadNo)}));
+    });
+}
+
 } // namespace
 
 // The values of one RunTest call: the walk's part, and the run's.
@@ -350,26 +364,18 @@ void CTestMulti::runTest(RunCall& c)
             c.window->setTestStopped(true);
             MError::RaiseError(plugerr::Abort, ClassName());
         } else if (answer == CAutoRunSetup::HaltDiscard) {
-            // A discarded reading leaves its rows not measured.
-            Measurements rows;
-            for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) rows << withoutReading(m);
-            c.colMeas = rows;
+            // A discarded reading is still what was measured: its rows keep it with its verdict,
+            // marked, and leave the test incomplete.
+            for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas))
+                if (!m->limitKey().startsWith(QStringLiteral("::_"))) m->markDiscarded();
             storeMeasurements(c);
-            noteOutcome(c, resoutcome::NoReading, MResultOutcome::DiscardedText());
+            if (missed != resoutcome::Complete) noteOutcome(c, missed, missedText);
+            noteOutcome(c, resoutcome::Discarded, MResultOutcome::DiscardedText());
             publish(c);
         } else if (answer == CAutoRunSetup::HaltRepeat) {
             m_walk.restore(before);
         }
     } while (answer == CAutoRunSetup::HaltRepeat);
-}
-
-Ptr<CMeasurement> CTestMulti::withoutReading(const Ptr<CMeasurement>& m) const
-{
-    // A header row (class "_") carries no reading to lose.
-    if (m->limitKey().startsWith(QStringLiteral("::_"))) return m;
-    const Ptr<CMeasurement> row = com::make<CMeasurement>();
-    row->InitializeNoReading(m->key(), m->description(), m_safetyTest->TestCode(), m->unit());
-    return row;
 }
 
 void CTestMulti::noteOutcome(RunCall& c, int32_t outcome, const QString& text)
@@ -545,7 +551,10 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
             } else if (classB) {
                 listB(module);
             } else {
-                add(CreateModuleMeasurement(module, result, setup, false, 0, QString(), QString(), QString(), QString(), bothWays, false));
+                const Ptr<CMeasurement> m
+                    = CreateModuleMeasurement(module, result, setup, false, 0, QString(), QString(), QString(), QString(), bothWays, false);
+                nameWorstLead(m, module, setup);
+                add(m);
             }
         }
         if (!list.isEmpty()) {

@@ -98,8 +98,6 @@ private:
     // Whether the builders file rows for the reading: an aborted one raises the plug-in's abort
     // error, one not performed gives none, unless rows without a reading are being filed.
     bool readingToFile(const Ptr<_COrvTestResult>& result) const;
-    // The same row without its reading (a header row stays as it is).
-    Ptr<CMeasurement> withoutReading(const Ptr<CMeasurement>& m) const;
     // While it lives, the measurement builders file rows without a reading ("N", not measured)
     // for a reading that did not come, instead of leaving them out.
     struct FilingNoReading {

@@ -214,9 +214,11 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         window->AddResult(self());
         setup->TestSetup()->UpdateElement(self());
     };
-    const auto keep = [&](const Ptr<_COrvTestResult>& reading, const Ptr<CMeasurement>& m) {
+    const auto keep = [&](const Ptr<_COrvTestResult>& reading, const Ptr<CMeasurement>& m, bool discarded) {
         const int32_t kept = keptPoint();
-        result()->AddMeasurement(kept == point ? m : CreateMeasurement(reading, setup->TestSetup(), kept));
+        const Ptr<CMeasurement> row = kept == point ? m : CreateMeasurement(reading, setup->TestSetup(), kept);
+        if (discarded) row->markDiscarded();
+        result()->AddMeasurement(row);
         com::skip("CTestSingle::runTest/result.ID#1", [&] { result()->setMTIID(vti->MtiData()->ID()); });
     };
     // A round that ends without a kept reading: a row "not measured" in its place, and how the
@@ -300,16 +302,20 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             }
         }
         if (answer == CAutoRunSetup::HaltSave) {
-            keep(reading, m);
+            keep(reading, m, false);
             shown();
         } else if (answer == CAutoRunSetup::HaltStop) {
             // The reading the operator stopped at is kept, with the stop.
-            keep(reading, m);
+            keep(reading, m, false);
             result()->NoteOutcome(resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             shown();
             stop();
         } else if (answer == CAutoRunSetup::HaltDiscard) {
-            unfinished(resoutcome::NoReading, MResultOutcome::DiscardedText());
+            // A discarded reading is still what was measured: it stays with its verdict, marked,
+            // and leaves the test incomplete.
+            keep(reading, m, true);
+            result()->NoteOutcome(resoutcome::Discarded, MResultOutcome::DiscardedText());
+            shown();
         } else if (answer == CAutoRunSetup::HaltRepeat && m_multiplePE) {
             result()->AddMeasurement(CreateMeasurement(reading, setup->TestSetup(), point + 1));
             com::skip("CTestSingle::runTest/result.ID#3", [&] { result()->setMTIID(vti->MtiData()->ID()); });

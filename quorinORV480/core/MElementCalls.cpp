@@ -3,9 +3,11 @@
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IHostTestElement.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
+#include "quorinORV480/results/MResultVerdict.h"
 
 namespace MElementCalls {
 
@@ -77,8 +79,13 @@ void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>&
         testSetup->setRunState(window->Perform(element));
     } while (testSetup->RunState() == 1000);
     const int32_t state = testSetup->RunState();
-    if (state == 4 || state == 2 || state == 3) {
+    // Aborted: what was measured stays with its verdicts (the window marked it).
+    const bool keep = state == 2 && MResultVerdict::Performed(element->Result());
+    if ((state == 4 || state == 2 || state == 3) && !keep) {
         resetResult(state == 4 ? 1 : 2);
+        window->AddResult(element);
+        testSetup->UpdateElement(element);
+    } else if (keep) {
         window->AddResult(element);
         testSetup->UpdateElement(element);
     } else if (state == 1001) {

@@ -1,6 +1,7 @@
 #include "MGlobalVTI.h"
 
 #include "CErrorBuffer.h"
+#include "MError.h"
 #include "hostapi/Host.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IMtiData.h"
@@ -61,7 +62,12 @@ void openSession(const Ptr<IAutoTest>& element)
         }
     }
     vti->InitRemote(0);
-    if (vti->State() != evsIdle) host::raiseHostError(plugerr::VtiError, libraryTitle(), 1);
+    // The start reports its own failures; one that ends without a word found nothing that answers.
+    if (vti->State() != evsIdle)
+        MError::RaiseError(plugerr::VtiError, libraryTitle(),
+            com::valueOr("MGlobalVTI::openSession/tr", QStringLiteral("The analyzer was not found."), [] {
+                return host::tr(QStringLiteral("20894::The analyzer was not found: nothing answered on its port or its wireless link."));
+            }));
 }
 } // namespace
 

@@ -40,6 +40,20 @@ namespace {
 
 enum Kind { Header, Check, Group, Option, Value };
 
+// Moves the focus from the widget to the next (Tab) or previous (Shift+Tab) control of its window
+// that takes it by the keyboard, outside the widget itself.
+void passFocusOn(QWidget* from, Qt::FocusReason reason)
+{
+    const bool forward = reason != Qt::BacktabFocusReason;
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (from->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (w->window() != from->window()) continue;
+        w->setFocus(reason);
+        return;
+    }
+}
+
 // A row's setting in the configuration: a check's state (1 or 0), an option group's value or a
 // number row's number. Headers and options have none (an option sets its group's value).
 using RowGet = int (*)(CConfigTestGroup&);
@@ -321,8 +335,12 @@ void FConfigTestGroup::buildPanels()
 
     m_filter = new XModuleFilter(docker());
     m_filter->onChange = [this] { notifyChangeOnce(); };
-    m_filter->onFocus = [this] {
-        if (!m_config || m_config->Modules()->Filter->Count() == 0) m_tree->setFocus();
+    m_filter->onFocus = [this](Qt::FocusReason reason) {
+        if (m_config && m_config->Modules()->Filter->Count() > 0) return;
+        // An empty filter has nothing to edit: Tab and Shift+Tab pass on to the next control in
+        // their direction (the window's OK and Cancel among them); a click goes to the tree.
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) passFocusOn(m_filter, reason);
+        else m_tree->setFocus();
     };
 
     m_pboDropDown = new QWidget(docker());

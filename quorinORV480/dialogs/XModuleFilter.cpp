@@ -438,7 +438,7 @@ bool XModuleFilter::eventFilter(QObject* watched, QEvent* event)
 void XModuleFilter::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    if (onFocus) com::skip("XModuleFilter::focusInEvent/onFocus", [&] { onFocus(); });
+    if (onFocus) com::skip("XModuleFilter::focusInEvent/onFocus", [&] { onFocus(event->reason()); });
     if (m_filter && m_filter->Count() >= 1) com::skip("XModuleFilter::focusInEvent/EditCell", [&] { EditCell(1, 1); });
 }
 

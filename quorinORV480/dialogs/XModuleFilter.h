@@ -33,8 +33,8 @@ public:
 
     // Raised after every write of typed text into the filter and after every deletion.
     std::function<void()> onChange;
-    // Raised when the control itself receives the focus.
-    std::function<void()> onFocus;
+    // Raised when the control itself receives the focus, with how it came (Tab, Shift+Tab, a click).
+    std::function<void(Qt::FocusReason)> onFocus;
 
     // For the container and the tests.
     com::Ptr<CModuleFilter> filter() const { return m_filter; }

@@ -13,7 +13,11 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,10 +69,19 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
         ->setObjectName(QStringLiteral("lblTitle_0"));
     label(QStringLiteral("20264::Polarity Switching Delay"), general, false, CTwips::rect(240, 480, 2760, 240))
         ->setObjectName(QStringLiteral("lblTitle_1"));
-    m_lblPolarityDelay = label(QString(), general, false, CTwips::rect(240, 840, 585, 285));
-    m_lblPolarityDelay->setObjectName(QStringLiteral("lblPolarityDelay"));
-    m_lblPolarityDelay->setFrameShape(QFrame::StyledPanel);
-    m_lblPolarityDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The delay is typed in, or stepped with the arrows beside it or the Up and Down keys.
+    m_txtPolarityDelay = new QLineEdit(general);
+    m_txtPolarityDelay->setObjectName(QStringLiteral("txtPolarityDelay"));
+    m_txtPolarityDelay->setGeometry(CTwips::rect(240, 840, 585, 285));
+    m_txtPolarityDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // One figure of the arrows' range (0 to 5, stored as 1 or more).
+    static_assert(kMinDelay == 0 && kMaxDelay == 5);
+    m_txtPolarityDelay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-5]")), m_txtPolarityDelay));
+    {
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(9.75);
+        m_txtPolarityDelay->setFont(f);
+    }
     auto* spin = new QWidget(general);
     spin->setObjectName(QStringLiteral("updPolarityDelay"));
     spin->setGeometry(CTwips::rect(825, 840, 255, 285));
@@ -137,16 +150,24 @@ XPlugInPreferences::XPlugInPreferences() : m_page(new QWidget)
 
     // A stored delay outside the arrows' range (set in the registry) is kept until the user steps
     // towards the range: Up never lowers it, Down never raises it.
-    m_connections << QObject::connect(m_up, &QToolButton::clicked, m_page, [this] {
-        const int now = m_lblPolarityDelay->text().toInt();
-        if (now >= kMaxDelay) return;
-        setDelayCaption(QString::number(std::max(kMinDelay, now + 1)));
+    m_connections << QObject::connect(m_up, &QToolButton::clicked, m_page, [this] { stepDelay(1); });
+    m_connections << QObject::connect(m_down, &QToolButton::clicked, m_page, [this] { stepDelay(-1); });
+    // A typed delay the field accepts (within the arrows' range) is stored as typed.
+    m_connections << QObject::connect(m_txtPolarityDelay, &QLineEdit::textEdited, m_page, [this] {
+        if (m_txtPolarityDelay->hasAcceptableInput()) com::skip("XPlugInPreferences::textEdited", [&] { onDelayChanged(); });
     });
-    m_connections << QObject::connect(m_down, &QToolButton::clicked, m_page, [this] {
-        const int now = m_lblPolarityDelay->text().toInt();
-        if (now <= kMinDelay) return;
-        setDelayCaption(QString::number(now - 1));
+    auto* keys = new EventHook(m_txtPolarityDelay, [this](QObject*, QEvent* e) {
+        // A field left empty shows the delay stored.
+        if (e->type() == QEvent::FocusOut && m_txtPolarityDelay->text().isEmpty() && mSetup)
+            com::skip("XPlugInPreferences::focusOut", [&] { m_txtPolarityDelay->setText(QString::number(mSetup->PolarityDelay())); });
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+        stepDelay(key == Qt::Key_Up ? 1 : -1);
+        return true;
     });
+    keys->watch(m_txtPolarityDelay);
+    m_keysHook = keys;
     m_connections << QObject::connect(m_tabs, &QTabBar::currentChanged, m_page,
         [this](int tab) { com::skip("XPlugInPreferences::XPlugInPreferences/onTabSelected", [&] { onTabSelected(tab); }); });
     auto* hook = new EventHook(m_page, [this](QObject*, QEvent* e) {
@@ -177,11 +198,12 @@ XPlugInPreferences::~XPlugInPreferences()
     for (XOptionButtonEx* option : m_options)
         if (option) option->onClick = nullptr;
     delete m_hook.data();
+    delete m_keysHook.data();
     if (m_page && !m_page->parentWidget()) delete m_page.data();
 }
 
 QTabBar* XPlugInPreferences::tabStrip() const { return m_tabs; }
-QLabel* XPlugInPreferences::delayLabel() const { return m_lblPolarityDelay; }
+QLineEdit* XPlugInPreferences::delayBox() const { return m_txtPolarityDelay; }
 QToolButton* XPlugInPreferences::delayUp() const { return m_up; }
 QToolButton* XPlugInPreferences::delayDown() const { return m_down; }
 QWidget* XPlugInPreferences::tabPage(int index) const { return index >= 0 && index < 2 ? m_pages[index] : nullptr; }
@@ -228,10 +250,20 @@ void XPlugInPreferences::onNomenclatureClick(int index)
     NotifyChange();
 }
 
+// A stored delay outside the arrows' range (set in the registry) is kept until the user steps
+// towards the range: Up never lowers it, Down never raises it.
+void XPlugInPreferences::stepDelay(int step)
+{
+    const int now = m_txtPolarityDelay->text().toInt();
+    if (step > 0 && now >= kMaxDelay) return;
+    if (step < 0 && now <= kMinDelay) return;
+    setDelayCaption(QString::number(step > 0 ? std::max(kMinDelay, now + 1) : now - 1));
+}
+
 void XPlugInPreferences::setDelayCaption(const QString& caption)
 {
-    if (m_lblPolarityDelay->text() == caption) return;
-    m_lblPolarityDelay->setText(caption);
+    if (m_txtPolarityDelay->text() == caption) return;
+    m_txtPolarityDelay->setText(caption);
     com::skip("XPlugInPreferences::setDelayCaption", [&] { onDelayChanged(); });
 }
 
@@ -239,8 +271,8 @@ void XPlugInPreferences::onDelayChanged()
 {
     if (mfLoading) return;
     // The page never stores a delay of 0 s.
-    if (m_lblPolarityDelay->text() == QLatin1String("0")) setDelayCaption(QStringLiteral("1"));
-    mSetup->setPolarityDelay(int32_t(std::lrint(m_lblPolarityDelay->text().toDouble())));
+    if (m_txtPolarityDelay->text() == QLatin1String("0")) setDelayCaption(QStringLiteral("1"));
+    mSetup->setPolarityDelay(int32_t(std::lrint(m_txtPolarityDelay->text().toDouble())));
     NotifyChange();
 }
 

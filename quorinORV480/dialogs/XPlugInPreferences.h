@@ -11,7 +11,7 @@
 class IHelpText;
 class CPlugInSetup;
 class QFrame;
-class QLabel;
+class QLineEdit;
 class QTabBar;
 class QToolButton;
 class XOptionButtonEx;
@@ -42,7 +42,7 @@ public:
     QTabBar* tabStrip() const;
     QWidget* tabPage(int index) const;
     int page() const { return miPage; }
-    QLabel* delayLabel() const;
+    QLineEdit* delayBox() const;
     QToolButton* delayUp() const;
     QToolButton* delayDown() const;
     XOptionButtonEx* nomenclatureOption(int index) const;
@@ -51,6 +51,7 @@ public:
 private:
     void SelectNomenclature(int index);
     void onNomenclatureClick(int index);
+    void stepDelay(int step);
     void setDelayCaption(const QString& caption);
     void onDelayChanged();
     void NotifyChange();
@@ -68,13 +69,14 @@ private:
     QPointer<QTabBar> m_tabs;
     QPointer<QFrame> m_body;
     QPointer<QWidget> m_pages[2];
-    QPointer<QLabel> m_lblPolarityDelay;
+    QPointer<QLineEdit> m_txtPolarityDelay;
     QPointer<QToolButton> m_up;
     QPointer<QToolButton> m_down;
     QPointer<XOptionButtonEx> m_options[2];
     Ptr<IHelpText> m_help;
     QList<QMetaObject::Connection> m_connections;
     QPointer<QObject> m_hook;
+    QPointer<QObject> m_keysHook;
 };
 
 inline constexpr com::Guid CLSID_XPlugInPreferences = com::guid("{A3C6E1F4-2B7D-4E58-9A10-6C2F8D4B7E91}");

@@ -6,6 +6,7 @@
 #include "hostapi/IInfoItem.h"
 #include "hostapi/IInfoList.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Operator.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
@@ -917,6 +918,17 @@ void XModuleSetup::infoItemChanged(const Ptr<IInfoItem>& item)
     const BusyGuard busy(m_busyInfo);
     if (!busy.entered) return;
     if (m_current && m_tree->currentItem()) {
+        // A module is known by its name: an empty one is refused, the name it had stays.
+        if (m_current->code().trimmed().isEmpty()) {
+            const QString before = m_tree->currentItem()->text(0);
+            com::skip("XModuleSetup::infoItemChanged/setValue", [&] { item->setValue(before); });
+            if (m_info) com::skip("XModuleSetup::infoItemChanged/Refresh", [&] { m_info->Refresh(); });
+            com::skip("XModuleSetup::infoItemChanged/msgBox", [&] {
+                platform::Operator::msgBox(host::tr(QStringLiteral("20526::A module needs a name. It keeps the name \"%%1\"."), {before}),
+                    platform::mb::Exclamation, host::tr(QStringLiteral("2543::Plug-In Test Setup")));
+            });
+            return;
+        }
         com::skip("XModuleSetup::infoItemChanged", [&] {
             if (item->IsKey()) m_tree->currentItem()->setText(0, m_current->code());
         });

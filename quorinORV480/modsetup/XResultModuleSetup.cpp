@@ -125,6 +125,15 @@ XResultModuleSetup::XResultModuleSetup()
         w->removeEventFilter(this);
     if (m_info) com::skip("XResultModuleSetup::XResultModuleSetup", [&] { m_info->setEvents(nullptr); });
     applyLocked(true);
+    // The comment is the technician's: it is written into the result as typed.
+    connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
+        const Ptr<IResultData> result = m_result;
+        if (!result || m_showing) return;
+        const QString text = m_comment->toPlainText();
+        if (com::valueOr("XResultModuleSetup::comment", text, [&] { return result->Comment(); }) == text) return;
+        com::skip("XResultModuleSetup::comment/setComment", [&] { result->setComment(text); });
+        change();
+    });
 }
 
 void XResultModuleSetup::setLocked(bool)
@@ -148,16 +157,13 @@ void XResultModuleSetup::showResult(const Ptr<CModuleSetup>& setup, const Ptr<IR
     if (!m_form) return;
     hideNameLabels();
     m_hasComment = false;
+    m_result = data;
     if (data) {
-        com::skip("XResultModuleSetup::showResult", [&] {
-            const QString comment = data->Comment();
-            m_comment->setPlainText(comment);
-            m_hasComment = !comment.isEmpty();
-        });
-        m_comment->setReadOnly(true);
-        QPalette p = m_comment->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Button));
-        m_comment->setPalette(p);
+        m_showing = true;
+        com::skip("XResultModuleSetup::showResult", [&] { m_comment->setPlainText(data->Comment()); });
+        m_showing = false;
+        // Every result takes a comment: the box is there to write it.
+        m_hasComment = true;
     }
     showReadings(data);
     InitLng();

@@ -2,15 +2,18 @@
 
 #include "XModuleSetup.h"
 
-class IResultData;
+#include "hostapi/IResultData.h"
+
 class QPlainTextEdit;
 class QTableWidget;
 
-// The module setup, the readings and the comment stored with a test result, read-only (ProgID
+// The module setup, the readings and the comment stored with a test result (ProgID
 // "QuorinORV480.XResultModuleSetup"): the module setup editor's tree and details inside a frame
-// under a header, then the result's readings (name, value, verdict), then the comment. The view
-// is locked from Initialize on, whatever the host sets, and writes nothing into the result's
-// setup: selecting a module only shows it and redraws the lead picture.
+// under a header, then the result's readings (name, value, verdict), then the comment. Setup and
+// readings are read-only: the view is locked from Initialize on, whatever the host sets, and
+// writes nothing into the result's setup (selecting a module only shows it and redraws the lead
+// picture). The comment is the technician's to write: each edit goes into the result and is
+// reported as a "Change".
 class XResultModuleSetup : public XModuleSetup {
     Q_OBJECT
 public:
@@ -54,4 +57,8 @@ private:
     QLabel* m_commentCaption = nullptr;
     QPlainTextEdit* m_comment = nullptr;
     bool m_hasComment = false;
+    // The result shown, whose comment the box edits.
+    Ptr<IResultData> m_result;
+    // The box is being filled from the result, not typed into.
+    bool m_showing = false;
 };

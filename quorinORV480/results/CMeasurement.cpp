@@ -29,6 +29,7 @@ const QString kMeasurementFail = QStringLiteral("20352::Fail");
 const QString kMeasurementNoVerdict = QStringLiteral("20346::Not judged");
 const QString kOverflow = QStringLiteral("20850::Measurement overflow.");
 const QString kNoReadingTip = QStringLiteral("20870::No reading was taken.");
+const QString kDiscardedTip = QStringLiteral("20890::Discarded by the operator.");
 const QString kNotMeasured = QStringLiteral("20880::not measured");
 const QString kNotJudgedTip = QStringLiteral("20890::Not judged: ");
 // Descriptions of lead measurements ("#" in the key) stand indented under their module.
@@ -123,6 +124,8 @@ void CMeasurement::markReadingMissing()
     if (!noReading()) m_flags += FlagNoReading;
     if (m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
 }
+
+int32_t CMeasurement::countedStatus() const { return discarded() ? int32_t(resstatus::NotPerformed) : m_status; }
 
 bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
@@ -221,6 +224,7 @@ QString CMeasurement::ToolTipText()
     for (const QChar c : m_flags) {
         if (c == FlagOverRange) text += host::tr(kOverflow) + QLatin1Char(' ');
         else if (c == FlagNoReading) text += host::tr(kNoReadingTip) + QLatin1Char(' ');
+        else if (c == FlagDiscarded) text += host::tr(kDiscardedTip) + QLatin1Char(' ');
     }
     if (!m_notJudgedReason.isEmpty()) text += host::tr(kNotJudgedTip) + m_notJudgedReason;
     return text.trimmed();

@@ -12,8 +12,9 @@
 //   ::2$4::B (E)         (member 4 of group 2, class B, applied parts earthed)
 // Flags: "O" the analyzer reported the reading over its range (the value is 99999, judged as
 // above every upper limit); "N" a reading of the row was not taken (the analyzer failed, gave no
-// reading, the run was stopped, or the reading was discarded): a row that holds nothing else has
-// an empty value, and a row with "N" is never judged passed.
+// reading, or the run was stopped): a row that holds nothing else has an empty value, and a row
+// with "N" is never judged passed; "D" the operator discarded the reading: it keeps its value and
+// the verdict it was judged, and leaves its result incomplete.
 // Status: 0 not judged (no selected standard has a limit with a value for the key, a standard
 // that has one cannot judge the reading, judging failed, or nothing was read), 1 passed, 2 failed.
 // A reading a standard has figures for but cannot judge keeps the standard's reason (a composite
@@ -38,6 +39,7 @@ public:
     static constexpr int32_t OverRangeValue = 99999;
     static constexpr QLatin1Char FlagOverRange {'O'};
     static constexpr QLatin1Char FlagNoReading {'N'};
+    static constexpr QLatin1Char FlagDiscarded {'D'};
 
     CMeasurement() = default;
 
@@ -62,6 +64,16 @@ public:
     // Marks a row that another reading of it was not taken: "N" joins its flags (the value it
     // holds stays), and a row that has not failed is no longer judged.
     void markReadingMissing();
+    // Whether the operator discarded the reading (flag "D").
+    bool discarded() const { return m_flags.contains(FlagDiscarded); }
+    // Marks the reading discarded by the operator ("D"); value and status stay.
+    void markDiscarded()
+    {
+        if (!discarded()) m_flags += FlagDiscarded;
+    }
+    // What the row adds to its result's status: its own, but a discarded reading counts as not
+    // judged.
+    int32_t countedStatus() const;
 
     QString description() const { return m_description; }
     void setDescription(const QString& text) { m_description = text; }

@@ -80,7 +80,7 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             // Another reading of the row was not taken: the row keeps what it holds and is no
             // longer passed.
             stored->markReadingMissing();
-            mergeStatus(stored->status());
+            mergeStatus(stored->countedStatus());
             return;
         } else if (!holdsValue(stored) || vb::compareVariants(stored->value(), measurement->value()) < 0) {
             const bool missing = stored->noReading();
@@ -90,8 +90,9 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             // The value is printed with the digits it came with.
             stored->setValueFormat(measurement->valueFormat());
             // The flags go with the value: an over-range reading's 99999 without its "O" would
-            // read as a number.
+            // read as a number. So does the description, which may name the lead that gave it.
             stored->setFlags(measurement->flags());
+            stored->setDescription(measurement->description());
             stored->setStatus(measurement->status());
             // A reading of the row that was not taken still is not.
             if (missing) stored->markReadingMissing();
@@ -99,12 +100,12 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
         } else {
             if (stored->status() == resstatus::Failed) {
                 measurement->setStatus(resstatus::Failed);
-                m_status = resstatus::Failed;
+                mergeStatus(stored->countedStatus());
             }
             return;
         }
         UpdateExtremes();
-        mergeStatus(measurement->status());
+        mergeStatus(measurement->countedStatus());
     });
 }
 
@@ -188,8 +189,9 @@ int32_t CResultData::StatusOfMeasurements() const
     if (m_items.isEmpty()) return resstatus::NotPerformed;
     bool unjudged = false;
     for (const Ptr<CMeasurement>& m : m_items) {
-        if (m->status() == resstatus::Failed) return resstatus::Failed;
-        if (m->status() == resstatus::NotPerformed || m->noReading()) unjudged = true;
+        const int32_t status = m->countedStatus();
+        if (status == resstatus::Failed) return resstatus::Failed;
+        if (status == resstatus::NotPerformed || m->noReading()) unjudged = true;
     }
     return unjudged ? resstatus::NotPerformed : resstatus::Passed;
 }

@@ -1,7 +1,11 @@
 #include "MResultOutcome.h"
 
+#include "CResultData.h"
+#include "CResultTestGroup.h"
 #include "hostapi/Host.h"
 #include "hostapi/IReport.h"
+#include "hostapi/ITestContainer.h"
+#include "hostapi/ITestElement.h"
 #include "hostapi/IXmlElement.h"
 
 namespace MResultOutcome {
@@ -13,10 +17,14 @@ const QString kOutcomeTextAttr = QStringLiteral("OutcomeText");
 int32_t rank(int32_t outcome)
 {
     switch (outcome) {
-    case resoutcome::Stopped: return 4;
-    case resoutcome::AnalyzerError: return 3;
-    case resoutcome::NoReading: return 2;
-    case resoutcome::Incomplete: return 1;
+    case resoutcome::Aborted: return 8;
+    case resoutcome::Stopped: return 7;
+    case resoutcome::AnalyzerError: return 6;
+    case resoutcome::NotOpened: return 5;
+    case resoutcome::Discarded: return 4;
+    case resoutcome::NoReading: return 3;
+    case resoutcome::Incomplete: return 2;
+    case resoutcome::NotApplicable: return 1;
     default: return 0;
     }
 }
@@ -28,6 +36,10 @@ QString stateId(int32_t outcome)
     case resoutcome::AnalyzerError: return QStringLiteral("20872::Analyzer error");
     case resoutcome::NoReading: return QStringLiteral("20873::No reading");
     case resoutcome::Incomplete: return QStringLiteral("20874::Incomplete");
+    case resoutcome::Aborted: return QStringLiteral("20883::Aborted by the operator");
+    case resoutcome::Discarded: return QStringLiteral("20884::Discarded by the operator");
+    case resoutcome::NotOpened: return QStringLiteral("20885::Session not opened");
+    case resoutcome::NotApplicable: return QStringLiteral("20886::Not applicable");
     default: return {};
     }
 }
@@ -66,6 +78,27 @@ void Load(const Ptr<IXmlElement>& element, int32_t& outcome, QString& text)
 QString StoppedBeforeReadingText() { return host::tr(QStringLiteral("20875::The test was stopped before its reading was taken.")); }
 QString StoppedAtReadingText() { return host::tr(QStringLiteral("20876::The test was stopped at this reading.")); }
 QString NoReadingText() { return host::tr(QStringLiteral("20877::The analyzer gave no reading.")); }
-QString DiscardedText() { return host::tr(QStringLiteral("20878::The reading was discarded.")); }
+QString DiscardedText() { return host::tr(QStringLiteral("20878::The operator discarded the reading; it is kept with its verdict.")); }
+QString AbortedText() { return host::tr(QStringLiteral("20887::The operator aborted the run; the readings taken are kept.")); }
+
+void MarkAborted(const Ptr<ITestElement>& element)
+{
+    if (!element) return;
+    if (const Ptr<ITestContainer> container = element.query<ITestContainer>()) {
+        const QList<Ptr<ITestElement>> children
+            = com::valueOr("MResultOutcome::MarkAborted/NewEnum", QList<Ptr<ITestElement>>(), [&] { return container->NewEnum(); });
+        for (const Ptr<ITestElement>& child : children) MarkAborted(child);
+    }
+    com::skip("MResultOutcome::MarkAborted", [&] {
+        const Ptr<IResultData> result = element->Result();
+        // What the analyzer said ended the result, and the abort came after it.
+        const auto keepsOwn = [](int32_t outcome) { return outcome == resoutcome::AnalyzerError || outcome == resoutcome::NotOpened; };
+        if (const Ptr<CResultData> data = result.query<CResultData>()) {
+            if (data->Performed() && !keepsOwn(data->Outcome())) data->setOutcome(resoutcome::Aborted, AbortedText());
+        } else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) {
+            if (group->Performed() && !keepsOwn(group->Outcome())) group->setOutcome(resoutcome::Aborted, AbortedText());
+        }
+    });
+}
 
 } // namespace MResultOutcome

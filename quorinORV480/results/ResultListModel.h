@@ -18,8 +18,9 @@ class ResultListModel : public QAbstractTableModel {
 public:
     // The cells after the row's own text, in column order.
     enum Cell { MOD = 0, VAL, HIL, LOL, VER, CellCount };
-    // What the verdict column says: nothing, or a measurement status.
-    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2, NotMeasured = 3 };
+    // What the verdict column says: nothing, a measurement status, a test whose run did not
+    // complete, or a test whose readings are being taken.
+    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2, NotMeasured = 3, Incomplete = 4, Running = 5 };
 
     struct Row {
         QString key;
@@ -39,7 +40,8 @@ public:
     static int cellOf(const QString& key); // "MOD" ... "VER", else -1
 
     void setCaptions(const QStringList& captions);
-    // The texts of the verdicts not judged, passed, failed and not measured, in this order.
+    // The texts of the verdicts not judged, passed, failed, not measured, incomplete and running, in
+    // this order.
     void setVerdictTexts(const QStringList& texts) { m_verdictTexts = texts; }
     QString verdictText(int32_t verdict) const { return verdict >= 0 ? m_verdictTexts.value(verdict) : QString(); }
     // The row number of the key, -1 when there is none.

@@ -4,6 +4,7 @@
 #include "CRunIecOptimized.h"
 #include "CRunModSep.h"
 #include "CRunModSepOptimized.h"
+#include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/IStandards.h"
@@ -22,10 +23,12 @@
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
+#include "quorinORV480/core/MModuleUtils.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultFigures.h"
+#include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/_COrvVti.h"
@@ -67,12 +70,15 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
         buffer.Initialize();
         failed = true;
     }
+    com::skip("CAutoRunScheduler::Run/MarkTestsWithoutAppliedParts", [&] {
+        if (test && mSetup) MarkTestsWithoutAppliedParts(test);
+    });
     // The results measured so far are evaluated and shown, however the run ended.
     com::skip("CAutoRunScheduler::Run/FinishGroupResults", [&] {
         if (test && test->IsGroup()) FinishGroupResults(test);
     });
     com::skip("CAutoRunScheduler::Run/KeepFigures", [&] { KeepFigures(test.query<ITestElement>()); });
-    if (failed) HandleRunError(buffer);
+    if (failed) HandleRunError(buffer, test);
 }
 
 void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test)
@@ -92,13 +98,54 @@ void CAutoRunScheduler::SelectRunner(const Ptr<IAutoTest>& test)
     else mRunner = optimized ? Ptr<IRunner>(com::make<CRunIecOptimized>()) : Ptr<IRunner>(com::make<CRunIec>());
 }
 
-void CAutoRunScheduler::HandleRunError(const CErrorBuffer& buffer)
+void CAutoRunScheduler::HandleRunError(const CErrorBuffer& buffer, const Ptr<IAutoTest>& test)
 {
     if (buffer.Number == plugerr::Abort) buffer.Raise();
     // The instrument library has shown its message: the run ends normally.
     if (buffer.Number == plugerr::VtiError) return;
     platform::Operator::msgBox(buffer.Description, platform::mb::Exclamation, kAutoRunSchedulerAppTitle);
+    // The run ends here without the operator asking: its record says why.
+    com::skip("CAutoRunScheduler::HandleRunError", [&] { NoteRunEnded(test, buffer.Description); });
     MError::RaiseError(plugerr::Abort, kAutoRunSchedulerSource);
+}
+
+void CAutoRunScheduler::MarkTestsWithoutAppliedParts(const Ptr<IAutoTest>& test)
+{
+    const Ptr<ITestElement> element = test.query<ITestElement>();
+    if (!element) return;
+    if (test->IsGroup()) {
+        if (const Ptr<ITestContainer> container = test.query<ITestContainer>())
+            for (const Ptr<ITestElement>& child : container->NewEnum())
+                if (const Ptr<IAutoTest> own = child.query<IAutoTest>())
+                    com::skip("CAutoRunScheduler::MarkTestsWithoutAppliedParts", [&] { MarkTestsWithoutAppliedParts(own); });
+        return;
+    }
+    if (!test->RequireModules() || MResultVerdict::Performed(element->Result())) return;
+    const Ptr<ITestSetup> runObject = mSetup->TestSetup();
+    if (!runObject || !runObject->IsSelected(element)) return;
+    if (MModuleUtils::ModulesFitTest(element, mSetup->Modules())) return;
+    // A test of applied parts on a device that has none it can measure: not applicable, and why.
+    test->ResetResult(1);
+    if (const Ptr<CResultData> data = element->Result().query<CResultData>())
+        data->setOutcome(
+            resoutcome::NotApplicable, host::tr(QStringLiteral("20895::The device has no applied part that this test measures.")));
+    if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
+    runObject->UpdateElement(element);
+}
+
+void CAutoRunScheduler::NoteRunEnded(const Ptr<IAutoTest>& test, const QString& cause)
+{
+    const Ptr<ITestElement> element = test.query<ITestElement>();
+    if (!element) return;
+    if (!element->Result()) test->ResetResult(0);
+    const Ptr<IResultData> result = element->Result();
+    if (const Ptr<CResultData> data = result.query<CResultData>()) {
+        data->NoteOutcome(resoutcome::Incomplete, cause);
+    } else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) {
+        if (!MResultOutcome::Outweighs(group->Outcome(), resoutcome::Incomplete)) group->setOutcome(resoutcome::Incomplete, cause);
+    }
+    if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
+    if (const Ptr<ITestSetup> runObject = mSetup ? mSetup->TestSetup() : Ptr<ITestSetup>()) runObject->UpdateElement(element);
 }
 
 void CAutoRunScheduler::StopTest(int32_t state)

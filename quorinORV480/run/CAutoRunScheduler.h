@@ -33,7 +33,12 @@ public:
 private:
     void InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test);
     void SelectRunner(const Ptr<IAutoTest>& test);
-    void HandleRunError(const CErrorBuffer& buffer);
+    void HandleRunError(const CErrorBuffer& buffer, const Ptr<IAutoTest>& test);
+    // The test's result says that its run ended for that cause, not by the operator's stop.
+    void NoteRunEnded(const Ptr<IAutoTest>& test, const QString& cause);
+    // The tests at or below that need applied parts the run's device does not have are not
+    // applicable, with the cause in their results.
+    void MarkTestsWithoutAppliedParts(const Ptr<IAutoTest>& test);
     void FinishGroupResults(const Ptr<IAutoTest>& group);
     void KeepFigures(const Ptr<ITestElement>& element);
 

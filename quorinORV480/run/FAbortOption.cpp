@@ -18,11 +18,13 @@ FAbortOption::FAbortOption() : FRunDialog(QStringLiteral("FAbortOption"), QStrin
     margin->setPalette(pal);
     CTwips::place(margin, 0, 0, 855, 1995);
     addIcon(QStringLiteral("imgMBoxIcon"), style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32), 150, 120);
-    lblMsg = addLabel(QStringLiteral("lblMsg"), QStringLiteral("202::Do you want to end this test and discard all previous test results?"),
+    lblMsg = addLabel(QStringLiteral("lblMsg"),
+        QStringLiteral("20888::Do you want to abort this test? The readings taken so far are kept, marked as aborted by the operator."),
         1080, 120, 3855, 975);
     cmdAccept = addButton(QStringLiteral("cmdAccept"), QStringLiteral("3::&Yes"), 1560, 1440, 1215, 375);
     cmdRefuse = addButton(QStringLiteral("cmdRefuse"), QStringLiteral("4::&No"), 3000, 1440, 1215, 375);
-    setButtons(cmdAccept, cmdRefuse);
+    // A record is at stake: Enter keeps the test going.
+    setButtons(cmdRefuse, cmdRefuse);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { done(AnswerYes); });
     connect(cmdRefuse, &QPushButton::clicked, this, [this] { done(AnswerNo); });
     loadForm();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The abort question of the test guide: end the test and discard all previous results? Yes (6) or
-// No (7); Enter answers Yes, Esc No, and the close box is no answer (no abort). Always top-most,
+// The abort question of the test guide: abort the test, keeping the readings taken? Yes (6) or
+// No (7); Enter and Esc answer No, and the close box is no answer (no abort). Always top-most,
 // without taking the focus and without moving.
 
 #include "FRunDialog.h"

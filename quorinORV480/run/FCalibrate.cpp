@@ -22,6 +22,7 @@ namespace {
 const QString kCalibrate = QStringLiteral("20012::C&alibrate");
 const QString kSkip = QStringLiteral("20013::&Skip");
 const QString kContinue = QStringLiteral("20010::C&ontinue");
+const QString kZeroAgain = QStringLiteral("20207::&Zero the lead again");
 const QString kCancel = QStringLiteral("2::&Cancel");
 const QString kCalibrating = QStringLiteral("20203::Calibrating test lead, please wait...");
 const QString kMoveLead = QStringLiteral("20204::Disconnect the lead from the nulling post and reconnect to the DUT enclosure at "
@@ -29,6 +30,15 @@ const QString kMoveLead = QStringLiteral("20204::Disconnect the lead from the nu
 // A message box without a title of its own carries the library's title.
 const QString kLibraryTitle = QStringLiteral("Quorin ORV480 plug-in");
 constexpr int kProgressMax = 12;
+
+// The lead resistance a completed zeroing measured, in ohms as the resistance readings are; empty
+// without a reading.
+QString leadResistanceText(const Ptr<_COrvTestResult>& reading)
+{
+    if (!reading || reading->State() != etsCompleted) return {};
+    return host::tr(
+        QStringLiteral("20209::Lead resistance measured by the zeroing: %%1 Ω"), {QString::number(double(reading->Value()), 'g', 6)});
+}
 } // namespace
 
 FCalibrate::FCalibrate() : FRunDialog(QStringLiteral("FCalibrate"), QStringLiteral("20200::Test Lead Calibration"), 6975, 3645)
@@ -60,8 +70,14 @@ FCalibrate::FCalibrate() : FRunDialog(QStringLiteral("FCalibrate"), QStringLiter
     QWidget* bar = addButtonBar(QStringLiteral("shpGray"), 3100, 545);
     cmdCalibrate = addButton(QStringLiteral("cmdCalibrate"), kCalibrate, 3850, 80, 1450, 375, bar);
     cmdContinue = addButton(QStringLiteral("cmdContinue"), kSkip, 5400, 80, 1450, 375, bar);
+    cmdZeroAgain = addButton(QStringLiteral("cmdZeroAgain"), kZeroAgain, 2950, 80, 2350, 375, bar);
+    cmdZeroAgain->hide();
+    lblLeadResistance = addLabel(QStringLiteral("lblLeadResistance"), QString(), 1080, 2640, 5715, 255);
+    lblLeadResistance->setFont(CRunFont::font(QStringLiteral("Tahoma"), 8.25, true));
+    lblLeadResistance->hide();
     setButtons(cmdCalibrate, cmdContinue);
     connect(cmdCalibrate, &QPushButton::clicked, this, &FCalibrate::cmdCalibrateClick);
+    connect(cmdZeroAgain, &QPushButton::clicked, this, &FCalibrate::DoCalibrate);
     connect(cmdContinue, &QPushButton::clicked, this, [this] { done(ResultContinue); });
 
     tmrProgress = new QTimer(this);
@@ -124,6 +140,7 @@ void FCalibrate::SetState(int32_t state)
     case 2: {
         set(cmdCalibrate, kCalibrate);
         set(cmdContinue, kContinue);
+        lblLeadResistance->setText(m_leadResistance);
         // Step 1 becomes its text up to the first comma and " - done"; without a comma it stays.
         const QString current = lblStatus[1]->text();
         const qsizetype comma = current.indexOf(QLatin1Char(','));
@@ -142,8 +159,13 @@ void FCalibrate::SetState(int32_t state)
     default: break;
     }
     cmdCalibrate->setVisible(state != 2);
+    cmdZeroAgain->setVisible(state == 2);
     cmdContinue->setEnabled(state != 1);
     pbrProgress->setVisible(state == 1);
+    lblLeadResistance->setVisible(state == 2 && !lblLeadResistance->text().isEmpty());
+    // After a zeroing the lead is on its way to the device: Enter continues.
+    setButtons(state == 2 ? cmdContinue : cmdCalibrate, cmdContinue);
+    if (state == 2) cmdContinue->setFocus();
     if (state >= 0 && state <= 2) {
         for (int i = 0; i < 3; ++i)
             setStatusPicture(i, i < state ? QStringLiteral("PROG:CHECK") : (i == state ? QStringLiteral("PROG:RUNNING") : QString()));
@@ -177,6 +199,7 @@ void FCalibrate::DoCalibrate()
         vti->Calibrate();
         CheckCancel();
         const bool success = vti->TestResult()->State() == etsCompleted;
+        m_leadResistance = leadResistanceText(vti->TestResult());
         vti = nullptr;
         if (opened) MGlobalVTI::CloseVti();
         CheckCancel();

@@ -6,6 +6,10 @@
 // list tells the outcome. States: 0 ready, 1 calibrating, 2 calibrated, 3 failed. The lead counts
 // as calibrated exactly when the dialog is left in state 2 (Cancel False).
 //
+// Once zeroed, the lead goes to the device: Enter then means Continue, never another zeroing
+// (which would zero the lead through the device's earth path). Zeroing again takes its own
+// button, and the prompt shows the lead resistance the zeroing measured.
+//
 // Calibrate in state 1 asks to cancel; the cancel is noticed when the instrument call returns.
 // The close box never ends the dialog under a running calibration: in state 1 it cancels, in
 // states 0 and 3 it skips, in state 2 it continues.
@@ -38,6 +42,9 @@ public:
     QProgressBar* pbrProgress = nullptr;
     QPushButton* cmdCalibrate = nullptr;
     QPushButton* cmdContinue = nullptr;
+    // Offered after a zeroing only, beside Continue, which is then the default.
+    QPushButton* cmdZeroAgain = nullptr;
+    QLabel* lblLeadResistance = nullptr;
     QTimer* tmrProgress = nullptr;
     // The step icon each image shows ("PROG:CHECK", "PROG:RUNNING", "PROG:FAILED" or empty).
     QString statusPicture(int index) const;
@@ -55,4 +62,6 @@ private:
 
     int32_t mlState = 0;
     bool mfCancel = false;
+    // What the last zeroing measured, shown in state 2.
+    QString m_leadResistance;
 };

@@ -20,17 +20,15 @@ constexpr std::array<float, 10> LineLeft = {70, 700, 1300, 1850, 2350, 3000, 360
 constexpr float NameRightLimit = 6300;
 } // namespace
 
-FConnectLeads::FConnectLeads() :
-    FRunDialog(QStringLiteral("FConnectLeads"), QStringLiteral("20210::Connect Applied Parts Module"), 7155, 3960)
+FConnectLeads::FConnectLeads() : FRunDialog(QStringLiteral("FConnectLeads"), QStringLiteral("20210::Connect the Applied Part"), 7155, 3960)
 {
     // The body in the window colour, so the picture, its line and the name box sit on one ground.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Base));
     setPalette(pal);
     addIcon(QStringLiteral("Image2"), style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32), 120, 120);
-    lblHelpTxt = addLabel(QStringLiteral("lblHelpTxt"),
-        QStringLiteral("20211::Please verify that the applied parts module is connected to the ORV480 as displayed below."), 1080, 120,
-        5715, 915);
+    lblHelpTxt = addLabel(QStringLiteral("lblHelpTxt"), QStringLiteral("20211::Connect the applied part to the ORV480 as shown below."),
+        1080, 120, 5715, 915);
     lblHelpTxt->setFont(CRunFont::font(QStringLiteral("Verdana"), 8.25, true));
 
     auto* panel = new QWidget(this);

@@ -101,11 +101,11 @@ void FHaltOnFail::Initialize(
     com::skip("FHaltOnFail::Initialize/Info", [&] {
         const com::Ptr<IElementInfo> info = element->Info();
         testName = info->TestType();
-        if (!info->Parameter().isEmpty()) testName += QLatin1Char(',') + info->Parameter();
+        if (!info->Parameter().isEmpty()) testName += QStringLiteral(", ") + info->Parameter();
     });
     com::skip("FHaltOnFail::Initialize/setText.tr", [&] {
-        lblHeading->setText(host::tr(QStringLiteral("20221::The %%1 test compromised the limit specified in the standard %%2."),
-            {testName, meas->FailedStandard()}));
+        lblHeading->setText(
+            host::tr(QStringLiteral("20221::The %%1 test failed the limit of the standard %%2."), {testName, meas->FailedStandard()}));
     });
     com::skip("FHaltOnFail::Initialize/setText.ValueFormat",
         [&] { txtValue->setText(readingText(meas->Flags(), meas->Value(), meas->ValueFormat())); });

@@ -39,6 +39,7 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
+#include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/MResultVerdict.h"
 #include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/XResultECG.h"
@@ -141,6 +142,7 @@ void FTestGuide::Unload()
     com::skip("FTestGuide::Unload/xcpContents.DetachForm", [&] { xcpContents->DetachForm(this); });
     com::skip("FTestGuide::Unload/xcpContents.Clear", [&] { xcpContents->Clear(); });
     mitePerform = nullptr;
+    m_playedHere = nullptr;
     miteInit = nullptr;
     mTestSetup = nullptr;
     mcmsWork = nullptr;
@@ -321,7 +323,13 @@ void FTestGuide::UpdateToolbarButtons(bool enable)
         const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
         hasResult = r && (r->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element));
     });
-    setButtonEnabled(103, enable && hasResult);
+    // After a run in this window, Finish keeps whatever it left, even nothing measured.
+    const bool ranHere = m_playedHere && com::sameObject(m_playedHere, mitePerform);
+    setButtonEnabled(103, enable && (hasResult || ranHere));
+    com::skip("FTestGuide::UpdateToolbarButtons/Finish", [&] {
+        if (const Ptr<ITgButton> next = xtbToolbar->Button(103))
+            next->setCaption(host::tr(ranHere ? QStringLiteral("20320::Finish") : QStringLiteral("20321::Next")));
+    });
     setButtonEnabled(302, enable && (!btn || btn->EnableSkip));
     setButtonEnabled(301, enable && (!btn || btn->EnableNa));
     setButtonEnabled(203, enable && children > 0 && (!btn || btn->EnableStep));
@@ -439,13 +447,17 @@ void FTestGuide::AddResult(const Ptr<ITestElement>& element)
     });
 }
 
-void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
+int32_t FTestGuide::verdictCode(const Ptr<ITestElement>& element) const
 {
     // The host's one verdict of the run, as its last line and its report give it: not judged,
     // stopped and incomplete have indicators of their own, none of them passed.
-    int32_t code = 0;
-    com::skip("FTestGuide::setResultIndicator/StatusCode",
-        [&] { code = host::runVerdict()->StatusCode({element}, mTestSetup->Standards(), mTestSetup->RunState()); });
+    return com::valueOr("FTestGuide::verdictCode", int32_t(0),
+        [&] { return host::runVerdict()->StatusCode({element}, mTestSetup->Standards(), mTestSetup->RunState()); });
+}
+
+void FTestGuide::setResultIndicator(const Ptr<ITestElement>& element)
+{
+    const int32_t code = verdictCode(element);
     com::skip("FTestGuide::setResultIndicator/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(code); });
 }
 
@@ -531,7 +543,10 @@ void FTestGuide::resizeEvent(QResizeEvent* event)
     layoutPanes();
 }
 
-// The close box hides the window; during a run it stops the run first.
+// The close box (and Esc): during a run it stops the run. After a stop the window goes with what
+// was measured. When there are results to keep it asks whether to finish (save the results and
+// write the report); otherwise it asks the abort question. Either way the window only goes on an
+// answer.
 void FTestGuide::closeEvent(QCloseEvent* event)
 {
     event->ignore();
@@ -539,6 +554,23 @@ void FTestGuide::closeEvent(QCloseEvent* event)
         StopTest(1);
         return;
     }
+    if (mlCommand == CmdStopped) {
+        hide();
+        return;
+    }
+    bool finishOffered = false;
+    com::skip("FTestGuide::closeEvent/Button", [&] { finishOffered = xtbToolbar->Button(103)->Enabled(); });
+    if (!finishOffered) {
+        QueryAbort();
+        return;
+    }
+    const QString question = com::valueOr("FTestGuide::closeEvent/tr", QString(), [] {
+        return host::tr(QStringLiteral(
+            "20322::Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to the test guide."));
+    });
+    const int answer = platform::Operator::msgBox(question, platform::mb::YesNo | platform::mb::Question, windowTitle());
+    if (answer != platform::mb::Yes) return;
+    mlCommand = CmdNext;
     hide();
 }
 
@@ -555,6 +587,7 @@ void FTestGuide::RunTest()
     if (mfRunning) return;
     mfTestStopped = false;
     m_stopRequested = false;
+    m_sessionOpened = false;
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
     // the window with the command its buttons give, not with that stop.
     if (mlCommand == CmdStopped) mlCommand = CmdShowAgain;
@@ -574,6 +607,8 @@ void FTestGuide::RunTest()
     } catch (const com::Error& e) {
         mScheduler = nullptr;
         const int32_t n = e.number();
+        // A session that never opened measured nothing: the run says why, in the analyzer's words.
+        if (!m_sessionOpened && !m_stopRequested && n != plugerr::Abort && n != plugerr::VtiUserAbort) NoteNotOpened(e.description());
         if (n == plugerr::VtiError || n == plugerr::VtiUserAbort || n == plugerr::Abort) {
             // Already shown, or a stop.
         } else if (n == kErrorSetup1 || n == kErrorSetup2 || n == kWrongFirmware) {
@@ -601,7 +636,9 @@ void FTestGuide::PrepareRun()
     // The results of an earlier run go before anything can fail: an analyzer that cannot be
     // reached must not leave them standing as this run's.
     mitePerform->ResetResult(0);
+    m_playedHere = mitePerform;
     ShowResults(mitePerform.as<ITestElement>());
+    xrvResult->setRunning(true);
     if (CheckElementTree(mitePerform.as<ITestElement>(), false))
         platform::Operator::msgBox(
             host::tr(QStringLiteral("20308::Non-ORV480 test found within an optimized test sequence. It will be ignored.")),
@@ -613,6 +650,7 @@ void FTestGuide::PrepareRun()
     } else {
         mfOpenedVti = false;
     }
+    m_sessionOpened = true;
     EndIfStopped();
     mTestSetup->setRunState(0);
     SetStatus(QStringLiteral("20302::Performing safety test. Press 'Stop' to cancel."), true);
@@ -636,6 +674,7 @@ bool FTestGuide::CheckElementTree(const Ptr<ITestElement>& element, bool optimiz
 void FTestGuide::FinishRun()
 {
     SetStatus(QStringLiteral("20304::Resetting ORV480. Please wait..."), true);
+    com::skip("FTestGuide::FinishRun/xrvResult.setRunning", [&] { xrvResult->setRunning(false); });
     mfTestStopped = true;
     SetRunState(3);
     if (mfOpenedVti) {
@@ -645,8 +684,12 @@ void FTestGuide::FinishRun()
     SetRunState(0);
     UpdateToolbarButtons(true);
     SetStatus(QString(), false);
+    ShowRunEnded();
     xplLeads->Initialize(mcmsWork);
-    if (mTestSetup->RunState() == CmdAbort) hide();
+    if (mTestSetup->RunState() == CmdAbort) {
+        MarkAborted();
+        hide();
+    }
     mcmsResult = mcmsWork->Clone().query<CModuleSetup>();
     mfResetLead = true;
     LockModuleSetup(mfLocked);
@@ -688,10 +731,44 @@ void FTestGuide::QueryAbort()
 {
     FAbortOption question;
     if (!question.QueryAbortTest(this)) return;
-    if (mfRunning) StopTest(2);
+    const bool running = mfRunning;
+    if (running) StopTest(2);
     mlCommand = CmdAbort;
     mTestSetup->setRunState(CmdAbort);
+    // A run still unwinding marks its readings when it has ended (FinishRun).
+    if (!running) MarkAborted();
     hide();
+}
+
+void FTestGuide::ShowRunEnded()
+{
+    // A stop and an abort say so themselves; the window stays for Finish otherwise.
+    static const char* const words[] = {"NOT PERFORMED", "PASSED", "FAILED", "NOT APPLICABLE", "NOT JUDGED", "STOPPED", "INCOMPLETE"};
+    const int32_t code = verdictCode(mitePerform.as<ITestElement>());
+    const QString word = QLatin1String(code >= 0 && code <= 6 ? words[code] : words[6]);
+    const bool ended = code == 0 || code == 5 || code == 6;
+    const QString text = ended ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
+                               : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
+    com::skip("FTestGuide::ShowRunEnded/setText", [&] { xtbToolbar->Status()->setText(host::tr(text, {word})); });
+}
+
+void FTestGuide::NoteNotOpened(const QString& cause)
+{
+    com::skip("FTestGuide::NoteNotOpened", [&] {
+        const Ptr<IResultData> result = mitePerform.as<ITestElement>()->Result();
+        const QString text = cause.trimmed().isEmpty() ? host::tr(QStringLiteral("20889::The analyzer did not answer.")) : cause.trimmed();
+        if (const Ptr<CResultData> data = result.query<CResultData>()) data->setOutcome(resoutcome::NotOpened, text);
+        else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) group->setOutcome(resoutcome::NotOpened, text);
+    });
+    ShowResults(mitePerform.as<ITestElement>());
+}
+
+void FTestGuide::MarkAborted()
+{
+    // Only the readings of a run played in this window: results the element held before are
+    // another run's record.
+    if (!m_playedHere || !com::sameObject(m_playedHere, mitePerform)) return;
+    com::skip("FTestGuide::MarkAborted", [&] { MResultOutcome::MarkAborted(mitePerform.as<ITestElement>()); });
 }
 
 void FTestGuide::Calibrate()

@@ -23,9 +23,10 @@ class XResultView;
 // Play to the end of a run, and for good when the element's group allows no patient-lead override. Play runs the element automatically
 // inside the click; the other commands hide the window and hand their command code to Perform.
 //
-// The close box and Esc hide the window (during a run they stop it first): Perform then returns
-// the command as it stands (1000 shows the window again, 5 after a stop keeps the results). The
-// window is destroyed only by CloseTestGuide.
+// The close box and Esc stop a run in progress; after a stop they hide the window (Perform
+// returns 5, which keeps the results). Otherwise they ask: with results to keep whether to finish
+// (Next, labelled Finish after a run in the window: the host saves the results and writes the
+// report), without any the abort question. The window is destroyed only by CloseTestGuide.
 class FTestGuide : public QDialog,
                    public ITestGuideWindow,
                    private ITgToolbarEvents,
@@ -116,12 +117,20 @@ private:
     void AbortOpening();
     void EndIfStopped();
     void QueryAbort();
+    // The readings of the run played in this window, marked as aborted by the operator.
+    void MarkAborted();
+    // The element's result says that the session with the analyzer never opened, and why.
+    void NoteNotOpened(const QString& cause);
+    // The status line at the end of a run: its verdict, and what Finish does.
+    void ShowRunEnded();
     void Calibrate();
     void layoutPanes();
     QSize defaultSize() const;
     void setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty);
     void setButtonEnabled(int32_t id, bool enabled);
     void setButtonValue(int32_t id, bool pressed);
+    // The host's verdict of the element's run as the verdict box shows it (0 to 6).
+    int32_t verdictCode(const Ptr<ITestElement>& element) const;
     void setResultIndicator(const Ptr<ITestElement>& element);
 
     Ptr<ITgContentPane> xcpContents;
@@ -150,5 +159,9 @@ private:
     bool m_stopRequested = false;
     bool m_hasModulePane = false;
     bool m_shownInPerform = false;
+    // The session of the run in progress opened (or was open already).
+    bool m_sessionOpened = false;
+    // The element whose results a Play in this window cleared: they are this window's run.
+    Ptr<IAutoTest> m_playedHere;
     int32_t m_runState = 0;
 };

@@ -141,7 +141,8 @@ XResultView::XResultView(QWidget* parent) :
     CreateColumns();
     m_naText = translated(QStringLiteral("20343::NA"));
     m_model->setVerdictTexts({translated(QStringLiteral("20346::Not judged")), translated(QStringLiteral("20351::Pass")),
-        translated(QStringLiteral("20352::Fail")), translated(QStringLiteral("20882::Not measured"))});
+        translated(QStringLiteral("20352::Fail")), translated(QStringLiteral("20882::Not measured")),
+        translated(QStringLiteral("20891::Incomplete")), translated(QStringLiteral("20892::Measuring"))});
 }
 
 XResultView::~XResultView() = default;
@@ -324,11 +325,34 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
     if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
     com::skip("XResultView::showResultVerdict", [&] {
         const int32_t status = result->Status();
-        // Readings not judged: a test's result with readings that is neither passed nor failed. A
-        // group's result of that status is one not run to its end, which its children's rows say.
-        const bool unjudged = status == resstatus::NotPerformed && result->MeasurementCount() > 0 && result.query<CResultData>();
-        if (status == resstatus::Failed || status == resstatus::Passed || unjudged) showVerdict(row, status);
+        if (status == resstatus::Failed || status == resstatus::Passed) {
+            showVerdict(row, status);
+            return;
+        }
+        // The test whose readings are being taken is not judged yet: it is running.
+        if (m_running && m_current && com::sameObject(m_model->row(row).element, m_current)) {
+            m_model->setColor(row, Black, ResultListModel::Running);
+            return;
+        }
+        int32_t outcome = resoutcome::Complete;
+        if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
+        // A test or group whose run did not complete (a reading discarded, not taken, a stop)
+        // says so; one that does not apply shows its "NA".
+        if (status == resstatus::NotPerformed && outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable) {
+            m_model->setColor(row, Amber, ResultListModel::Incomplete);
+            return;
+        }
+        // Readings not judged: a test's result with readings that is neither passed nor failed.
+        if (status == resstatus::NotPerformed && result->MeasurementCount() > 0 && result.query<CResultData>()) showVerdict(row, status);
     });
+}
+
+void XResultView::setRunning(bool running)
+{
+    m_running = running;
+    // The test that was running shows its verdict now.
+    if (!running && m_current) AddResult(m_current);
+    if (!running) m_current = nullptr;
 }
 
 void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32_t index, int32_t index2)
@@ -351,11 +375,13 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
                 if (const Ptr<CModule> module = m_setup->Item(0, id)) moduleText = module->code();
         });
         m_model->setShown(row, m);
+        nameWorstLead(row, m);
         if (index != 0) SetCellText(row, QStringLiteral("MOD"), QString(), moduleText);
         else SetCellText(row, QStringLiteral("MOD"), moduleText, moduleText);
         QString value, tip;
         if (m->flags().contains(QLatin1Char('O'))) {
-            value = QStringLiteral("XX");
+            // Over range reads as the analyzer shows it, here as in the report and on the terminal.
+            value = QStringLiteral("OL");
             tip = translated(QStringLiteral("20344::Overflow"));
         } else if (m->noReading() && !m->value().isValid()) {
             // A reading that was not taken is shown as such, never as a value.
@@ -369,6 +395,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             tip = value;
             // A row that holds a reading while another of its readings was not taken.
             if (m->noReading()) value += QStringLiteral(" (") + translated(QStringLiteral("20881::incomplete")) + QLatin1Char(')');
+            else if (m->discarded()) value += QStringLiteral(" (") + translated(QStringLiteral("20893::discarded")) + QLatin1Char(')');
             // That, and why a reading with figures was not judged.
             if (const QString notes = m->ToolTipText(); !notes.isEmpty()) tip += QLatin1Char(' ') + notes;
         }
@@ -385,6 +412,20 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
     else showVerdict(row, verdict);
     // The verdict says why a reading with figures was not judged.
     if (row < m_model->count()) m_model->setCell(row, ResultListModel::VER, m_model->row(row).cells[ResultListModel::VER], reason);
+}
+
+void XResultView::nameWorstLead(int row, const Ptr<CMeasurement>& m)
+{
+    // A module's row that keeps the worst of its leads takes the reading's description, which
+    // names the lead that gave it ("ECG (worst of 5 leads: LA)").
+    const QString text = m_model->row(row).text;
+    qsizetype indent = 0;
+    while (indent < text.size() && text.at(indent) == QLatin1Char(' ')) ++indent;
+    const QString name = text.mid(indent);
+    const QString base = name.section(QStringLiteral(" ("), 0, 0);
+    const QString description = m->description();
+    if (base.isEmpty() || description == name || !description.startsWith(base + QStringLiteral(" ("))) return;
+    m_model->setRowText(row, text.left(indent) + description);
 }
 
 void XResultView::ShowLimitsInRow(int row)
@@ -640,6 +681,13 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
 
 void XResultView::HighlightTestElement(const Ptr<ITestElement>& element)
 {
+    if (m_running && element && !com::sameObject(element, m_current)) {
+        // The test measured before shows its verdict now.
+        const Ptr<ITestElement> before = m_current;
+        m_current = element;
+        if (before) AddResult(before);
+        AddResult(element);
+    }
     com::skip("XResultView::HighlightTestElement", [&] {
         int row = AddTestElement(element, QString(), QString(), QString(), false, true, 0);
         const int idx = row;

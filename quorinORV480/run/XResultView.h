@@ -39,8 +39,11 @@ public:
     // 1 floating " (F)", 2 earthed " (E)".
     int AddTestElement(const Ptr<ITestElement>& element, const QString& moduleKey, const QString& rowText, const QString& leadKey,
         bool noAdd1, bool noAdd2, int earthMark);
-    // Selects and scrolls to the row of the element's newest reading.
+    // Selects and scrolls to the row of the element's newest reading. During a run the element is
+    // the one being measured: its row says so until its readings are judged.
     void HighlightTestElement(const Ptr<ITestElement>& element);
+    // A run is in progress (from Play to its end).
+    void setRunning(bool running);
     void Clear();
     // The run's module setup.
     void Initialize(const Ptr<CModuleSetup>& setup);
@@ -99,6 +102,8 @@ private:
     void AddResultRows(const Ptr<ITestElement>& element, bool allLeads);
     void AddAuxResultRows(const Ptr<ITestElement>& element, bool allLeads, int elementRow);
     void AddTotalResultRows(const Ptr<ITestElement>& element, bool allLeads);
+    // The row of a module's worst lead names that lead, as its reading's description does.
+    void nameWorstLead(int row, const Ptr<CMeasurement>& m);
     // The blanking rule of one row; true when the row was blanked.
     bool blankRow(const Ptr<IResultData>& result, int row);
     // The group configuration of the element's parent, or Nothing.
@@ -113,6 +118,9 @@ private:
     QString m_standardSource;
     QString m_standardName;
     std::unique_ptr<LimitTables> m_limitTables;
+    bool m_running = false;
+    // The test being measured while a run is in progress.
+    Ptr<ITestElement> m_current;
     // The least width of the value, limit and verdict columns: their header, the widest text
     // they showed.
     int m_fixedWidths[4] = {};

@@ -23,6 +23,8 @@
 #include "quorinORV480/base/PlugInErrors.h"
 #include "quorinORV480/config/CCfgTestOptions.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
+#include "quorinORV480/config/CModule.h"
+#include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
@@ -31,19 +33,24 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/DetailedResultWidget.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/results/XDetailedResult.h"
 #include "quorinORV480/results/XResultECG.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/FCalibrate.h"
 #include "quorinORV480/run/XResultView.h"
 #include "quorinORV480vti/OrvTypeLib.h"
 #include "quorinORV480vti/_COrvVti.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -153,7 +160,7 @@ protected:
             performed.query<IAutoTest>()->ResetResult(0);
             MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
             const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-            scheduler->Calibrated = true; // the test lead counts as zeroed
+            scheduler->Calibrated = leadZeroed;
             scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
         } catch (const com::Error& e) {
             runError = e.number();
@@ -211,6 +218,9 @@ protected:
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
         QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
+    // The test lead counts as zeroed when Play is pressed; otherwise the first resistance test
+    // asks for the zeroing.
+    bool leadZeroed = true;
 };
 
 // Each reading of the group's tests becomes a measurement with its key, description, unit and
@@ -276,8 +286,8 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         bool nextMeasured; // the test after it was measured
         bool stopped;
     };
-    // A discarded reading leaves a row not measured, and the reading the operator stopped at is
-    // kept: neither test reads as passed.
+    // A discarded reading is kept with its verdict, marked, and leaves its test incomplete; the
+    // reading the operator stopped at is kept too: neither test reads as passed.
     const std::vector<Case> cases = {
         {"save", {haltOnFail(0)}, {"::ST"}, true, false},
         {"discard", {haltOnFail(1)}, {"::ST"}, true, false},
@@ -294,9 +304,12 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         EXPECT_EQ(keys(child(g, 1830)), c.kept1830);
         const Ptr<CResultData> kept = result(child(g, 1830));
         if (QLatin1String(c.name) == QLatin1String("discard")) {
-            EXPECT_TRUE(kept->Item(1)->noReading());
+            EXPECT_FALSE(kept->Item(1)->noReading());
+            EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4) << "the reading is not lost";
+            EXPECT_EQ(kept->Item(1)->Status(), 2) << "with the verdict it was judged";
+            EXPECT_TRUE(kept->Item(1)->discarded());
             EXPECT_EQ(kept->Status(), 0);
-            EXPECT_EQ(kept->Outcome(), resoutcome::NoReading);
+            EXPECT_EQ(kept->Outcome(), resoutcome::Discarded);
             EXPECT_NE(g->Result()->Status(), 1) << "a discarded reading does not pass the group";
         } else if (c.stopped) {
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4);
@@ -413,6 +426,109 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+}
+
+// After the lead zeroing the technician moves the lead to the device and presses Enter: that
+// continues to the reading and never zeroes again, which would zero the lead through the
+// device's earth path. The prompt shows the lead resistance the zeroing measured; zeroing again
+// is a button of its own.
+TEST_F(ElementRun, EnterAfterTheLeadZeroingContinuesWithoutZeroingAgain)
+{
+    leadZeroed = false;
+    sim.configure([](orvsim::SimEngine& e) { e.zeroReading = QStringLiteral("87 mOhm"); });
+    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+    QString shown;
+    QStringList buttons;
+    int zeroesBeforeEnter = -1;
+    bool closedByEnter = false;
+    const auto pressEnter = [](QWidget* w) {
+        QWidget* focus = w->focusWidget();
+        QTest::keyClick(focus ? focus : w, Qt::Key_Return);
+    };
+    const Ptr<ITestElement> g = group({400});
+    perform(g, {{QStringLiteral("FCalibrate"), [&](QWidget* w) {
+                     auto* form = static_cast<FCalibrate*>(w);
+                     w->show();
+                     QApplication::setActiveWindow(w);
+                     QTest::mouseClick(form->cmdCalibrate, Qt::LeftButton);
+                     EXPECT_EQ(form->state(), 2);
+                     zeroesBeforeEnter = int(sim.commands().count(QStringLiteral("zero")));
+                     shown = form->lblLeadResistance->isVisible() ? form->lblLeadResistance->text() : QString();
+                     for (QPushButton* b : w->findChildren<QPushButton*>())
+                         if (b->isVisible()) buttons << b->text() + (b->isDefault() ? QStringLiteral(" (default)") : QString());
+                     EXPECT_TRUE(testsupport::keepPicture(w, QStringLiteral("run-lead-zeroed")));
+                     pressEnter(w);
+                     closedByEnter = !w->isVisible();
+                     // A second Enter, on a window that has gone, changes nothing either.
+                     pressEnter(w);
+                     return form->result();
+                 }}});
+    ASSERT_FALSE(runError) << std::hex << *runError;
+    EXPECT_EQ(zeroesBeforeEnter, 1);
+    EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1) << sim.commands().join(' ').toStdString();
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(shown, QStringLiteral("Lead resistance measured by the zeroing: 0.087 Ω"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList {"&Zero the lead again", "C&ontinue (default)"}));
+    // The reading that followed was taken with the zeroed lead.
+    EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+}
+
+// A run that cannot go on says why in the results, not as the operator's stop: a combination of
+// options the runner refuses leaves the group incomplete with the refusal's words; a test of
+// applied parts on a device without any is not applicable, and says so.
+TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
+{
+    // A device with a CF cable of three leads: the window's working setup.
+    const Ptr<CModuleSetup> cable = com::make<CModuleSetup>();
+    {
+        const Ptr<CModule> m = com::make<CModule>();
+        m->setClassID(MModuleUtils::ModuleClassCode(QStringLiteral("CF")));
+        m->setLeads(3);
+        m->setFirstLead(1);
+        cable->Add(m, 0);
+    }
+    struct Case {
+        const char* name;
+        int32_t testId;
+        bool totalLeakage;
+        Ptr<CModuleSetup> device;
+        std::optional<int32_t> runError;
+        int32_t testStatus;
+        int32_t outcome; // of the test's result
+        QString cause;
+    };
+    const Case cases[] = {
+        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, resstatus::NotPerformed, resoutcome::Incomplete,
+            QStringLiteral("Measure total leakage")},
+        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, resstatus::NotApplicable,
+            resoutcome::NotApplicable, QStringLiteral("The device has no applied part that this test measures.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runError.reset();
+        messages.clear();
+        sim.clearLog();
+        guide.prepare([this, &c](scripted::TestGuide& w) {
+            w.modules = c.device;
+            w.script.push_back({0, [this](scripted::TestGuide&) { play(); }});
+        });
+        const Ptr<ITestElement> g = group({c.testId});
+        g->Configuration().query<CConfigTestGroup>()->Test()->TotalLeakage = c.totalLeakage;
+        perform(g);
+        EXPECT_EQ(runError, c.runError);
+        const Ptr<ITestElement> test = child(g, c.testId);
+        ASSERT_TRUE(test->Result());
+        EXPECT_EQ(test->Result()->Status(), c.testStatus);
+        EXPECT_EQ(keys(test), QStringList {}) << "nothing was measured";
+        // The cause stands in the result nearest to where the run ended.
+        const Ptr<IResultOutcome> own = test->Result().query<IResultOutcome>();
+        const Ptr<IResultOutcome> group = g->Result().query<IResultOutcome>();
+        const Ptr<IResultOutcome> told = own->Outcome() != resoutcome::Complete ? own : group;
+        EXPECT_EQ(told->Outcome(), c.outcome);
+        EXPECT_TRUE(told->OutcomeText().contains(c.cause)) << told->OutcomeText().toStdString();
+        EXPECT_FALSE(sim.commands().contains(QStringLiteral("mread"))) << sim.commands().join(' ').toStdString();
+    }
 }
 
 // The ECG test is judged by the operator: pass and fail set value and status; a repeat asks again.
@@ -633,7 +749,7 @@ TEST_F(ElementRun, ResultViewsAfterARunWithPassedFailedAndOverRangeReadings)
     EXPECT_EQ(row(400).cells[ResultListModel::VAL], QStringLiteral("0.25  Ω"));
     EXPECT_EQ(row(1010).color, 0);
     EXPECT_EQ(row(1110).color, 0);
-    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("XX")))
+    EXPECT_TRUE(row(1830).cells[ResultListModel::VAL].startsWith(QStringLiteral("OL")))
         << row(1830).cells[ResultListModel::VAL].toStdString();
     view.resize(760, 260);
     view.show();

@@ -386,16 +386,16 @@ TEST_F(SessionGlobal, StoredOptionsReachTheSessionThroughSaveAndLoad)
     }
 }
 
-TEST_F(SessionGlobal, ASessionThatIsNotIdleIsNotKeptAndEndsInTheGenericInstrumentError)
+TEST_F(SessionGlobal, ASessionThatIsNotIdleIsNotKeptAndEndsInTheInstrumentErrorSayingWhy)
 {
-    // No port for the analyzer and no wireless address: nothing answers, the session stays closed.
+    // No port for the analyzer and no wireless address: nothing answers, the session stays closed,
+    // and the error says so (the run records it as the cause).
     locator->SetPort(QStringLiteral("ORV480"), QString(), 0);
     hostfakes::ScopedHostFakes fakes(plugin::ReleaseHostGlobals);
     const auto error = raised([] { MGlobalVTI::OpenVti(com::make<CTestSetup>(), nullptr); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number(), plugerr::VtiError);
-    ASSERT_EQ(fakes.errors().hostErrors.size(), 1u);
-    EXPECT_EQ(fakes.errors().hostErrors[0].kind, 1);
+    EXPECT_TRUE(error->description().contains(QStringLiteral("The analyzer was not found"))) << error->description().toStdString();
     EXPECT_FALSE(MGlobalVTI::GetVti());
 }
 

@@ -19,6 +19,11 @@ protected:
     testsupport::HostProgram program {dir};
 
     HostRun host(const QStringList& args) { return program.run(args, {}, 30000); }
+    // The device of a document whose tests measure applied parts: new refuses those without one.
+    static QStringList withAppliedParts()
+    {
+        return {QStringLiteral("--modules"), QStringLiteral(QUORIN_SEQUENCES_DIR "/devices/patient-monitor.xml")};
+    }
     QString write(const QString& name, const QByteArray& text)
     {
         QFile f(dir.file(name));
@@ -70,8 +75,10 @@ TEST_F(DialogCommands, ASequenceDocumentOpensAndIsSavedAgain)
     EXPECT_TRUE(saved.contains("TestID=\"1010\""));
 }
 
-// Without a display (the offscreen platform these tests use) a dialog would wait for ever for a
-// person: the commands that open one are refused at once, and the document is left as it was.
+// Without a display (the offscreen platform these tests use, or a DISPLAY that nothing answers,
+// as one left from a closed SSH session) a dialog would wait for ever for a person: the commands
+// that open one are refused at once, and the document is left as it was. Commands that open no
+// window work as ever.
 TEST_F(DialogCommands, DialogsWithoutADisplayAreRefusedAtOnce)
 {
     const QString lib = QFileInfo(QStringLiteral(QUORIN_HOST_EXE)).absolutePath() + QStringLiteral("/../lib/");
@@ -87,11 +94,23 @@ TEST_F(DialogCommands, DialogsWithoutADisplayAreRefusedAtOnce)
         {QStringLiteral("edit"), file, QStringLiteral("--element"), QStringLiteral("1010"), QStringLiteral("--limits")},
         {QStringLiteral("preferences")},
     };
-    for (const QStringList& args : asking) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const HostRun r = program.run(args, {}, 20000);
-        EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("needs a display"))) << r.err.toStdString();
+    const QStringList opensNoWindow {QStringLiteral("catalogue")};
+    const struct {
+        const char* platform;
+        const char* display;
+    } displays[] = {{"offscreen", ""}, {"", ":4711"}};
+    for (const auto& [platform, display] : displays) {
+        testsupport::HostProgram without = program;
+        without.setEnv(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        without.setEnv(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        for (const QStringList& args : asking) {
+            SCOPED_TRACE(args.join(' ').toStdString() + " on DISPLAY=" + display);
+            const HostRun r = without.run(args, {}, 20000);
+            EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("needs a display"))) << r.err.toStdString();
+        }
+        const HostRun r = without.run(opensNoWindow, {}, 20000);
+        EXPECT_EQ(r.code, 0) << "DISPLAY=" << display << "\n" << r.err.toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -109,7 +128,8 @@ protected:
             host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code,
             0);
         file = dir.file(QStringLiteral("sequence.xml"));
-        const HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")});
+        const HostRun r
+            = host(QStringList {QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("1300")} + withAppliedParts());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QString text = read();
         // The group's own setup, not the device's one that the document keeps before the elements.
@@ -171,6 +191,13 @@ protected:
         }
         return found.join(QLatin1Char(' '));
     }
+    // The modules a sequence document holds: the device's applied parts first, as new wrote them
+    // (nothing that edits or shows a group's setup touches them), then the group's own and its
+    // results'.
+    static QString deviceModulesAnd(const char* own)
+    {
+        return QStringLiteral("ECG:5@1 SpO2 probe:1@6 Temperature probe:1@7 ") + QString::fromUtf8(own);
+    }
 
     QString file;
 };
@@ -183,7 +210,7 @@ TEST_F(ModuleCommands, ModulesOpensTheGroupsOwnSetupAndOkSavesItAsItStands)
     // Opening shows the first module: that is no edit.
     EXPECT_FALSE(r.out.contains(QStringLiteral("event: Change"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("saved")));
-    EXPECT_EQ(modulesIn(read()), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+    EXPECT_EQ(modulesIn(read()), deviceModulesAnd("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
 }
 
 TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
@@ -195,7 +222,7 @@ TEST_F(ModuleCommands, ResultShowsTheKeptSetupOfAGroupOrATestAndChangesNothing)
             << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("event:"))) << r.out.toStdString();
         const QString after = read();
-        EXPECT_EQ(modulesIn(after), QStringLiteral("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
+        EXPECT_EQ(modulesIn(after), deviceModulesAnd("ECG cable:3@1 SpO2:1@6 Temp:1@2 Pressure line:2@3"));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>Lead 3 loose</Comment>")));
         EXPECT_TRUE(after.contains(QStringLiteral("<Comment>single</Comment>")));
     }
@@ -274,9 +301,10 @@ TEST_F(DialogCommands, OkWithNothingTouchedLeavesTheDocumentAsItWas)
     ASSERT_EQ(
         host({QStringLiteral("register"), lib + QStringLiteral("QuorinORV480vti.so"), lib + QStringLiteral("QuorinORV480.so")}).code, 0);
     const QString file = dir.file(QStringLiteral("sequence.xml"));
-    HostRun r = host({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
-        QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-        QStringLiteral("IEC 62353:2014")});
+    HostRun r = host(QStringList {QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("100"), QStringLiteral("--test"),
+                         QStringLiteral("1000:1010"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
+                         QStringLiteral("IEC 62353:2014")}
+        + withAppliedParts());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const auto text = [&] {
         QFile f(file);

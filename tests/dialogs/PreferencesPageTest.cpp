@@ -8,6 +8,7 @@
 #include "quorinORV480/dialogs/XPlugInPreferences.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -59,7 +60,7 @@ TEST_F(PreferencesPage, ShowsTheStoredSettingsWithoutReportingThem)
     EXPECT_TRUE(page->nomenclatureOption(1)->highlighted());
     EXPECT_FALSE(page->nomenclatureOption(0)->Value());
     EXPECT_FALSE(page->nomenclatureOption(0)->highlighted());
-    EXPECT_EQ(page->delayLabel()->text(), QStringLiteral("4"));
+    EXPECT_EQ(page->delayBox()->text(), QStringLiteral("4"));
     EXPECT_EQ(page->nomenclatureOption(0)->Caption(), QStringLiteral("IEC Terms")) << "translated when made";
     EXPECT_EQ(page->helpText()->Text().left(19), QStringLiteral("Set polarity delay."));
     EXPECT_EQ(changes(), 0);
@@ -69,7 +70,7 @@ TEST_F(PreferencesPage, AStoredDelayOf0IsShownAsStored)
 {
     settings->setPolarityDelay(0);
     open();
-    EXPECT_EQ(page->delayLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(page->delayBox()->text(), QStringLiteral("0"));
     EXPECT_EQ(settings->PolarityDelay(), 0);
     EXPECT_EQ(changes(), 0);
 }
@@ -107,12 +108,40 @@ TEST_F(PreferencesPage, TheDelayStepsBetween1And5AndNeverTheWrongWay)
         open();
         callBack->clear();
         QTest::mouseClick(c.up ? page->delayUp() : page->delayDown(), Qt::LeftButton);
-        EXPECT_EQ(page->delayLabel()->text(), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(page->delayBox()->text(), QString::fromLatin1(c.shown)) << c.stored;
         EXPECT_EQ(settings->PolarityDelay(), c.after) << c.stored;
         EXPECT_EQ(changes(), c.reports) << c.stored;
         dialog->Unload();
         dialog = nullptr;
     }
+}
+
+// The delay is a field: typed within the arrows' range it is stored and reported; a figure
+// outside it is not taken; Up and Down in the field step it as the arrows do.
+TEST_F(PreferencesPage, TheDelayIsTypedOrSteppedWithTheKeys)
+{
+    settings->setPolarityDelay(2);
+    open();
+    QLineEdit* box = page->delayBox();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isReadOnly());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("4"));
+    EXPECT_EQ(settings->PolarityDelay(), 4);
+    EXPECT_EQ(changes(), 1);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("9"));
+    EXPECT_EQ(box->text(), QStringLiteral("4")) << "a delay the arrows never reach is not typed either";
+    EXPECT_EQ(settings->PolarityDelay(), 4);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("5"));
+    EXPECT_EQ(settings->PolarityDelay(), 5);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(settings->PolarityDelay(), 3);
+    EXPECT_EQ(changes(), 4);
+    grab(host.widget(), QStringLiteral("preferences-delay-typed"));
 }
 
 TEST_F(PreferencesPage, EditsBeforeTheCallBackAreStoredButNotReported)
@@ -133,7 +162,7 @@ TEST_F(PreferencesPage, DataThatIsNoSettingsObjectChangesNothing)
     dialog->Initialize(com::toVariant(com::make<CCallBack>()));
     dialog->Initialize(QVariant(7));
     EXPECT_TRUE(page->nomenclatureOption(1)->Value());
-    EXPECT_EQ(page->delayLabel()->text(), QStringLiteral("3"));
+    EXPECT_EQ(page->delayBox()->text(), QStringLiteral("3"));
     EXPECT_EQ(changes(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -650,6 +651,44 @@ TEST_F(TestGroupDialog, OverrideAndFilterEditsReachTheConfigurationAndSendChange
     EXPECT_FALSE(saved->Modules()->OverridePatientLead());
     ASSERT_EQ(saved->Modules()->Filter->Count(), 1);
     EXPECT_EQ(saved->Modules()->Filter->Item(1)->Value(), QStringLiteral("EEG"));
+}
+
+// The host's OK and Cancel follow the dialog in its window: Tab and Shift+Tab reach them, also
+// past an empty module filter, which has nothing to edit and passes the focus on in the direction
+// it came (a click on it still goes to the tree).
+TEST_F(TestGroupDialog, TabReachesTheWindowsOkAndCancelPastAnEmptyFilter)
+{
+    auto group = root(100);
+    auto d = open(group);
+    ASSERT_EQ(group->groupConfig()->Modules()->Filter->Count(), 0);
+    QPushButton ok(QStringLiteral("OK"), host.widget());
+    QPushButton cancel(QStringLiteral("Cancel"), host.widget());
+    ok.move(10, 420);
+    cancel.move(120, 420);
+    ok.show();
+    cancel.show();
+    host.widget()->activateWindow();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        d->tree()->setFocus();
+        QApplication::processEvents();
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 40 && !(reached.contains(&ok) && reached.contains(&cancel)); ++i) {
+            QWidget* from = QApplication::focusWidget();
+            ASSERT_TRUE(from);
+            QTest::keyClick(from, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            reached.insert(QApplication::focusWidget());
+        }
+        EXPECT_TRUE(reached.contains(&ok));
+        EXPECT_TRUE(reached.contains(&cancel));
+        EXPECT_FALSE(reached.contains(d->filterEditor())) << "the empty filter keeps no focus";
+    }
+    // A click on the empty filter goes to the tree.
+    d->filterEditor()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d->tree());
+    grab(host.widget(), QStringLiteral("group-dialog-ok-cancel"));
 }
 
 TEST_F(TestGroupDialog, LockingFreezesClicksAndEditorsAndUnlockingGivesThemBack)

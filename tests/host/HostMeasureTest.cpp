@@ -96,7 +96,7 @@ TEST_F(HostMeasure, PromptsAreAskedOnTheTerminal)
     // Stop Test on the first stop screen: no reading, exit code 1.
     MeasureRun r = measure({"--port", sim.slavePath(), "--code", "16", "--option", "StopBeforeNewPC=True"}, "s\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: Power configuration on Equipment Output is about to change")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: The power of the device under test is about to change")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("no reading (not performed)"))) << r.out.toStdString();
     EXPECT_FALSE(sim.commands().contains(QStringLiteral("mread")));
     // Continue: the test runs.

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/ScopedRegistryFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -154,8 +155,55 @@ TEST_F(HostProgram, LoadsTheRegisteredPlugInAndNamesAMissingOne)
     EXPECT_EQ(r.out, beside.out);
 }
 
+// Registrations the previous version wrote name no component category. The program still finds
+// the registered plug-in (its library tells the role of its classes, found then by their
+// ProgIDs), and prefers it to the library beside the program: here a copy of the plug-in in a
+// folder of its own, beside a catalogue of its own, so the catalogue printed shows which serves.
+TEST_F(HostProgram, ARegistrationWithoutCategoriesIsFoundAndComesFirst)
+{
+    const QString elsewhere = m_dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString copy = elsewhere + QStringLiteral("/QuorinORV480.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORINORV480_LIB), copy));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUORIN_TEST_DATA_DIR "/testguide/catalogue.mpc"), elsewhere + QStringLiteral("/QuorinORV480.mpc")));
+    ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480VTI_LIB), copy}).code, 0);
+    const HostRun categorised = host({QStringLiteral("catalogue")});
+    ASSERT_EQ(categorised.code, 0) << categorised.err.toStdString();
+    const testsupport::TempDir unregistered;
+    const HostRun beside = testsupport::HostProgram(unregistered).run({QStringLiteral("catalogue")}, {}, 30000);
+    ASSERT_EQ(beside.code, 0) << beside.err.toStdString();
+    ASSERT_NE(categorised.out, beside.out) << "the two catalogues tell the libraries apart";
+
+    {
+        ForeignRegistry registry(registryFile());
+        int dropped = 0;
+        for (const QString& clsid : platform::Registry::subKeys(platform::HKEY_CLASSES_ROOT, QStringLiteral("CLSID"))) {
+            const QString categories = QStringLiteral("CLSID\\%1\\Implemented Categories").arg(clsid);
+            if (!platform::Registry::keyExists(platform::HKEY_CLASSES_ROOT, categories)) continue;
+            ASSERT_TRUE(platform::Registry::deleteKey(platform::HKEY_CLASSES_ROOT, categories));
+            ++dropped;
+        }
+        ASSERT_GT(dropped, 0);
+    }
+    const HostRun old = host({QStringLiteral("catalogue")});
+    EXPECT_EQ(old.code, 0) << old.err.toStdString();
+    EXPECT_EQ(old.out.toStdString(), categorised.out.toStdString()) << "the registered copy serves, not the library beside the program";
+    // A copy of the program with no library beside it: only the registrations can serve, the
+    // instrument library's detection as well as the plug-in.
+    m_program.useInstalledCopy(m_dir);
+    const HostRun installed = host({QStringLiteral("catalogue")});
+    EXPECT_EQ(installed.code, 0) << installed.err.toStdString();
+    EXPECT_EQ(installed.out.toStdString(), categorised.out.toStdString());
+    const HostRun detect = host({QStringLiteral("detect"), QStringLiteral("--port"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(detect.code, 1);
+    EXPECT_TRUE(detect.out.contains(QStringLiteral("No ORV480 analyzer was found on /dev/null")))
+        << (detect.out + detect.err).toStdString();
+}
+
 // A document is written as the same bytes by every process, whatever the process's hash seed (the
-// DOM keeps attributes in a hash), and loading and saving it gives those bytes back.
+// DOM keeps attributes in a hash), and loading and saving it gives those bytes back; the device's
+// applied parts are written with it.
 TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
 {
     ASSERT_EQ(host({QStringLiteral("register"), QStringLiteral(QUORINORV480VTI_LIB), QStringLiteral(QUORINORV480_LIB)}).code, 0);
@@ -168,13 +216,15 @@ TEST_F(HostProgram, NewWritesTheSameBytesInEveryProcess)
         const HostRun r
             = program.run({QStringLiteral("new"), file, QStringLiteral("--test"), QStringLiteral("400"), QStringLiteral("--test"),
                               QStringLiteral("1000"), QStringLiteral("--test"), QStringLiteral("1300"), QStringLiteral("--standard"),
-                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005")},
+                              QStringLiteral("IEC 62353:2014"), QStringLiteral("--standard"), QStringLiteral("IEC 60601-1:2005"),
+                              QStringLiteral("--modules"), QStringLiteral(QUORIN_SEQUENCES_DIR "/devices/patient-monitor.xml")},
                 {}, 30000);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         written << f.readAll();
     }
+    EXPECT_TRUE(written[0].contains("SpO2 probe")) << written[0].toStdString();
     EXPECT_EQ(written[1], written[0]);
     EXPECT_EQ(written[2], written[0]);
 

@@ -33,7 +33,9 @@ inline void typeIntoCell(QTableWidget* table, QTableWidgetItem* cell, const QStr
         if (open->isVisible()) editor = open;
     if (!editor) return;
     editor->selectAll();
-    QTest::keyClicks(editor, text);
+    // Nothing typed over the selection clears the cell.
+    if (text.isEmpty()) QTest::keyClick(editor, Qt::Key_Backspace);
+    else QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits the typed text after the key, from its event queue.
     QApplication::processEvents();

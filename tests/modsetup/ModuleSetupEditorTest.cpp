@@ -1,5 +1,6 @@
 #include "EditorDriver.h"
 
+#include "platform/Operator.h"
 #include "quorinORV480/run/XModuleName.h"
 
 #include <QFrame>
@@ -92,6 +93,38 @@ TEST_F(ModuleSetupEditorTest, BuildsASetupFromNothingAndItsOwnSaveHoldsIt)
     EXPECT_EQ(saved->Item(2)->ClassID(), 3);
     EXPECT_EQ(saved->Item(2)->ID(), 2);
     grabTo(editor->form(), QStringLiteral("editor-two-modules"));
+}
+
+// A new module has its name to fill in, also where the registry gives no fields, and a module
+// is never left without a name: clearing it is refused and the name it had stays.
+TEST_F(ModuleSetupEditorTest, ANewModuleIsNamedInItsNameFieldAndNeverLeftNameless)
+{
+    QStringList messages;
+    platform::ScopedOperatorHook hook([&](const platform::Prompt& p) -> std::optional<int> {
+        messages << p.text;
+        return platform::mb::OK;
+    });
+    platform::Registry::deleteKey(platform::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Kelvra\\quorin\\ORV480\\Module Info"));
+    bind(com::make<CModuleSetup>());
+    driver->click(QStringLiteral("add"));
+    ASSERT_EQ(setup->Count(), 1);
+    const Ptr<IInfoList> info = setup->Item(1)->ModuleInfo();
+    ASSERT_EQ(info->Count(), 1) << "a name field";
+    EXPECT_EQ(info->Item(1)->Name(), "Name");
+    EXPECT_TRUE(info->Item(1)->IsKey());
+    grabTo(editor->form(), QStringLiteral("editor-new-module"));
+
+    driver->typeInfo(0, QStringLiteral("SpO2 probe"));
+    EXPECT_EQ(driver->treeText(), "SpO2 probe");
+    EXPECT_TRUE(messages.isEmpty());
+    const int changes = callBack->changes();
+
+    driver->typeInfo(0, QString());
+    EXPECT_EQ(messages.size(), 1) << "the empty name is refused";
+    EXPECT_EQ(setup->Item(1)->code(), "SpO2 probe");
+    EXPECT_EQ(driver->treeText(), "SpO2 probe");
+    EXPECT_EQ(callBack->changes(), changes) << "nothing changed";
+    EXPECT_EQ(shape(savedAndLoaded(setup)), "SpO2 probe:1@1");
 }
 
 TEST_F(ModuleSetupEditorTest, AamiSetupGivesNewModulesTheNonIsolatedClass)

@@ -133,7 +133,6 @@ TEST_F(ResultViewTest, StacksTheSetupFrameOverTheComment)
     view->showResult(threeModules(), result);
     driver->show(9000, 7000);
     EXPECT_EQ(view->commentBox()->toPlainText(), "Cable replaced before the test.");
-    EXPECT_TRUE(view->commentBox()->isReadOnly());
     EXPECT_EQ(placed(view.get(), "picModuleSetup"), QRect(0, 0, 8900, 5900));
     EXPECT_EQ(placed(view.get(), "lblComment").topLeft(), QPoint(50, 6050));
     const QRect label = placed(view.get(), "lblComment");
@@ -146,12 +145,13 @@ TEST_F(ResultViewTest, StacksTheSetupFrameOverTheComment)
     EXPECT_EQ(placed(view.get(), "xieModInfo"), QRect(2300, 1620, 6585, 975));
     grabTo(view->form(), QStringLiteral("result-view-comment"));
 
-    // Without a comment the frame takes the whole view and the comment area goes.
+    // Without a comment the area stays, empty, for the technician to write one.
     result->comment.clear();
     view->showResult(threeModules(), result);
-    EXPECT_EQ(placed(view.get(), "picModuleSetup"), QRect(0, 0, 8900, 6900));
-    EXPECT_FALSE(view->commentBox()->isVisible());
-    EXPECT_EQ(placed(view.get(), "shpBorderTree"), QRect(50, 980, 2115, 5900));
+    EXPECT_EQ(placed(view.get(), "picModuleSetup"), QRect(0, 0, 8900, 5900));
+    EXPECT_TRUE(view->commentBox()->isVisible());
+    EXPECT_TRUE(view->commentBox()->toPlainText().isEmpty());
+    EXPECT_EQ(placed(view.get(), "shpBorderTree"), QRect(50, 980, 2115, 4900));
 
     // A comment without a module setup: the frame is hidden, the comment at the top.
     result->comment = QStringLiteral("No applied parts.");
@@ -196,6 +196,31 @@ TEST_F(ResultViewTest, NeverWritesTheResultsSetupNorReportsAChange)
     EXPECT_EQ(savedText(s), before);
     EXPECT_EQ(callBack->changes(), 0);
     grabTo(view->form(), QStringLiteral("result-view"));
+}
+
+// The comment is the technician's: what is typed goes into the result, each edit reported as a
+// change (the host saves it on OK); the setup and readings stay read-only.
+TEST_F(ResultViewTest, ATypedCommentGoesIntoTheResult)
+{
+    const Ptr<CResultData> single = com::make<CResultData>();
+    single->setModuleSetup(threeModules());
+    const Ptr<ICustomControl> control = view.query<ICustomControl>();
+    control->Initialize(com::toVariant(Ptr<IResultData>(single)));
+    driver->show(9000, 7000);
+    EXPECT_EQ(callBack->changes(), 0) << "showing the result changes nothing";
+    ASSERT_TRUE(view->commentBox()->isVisible());
+    EXPECT_FALSE(view->commentBox()->isReadOnly());
+    QTest::keyClicks(view->commentBox(), QStringLiteral("Lead clip replaced"));
+    EXPECT_EQ(single->Comment(), "Lead clip replaced");
+    EXPECT_GE(callBack->changes(), 1);
+    EXPECT_TRUE(view->Locked()) << "the setup stays read-only";
+    grabTo(view->form(), QStringLiteral("result-view-typed-comment"));
+
+    // Shown again, the result's comment fills the box and reports nothing.
+    const int changes = callBack->changes();
+    control->Initialize(com::toVariant(Ptr<IResultData>(single)));
+    EXPECT_EQ(view->commentBox()->toPlainText(), "Lead clip replaced");
+    EXPECT_EQ(callBack->changes(), changes);
 }
 
 TEST_F(ResultViewTest, AResultOfEitherKindIsShownLockedWhateverTheHostSets)

@@ -148,6 +148,34 @@ INSTANTIATE_TEST_SUITE_P(Builders, MultiDescriptions,
                 "::1$3::CF#2@2|     LL"}}),
     [](const ::testing::TestParamInfo<DescriptionCase>& info) { return std::string(info.param.name); });
 
+// Worst case: a module of several leads measured lead by lead keeps the worst of them in its one
+// row, which says so and names the lead that gave it, also when a later lead gives less; a module
+// of one lead keeps its name.
+TEST_F(MultiRun, AWorstCaseRowNamesItsLeadCountAndWorstLead)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(int)> reply; // 1 is the BF probe, 2 to 4 the CF leads RA, LL, LA
+        QStringList expected; // "key|description=value"
+    };
+    const Case cases[] = {
+        {"the middle lead is the worst", [](int n) { return n == 3 ? QStringLiteral("9 uA") : QStringLiteral("%1 uA").arg(n); },
+            {"::2::BF|M2=1", "::1::CF|M1 (worst of 3 leads: LL)=9"}},
+        {"the last lead is the worst", [](int n) { return QStringLiteral("%1 uA").arg(n); },
+            {"::2::BF|M2=1", "::1::CF|M1 (worst of 3 leads: LA)=4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3 BF1")), opts(false, 0)));
+        recorder->reply = c.reply;
+        sequence();
+        QStringList got;
+        for (const Ptr<CMeasurement>& m : measurementsOf(recorder->result()))
+            got << QStringLiteral("%1|%2=%3").arg(m->key(), m->description()).arg(m->value().toDouble());
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // --- the operator's answers to a failed reading ---
 
 class MultiAnswers : public MultiRun {
@@ -188,16 +216,20 @@ TEST_F(MultiAnswers, SaveKeepsTheFailedReadingAndTheResultFails)
     EXPECT_EQ(recorder->result()->Status(), 2);
 }
 
-TEST_F(MultiAnswers, DiscardDropsTheReadingAndTheWalkGoesOn)
+TEST_F(MultiAnswers, DiscardKeepsTheReadingMarkedAndTheWalkGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(prepareFailing());
     HaltAnswers op([](int) { return 1; });
     sequence();
-    // The discarded reading's row stays, not measured.
-    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=not measured", "::1::CF#3=3"}))
-        << "lead 3 stays lead 3";
-    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a reading is not judged";
-    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
+    // The discarded reading stays in its row with its verdict, marked; it does not count.
+    EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"})) << "lead 3 stays lead 3";
+    const Ptr<CMeasurement> discarded = recorder->result()->ItemByKey(QStringLiteral("::1::CF#2"));
+    ASSERT_TRUE(discarded);
+    EXPECT_TRUE(discarded->discarded());
+    EXPECT_EQ(discarded->Status(), 2) << "the verdict it was judged";
+    EXPECT_FALSE(recorder->result()->ItemByKey(QStringLiteral("::1::CF#3"))->discarded());
+    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a counted reading is not judged";
+    EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Discarded);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
 }

@@ -11,6 +11,7 @@
 #include "host/services/CReport.h"
 #include "host/services/ReportMarkup.h"
 #include "host/services/ReportRenderer.h"
+#include "host/services/RunVerdict.h"
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/IResultFigures.h"
@@ -22,6 +23,7 @@
 #include "quorinORV480/results/MResultReport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace resfix;
@@ -221,6 +223,11 @@ TEST_F(ReportVerdicts, CommentAndHowTheRunEndedStandUnderTheTest)
         {resoutcome::NoReading, "", 4.0, "NOT MEASURED", "No reading was taken."},
         {resoutcome::Incomplete, "2 of 5 leads", 4.0, "INCOMPLETE", "Incomplete: 2 of 5 leads"},
         {resoutcome::Stopped, "", 12.0, "FAIL", "Stopped by the operator."},
+        // The operator's abort and discard keep the reading with its verdict, and say so.
+        {resoutcome::Aborted, "", 4.0, "STOPPED", "Aborted by the operator."},
+        {resoutcome::Aborted, "", 12.0, "FAIL", "Aborted by the operator."},
+        {resoutcome::Discarded, "", 4.0, "INCOMPLETE", "Discarded by the operator."},
+        {resoutcome::Discarded, "", 12.0, "FAIL", "Discarded by the operator."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.verdict);
@@ -248,6 +255,68 @@ TEST_F(ReportVerdicts, CommentAndHowTheRunEndedStandUnderTheTest)
             EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage"));
         }
         test->Terminate();
+    }
+}
+
+// How a run ended early decides its one verdict with what was measured: an abort or a discard
+// keeps each reading's verdict and never passes, a session that never opened names its cause and is
+// not the operator's stop, a test that does not apply to the device is not applicable.
+TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
+{
+    struct Case {
+        const char* name;
+        int32_t outcome;
+        const char* text;
+        double value; // -1: no reading
+        bool ofTheGroup; // the outcome is the group's own result's, its test never ran
+        int32_t runState;
+        const char* line;
+        int exitStatus;
+        bool stoppedByOperator;
+    };
+    const Case cases[] = {
+        {"aborted", resoutcome::Aborted, "", 4.0, false, 2, "STOPPED: Point 1: aborted by the operator", 1, true},
+        {"aborted at a failure", resoutcome::Aborted, "", 12.0, false, 2, "FAILED: 1 reading failed: Point 1 ::1::CF_AC", 1, true},
+        {"discarded", resoutcome::Discarded, "kept", 4.0, false, 0, "INCOMPLETE: Point 1: discarded by the operator: kept", 1, false},
+        {"discarded failure", resoutcome::Discarded, "kept", 12.0, false, 0, "INCOMPLETE: Point 1: discarded by the operator: kept", 1,
+            false},
+        {"session never opened", resoutcome::NotOpened, "Ground Fault Interrupt tripped.", -1, true, 5,
+            "INCOMPLETE: Leakage: the session with the analyzer did not open: Ground Fault Interrupt tripped; not performed: Point 1", 1,
+            false},
+        {"not applicable", resoutcome::NotApplicable, "no applied part", -1, false, 0,
+            "NOT APPLICABLE: no test of the sequence applies to the device", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ptr<CResultData> inner = com::make<CResultData>();
+        if (c.value >= 0) {
+            const Ptr<CMeasurement> m = judged(QStringLiteral("::1::CF_AC"), c.value);
+            if (c.outcome == resoutcome::Discarded) m->markDiscarded();
+            inner->AddMeasurement(m);
+        }
+        inner->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353")})));
+        const Ptr<IResultData> ended = com::make<EndedResult>(inner, c.outcome, QString::fromUtf8(c.text));
+        const Ptr<ITestElement> test = hostTest(QStringLiteral("Point 1"), c.ofTheGroup ? Ptr<IResultData>() : ended);
+        const Ptr<ITestElement> group = hostGroup(QStringLiteral("Leakage"), {test}, c.ofTheGroup ? ended : Ptr<IResultData>());
+        const ::RunVerdict verdict({group}, run, {c.runState, QString()});
+        EXPECT_EQ(verdict.line(), QString::fromUtf8(c.line));
+        EXPECT_EQ(verdict.exitStatus(), c.exitStatus);
+        EXPECT_EQ(verdict.stoppedByOperator(), c.stoppedByOperator);
+        if (c.outcome == resoutcome::Discarded) {
+            // The report keeps the reading with its verdict, framed when it failed, and says it was
+            // discarded.
+            const Ptr<CReport> writer = com::make<CReport>();
+            test->PrintReport(writer, {});
+            const QStringList rows = composedRows(writer);
+            const qsizetype at = rows.indexOf(QRegularExpression(QStringLiteral("^\\|Module 1\\|.*")));
+            ASSERT_GE(at, 0) << rows.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(rows[at].endsWith(c.value > 10 ? QStringLiteral("|FAIL") : QStringLiteral("|PASS"))) << rows[at].toStdString();
+            EXPECT_EQ(rows.value(at + 1), QStringLiteral("Discarded by the operator."));
+            const report::Block* table = readingsOf(writer);
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->marks.first().failed, c.value > 10);
+        }
+        group->Terminate();
     }
 }
 

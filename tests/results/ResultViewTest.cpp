@@ -151,7 +151,7 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
     const Case cases[] = {
         {12.345, 2, {}, "12.3  uA", "12.3  uA", 255},
         {0.5, 1, {}, "0.5  uA", "0.5  uA", 0},
-        {3.0, 1, QStringLiteral("O"), "XX", "Overflow", 0},
+        {3.0, 1, QStringLiteral("O"), "OL", "Overflow", 0},
     };
     for (const Case& c : cases) {
         result->Clear();
@@ -502,7 +502,7 @@ TEST_F(ResultView, ListOfARunWithPassedFailedAndOverRangeReadings)
     view.AddResult(test.query<ITestElement>());
     EXPECT_EQ(color(QStringLiteral("::11@1 (E)")), 255);
     EXPECT_EQ(color(QStringLiteral("::11@1 (F)")), 0);
-    EXPECT_EQ(cell(QStringLiteral("::11@2 (F)"), ResultListModel::VAL), QStringLiteral("XX"));
+    EXPECT_EQ(cell(QStringLiteral("::11@2 (F)"), ResultListModel::VAL), QStringLiteral("OL"));
     EXPECT_EQ(cell(QStringLiteral("::11@3$4 (E)"), ResultListModel::VAL), QStringLiteral("0.8  uA"));
     const int before = view.model()->count();
     view.HighlightTestElement(test.query<ITestElement>());

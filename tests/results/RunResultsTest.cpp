@@ -10,6 +10,7 @@
 #include "hostapi/ITestContainer.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
+#include "quorinORV480/core/CTestGroup.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/run/XResultView.h"
 
@@ -133,7 +134,7 @@ TEST_P(OverRange, TheReadingKeepsItsFlagThroughStoreSaveLoadAndList)
     for (int r = 0; r < view->model()->count(); ++r)
         if (view->model()->row(r).shown == m) shownAt = r;
     ASSERT_GE(shownAt, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(view->model()->row(shownAt).cells[ResultListModel::VAL], QStringLiteral("XX"));
+    EXPECT_EQ(view->model()->row(shownAt).cells[ResultListModel::VAL], QStringLiteral("OL"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, OverRange,
@@ -145,6 +146,76 @@ INSTANTIATE_TEST_SUITE_P(Runs, OverRange,
         // A reading that lands in a row of its own keeps its flag as well.
         OverRangeCase {"LeadRow", "CF3", 1300, 1310, optionsOf(true, 0), 2, QStringLiteral("::1::CF#2"), "IEC 60601-1:2005"}),
     [](const ::testing::TestParamInfo<OverRangeCase>& info) { return std::string(info.param.name); });
+
+// The row of an element: the one the element's own key names.
+int elementRow(const XResultView& view, const Ptr<ITestElement>& element)
+{
+    return view.model()->find(QStringLiteral("::") + QString::number(element->ID()));
+}
+
+// ---- the state of the test being measured ----
+
+// While a multi test's applied parts are measured its row says it is running, not "Not judged";
+// when the run ends it shows the verdict; a discarded reading leaves the test, and its family,
+// incomplete rather than without a word.
+TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
+{
+    struct Case {
+        const char* name;
+        int discardAt; // the halt prompt's discard for that reading; 0 none
+        QString during, after, family;
+    };
+    const Case cases[] = {
+        {"every reading kept", 0, QStringLiteral("Measuring"), QStringLiteral("Pass"), QStringLiteral("Pass")},
+        {"a reading discarded", 2, QStringLiteral("Measuring"), QStringLiteral("Incomplete"), QStringLiteral("Incomplete")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectStandard(QStringLiteral("IEC 60601-1:2005"));
+        Options o = optionsOf(true, 0);
+        o.haltOnFailure = c.discardAt > 0;
+        ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3")), o));
+        recorder->reply = [&c](int n) { return n == c.discardAt ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
+        HaltAnswers op([](int) { return 1; });
+        view = std::make_unique<XResultView>();
+        view->Initialize(window->modules);
+        const Ptr<ITestElement> measured = test.query<ITestElement>();
+        QString during;
+        view->setRunning(true);
+        recorder->before = [&](int n) {
+            if (n > 1) view->AddResult(measured);
+            view->HighlightTestElement(measured);
+            if (n == 3) during = view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER];
+        };
+        sequence();
+        view->AddResult(measured);
+        view->setRunning(false);
+        EXPECT_EQ(during, c.during);
+        EXPECT_EQ(view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER], c.after);
+        // The family's row, once its result is rolled up as the run's end does.
+        const Ptr<CTestGroup> family = group.query<CTestGroup>();
+        if (!group->Result()) family->CreateResult();
+        family->FinishGroupResults(testSetup);
+        view->AddResult(group);
+        EXPECT_EQ(view->model()->row(elementRow(*view, group)).cells[ResultListModel::VER], c.family);
+        view->show();
+        view->resize(720, 240);
+        EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-state-%1").arg(c.discardAt)));
+    }
+}
+
+// A module of several leads measured lead by lead keeps the worst in its one row: the row says it
+// is the worst of its leads and names the lead that gave it.
+TEST_F(RunResults, AWorstCaseRowNamesTheLeadThatGaveIt)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("CF3 BF1")), optionsOf(false, 0)));
+    recorder->reply = [](int n) { return n == 3 ? QStringLiteral("9 uA") : QStringLiteral("%1 uA").arg(n); };
+    runWithList();
+    const int row = view->model()->find(QStringLiteral("::") + QString::number(test->ID()) + QStringLiteral("@1"));
+    ASSERT_GE(row, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(view->model()->row(row).text.trimmed(), QStringLiteral("M1 (worst of 3 leads: LL)"));
+    EXPECT_EQ(view->model()->row(row).cells[ResultListModel::VAL].section(QLatin1Char(' '), 0, 0).toDouble(), 9.0);
+}
 
 // ---- a row for every reading ----
 

@@ -94,6 +94,8 @@ TEST_F(CalibrateTest, ReadyStateOffersCalibrateAndSkip)
     EXPECT_TRUE(f.pbrProgress->isHidden());
     EXPECT_EQ(f.defaultButton(), f.cmdCalibrate);
     EXPECT_EQ(f.cancelButton(), f.cmdContinue);
+    EXPECT_TRUE(f.cmdZeroAgain->isHidden());
+    EXPECT_TRUE(f.lblLeadResistance->isHidden());
     runfix::grab(&f, QStringLiteral("FCalibrate-0"));
 }
 
@@ -125,12 +127,50 @@ TEST_F(CalibrateTest, ASuccessfulZeroingCalibratesTheLead)
     EXPECT_EQ(icons(f), QStringList({"PROG:CHECK", "PROG:CHECK", "PROG:RUNNING"}));
     EXPECT_TRUE(f.cmdCalibrate->isHidden());
     EXPECT_EQ(f.cmdContinue->text(), QStringLiteral("C&ontinue"));
+    // The lead now goes to the device: Enter continues, and zeroing again is a button of its own.
+    EXPECT_EQ(f.defaultButton(), f.cmdContinue);
+    EXPECT_FALSE(f.cmdCalibrate->isDefault());
+    EXPECT_FALSE(f.cmdZeroAgain->isHidden());
+    EXPECT_EQ(f.lblLeadResistance->text(), QStringLiteral("Lead resistance measured by the zeroing: 0.012 Ω"));
+    EXPECT_FALSE(f.lblLeadResistance->isHidden());
     EXPECT_EQ(f.pbrProgress->value(), 12);
     EXPECT_TRUE(messages.isEmpty());
     // The session lived for this attempt only.
     EXPECT_TRUE(sim.commands().contains(QStringLiteral("zero")));
     EXPECT_FALSE(MGlobalVTI::GetVti());
     EXPECT_GE(sim.commandsEndingWith(QStringLiteral("local")).count(QStringLiteral("local")), 1);
+}
+
+// Zeroing again is asked for by its own button; the prompt then shows what the new zeroing
+// measured, and a zeroing that fails takes the old figure away with the calibration.
+TEST_F(CalibrateTest, ZeroingAgainTakesItsOwnButtonAndShowsTheNewFigure)
+{
+    QString first, second;
+    int32_t afterFailure = -1;
+    bool figureAfterFailure = true;
+    QList<qsizetype> zeroings;
+    FCalibrate& f = run([&](FCalibrate* d) {
+        d->cmdCalibrate->click();
+        first = d->lblLeadResistance->text();
+        zeroings << sim.commands().count(QStringLiteral("zero"));
+        sim.configure([](orvsim::SimEngine& e) { e.zeroReading = QStringLiteral("0.1 Ohm"); });
+        d->cmdZeroAgain->click();
+        second = d->lblLeadResistance->text();
+        zeroings << sim.commands().count(QStringLiteral("zero"));
+        sim.addFault(QStringLiteral("reply=!32\\r\\n@zero"));
+        d->cmdZeroAgain->click();
+        afterFailure = d->state();
+        figureAfterFailure = !d->lblLeadResistance->isHidden();
+        sim.clearFaults();
+        d->cmdCalibrate->click();
+        d->cmdContinue->click();
+    });
+    EXPECT_EQ(first, QStringLiteral("Lead resistance measured by the zeroing: 0.012 Ω"));
+    EXPECT_EQ(second, QStringLiteral("Lead resistance measured by the zeroing: 0.1 Ω"));
+    EXPECT_EQ(afterFailure, 3);
+    EXPECT_FALSE(figureAfterFailure);
+    EXPECT_EQ(zeroings, (QList<qsizetype> {1, 2})) << "one zeroing per press";
+    EXPECT_EQ(f.state(), 2);
 }
 
 TEST_F(CalibrateTest, AReadingThatIsNotCompletedFailsAndMayBeRetried)

@@ -161,8 +161,7 @@ TEST_F(MeasurementDialogsTest, FailedTestNamesTestAndStandard)
     const auto element = runfix::element({{kIec, "::ST", 0.2f, {}}}, {kIec});
     FHaltOnFail plain;
     plain.Initialize(element, runfix::reading(element, QStringLiteral("::ST"), 0.5, 2, QStringLiteral("O")), nullptr);
-    EXPECT_EQ(plain.lblHeading->text(),
-        QStringLiteral("The Protective Earth Resistance test compromised the limit specified in the standard IEC 60601."));
+    EXPECT_EQ(plain.lblHeading->text(), QStringLiteral("The Protective Earth Resistance test failed the limit of the standard IEC 60601."));
     EXPECT_EQ(plain.txtValue->text(), QStringLiteral("OL"));
     EXPECT_EQ(plain.lblAutoCont->text(), QStringLiteral("The test will automatically continue in 90 seconds."));
     runfix::grab(&plain, QStringLiteral("FHaltOnFail"));
@@ -170,7 +169,7 @@ TEST_F(MeasurementDialogsTest, FailedTestNamesTestAndStandard)
     element->info->SetTypeParameter(QStringLiteral("Enclosure Leakage"), QStringLiteral("NC"));
     FHaltOnFail withParameter;
     withParameter.Initialize(element, runfix::reading(element, QStringLiteral("::ST"), 0.5), nullptr);
-    EXPECT_TRUE(withParameter.lblHeading->text().startsWith(QStringLiteral("The Enclosure Leakage,NC test compromised")));
+    EXPECT_TRUE(withParameter.lblHeading->text().startsWith(QStringLiteral("The Enclosure Leakage, NC test failed")));
 }
 
 struct HaltCase {
@@ -333,7 +332,7 @@ TEST_F(MeasurementDialogsTest, AFailingStepLeavesTheRestFilledIn)
     EXPECT_EQ(halt.txtValue->text(), QStringLiteral("5.0"));
     EXPECT_TRUE(halt.txtLimit->text().isEmpty());
     EXPECT_EQ(halt.lblUnit->text(), QStringLiteral("Ohm"));
-    EXPECT_EQ(halt.lblHeading->text(), QStringLiteral("The  test compromised the limit specified in the standard IEC 60601."));
+    EXPECT_EQ(halt.lblHeading->text(), QStringLiteral("The  test failed the limit of the standard IEC 60601."));
     EXPECT_EQ(halt.countdown(), 90);
     FMultiTest multi;
     multi.Initialize(element, nullptr);

@@ -84,7 +84,7 @@ TEST_F(PromptsTest, AbortQuestionIsAlwaysTopMostAndOnlyYesAborts)
     const Act acts[] = {
         {"Yes", [](QDialog* d) { press(d, "cmdAccept"); }, 1},
         {"No", [](QDialog* d) { press(d, "cmdRefuse"); }, 0},
-        {"Enter answers Yes", enter, 1},
+        {"Enter answers No: a record is at stake", enter, 0},
         {"Esc answers No", escape, 0},
         {"the close box does not abort", closeBox, 0},
     };
@@ -102,7 +102,8 @@ TEST_F(PromptsTest, AbortQuestionIsAlwaysTopMostAndOnlyYesAborts)
         EXPECT_FALSE(activating);
         EXPECT_EQ(form.parentWidget(), &owner);
         ASSERT_EQ(op.prompts.size(), 1u);
-        EXPECT_EQ(op.prompts[0].text, QStringLiteral("Do you want to end this test and discard all previous test results?"));
+        EXPECT_EQ(op.prompts[0].text,
+            QStringLiteral("Do you want to abort this test? The readings taken so far are kept, marked as aborted by the operator."));
         EXPECT_EQ(op.prompts[0].title, QStringLiteral("ORV480 Safety Analyzer"));
     }
     // A hook answering for the operator: only Yes (6) aborts.
@@ -118,6 +119,7 @@ TEST_F(PromptsTest, AbortQuestionLooksRight)
     FAbortOption form;
     EXPECT_EQ(form.cmdAccept->text(), QStringLiteral("&Yes"));
     EXPECT_EQ(form.cmdRefuse->text(), QStringLiteral("&No"));
+    EXPECT_EQ(form.defaultButton(), form.cmdRefuse);
     runfix::grab(&form, QStringLiteral("FAbortOption"));
 }
 
@@ -139,7 +141,7 @@ TEST_F(PromptsTest, ConnectPromptContinuesOrStops)
         form.Display();
         EXPECT_EQ(form.Cancel(), a.expected == 1);
         ASSERT_EQ(op.prompts.size(), 1u);
-        EXPECT_EQ(op.prompts[0].title, QStringLiteral("Connect Applied Parts Module"));
+        EXPECT_EQ(op.prompts[0].title, QStringLiteral("Connect the Applied Part"));
         EXPECT_EQ(op.prompts[0].buttons, QStringList({QStringLiteral("Continue"), QStringLiteral("Stop Test")}));
     }
     for (const auto& [given, cancel] :

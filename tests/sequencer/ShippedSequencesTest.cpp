@@ -41,7 +41,10 @@ protected:
     }
     testsupport::HostRun run(const QString& seq)
     {
-        return program.run({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved(), "--report", report()});
+        // A whole sequence under a sanitizer on a busy machine takes minutes: the bound only
+        // catches a run that never ends.
+        return program.run(
+            {"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved(), "--report", report()}, {}, 600000);
     }
     QString saved() const { return dir.file(QStringLiteral("saved.xml")); }
     QString report() const { return dir.file(QStringLiteral("report.pdf")); }

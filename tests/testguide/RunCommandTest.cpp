@@ -8,6 +8,7 @@
 #include "orvsim/Simulator.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +138,12 @@ TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
     }
     EXPECT_EQ(fails, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: Safety Test Failed"))) << "the group halts on the failed test and asks";
+    // The whole prompt is printed, the reading and the limit it broke included.
+    const auto asked = std::find_if(
+        lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("prompt: Safety Test Failed")); });
+    ASSERT_NE(asked, lines.end());
+    EXPECT_TRUE(asked->contains(QStringLiteral("exceeds the limit of"))) << asked->toStdString();
+    EXPECT_TRUE(asked->contains(QStringLiteral("(IEC 60601-1:2005)"))) << asked->toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runners, RunCommandRunners,

@@ -8,6 +8,7 @@
 #include "HostSimFixture.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
+#include "TextFiles.h"
 #include "orvsim/Simulator.h"
 
 #include <QDeadlineTimer>
@@ -175,6 +176,56 @@ TEST_F(RunEnd, APortLostInALeadWalkIsToldOnce)
     EXPECT_TRUE(r.out.contains(QStringLiteral("message: Instrument is not responding"))) << log;
     const QStringList commands = sim.commands();
     EXPECT_EQ(commands.count(QStringLiteral("pat")), 2) << commands.join(' ').toStdString();
+}
+
+// A session that never opens measures nothing, and the operator did not stop it: the run ends
+// INCOMPLETE with the cause, in the analyzer's words where it gave them (a ground fault), on the
+// terminal, in the saved document and in the report; nowhere "stopped by the operator".
+TEST_F(RunEnd, ASessionThatNeverOpenedIsRecordedWithItsCause)
+{
+    struct Case {
+        const char* name;
+        std::function<void(orvsim::Simulator&)> analyzer;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"silent", [](orvsim::Simulator& s) { s.addFault(QStringLiteral("silence")); }, QStringLiteral("Instrument is not responding")},
+        {"ground fault", [](orvsim::Simulator& s) { s.setGroundFault(true); }, QStringLiteral("Ground Fault Interrupt tripped")},
+        {"error reply to remote",
+            [](orvsim::Simulator& s) {
+                s.setRemoteEnabled(false);
+                s.addFault(QStringLiteral("error=11@remote"));
+            },
+            QStringLiteral("communication error")},
+        {"line dropped at the identity", [](orvsim::Simulator& s) { s.addFault(QStringLiteral("drop@ident")); },
+            QStringLiteral("Instrument is not responding")},
+    };
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"100", "400", "1000:1010"}, {"--standard", kRunEnd62353});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearFaults();
+        sim.setGroundFault(false);
+        sim.setRemoteEnabled(true);
+        c.analyzer(sim);
+        const QString saved = dir.file(QStringLiteral("saved.xml"));
+        const QString report = dir.file(QStringLiteral("report.pdf"));
+        const HostRun r = runAuto(seq, saved, {"--report", report});
+        const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(r.code, 1) << log;
+        const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("INCOMPLETE: General test group: the session with the analyzer did not open: ")))
+            << log;
+        EXPECT_TRUE(lines.last().contains(c.cause)) << log;
+        EXPECT_FALSE(r.out.contains(QStringLiteral("STOPPED"))) << log;
+        const QString doc = testsupport::readText(saved);
+        EXPECT_TRUE(doc.contains(QStringLiteral("Outcome=\"7\""))) << doc.toStdString();
+        EXPECT_FALSE(doc.contains(QStringLiteral("<Measurement"))) << "nothing was measured";
+        const QString text = testsupport::pdfPages(report).join(QLatin1Char(' ')).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Overall verdict INCOMPLETE"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("the session with the analyzer did not open"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.cause)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("stopped by the operator"))) << text.toStdString();
+    }
 }
 
 // A document that holds the results of an earlier run, performed against an analyzer that does

@@ -262,7 +262,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_TRUE(after.visible) << "a stop leaves the window open";
         EXPECT_TRUE(after.stopped);
         EXPECT_TRUE(after.resetLead);
-        EXPECT_EQ(after.status, QString());
+        EXPECT_EQ(after.status, QStringLiteral("Run ended — STOPPED. Finish saves the results and writes the report."));
         EXPECT_EQ(after.indicator, 5) << "the verdict box says the run was stopped";
         EXPECT_EQ(shown.size(), 1);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n"
@@ -317,8 +317,8 @@ TEST_F(TestGuideRun, AReadingWithoutALimitShowsNotJudged)
 }
 
 // A stop is over once Play runs the element again: the complete run that follows leaves the window
-// with the command its buttons give (here the close box: shown again), never with the stop's
-// command 5, and the verdict box shows the new run's verdict.
+// with the command its buttons give (here the close box, which asks to finish: Yes), never with
+// the stop's command 5, and the verdict box shows the new run's verdict.
 TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
 {
     const QString seq = newDocument(QStringLiteral("seq.xml"), {"100", "1000:1010,1040", "1700:1720"});
@@ -351,15 +351,18 @@ TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
     EXPECT_EQ(afterStop, 5);
     EXPECT_EQ(afterRerun, 1000) << "the stop of the run before is over";
     EXPECT_EQ(indicator, 1) << "the complete run passed";
-    EXPECT_EQ(shows, 2) << "the close box shows the window again; Next leaves it";
+    EXPECT_EQ(shows, 1) << "the close box asks to finish, and Yes leaves the window with its results";
+    EXPECT_TRUE(messages.contains(QStringLiteral("Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to "
+                                                 "the test guide.")))
+        << messages.join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(element(100)->Result()->Status(), 1);
     EXPECT_EQ(result(1720), QStringLiteral("1/1"));
 }
 
-// Abort during the prompt of a failed test: confirmed, the performed element's results are
-// discarded (command 2) and the results of the element performed before stay; answered No, the
-// run goes on and keeps the failed result.
-TEST_F(TestGuideRun, AbortConfirmedDuringAPromptDiscardsThatElementOnly)
+// Abort during the prompt of a failed test: confirmed, the run ends (command 2) and the readings
+// taken stay, saved with their verdicts and marked as aborted by the operator, beside the results
+// of the element performed before; answered No, the run goes on and keeps the failed result.
+TEST_F(TestGuideRun, AbortConfirmedDuringAPromptKeepsTheReadingsMarked)
 {
     // Direct equipment leakage class II above its limit of 100 µA: the group halts and asks.
     sim.setReading(19, QStringLiteral("500 uA"));
@@ -387,44 +390,93 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptDiscardsThatElementOnly)
         EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
         EXPECT_EQ(result(1010), QStringLiteral("1/1"));
         EXPECT_EQ(result(1040), QStringLiteral("1/1"));
-        if (confirm == 6) {
-            EXPECT_EQ(state, 2);
-            EXPECT_EQ(result(1830), QStringLiteral("-"));
-            EXPECT_EQ(result(1800), QStringLiteral("-"));
-        } else {
-            EXPECT_EQ(state, 0);
-            EXPECT_EQ(result(1830), QStringLiteral("2/1"));
-        }
+        EXPECT_EQ(state, confirm == 6 ? 2 : 0);
+        EXPECT_EQ(result(1830), QStringLiteral("2/1")) << "the failed reading stays failed";
+        EXPECT_EQ(result(1800), QStringLiteral("2/1"));
+        const auto outcome = [this](int32_t id) { return element(id)->Result().query<IResultOutcome>()->Outcome(); };
+        EXPECT_EQ(outcome(1830), confirm == 6 ? resoutcome::Aborted : resoutcome::Complete);
+        EXPECT_EQ(outcome(1800), confirm == 6 ? resoutcome::Aborted : resoutcome::Complete);
+        EXPECT_EQ(outcome(1010), resoutcome::Complete) << "the element performed before was not aborted";
         EXPECT_EQ(sim.commandsEndingWith(QStringLiteral("local")).last(), QStringLiteral("local"));
         const QString saved = dir.file(QStringLiteral("saved.xml"));
         doc->save(saved, true);
         const QString kept = testsupport::readText(saved);
         EXPECT_EQ(kept.count(QStringLiteral("550")), 2) << "the first element's results are saved";
-        EXPECT_EQ(kept.contains(QStringLiteral("500")), confirm == 7);
+        EXPECT_TRUE(kept.contains(QStringLiteral("500"))) << "the reading taken is saved";
+        EXPECT_EQ(kept.contains(QStringLiteral("Outcome=\"5\"")), confirm == 6);
         doc->clear();
     }
 }
 
-// The close box while idle hides the window: Perform returns 1000 and the element shows the same
-// window again; it is destroyed only when the element that opened it closes it.
-TEST_F(TestGuideRun, CloseBoxWhileIdleShowsTheSameWindowAgain)
+// The end of a run is said in the status line with its verdict, and the button that leaves the
+// window with the results is labelled Finish; the toolbar's buttons tell what they do, with their
+// key where they have one.
+TEST_F(TestGuideRun, AnEndedRunSaysSoAndOffersALabelledFinish)
 {
     doc->load(newDocument(QStringLiteral("seq.xml"), {"1000:1010,1040"}));
-    int closes = 0;
+    struct Look {
+        QString next, nextTip, playTip, status;
+        bool nextEnabled = false, nextShowsText = false;
+    };
+    Look before, after;
+    const auto look = [](FTestGuide* guide) {
+        Look l;
+        QToolButton* next = button(guide, 103);
+        l.next = next->text();
+        l.nextTip = next->toolTip();
+        l.nextEnabled = next->isEnabled();
+        l.nextShowsText = next->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+        l.playTip = button(guide, 202)->toolTip();
+        l.status = guide->toolbar()->Status()->Text();
+        return l;
+    };
     onGuide = [&](FTestGuide* guide) {
-        if (closes++ == 0) {
-            guide->close();
-            EXPECT_EQ(guide->command(), 1000);
-            return;
-        }
+        before = look(guide);
+        EXPECT_TRUE(testsupport::keepPicture(guide, QStringLiteral("testguide-before-run")));
         button(guide, 202)->click();
-        afterRun(guide);
+        after = look(guide);
+        EXPECT_TRUE(testsupport::keepPicture(guide, QStringLiteral("testguide-run-ended")));
+        button(guide, 103)->click();
     };
     EXPECT_EQ(perform(), 0);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.first(), shown.last()) << "the same window";
-    EXPECT_TRUE(shown.first().isNull()) << "gone with the element that opened it";
-    EXPECT_EQ(result(1010), QStringLiteral("1/1"));
+    EXPECT_EQ(before.next, QStringLiteral("Next"));
+    EXPECT_FALSE(before.nextEnabled) << "nothing to keep yet";
+    EXPECT_TRUE(before.nextShowsText);
+    EXPECT_EQ(before.playTip, QStringLiteral("Play (F5): run the test"));
+    EXPECT_EQ(after.status, QStringLiteral("Run complete — PASSED. Finish saves the results and writes the report."));
+    EXPECT_EQ(after.next, QStringLiteral("Finish"));
+    EXPECT_TRUE(after.nextEnabled);
+    EXPECT_EQ(after.nextTip, QStringLiteral("Finish: keep the results and leave this test"));
+    EXPECT_EQ(result(1010), QStringLiteral("1/1")) << "Finish keeps the results";
+}
+
+// The close box before a run asks the abort question: No keeps the window (the run can still be
+// played), Yes leaves it as aborted with nothing measured. The window never hides only to come
+// back; it is destroyed when the element that opened it closes it.
+TEST_F(TestGuideRun, CloseBoxBeforeARunAsksTheAbortQuestion)
+{
+    for (const int answer : {7, 6}) {
+        SCOPED_TRACE(answer == 6 ? "Yes" : "No");
+        doc->load(newDocument(QStringLiteral("seq.xml"), {"1000:1010,1040"}));
+        shown.clear();
+        prompts.clear();
+        abortAnswer = answer;
+        bool visibleAfterClose = false;
+        onGuide = [&](FTestGuide* guide) {
+            guide->close();
+            visibleAfterClose = guide->isVisible();
+            if (!visibleAfterClose) return;
+            button(guide, 202)->click();
+            afterRun(guide);
+        };
+        EXPECT_EQ(perform(), answer == 6 ? 2 : 0);
+        EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
+        EXPECT_EQ(visibleAfterClose, answer == 7);
+        ASSERT_EQ(shown.size(), 1) << "shown once";
+        EXPECT_TRUE(shown.first().isNull()) << "gone with the element that opened it";
+        EXPECT_EQ(result(1010), answer == 7 ? QStringLiteral("1/1") : QStringLiteral("-"));
+        doc->clear();
+    }
 }
 
 // The "Module Setup" pane holds the module setup editor on the working setup: an edit there

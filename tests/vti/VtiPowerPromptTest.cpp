@@ -284,8 +284,8 @@ TEST_F(PowerPromptTest, StopBeforeTextsFollowTheAnnouncedOutput)
         FStopOnPC dlg;
         bool on = r.toOn, off = r.toOff;
         dlg.ShowStopBefore(on, off, nullptr);
-        EXPECT_EQ(seen.caption, QStringLiteral("Stop On Power Configuration"));
-        EXPECT_EQ(seen.title, QStringLiteral("Power configuration on Equipment Output is about to change"));
+        EXPECT_EQ(seen.caption, QStringLiteral("Power Change"));
+        EXPECT_EQ(seen.title, QStringLiteral("The power of the device under test is about to change"));
         EXPECT_EQ(seen.body, r.body);
         EXPECT_EQ(MDeclares::outputOn(), r.outputAfter);
         EXPECT_EQ(on, r.toOn);
@@ -305,7 +305,7 @@ TEST_F(PowerPromptTest, StopAfterAnnouncesTheNewState)
         const QString s = toOn ? QStringLiteral("ON") : QStringLiteral("OFF");
         EXPECT_EQ(seen.title, QStringLiteral("Power is now %1.").arg(s));
         EXPECT_EQ(seen.body,
-            QStringLiteral("The power on the the ORV480's equipment output is now set to %1. Perform any required "
+            QStringLiteral("The power on the ORV480's equipment output is now set to %1. Perform any required "
                            "operations on the DUT, then click Continue to keep on testing.")
                 .arg(s));
         EXPECT_EQ(MDeclares::outputOn(), toOn);

@@ -72,9 +72,10 @@ TEST_F(SessionFaultTest, SilentAnalyzerFailsTheStart)
 TEST_F(SessionFaultTest, GroundFaultAtTheStartStillEndsInLocalMode)
 {
     // The identity is refused three times; the channel then stays silent unless the start lifts
-    // that for its way back to local.
+    // that for its way back to local. The operator reads the analyzer's own error, not a
+    // communication error.
     sim.setGroundFault(true);
-    expectFailedStart(kCommError);
+    expectFailedStart(QStringLiteral("The ORV480 reported an error: Ground Fault Interrupt tripped."));
 }
 
 TEST_F(SessionFaultTest, GarbledStatusIsAnUnknownError)

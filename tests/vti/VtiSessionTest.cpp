@@ -341,7 +341,7 @@ TEST_F(SessionTest, StopScreensAndDelaysFollowTheOptions)
     options->setDelayTimePowerOn(0);
     start();
     ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
-    const QString before = QStringLiteral("[FStopOnPC] Power configuration on Equipment Output is about to change");
+    const QString before = QStringLiteral("[FStopOnPC] The power of the device under test is about to change");
     const QString after = QStringLiteral("[FStopOnPC] Power is now ON.");
     // The stop before the change stands in for the one the polarity switch would show; no delay.
     EXPECT_EQ(events(),
