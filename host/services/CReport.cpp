@@ -1,6 +1,7 @@
 #include "CReport.h"
 
 #include "FileAccess.h"
+#include "ReadingText.h"
 #include "ReportMarkup.h"
 #include "ReportRenderer.h"
 #include "RunVerdict.h"
@@ -29,26 +30,6 @@ constexpr int32_t kHeadingVerdictWidth = 2000;
 constexpr int32_t kHeadingSpace = 120;
 
 using report::Verdict;
-
-// Where a reading stands among the device's modules: the module ID, or the group's and the
-// member's; nothing for a reading of no module (a single test, a class or a total).
-std::optional<std::pair<int, int>> moduleOrder(const QString& key)
-{
-    if (!key.startsWith(QLatin1String("::"))) return std::nullopt;
-    const qsizetype end = key.indexOf(QLatin1String("::"), 2);
-    const QString part = key.mid(2, end < 0 ? -1 : end - 2);
-    bool ok = false, memberOk = true;
-    int group = 0, member = 0;
-    const qsizetype dollar = part.indexOf(QLatin1Char('$'));
-    if (dollar >= 0) {
-        group = part.left(dollar).toInt(&ok);
-        member = part.mid(dollar + 1).toInt(&memberOk);
-    } else {
-        group = part.toInt(&ok);
-    }
-    if (!ok || !memberOk) return std::nullopt;
-    return std::make_pair(group, member);
-}
 
 QString cellPlainText(const report::Row& row, int column)
 {
@@ -80,19 +61,6 @@ report::Row limitsRow(const report::Row& row, const report::Cell& limit)
     while (out.size() < 4) out << report::Cell {};
     out << limit << row.value(6);
     return out;
-}
-
-// A limit with its sense and unit: "≤ 0.3 Ω", "≥ 2 MΩ", "1 to 10 MΩ". The unit is the reading's
-// without the kind of current it names ("µA AC+DC": "µA").
-QString limitText(const QString& high, const QString& low, const QString& unit)
-{
-    const QString h = high.trimmed(), l = low.trimmed();
-    const QString base = unit.trimmed().section(QLatin1Char(' '), 0, 0);
-    const QString tail = base.isEmpty() ? QString() : QLatin1Char(' ') + base;
-    if (!h.isEmpty() && !l.isEmpty()) return l + QStringLiteral(" to ") + h + tail;
-    if (!h.isEmpty()) return QStringLiteral("≤ ") + h + tail;
-    if (!l.isEmpty()) return QStringLiteral("≥ ") + l + tail;
-    return {};
 }
 
 QString outcomeNote(int32_t outcome, const QString& text)
@@ -365,18 +333,13 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     }
 
     // Readings of modules in module order, in the places the module readings had.
-    QList<int> places;
-    QList<std::pair<std::pair<int, int>, int>> keyed;
-    for (int i = 0; i < readings.size(); ++i) {
-        const Ptr<IMeasurement>& m = measurements[readings[i].measurement];
-        if (const auto order = m ? moduleOrder(m->Key()) : std::nullopt) {
-            places << i;
-            keyed << std::make_pair(*order, i);
-        }
+    QStringList keys;
+    for (const Reading& r : std::as_const(readings)) {
+        const Ptr<IMeasurement>& m = measurements[r.measurement];
+        keys << (m ? m->Key() : QString());
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Reading> ordered = readings;
-    for (int k = 0; k < places.size(); ++k) ordered[places[k]] = readings[keyed[k].second];
+    QList<Reading> ordered;
+    for (const int i : ReadingText::inModuleOrder(keys)) ordered << readings[i];
 
     // The verdict column: the format's last column when no cell uses it, else a new one. Rows
     // with limit cells (high, low, standard) say each limit as one cell with its sense and unit.
@@ -410,8 +373,9 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
             if (withLimits)
-                row = limitsRow(
-                    row, report::Cell {report::Run {limitText(cellPlainText(row, 4), cellPlainText(row, 5), m ? m->Unit() : QString())}});
+                row = limitsRow(row,
+                    report::Cell {
+                        report::Run {ReadingText::limit(cellPlainText(row, 4), cellPlainText(row, 5), m ? m->Unit() : QString())}});
             while (row.size() <= column) row << report::Cell {};
             if (k == 0) {
                 // The plug-in stores an over-range reading as a number beyond any limit.

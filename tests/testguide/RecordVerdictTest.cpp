@@ -6,6 +6,7 @@
 // taken nor named.
 
 #include "HostProgram.h"
+#include "ResultLineText.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
@@ -142,7 +143,8 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
     ASSERT_NO_FATAL_FAILURE(start());
     const HostRun r = run(newDocument({"--test", "100", "--test", "400", "--test", "1000:1010", "--standard", kRecordIec62353}));
     ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 0.45 Ω | IEC 62353:2014: ..0.3 FAIL")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance"))
+                    .contains(QStringLiteral("FAIL Protective earth point 1 0.45 Ω ≤ 0.3 Ω IEC 62353:2014")))
         << r.out.toStdString();
     const QString expected = QStringLiteral("|Protective earth point 1|0.45|Ω|≤ 0.3 Ω|IEC 62353:2014|FAIL");
     ASSERT_EQ(reprint(saved()).row(QStringLiteral("|Protective earth point 1|")), expected);

@@ -5,6 +5,7 @@
 
 #include "HostSimFixture.h"
 #include "ReportRows.h"
+#include "ResultLineText.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -104,9 +105,12 @@ TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
     sim.setReading(20, QStringLiteral("50.04 uA")); // over the CF limit of 50 uA
     const HostRun r = runSequence();
     ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    for (const char* line :
-        {"Protective earth resistance ::ST1 0.450 Ω ", "Direct applied part leakage, normal condition ::1::CF 50.04 µA"})
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance")), QStringLiteral("FAIL Protective earth point 1 0.450 Ω ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Direct applied part leakage, normal condition")), QStringLiteral("FAIL ECG 50.04 µA")))
+        << r.out.toStdString();
 
     const QList<QStringList> rows = tgfix::reportRows(program, dir, saved);
     EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("Protective earth point 1")).value(2), QStringLiteral("0.450"));
