@@ -33,7 +33,7 @@ QString shownValue(const Ptr<IMeasurement>& m)
 
 bool flagged(const Ptr<IMeasurement>& m, char flag) { return m->Flags().contains(QLatin1Char(flag)); }
 
-QString elementName(const Ptr<ITestElement>& element)
+QString testName(const Ptr<ITestElement>& element)
 {
     const Ptr<IElementInfo> info = element->Info();
     return info ? info->Name() : QString();
@@ -83,7 +83,7 @@ ResultLines::ResultLines(Ptr<IStandards> standards, QTextStream& out) : m_standa
 
 QString ResultLines::of(const Ptr<ITestElement>& test, const Ptr<IResultData>& result, const Ptr<IStandards>& standards)
 {
-    const QString name = elementName(test);
+    const QString name = testName(test);
     // The figures the readings were judged by, kept with the result.
     const Ptr<IStandards> figures = RunVerdict::figuresOf(test, standards);
     QList<Ptr<IMeasurement>> readings;

@@ -10,6 +10,7 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "platform/WinCalls.h"
 
@@ -277,8 +278,23 @@ void CReport::EndResult(const Ptr<IResultData>& result)
     com::skip("CReport::EndResult/Comment", [&] { comment = result->Comment(); });
     com::skip("CReport::EndResult/outcomeOf", [&] { outcome = RunVerdict::outcomeOf(result, &outcomeText); });
     if (!comment.trimmed().isEmpty()) printNote(QStringLiteral("Comment: ") + comment);
-    const QString note = outcomeNote(outcome, outcomeText);
+    // A group takes over how its tests ended: that is said under the test, not again under each
+    // group around it.
+    bool tests = false;
+    com::skip("CReport::EndResult/heldBelow", [&] { tests = heldBelow(e.element, outcome); });
+    const QString note = tests ? QString() : outcomeNote(outcome, outcomeText);
     if (!note.isEmpty()) printNote(note);
+}
+
+bool CReport::heldBelow(const Ptr<ITestElement>& element, int32_t outcome)
+{
+    const Ptr<ITestContainer> container = element ? element.query<ITestContainer>() : Ptr<ITestContainer>();
+    if (!container || outcome == resoutcome::Complete) return false;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        if (!child) continue;
+        if (RunVerdict::outcomeOf(child->Result()) == outcome || heldBelow(child, outcome)) return true;
+    }
+    return false;
 }
 
 void CReport::printNote(const QString& text)

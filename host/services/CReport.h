@@ -110,6 +110,8 @@ private:
 
     report::Block newBlock(report::Block::Kind kind) const;
     void printNote(const QString& text);
+    // Whether a test below the element ended its run as the element's result says.
+    static bool heldBelow(const Ptr<ITestElement>& element, int32_t outcome);
     bool markReadings(report::Block& table, const Ptr<ITestElement>& element, const Ptr<IResultData>& result) const;
 
     report::Document m_document;

@@ -373,9 +373,9 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
     }
 }
 
-// How a run that did not complete ended is said once, at the test where it happened: the groups
-// around it, which take over their test's outcome, do not say it again; the analyzer's own full
-// stop is not doubled.
+// How a run that did not complete ended is said once, at the test where it happened, in the head
+// and under the test: the groups around it, which take over their test's outcome, do not say it
+// again; the analyzer's own full stop is not doubled.
 TEST_F(ReportVerdicts, ARunEndIsSaidOnceAtItsTest)
 {
     struct Case {
@@ -412,11 +412,17 @@ TEST_F(ReportVerdicts, ARunEndIsSaidOnceAtItsTest)
         ASSERT_EQ(writer->runEvents().size(), 1);
         EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage, class I"));
         QStringList said;
-        for (const QString& row : composedRows(writer))
-            if (row.startsWith(QStringLiteral("text: ")) && !row.startsWith(QStringLiteral("text: Stopped by"))
-                && !row.startsWith(QStringLiteral("text: Analyzer error:")))
-                said << row.mid(6);
+        int notes = 0;
+        for (QString row : composedRows(writer)) {
+            // The head's lines stand in a paragraph; a test's note is a row of its family's table.
+            const bool text = row.startsWith(QStringLiteral("text: "));
+            if (text) row.remove(0, 6);
+            if (row.startsWith(QStringLiteral("Stopped by")) || row.startsWith(QStringLiteral("Analyzer error:"))) ++notes;
+            else if (text) said << row;
+        }
         EXPECT_EQ(said, QStringList {QString::fromUtf8(c.line)});
+        EXPECT_EQ(notes, 1) << "the note under the test, none under its family and group\n"
+                            << composedRows(writer).join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(writer->toHtml().contains(QStringLiteral(".."))) << writer->toHtml().toStdString();
         doc.clear();
     }
