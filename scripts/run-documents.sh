@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Performs the shipped sequences, and variants of those with applied parts under other run
 # options, against orv480-sim and keeps what each run leaves: the terminal's lines, the exit
-# status, the saved document and its reprint as HTML, with the runs' dates, times, durations and
+# status, the saved document and its reprint as HTML, with the runs' dates, times and
 # paths blanked. Two folders written by two builds compare with `diff -r`: a change that should
-# not alter behaviour leaves them equal byte for byte.
+# not alter behaviour leaves them equal byte for byte. The prompts echoed on the terminal follow
+# the clock: a power-on delay whose wait ends before its automatic answer prints no answer line,
+# which a loaded machine now and then shows.
 #
-# Usage: scripts/run-documents.sh OUTDIR [BUILD_DIR]   (BUILD_DIR default build/default)
+# Usage: scripts/run-documents.sh OUTDIR [BUILD_DIR]   (BUILD_DIR default build/default; a build of
+# another checkout is given by its absolute path, the sequences are this checkout's)
 # QUORIN_DOC_CASES=REGEX runs only the cases whose names match; QUORIN_DOC_JOBS=N runs N at once
 # (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:?usage: scripts/run-documents.sh OUTDIR [BUILD_DIR]}"
 build="${2:-build/default}"
-bin="$PWD/$build/bin"
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+bin="$build/bin"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
@@ -22,7 +26,7 @@ export QUORIN_TIME_SCALE=0.02
 export QUORIN_TIMEOUT_FLOOR_MS=2000
 export QUORIN_REGISTRY="$work/registry.json"
 export QUORIN_LANGUAGE=/dev/null
-"$bin/quorin-host" register "$PWD/$build/lib/QuorinORV480vti.so" "$PWD/$build/lib/QuorinORV480.so" > /dev/null
+"$bin/quorin-host" register "$build/lib/QuorinORV480vti.so" "$build/lib/QuorinORV480.so" > /dev/null
 
 # name|sequence|sed expression on the document (empty: as shipped)|simulator options
 cases=()

@@ -1,10 +1,12 @@
 // The multi test's lead walk as a pure function: given the run's modules, the test, the group's
 // applied-part option and the readings the sequencer hands it one by one (with their pass), which
 // rows of which module and lead it asks for, and where its cursors stand afterwards. Nothing of
-// the session, the window or the run state takes part.
+// the session, the window or the run state takes part. And which modules the instance the
+// sequencer hands the test says a reading stands for.
 
 #include "MultiRunFixtures.h"
 
+#include "quorinORV480/core/MeasuredInstance.h"
 #include "quorinORV480/core/MultiLeadWalk.h"
 
 #include <gtest/gtest.h>
@@ -86,5 +88,37 @@ TEST_P(LeadWalks, AskForTheRowsOfEachReadingInTurn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LeadWalks, ::testing::ValuesIn(kLeadWalks), [](const auto& info) { return std::string(info.param.name); });
+
+// Which modules a reading stands for: those whose posts hold its lead post, or every module of the
+// class it measured whole; nothing beyond a module's last post.
+TEST(MeasuredInstanceModules, TheLeadPostOrTheWholeClassNamesThem)
+{
+    // BF on posts 1-2, CF on 3-5, BF on 6.
+    const Ptr<CModuleSetup> modules = multifix::makeSetup(QStringLiteral("BF2 CF3 BF1"));
+    const struct {
+        int32_t leadNo, wholeClass;
+        const char* measured; // the IDs of the modules the reading stands for
+    } cases[] = {
+        {1, 0, "1"},
+        {2, 0, "1"},
+        {3, 0, "2"},
+        {5, 0, "2"},
+        {6, 0, "3"},
+        {7, 0, ""},
+        {0, 0, ""},
+        {1, 2, "1 3"}, // the BF class measured whole from its first post
+        {3, 2, "1 2 3"}, // a CF post, and the BF class whole
+        {4, 3, "2"},
+    };
+    for (const auto& c : cases) {
+        MeasuredInstance instance;
+        instance.leadNo = c.leadNo;
+        instance.wholeClass = c.wholeClass;
+        QStringList ids;
+        for (const Ptr<CModule>& m : modules->NewEnum())
+            if (instance.measures(m)) ids << QString::number(m->ID());
+        EXPECT_EQ(ids.join(QLatin1Char(' ')), QString::fromLatin1(c.measured)) << "lead " << c.leadNo << ", class " << c.wholeClass;
+    }
+}
 
 } // namespace
