@@ -124,7 +124,10 @@ test_codes() {
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-mkdir -p "$out/documents" "$out/logs"
+mkdir -p "$out/documents" "$out/logs" "$work/sequences"
+# Every run performs the sequences as they were when the matrix began, whatever the tree does
+# meanwhile (a merge or a checkout during a long run).
+for seq in "${sequences[@]}"; do cp "sequences/$seq.xml" "$work/sequences/"; done
 # Every run gets the libraries beside the program, never a registration of the user's.
 export QUORIN_REGISTRY="$work/registry.json"
 export QUORIN_TIME_SCALE="$scale"
@@ -160,7 +163,7 @@ one_run() {
   [ -z "$kind" ] || name="$kind@$point"
   local dir="$work/$seq/$name" logs="$out/logs/$seq" docs="$out/documents/$seq"
   mkdir -p "$dir" "$logs" "$docs"
-  cp "sequences/$seq.xml" "$dir/sequence.xml"
+  cp "$work/sequences/$seq.xml" "$dir/sequence.xml"
   local simargs=(--link "$dir/orv480" --log "$dir/sim.log") option="" value=""
   if [ -n "$kind" ]; then
     read -r option value <<< "$(fault_args "$kind" "$point")"
