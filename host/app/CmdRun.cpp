@@ -7,6 +7,7 @@
 #include "HostPlugIns.h"
 #include "KnownStandards.h"
 #include "OutputFiles.h"
+#include "ResultLines.h"
 #include "SerialDevice.h"
 #include "SoftwareVersions.h"
 #include "StopSignals.h"
@@ -21,21 +22,16 @@
 #include "host/services/CReport.h"
 #include "host/services/RunVerdict.h"
 #include "hostapi/IElementInfo.h"
-#include "hostapi/ILimit.h"
-#include "hostapi/ILimitList.h"
-#include "hostapi/IMeasurement.h"
 #include "hostapi/IMtiData.h"
 #include "hostapi/IMtiDataList.h"
 #include "hostapi/IPlugInElements.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandard.h"
-#include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "platform/Operator.h"
 #include "platform/SerialPortMap.h"
-#include "platform/Vb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -369,25 +365,6 @@ platform::OperatorHook autoOperator(QTextStream& out)
     };
 }
 
-// A reading as the report prints it: with the digits its format keeps (the analyzer's).
-QString shownValue(const Ptr<IMeasurement>& m)
-{
-    const QVariant v = m->Value();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok) return v.toString();
-    const QString format = m->ValueFormat();
-    return format.isEmpty() ? QString::number(d, 'g', 6) : vb::format(d, format);
-}
-
-// The flag of a measurement row whose reading was not taken.
-const QChar kNoReadingFlag = QLatin1Char('N');
-
-bool notMeasured(const Ptr<IMeasurement>& m) { return m->Flags().contains(kNoReadingFlag); }
-
-// A reading the operator discarded: kept with its verdict, and marked so.
-bool discarded(const Ptr<IMeasurement>& m) { return m->Flags().contains(QLatin1Char('D')); }
-
 QString elementName(const Ptr<ITestElement>& element)
 {
     const Ptr<IElementInfo> info = element->Info();
@@ -420,57 +397,6 @@ QString earlierResults(const CSequenceDocument& doc)
     if (!when.isValid()) return QStringLiteral("the results of an earlier run whose date was not recorded");
     return QStringLiteral("the results of the run of %1 (%2)")
         .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.timeZoneAbbreviation());
-}
-
-QString verdictWord(int32_t verdict)
-{
-    return verdict == 1 ? QStringLiteral("PASS") : verdict == 2 ? QStringLiteral("FAIL") : QStringLiteral("-");
-}
-
-// One line per measurement: element, key, value and unit, limits and verdict per standard; a
-// reading that was not taken says so; a test whose run did not complete gets a line saying how it
-// ended.
-void printResult(const Ptr<ITestElement>& element, const Ptr<IResultData>& result, const Ptr<IStandards>& standards, QTextStream& out)
-{
-    const QString name = elementName(element);
-    // The figures the readings were judged by, kept with the result.
-    const Ptr<IStandards> figures = RunVerdict::figuresOf(element, standards);
-    for (int32_t i = 1; i <= result->MeasurementCount(); ++i) {
-        const Ptr<IMeasurement> m = result->Measurement(QVariant(i));
-        if (!m) continue;
-        // A heading row of a module's leads carries no reading.
-        if (m->LimitKey().startsWith(QLatin1String("::_"))) {
-            out << name << ' ' << m->Key() << "\n";
-            continue;
-        }
-        const QVariant value = m->Value();
-        // A reading over the analyzer's range reads "OL", never as the number that stands for it.
-        QString shown = shownValue(m) + QLatin1Char(' ') + m->Unit().trimmed();
-        if (notMeasured(m) && !value.isValid()) shown = QStringLiteral("not measured");
-        else if (m->Flags().contains(QLatin1Char('O'))) shown = QStringLiteral("OL ") + m->Unit().trimmed();
-        QString line = QStringLiteral("%1 %2 %3").arg(name, m->Key(), shown.trimmed());
-        for (const Ptr<IStandard>& s : standards->NewEnum()) {
-            const Ptr<IStandard> own = figures->Item(0, s->Source(), s->Name());
-            const Ptr<ILimit> limit = own ? own->Limits()->ItemByKey(m->LimitKey()) : Ptr<ILimit>();
-            QString range = QStringLiteral("no limit");
-            if (limit && (limit->HasValue(0) || limit->HasValue(1))) {
-                range = QStringLiteral("%1..%2").arg(limit->HasValue(1) ? QString::number(limit->Value(1)) : QString(),
-                    limit->HasValue(0) ? QString::number(limit->Value(0)) : QString());
-            }
-            // A reading that was not taken is judged by no standard; one the standard has figures
-            // for but cannot judge says why.
-            QString reason;
-            const int32_t verdict = own && !notMeasured(m) ? judgeByStandard(own, m->LimitKey(), RunVerdict::judgedValue(m), reason) : 0;
-            const QString said = reason.isEmpty() ? verdictWord(verdict) : QStringLiteral("NOT JUDGED (%1)").arg(reason);
-            line += QStringLiteral(" | %1: %2 %3").arg(s->Name(), range, said);
-        }
-        if (discarded(m)) line += QStringLiteral(" (discarded by the operator)");
-        out << line << "\n";
-    }
-    QString text;
-    const int32_t outcome = RunVerdict::outcomeOf(result, &text);
-    if (outcome != resoutcome::Complete)
-        out << name << ": " << RunVerdict::outcomeName(outcome) << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << "\n";
 }
 
 } // namespace
@@ -546,6 +472,9 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     // was measured is saved and reported, and a signal during the saving does not cut it short.
     const StopSignals stopSignals([&out](int signal) { requestStop(out, signal); });
     const Ptr<CTestSetup> setup = doc.newRunObject();
+    // Each test's lines as it ends, while the window is still open.
+    ResultLines resultLines(doc.standards(), out);
+    setup->setUpdateHandler([&resultLines](const Ptr<ITestElement>& element) { resultLines.updated(element); });
     const QDateTime started = QDateTime::currentDateTime();
     QString runError;
     int32_t lastState = 0;
@@ -569,13 +498,9 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     }
     recordRun(doc, setup, r.operatorName, started, lastState, runError);
 
+    setup->setUpdateHandler({});
+    resultLines.finish(doc.elements());
     for (const Ptr<ITestElement>& e : doc.elements()) {
-        try {
-            forEachResult(
-                e, [&](const Ptr<ITestElement>& test, const Ptr<IResultData>& result) { printResult(test, result, doc.standards(), out); });
-        } catch (const com::Error& error) {
-            err << "quorin-host run: a result did not print: " << error.description() << "\n";
-        }
         // A session that never opened measured nothing: the element's own result says why.
         QString notOpened;
         if (RunVerdict::outcomeOf(e->Result(), &notOpened) == resoutcome::NotOpened)

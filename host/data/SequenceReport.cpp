@@ -41,18 +41,29 @@ QString timeText(const QDateTime& time)
 
 Row headRow(const QString& label, const QString& value) { return Row {Cell {Run {label}}, Cell {Run {value}}}; }
 
-// How the run ended when it did not complete, said where it happened.
+// A text as one sentence: the analyzer's and the library's messages often end in a full stop of
+// their own.
+QString sentence(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.endsWith(QLatin1Char('.')) || t.endsWith(QLatin1Char('!')) || t.endsWith(QLatin1Char('?'))) return t;
+    return t + QLatin1Char('.');
+}
+
+// How the run ended when it did not complete, said where it happened: at the test, not again at
+// each group around it.
 QStringList runEnd(const RunRecord& run, const CReport& report, const RunVerdict& verdict)
 {
     QStringList lines;
     bool stopNamed = false;
     for (const CReport::RunEvent& e : report.runEvents()) {
         if (e.verdict == Verdict::Stopped && !stopNamed) {
-            lines << QStringLiteral("Run stopped by the operator at %1%2.")
-                         .arg(e.test, e.text.isEmpty() ? QString() : QStringLiteral(": ") + e.text);
+            lines << sentence(QStringLiteral("Run stopped by the operator at %1%2")
+                                  .arg(e.test, e.text.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + e.text.trimmed()));
             stopNamed = true;
         } else if (e.verdict == Verdict::AnalyzerError) {
-            lines << QStringLiteral("Analyzer error at %1: %2.").arg(e.test, e.text.isEmpty() ? QStringLiteral("no text") : e.text);
+            lines << sentence(QStringLiteral("Analyzer error at %1: %2")
+                                  .arg(e.test, e.text.trimmed().isEmpty() ? QStringLiteral("no text") : e.text.trimmed()));
         } else if (e.verdict == Verdict::NotPerformed) {
             QString why = e.text.trimmed().isEmpty() ? QStringLiteral("no text") : e.text.trimmed();
             if (why.endsWith(QLatin1Char('.'))) why.chop(1);
@@ -62,7 +73,7 @@ QStringList runEnd(const RunRecord& run, const CReport& report, const RunVerdict
     if (!stopNamed && verdict.stoppedByOperator())
         lines.prepend(
             run.state == kRunAborted ? QStringLiteral("Run aborted by the operator.") : QStringLiteral("Run stopped by the operator."));
-    if (!run.error.isEmpty()) lines << QStringLiteral("The run ended with an error: %1").arg(run.error);
+    if (!run.error.isEmpty()) lines << sentence(QStringLiteral("The run ended with an error: %1").arg(run.error));
     return lines;
 }
 

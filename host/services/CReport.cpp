@@ -1,6 +1,7 @@
 #include "CReport.h"
 
 #include "FileAccess.h"
+#include "ReadingText.h"
 #include "ReportMarkup.h"
 #include "ReportRenderer.h"
 #include "RunVerdict.h"
@@ -9,6 +10,7 @@
 #include "hostapi/IResultData.h"
 #include "hostapi/IResultOutcome.h"
 #include "hostapi/IStandards.h"
+#include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "platform/WinCalls.h"
 
@@ -30,29 +32,36 @@ constexpr int32_t kHeadingSpace = 120;
 
 using report::Verdict;
 
-// Where a reading stands among the device's modules: the module ID, or the group's and the
-// member's; nothing for a reading of no module (a single test, a class or a total).
-std::optional<std::pair<int, int>> moduleOrder(const QString& key)
-{
-    if (!key.startsWith(QLatin1String("::"))) return std::nullopt;
-    const qsizetype end = key.indexOf(QLatin1String("::"), 2);
-    const QString part = key.mid(2, end < 0 ? -1 : end - 2);
-    bool ok = false, memberOk = true;
-    int group = 0, member = 0;
-    const qsizetype dollar = part.indexOf(QLatin1Char('$'));
-    if (dollar >= 0) {
-        group = part.left(dollar).toInt(&ok);
-        member = part.mid(dollar + 1).toInt(&memberOk);
-    } else {
-        group = part.toInt(&ok);
-    }
-    if (!ok || !memberOk) return std::nullopt;
-    return std::make_pair(group, member);
-}
-
 QString cellPlainText(const report::Row& row, int column)
 {
     return column < row.size() ? ReportMarkup::plainText(row.at(column)) : QString();
+}
+
+// The plug-in's result rows with limits: an indent, name, value, unit, high limit, low limit and
+// standard. The report says the two limits as one cell, and puts the verdict after the standard.
+constexpr int kLimitRowCells = 7;
+constexpr int kLimitsVerdictColumn = 6;
+
+// Name wide enough for two lines of a reading's name, unit and limit on one line, the standard
+// a plain cell.
+QList<report::Column> limitsColumns()
+{
+    using report::Align;
+    using report::Column;
+    constexpr int indent = 200, name = 2750, value = 850, unit = 1100, limit = 1300;
+    constexpr int standard = report::BodyWidth - indent - name - value - unit - limit - CReport::VerdictWidth;
+    return {Column {Align::Left, false, false, indent}, Column {Align::Left, false, false, name}, Column {Align::Right, true, false, value},
+        Column {Align::Left, false, false, unit, true}, Column {Align::Left, false, false, limit, true},
+        Column {Align::Left, false, false, standard}, Column {Align::Centre, false, false, CReport::VerdictWidth}};
+}
+
+// The row's cells with the high and low limit cells replaced by one.
+report::Row limitsRow(const report::Row& row, const report::Cell& limit)
+{
+    report::Row out = row.mid(0, 4);
+    while (out.size() < 4) out << report::Cell {};
+    out << limit << row.value(6);
+    return out;
 }
 
 QString outcomeNote(int32_t outcome, const QString& text)
@@ -211,13 +220,22 @@ void CReport::BeginElement(const QString& name, const QString& description, cons
     e.result = result;
     m_open << e;
 
-    // A test whose own result says where the run stopped or the analyzer failed.
+    // A test whose own result says where the run stopped or the analyzer failed. A group takes
+    // over how its tests ended: the event is the deepest element's, said once.
     QString text;
     com::skip("CReport::BeginElement", [&] {
         const int32_t outcome = RunVerdict::outcomeOf(result, &text);
-        if (outcome == resoutcome::Stopped) m_events << RunEvent {Verdict::Stopped, name, text};
-        else if (outcome == resoutcome::AnalyzerError) m_events << RunEvent {Verdict::AnalyzerError, name, text};
-        else if (outcome == resoutcome::NotOpened) m_events << RunEvent {Verdict::NotPerformed, name, text};
+        const Verdict kind = outcome == resoutcome::Stopped ? Verdict::Stopped
+            : outcome == resoutcome::AnalyzerError          ? Verdict::AnalyzerError
+            : outcome == resoutcome::NotOpened              ? Verdict::NotPerformed
+                                                            : Verdict::None;
+        if (kind == Verdict::None) return;
+        for (int i = 0; i + 1 < m_open.size(); ++i) {
+            const int own = m_open[i].event;
+            if (own >= 0 && m_events[own].verdict == kind) m_events[own].verdict = Verdict::None;
+        }
+        m_open.last().event = int(m_events.size());
+        m_events << RunEvent {kind, name, text};
     });
 }
 
@@ -260,8 +278,23 @@ void CReport::EndResult(const Ptr<IResultData>& result)
     com::skip("CReport::EndResult/Comment", [&] { comment = result->Comment(); });
     com::skip("CReport::EndResult/outcomeOf", [&] { outcome = RunVerdict::outcomeOf(result, &outcomeText); });
     if (!comment.trimmed().isEmpty()) printNote(QStringLiteral("Comment: ") + comment);
-    const QString note = outcomeNote(outcome, outcomeText);
+    // A group takes over how its tests ended: that is said under the test, not again under each
+    // group around it.
+    bool tests = false;
+    com::skip("CReport::EndResult/heldBelow", [&] { tests = heldBelow(e.element, outcome); });
+    const QString note = tests ? QString() : outcomeNote(outcome, outcomeText);
     if (!note.isEmpty()) printNote(note);
+}
+
+bool CReport::heldBelow(const Ptr<ITestElement>& element, int32_t outcome)
+{
+    const Ptr<ITestContainer> container = element ? element.query<ITestContainer>() : Ptr<ITestContainer>();
+    if (!container || outcome == resoutcome::Complete) return false;
+    for (const Ptr<ITestElement>& child : container->NewEnum()) {
+        if (!child) continue;
+        if (RunVerdict::outcomeOf(child->Result()) == outcome || heldBelow(child, outcome)) return true;
+    }
+    return false;
 }
 
 void CReport::printNote(const QString& text)
@@ -316,28 +349,30 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     }
 
     // Readings of modules in module order, in the places the module readings had.
-    QList<int> places;
-    QList<std::pair<std::pair<int, int>, int>> keyed;
-    for (int i = 0; i < readings.size(); ++i) {
-        const Ptr<IMeasurement>& m = measurements[readings[i].measurement];
-        if (const auto order = m ? moduleOrder(m->Key()) : std::nullopt) {
-            places << i;
-            keyed << std::make_pair(*order, i);
-        }
+    QStringList keys;
+    for (const Reading& r : std::as_const(readings)) {
+        const Ptr<IMeasurement>& m = measurements[r.measurement];
+        keys << (m ? m->Key() : QString());
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Reading> ordered = readings;
-    for (int k = 0; k < places.size(); ++k) ordered[places[k]] = readings[keyed[k].second];
+    QList<Reading> ordered;
+    for (const int i : ReadingText::inModuleOrder(keys)) ordered << readings[i];
 
-    // The verdict column: the format's last column when no cell uses it, else a new one.
+    // The verdict column: the format's last column when no cell uses it, else a new one. Rows
+    // with limit cells (high, low, standard) say each limit as one cell with its sense and unit.
     int used = 0;
     for (const report::Row& row : table.header) used = std::max(used, int(row.size()));
     for (const report::Row& row : table.rows) used = std::max(used, int(row.size()));
-    const int column = used < table.columns.size() ? int(table.columns.size()) - 1 : used;
-    while (table.columns.size() <= column) table.columns << report::Column {};
-    table.columns[column] = report::Column {report::Align::Centre, false, false, VerdictWidth};
+    const bool withLimits = used == kLimitRowCells;
+    const int column = withLimits ? kLimitsVerdictColumn : used < table.columns.size() ? int(table.columns.size()) - 1 : used;
+    if (withLimits) {
+        table.columns = limitsColumns();
+    } else {
+        while (table.columns.size() <= column) table.columns << report::Column {};
+        table.columns[column] = report::Column {report::Align::Centre, false, false, VerdictWidth};
+    }
     if (!table.header.isEmpty()) {
         report::Row& header = table.header.first();
+        if (withLimits) header = limitsRow(header, report::Cell {report::Run {QStringLiteral("Limit"), true, true}});
         while (header.size() <= column) header << report::Cell {};
         header[column] = report::Cell {report::Run {QStringLiteral("Verdict"), true, true}};
     }
@@ -353,6 +388,10 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
             report::RowMark::Kind::Reading, judged.shown, judged.counts == Verdict::Fail || judged.shown == Verdict::Fail};
         for (int k = 0; k < reading.rows.size(); ++k) {
             report::Row row = table.rows[reading.rows[k]];
+            if (withLimits)
+                row = limitsRow(row,
+                    report::Cell {
+                        report::Run {ReadingText::limit(cellPlainText(row, 4), cellPlainText(row, 5), m ? m->Unit() : QString())}});
             while (row.size() <= column) row << report::Cell {};
             if (k == 0) {
                 // The plug-in stores an over-range reading as a number beyond any limit.
@@ -384,6 +423,14 @@ bool CReport::markReadings(report::Block& table, const Ptr<ITestElement>& elemen
     table.role = report::Block::Role::Readings;
     table.keepWithNext = false;
     return true;
+}
+
+QList<CReport::RunEvent> CReport::runEvents() const
+{
+    QList<RunEvent> events;
+    for (const RunEvent& e : m_events)
+        if (e.verdict != Verdict::None) events << e;
+    return events;
 }
 
 report::Verdict CReport::elementsVerdict() const { return RunVerdict::combine(m_topVerdicts); }

@@ -75,8 +75,8 @@ public:
         QString test;
         QString text;
     };
-    // In the order printed.
-    const QList<RunEvent>& runEvents() const { return m_events; }
+    // In the order printed; an element's event that one of its tests also holds is the test's.
+    QList<RunEvent> runEvents() const;
     // The run's verdict on every page's foot.
     void setOverall(report::Verdict verdict) { m_document.overall = verdict; }
     // The device under test on every page's foot, beside the verdict.
@@ -105,10 +105,13 @@ private:
         Ptr<IResultData> result;
         int resultFrom = -1; // the first block its result printed
         bool marked = false; // its readings are marked: what follows is no longer kept with its heading
+        int event = -1; // its entry in m_events
     };
 
     report::Block newBlock(report::Block::Kind kind) const;
     void printNote(const QString& text);
+    // Whether a test below the element ended its run as the element's result says.
+    static bool heldBelow(const Ptr<ITestElement>& element, int32_t outcome);
     bool markReadings(report::Block& table, const Ptr<ITestElement>& element, const Ptr<IResultData>& result) const;
 
     report::Document m_document;

@@ -77,6 +77,7 @@ struct Column {
     bool bold = false; // "+"
     bool framed = false; // "!"
     int width = 0; // twips; 0: a share of what the other columns leave
+    bool noWrap = false; // its cells stay on one line (a unit, a limit)
 };
 
 struct Block {

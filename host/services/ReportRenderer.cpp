@@ -155,7 +155,9 @@ bool sameColumns(const QList<Column>& a, const QList<Column>& b)
 {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].align != b[i].align || a[i].bold != b[i].bold || a[i].framed != b[i].framed || a[i].width != b[i].width) return false;
+        if (a[i].align != b[i].align || a[i].bold != b[i].bold || a[i].framed != b[i].framed || a[i].width != b[i].width
+            || a[i].noWrap != b[i].noWrap)
+            return false;
     return true;
 }
 
@@ -201,6 +203,9 @@ Unit unitAt(const QList<Block>& blocks, int heading)
 Block gather(const QList<Block>& blocks, const QList<Unit>& units, int reference)
 {
     Block t = blocks[reference];
+    // Kept together, a family taller than what is left of a page would leave that much blank: it
+    // runs on between rows, and a test's heading row still goes with its first reading.
+    t.keepTogether = false;
     t.rows.clear();
     t.marks.clear();
     t.unit = 0;
@@ -307,7 +312,8 @@ struct LaidOut {
 // Lays the cell's runs out in a column `width` wide and returns the text's height. A cell that
 // begins with blanks (the names of readings under their test) hangs its wrapped lines under its
 // first word.
-double layOutCellText(QTextLayout& layout, const Cell& cell, const QFont& base, Qt::Alignment align, double width, const Emphasis& emphasis)
+double layOutCellText(
+    QTextLayout& layout, const Cell& cell, const QFont& base, Qt::Alignment align, bool noWrap, double width, const Emphasis& emphasis)
 {
     QString text;
     QList<QTextLayout::FormatRange> ranges;
@@ -324,7 +330,7 @@ double layOutCellText(QTextLayout& layout, const Cell& cell, const QFont& base, 
     layout.setFont(base);
     layout.setFormats(ranges);
     QTextOption option(align);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(noWrap ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     const QFontMetricsF metrics(base);
     qsizetype blanks = 0;
@@ -379,8 +385,8 @@ void layOutTable(LaidOut& out, const Block& b)
             const double inner = cell.rect.width() - 2 * CellPaddingPx - grid;
             if (c < row.size() && !row.at(c).isEmpty()) {
                 cell.text = std::make_unique<QTextLayout>();
-                const double h = layOutCellText(
-                    *cell.text, row.at(c), bold ? boldFont : plainFont, alignmentOf(columns.at(c).align), std::max(1.0, inner), emphasis);
+                const double h = layOutCellText(*cell.text, row.at(c), bold ? boldFont : plainFont, alignmentOf(columns.at(c).align),
+                    columns.at(c).noWrap && last == c, std::max(1.0, inner), emphasis);
                 rowHeight = std::max(rowHeight, h + 2 * CellPaddingPx + grid);
             }
             cell.origin = QPointF(cell.rect.left() + CellPaddingPx + grid / 2, y + CellPaddingPx + grid / 2);
@@ -711,6 +717,7 @@ QString ReportRenderer::toHtml(const Document& input)
                         "td, th { padding: 1.5pt; vertical-align: top; white-space: pre-wrap; font-weight: normal; }\n"
                         "th, td.bold { font-weight: bold; }\n"
                         "td.framed, th.framed { border: 0.5pt solid #000; }\n"
+                        "td.nowrap, th.nowrap { white-space: pre; }\n"
                         "tr.heading td { font-weight: bold; background: %3; }\n"
                         "tr.note td { font-style: italic; }\n"
                         "td.pass { color: %4; }\n"
@@ -756,6 +763,7 @@ QString ReportRenderer::toHtml(const Document& input)
                     QStringList classes;
                     if (col.bold) classes << QStringLiteral("bold");
                     if (col.framed) classes << QStringLiteral("framed");
+                    if (col.noWrap && last == c) classes << QStringLiteral("nowrap");
                     if (!header && c == b.verdictColumn && mark.verdict != Verdict::None) {
                         const Emphasis e = emphasisOf(mark);
                         classes << (e.framed ? QStringLiteral("fail") : e.bold ? QStringLiteral("caution") : QStringLiteral("pass"));

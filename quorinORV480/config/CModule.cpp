@@ -139,23 +139,27 @@ QString CModule::CreateReportData(const Ptr<IReport>& report) const
 {
     const QString from = QStringLiteral("|;{}");
     const QString to = QStringLiteral(" ,()");
-    // Without fields the first row still needs its two (empty) field cells, or the class and the
-    // leads would slide into the field columns.
-    QString firstField = QStringLiteral("|");
+    // The module by its name ("ECG"), as the technician knows it, not by the name of the field
+    // that holds it; its further fields follow, each with its name.
+    const QString name = code();
+    bool named = name.isEmpty();
     QString further;
     int32_t n = 0;
     com::skip("CModule::CreateReportData/Count", [&] { n = m_info->Count(); });
     for (int32_t k = 1; k <= n; ++k) {
         com::skip("CModule::CreateReportData/Item", [&] {
             const Ptr<IInfoItem> item = m_info->Item(k);
-            const QString name = report->ReplaceChars(item->Name(), from, to);
-            const QString value = report->ReplaceChars(item->Value(), from, to);
-            if (k == 1) firstField = name + QLatin1Char('|') + value;
-            else further += QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char(';');
+            if (!named && item->Value() == name) {
+                named = true;
+                return;
+            }
+            further += QLatin1Char('|') + report->ReplaceChars(item->Name(), from, to) + QLatin1Char('|')
+                + report->ReplaceChars(item->Value(), from, to) + QLatin1Char(';');
         });
     }
-    return QString::number(ID()) + QLatin1Char('|') + firstField + QLatin1Char('|') + ClassForReport() + QLatin1Char('|')
-        + QString::number(Leads()) + QLatin1Char(';') + further;
+    // The name's row keeps both field cells, or the class and the leads would slide into them.
+    return QString::number(ID()) + QLatin1Char('|') + report->ReplaceChars(name, from, to) + QStringLiteral("||") + ClassForReport()
+        + QLatin1Char('|') + QString::number(Leads()) + QLatin1Char(';') + further;
 }
 
 void CModule::CopyFrom(const Ptr<CModule>& source)

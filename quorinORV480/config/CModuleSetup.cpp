@@ -451,7 +451,7 @@ void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
     int32_t w1 = 0;
     com::skip("CModuleSetup::PrintModuleTable/PageWidth.report#2", [&] { w1 = report->PageWidth(-1) - 2750; });
     const QString headerFormat = QStringLiteral("^+750|<+") + n(w1) + QStringLiteral("|^+1000|^+1000!");
-    const QString header = QStringLiteral("#|") + tr("20515::Module info") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|')
+    const QString header = QStringLiteral("#|") + tr("20515::Applied part") + QLatin1Char('|') + tr("20516::Class") + QLatin1Char('|')
         + tr("20517::Leads") + QLatin1Char(';');
     com::skip("CModuleSetup::PrintModuleTable/SetSpaceBefore.report#1", [&] { report->SetSpaceBefore(20); });
     com::skip("CModuleSetup::PrintModuleTable/SetIndent.report#1", [&] { report->SetIndent(2); });

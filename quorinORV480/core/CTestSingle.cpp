@@ -129,7 +129,8 @@ QString CTestSingle::MeasurementKey(int32_t point) const
 QString CTestSingle::MeasurementDescription(int32_t point) const
 {
     if (point == 0) return com::valueOr("CTestSingle::MeasurementDescription", QString(), [&] { return m_base->Info()->Name(); });
-    return host::tr(QStringLiteral("21920::PE Resistance")) + QString::number(point);
+    // Said as a technician says it: the point of the protective earth, by its number.
+    return host::tr(QStringLiteral("21920::Protective earth point %%1"), {point});
 }
 
 Ptr<CMeasurement> CTestSingle::CreateMeasurement(const Ptr<_COrvTestResult>& result, const Ptr<ITestSetup>& testSetup, int32_t point)

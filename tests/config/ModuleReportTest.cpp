@@ -42,13 +42,13 @@ TEST_F(ModuleReportTest, TableOfOneModuleCallByCall)
         "SetSpaceAfter 1",
         "SetSpaceBefore 20",
         "SetIndent 2",
-        "PrintTable ^+750|<+7250|^+1000|^+1000! / #|Module info|Class|Leads; /  / c0c0c0",
+        "PrintTable ^+750|<+7250|^+1000|^+1000! / #|Applied part|Class|Leads; /  / c0c0c0",
         "SetStyle 6",
         "SetSpaceAfter 1",
         "SetIndent 1",
         "SetSpaceBefore 1",
         // markup characters of the fields are replaced: | ; { } become space , ( )
-        "PrintTable ^+750|<+3625|<+3625|^+1000|^+!1000! /  / 2|Type|A B|NI|2;|Cable|3,4; / 0",
+        "PrintTable ^+750|<+3625|<+3625|^+1000|^+!1000! /  / 2|A B||NI|2;|Cable|3,4; / 0",
     };
     EXPECT_EQ(report->log, expected);
 }
@@ -61,10 +61,14 @@ TEST_F(ModuleReportTest, ModuleWithoutFieldsKeepsClassAndLeadsInTheirColumns)
     EXPECT_EQ(rows.section(QLatin1Char(';'), 0, 0).split(QLatin1Char('|')).size(), 5) << "five cells, as the row format has";
 }
 
+// A module's row names it as the technician knows it ("ECG"); its further fields follow by name.
 TEST_F(ModuleReportTest, FurtherFieldsGetRowsWithAnEmptyFirstCell)
 {
     const Ptr<CModule> m = numbered(1, 3, 2, {{"Type", "ECG"}, {"Serial", "{7}"}, {"Cable", "2 m"}});
-    EXPECT_EQ(m->CreateReportData(report), "1|Type|ECG|CF|2;|Serial|(7);|Cable|2 m;");
+    EXPECT_EQ(m->CreateReportData(report), "1|ECG||CF|2;|Serial|(7);|Cable|2 m;");
+    // The module is named by its key field wherever that stands; the other fields keep their names.
+    const Ptr<CModule> keyed = numbered(2, 2, 1, {{"Serial", "S-1"}, {"Type", "SpO2 probe", true}});
+    EXPECT_EQ(keyed->CreateReportData(report), "2|SpO2 probe||BF|1;|Serial|S-1;");
     for (const QString& row : m->CreateReportData(report).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         EXPECT_EQ(row.split(QLatin1Char('|')).size(), row.startsWith(QLatin1Char('|')) ? 3 : 5) << row.toStdString();
 }
@@ -82,10 +86,10 @@ TEST_F(ModuleReportTest, GroupMembersPrintTheirOwnRowsInOrder)
     s->PrintReport(report, nullptr);
     const QStringList tables = report->tables();
     ASSERT_EQ(tables.size(), 2 + 4) << tables.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(tables[2].endsWith(" / 1|Type|Probe|B|1; / 0"));
-    EXPECT_TRUE(tables[3].endsWith(" / 4|Type|ECG 1|CF|3; / 0"));
-    EXPECT_TRUE(tables[4].endsWith(" / 5|Type|ECG 2|CF|3; / 0"));
-    EXPECT_TRUE(tables[5].endsWith(" / 9|Type|SpO2|BF|2; / 0"));
+    EXPECT_TRUE(tables[2].endsWith(" / 1|Probe||B|1; / 0"));
+    EXPECT_TRUE(tables[3].endsWith(" / 4|ECG 1||CF|3; / 0"));
+    EXPECT_TRUE(tables[4].endsWith(" / 5|ECG 2||CF|3; / 0"));
+    EXPECT_TRUE(tables[5].endsWith(" / 9|SpO2||BF|2; / 0"));
 }
 
 TEST_F(ModuleReportTest, EmptySetupOrNoReportPrintsNothing)
@@ -104,7 +108,7 @@ TEST_F(ModuleReportTest, FailingWriterCallsAreSkipped)
     report->failing = {"SetStyle", "Font"};
     EXPECT_NO_THROW(s->PrintReport(report, nullptr));
     EXPECT_EQ(report->tables().size(), 3);
-    EXPECT_TRUE(report->tables().last().endsWith(" / 1|Type|Probe|B|1; / 0"));
+    EXPECT_TRUE(report->tables().last().endsWith(" / 1|Probe||B|1; / 0"));
 }
 
 // ---- through the host's report writer, into HTML and PDF ----
@@ -172,13 +176,13 @@ TEST_F(ModuleReportTest, ModuleTableInTheHostsReportAsHtmlAndPdf)
     const QList<QStringList> rows = htmlRows(writer->toHtml());
     const QList<QStringList> expected = {
         {"Module setup"},
-        {"#", "Module info", "Class", "Leads"},
-        {"1", "Type", "ECG", "NI", "2"},
+        {"#", "Applied part", "Class", "Leads"},
+        {"1", "ECG", "", "NI", "2"},
         {"", "Serial", "A 17,(b)", "", ""},
         {"", "Cable", "1.5 m", "", ""},
-        {"3", "Type", "EEG left", "I", "3"},
+        {"3", "EEG left", "", "I", "3"},
         {"", "Serial", "L-1", "", ""},
-        {"4", "Type", "EEG right", "I", "3"},
+        {"4", "EEG right", "", "I", "3"},
         {"", "Serial", "R-2", "", ""},
         {"5", "", "", "I", "1"},
     };

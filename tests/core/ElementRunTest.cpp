@@ -246,7 +246,7 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
     };
     const std::vector<Row> rows = {
         // The format keeps the digits the analyzer sent ("0.25 Ohm", "550.0 MOhm", "45 uA").
-        {400, "::ST1", "PE Resistance1", "Ω", "0.00", 0.25, 2, k60601},
+        {400, "::ST1", "Protective earth point 1", "Ω", "0.00", 0.25, 2, k60601},
         {1010, "::ST", "Insulation resistance, mains to PE", "MΩ", "0.0", 550.0, 1, ""},
         {1830, "::ST", "Direct equipment leakage, class II", "µA AC+DC", "0", 45.0, 1, ""},
     };
@@ -418,7 +418,7 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
         }
         EXPECT_EQ(keys(pe), c.keys);
         const Ptr<CResultData> r = result(pe);
-        for (int32_t i = 1; i <= r->Count(); ++i) EXPECT_EQ(r->Item(i)->Description(), QStringLiteral("PE Resistance%1").arg(i));
+        for (int32_t i = 1; i <= r->Count(); ++i) EXPECT_EQ(r->Item(i)->Description(), QStringLiteral("Protective earth point %1").arg(i));
     }
     // Without the group option no question is asked.
     asked.clear();
@@ -667,7 +667,7 @@ TEST_F(ElementRun, SavedResultsLoadInAFreshProcessAndPrintTheSameReport)
     }
     // The overflowing leakage reads "OL", never the number the plug-in stores for it.
     for (const char* text :
-        {"Protective earth resistance", "PE Resistance1", ">0.25<", ">550.0<", ">OL<", "Direct equipment leakage, class II"})
+        {"Protective earth resistance", "Protective earth point 1", ">0.25<", ">550.0<", ">OL<", "Direct equipment leakage, class II"})
         EXPECT_TRUE(expected.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(expected.contains(QStringLiteral("99999")));
 

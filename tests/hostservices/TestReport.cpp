@@ -394,6 +394,29 @@ TEST_F(ReportTest, AHeadingIsNeverLeftAloneAtThePageFoot)
     EXPECT_GT(moved, 0) << "some of the cases put the heading at a page's foot";
 }
 
+// A family's table taller than what a page has left starts on that page under its group's heading
+// and runs on to the next: kept together, it left the rest of the page blank and took its heading
+// with it.
+TEST_F(ReportTest, AFamilyRunsOnFromThePageItsHeadingStandsOn)
+{
+    report::Document doc;
+    for (int i = 0; i < 30; ++i) doc.blocks << textBlock(QStringLiteral("Line %1").arg(i));
+    const int group = int(doc.blocks.size());
+    doc.blocks << heading(QStringLiteral("Patient leakage"), Verdict::Pass, 1, 0, 0);
+    for (int t = 0; t < 8; ++t) {
+        doc.blocks << heading(QStringLiteral("Condition %1").arg(t), Verdict::Pass, 2 + t, 9)
+                   << readings(2 + t, {QStringLiteral("ECG"), QStringLiteral("SpO2 probe"), QStringLiteral("Temperature probe")});
+        // As the plug-in prints a result's table.
+        doc.blocks.last().keepTogether = true;
+    }
+    const report::Document composed = ReportRenderer::compose(doc);
+    ASSERT_EQ(composed.blocks.size(), group + 2) << "the family is one table";
+    const QList<QList<int>> pages = ReportRenderer::blocksByPage(doc);
+    ASSERT_EQ(pages.size(), 2) << "the family fits on one page, not on what the first one has left";
+    EXPECT_TRUE(pages[0].contains(group) && pages[0].contains(group + 1)) << "heading and the family's start on page 1";
+    EXPECT_TRUE(pages[1].contains(group + 1)) << "the family goes on on page 2";
+}
+
 // Within a table, no page ends with a test's heading row: it goes on with the reading after it.
 TEST_F(ReportTest, NoPageEndsWithAHeadingRow)
 {

@@ -162,13 +162,14 @@ TEST_F(ReportRows, ARowNotMeasuredAndHowTheRunEnded)
     toPrint({});
     const Ptr<CResultData> result = com::make<CResultData>();
     const Ptr<CMeasurement> taken = reading(QStringLiteral("::ST1"), 0.105, 1, {}, 2, QStringLiteral("Ohm"));
-    taken->setDescription(QStringLiteral("PE Resistance1"));
+    taken->setDescription(QStringLiteral("Protective earth point 1"));
     result->AddMeasurement(taken);
     const Ptr<CMeasurement> missing = com::make<CMeasurement>();
-    missing->InitializeNoReading(QStringLiteral("::ST2"), QStringLiteral("PE Resistance2"), 2, QStringLiteral("Ohm"));
+    missing->InitializeNoReading(QStringLiteral("::ST2"), QStringLiteral("Protective earth point 2"), 2, QStringLiteral("Ohm"));
     result->AddMeasurement(missing);
     result->NoteOutcome(resoutcome::Stopped, QStringLiteral("The test was stopped before its reading was taken."));
-    EXPECT_EQ(result->GetReportRows(r), QStringLiteral("|      PE Resistance1|0.105|Ohm;|      PE Resistance2|not measured|Ohm;"));
+    EXPECT_EQ(result->GetReportRows(r),
+        QStringLiteral("|      Protective earth point 1|0.105|Ohm;|      Protective earth point 2|not measured|Ohm;"));
 }
 
 TEST_F(ReportRows, LimitsOfOneKeyGiveTheNarrowestRange)
@@ -317,8 +318,8 @@ TEST_F(ReportRows, TextWithMarkupCharactersStaysInItsCell)
     QList<QStringList> expected;
     for (int i = 0; i < names.size(); ++i) {
         expected << QStringList {QString(), names[i].toHtmlEscaped(), i == 1 ? QStringLiteral("12.0") : QStringLiteral("4.0"),
-            QStringLiteral("u;A"), QStringLiteral("10"), QString(), QStringLiteral("IEC 62353"), i == 1 ? "FAIL" : "PASS"};
-        expected << QStringList {"", "", "", "", "50", "1", "IEC 60601", ""};
+            QStringLiteral("u;A"), QStringLiteral("≤ 10 u;A"), QStringLiteral("IEC 62353"), i == 1 ? "FAIL" : "PASS"};
+        expected << QStringList {"", "", "", "", "1 to 50 u;A", "IEC 60601", ""};
     }
     ASSERT_GE(rows.size(), expected.size());
     EXPECT_EQ(rows.mid(rows.size() - expected.size()), expected);

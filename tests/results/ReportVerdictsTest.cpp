@@ -128,8 +128,9 @@ protected:
     }
 };
 
-// Every reading row carries its verdict in a column of its own; the readings of modules follow
-// the modules' order; an over-range reading reads OL and, above a limit, is framed as a failure.
+// Every reading row carries its verdict in a column of its own and its limits with their sense and
+// unit; the readings of modules follow the modules' order; an over-range reading reads OL and,
+// above a limit, is framed as a failure.
 TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
 {
     const Ptr<CResultData> result = com::make<CResultData>();
@@ -157,16 +158,16 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
 
     const QStringList expected {
         "Patient leakage||FAIL",
-        "|Result:|Value|Unit|High limit|Low limit|Standard|Verdict",
-        "|Module 1|12.0|uA|10||IEC 62353|FAIL",
-        "||||50|1|IEC 60601",
-        "|Module 2|4.2|uA|10||IEC 62353|PASS",
-        "||||50|1|IEC 60601",
-        "|Module 3|OL|uA|10||IEC 62353|OVER RANGE",
-        "||||50|1|IEC 60601",
-        "|Module 4|3.0|uA||||NOT JUDGED",
-        "|Module 5|—|uA|10||IEC 62353|NOT MEASURED",
-        "||||50|1|IEC 60601",
+        "|Result:|Value|Unit|Limit|Standard|Verdict",
+        "|Module 1|12.0|uA|≤ 10 uA|IEC 62353|FAIL",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 2|4.2|uA|≤ 10 uA|IEC 62353|PASS",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 3|OL|uA|≤ 10 uA|IEC 62353|OVER RANGE",
+        "||||1 to 50 uA|IEC 60601",
+        "|Module 4|3.0|uA|||NOT JUDGED",
+        "|Module 5|—|uA|≤ 10 uA|IEC 62353|NOT MEASURED",
+        "||||1 to 50 uA|IEC 60601",
         "|ECG||uA",
     };
     EXPECT_EQ(composedRows(writer), expected) << composedRows(writer).join(QLatin1Char('\n')).toStdString();
@@ -177,6 +178,11 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
     QList<bool> failed;
     for (const report::RowMark& m : table->marks) failed << m.failed;
     EXPECT_EQ(failed, (QList<bool> {true, false, false, false, true, false, false, false, false, false})) << "failures framed: 12.0 and OL";
+    // The standard is a plain cell, not a framed box; a unit and a limit stay on one line.
+    ASSERT_EQ(table->columns.size(), 7);
+    EXPECT_FALSE(table->columns[5].framed || table->columns[5].bold);
+    EXPECT_TRUE(table->columns[3].noWrap && table->columns[4].noWrap);
+    EXPECT_EQ(table->verdictColumn, 6);
     EXPECT_EQ(writer->document().blocks.first().verdict, Verdict::Fail);
 
     test->Terminate();
@@ -358,16 +364,71 @@ TEST_F(ReportVerdicts, AFamilyPrintsAsOneTableUnderItsGroupsVerdict)
         group->PrintReport(writer, {});
         const QStringList rows = composedRows(writer);
         QStringList expected {QStringLiteral("Protective earth||") + QLatin1String(c.verdict),
-            QStringLiteral("|Result:|Value|Unit|High limit|Low limit|Standard|Verdict"), QStringLiteral("Class I|||||||PASS"),
-            QStringLiteral("|Module ST|0.1|uA|0.3||IEC 62353|PASS"),
-            QStringLiteral("Class II|||||||") + QLatin1String(c.second > 0.3 ? "FAIL" : "PASS"),
-            QStringLiteral("|Module ST|%1|uA|0.3||IEC 62353|%2")
+            QStringLiteral("|Result:|Value|Unit|Limit|Standard|Verdict"), QStringLiteral("Class I||||||PASS"),
+            QStringLiteral("|Module ST|0.1|uA|≤ 0.3 uA|IEC 62353|PASS"),
+            QStringLiteral("Class II||||||") + QLatin1String(c.second > 0.3 ? "FAIL" : "PASS"),
+            QStringLiteral("|Module ST|%1|uA|≤ 0.3 uA|IEC 62353|%2")
                 .arg(c.second > 0.3 ? QStringLiteral("0.5") : QStringLiteral("0.1"),
                     c.second > 0.3 ? QStringLiteral("FAIL") : QStringLiteral("PASS"))};
         if (c.groupStatus == 0) expected.insert(1, QStringLiteral("text: Incomplete."));
         EXPECT_EQ(rows, expected) << rows.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(writer->elementsVerdict(), c.groupStatus == 0 ? Verdict::Incomplete : c.second > 0.3 ? Verdict::Fail : Verdict::Pass);
         group->Terminate();
+    }
+}
+
+// How a run that did not complete ended is said once, at the test where it happened, in the head
+// and under the test: the groups around it, which take over their test's outcome, do not say it
+// again; the analyzer's own full stop is not doubled.
+TEST_F(ReportVerdicts, ARunEndIsSaidOnceAtItsTest)
+{
+    struct Case {
+        int32_t outcome;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {resoutcome::AnalyzerError, "Instrument is not responding, Please restart the instrument.",
+            "Analyzer error at Direct leakage, class I: Instrument is not responding, Please restart the instrument."},
+        {resoutcome::Stopped, "", "Run stopped by the operator at Direct leakage, class I."},
+        {resoutcome::Stopped, "Stopped by the operator.",
+            "Run stopped by the operator at Direct leakage, class I: Stopped by the operator."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString text = QString::fromUtf8(c.text);
+        auto ended = [&] {
+            const Ptr<CResultData> inner = com::make<CResultData>();
+            inner->AddMeasurement(judged(QStringLiteral("::ST"), 0.1));
+            return com::make<EndedResult>(inner, c.outcome, text);
+        };
+        // The family and the general group hold the outcome of their test, as their results do.
+        const Ptr<ITestElement> family = hostGroup(QStringLiteral("Direct leakage"),
+            {hostTest(QStringLiteral("Direct leakage, class I"), ended(), limits), hostTest(QStringLiteral("Reversed"), {}, limits)},
+            ended());
+        CSequenceDocument doc([](const QString&) { return Ptr<IPlugIn>(); });
+        doc.addElement(hostGroup(QStringLiteral("General test group"), {family}, ended()));
+        RunRecord record;
+        record.state = c.outcome == resoutcome::Stopped ? 5 : 0;
+        doc.setRunRecord(record);
+        const Ptr<CReport> writer = com::make<CReport>();
+        SequenceReport::print(doc, *writer);
+        ASSERT_EQ(writer->runEvents().size(), 1);
+        EXPECT_EQ(writer->runEvents().first().test, QStringLiteral("Direct leakage, class I"));
+        QStringList said;
+        int notes = 0;
+        for (QString row : composedRows(writer)) {
+            // The head's lines stand in a paragraph; a test's note is a row of its family's table.
+            const bool text = row.startsWith(QStringLiteral("text: "));
+            if (text) row.remove(0, 6);
+            if (row.startsWith(QStringLiteral("Stopped by")) || row.startsWith(QStringLiteral("Analyzer error:"))) ++notes;
+            else if (text) said << row;
+        }
+        EXPECT_EQ(said, QStringList {QString::fromUtf8(c.line)});
+        EXPECT_EQ(notes, 1) << "the note under the test, none under its family and group\n"
+                            << composedRows(writer).join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(writer->toHtml().contains(QStringLiteral(".."))) << writer->toHtml().toStdString();
+        doc.clear();
     }
 }
 

@@ -6,6 +6,7 @@
 // taken nor named.
 
 #include "HostProgram.h"
+#include "ResultLineText.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
 #include "orvsim/Simulator.h"
@@ -142,10 +143,11 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
     ASSERT_NO_FATAL_FAILURE(start());
     const HostRun r = run(newDocument({"--test", "100", "--test", "400", "--test", "1000:1010", "--standard", kRecordIec62353}));
     ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 0.45 Ω | IEC 62353:2014: ..0.3 FAIL")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance"))
+                    .contains(QStringLiteral("FAIL Protective earth point 1 0.45 Ω ≤ 0.3 Ω IEC 62353:2014")))
         << r.out.toStdString();
-    const QString expected = QStringLiteral("|PE Resistance1|0.45|Ω|0.3||IEC 62353:2014|FAIL");
-    ASSERT_EQ(reprint(saved()).row(QStringLiteral("|PE Resistance1|")), expected);
+    const QString expected = QStringLiteral("|Protective earth point 1|0.45|Ω|≤ 0.3 Ω|IEC 62353:2014|FAIL");
+    ASSERT_EQ(reprint(saved()).row(QStringLiteral("|Protective earth point 1|")), expected);
 
     auto raiseLimit = [](QDomDocument& doc) {
         QDomElement limit = elementLimit(doc, 400, QStringLiteral("::ST"));
@@ -154,7 +156,7 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
     };
     editDocument(saved(), raiseLimit);
     Reprint after = reprint(saved());
-    EXPECT_EQ(after.row(QStringLiteral("|PE Resistance1|")), expected);
+    EXPECT_EQ(after.row(QStringLiteral("|Protective earth point 1|")), expected);
     EXPECT_EQ(after.overall, QStringLiteral("FAILED"));
 
     // The same document as the version before wrote it: its results keep no figures.
@@ -164,7 +166,7 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
         dropFigures(doc);
         elementLimit(doc, 400, QStringLiteral("::ST")).setAttribute(QStringLiteral("Upper"), QStringLiteral("0.3"));
     });
-    EXPECT_EQ(reprint(older).row(QStringLiteral("|PE Resistance1|")), expected) << "the test's limits stand in";
+    EXPECT_EQ(reprint(older).row(QStringLiteral("|Protective earth point 1|")), expected) << "the test's limits stand in";
     QString id;
     editDocument(older, [&](QDomDocument& doc) { id = test(doc, 400).attribute(QStringLiteral("ID")); });
     const HostRun edit = program.run({"edit", older, "--element", id, "--limits", "--answer", "auto"});
@@ -172,7 +174,7 @@ TEST_F(RecordVerdict, AResultKeepsTheLimitsItWasJudgedBy)
     EXPECT_TRUE(edit.out.contains(QStringLiteral("element %1 holds the results of the run of ").arg(id))) << edit.out.toStdString();
     EXPECT_TRUE(edit.out.contains(QStringLiteral("they keep the limits they were judged by"))) << edit.out.toStdString();
     editDocument(older, raiseLimit);
-    EXPECT_EQ(reprint(older).row(QStringLiteral("|PE Resistance1|")), expected);
+    EXPECT_EQ(reprint(older).row(QStringLiteral("|Protective earth point 1|")), expected);
 
     // A test that holds no results is edited without a word.
     const QString fresh = dir.file(QStringLiteral("fresh.xml"));
@@ -206,13 +208,13 @@ TEST_F(RecordVerdict, AReprintJudgesTheReadingsNotTheStoredStatuses)
     };
     const Case cases[] = {
         {"as saved", [](QDomDocument&) {}, "PASSED", "|Insulation resistance, mains to PE|",
-            "|Insulation resistance, mains to PE|550|MΩ||2|IEC 62353:2014|PASS"},
+            "|Insulation resistance, mains to PE|550|MΩ|≥ 2 MΩ|IEC 62353:2014|PASS"},
         {"stored passed, no figure judged it",
             [](QDomDocument& doc) {
                 dropFigures(doc);
                 elementLimit(doc, 1010, QStringLiteral("::ST")).removeAttribute(QStringLiteral("Lower"));
             },
-            "NOT JUDGED", "|Insulation resistance, mains to PE|", "|Insulation resistance, mains to PE|550|MΩ|||IEC 62353:2014|NOT JUDGED"},
+            "NOT JUDGED", "|Insulation resistance, mains to PE|", "|Insulation resistance, mains to PE|550|MΩ||IEC 62353:2014|NOT JUDGED"},
         {"the protective earth's result removed",
             [](QDomDocument& doc) {
                 const QDomElement result = test(doc, 400).firstChildElement(QStringLiteral("Result"));

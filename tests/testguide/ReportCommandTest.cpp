@@ -114,11 +114,11 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     const Expected readings[] = {
         {"General test group", {"FAIL"}},
         {"Protective earth resistance", {"FAIL"}},
-        {"PE Resistance1", {"0.450", "Ω", "0.3", "IEC 62353:2014", "FAIL"}},
+        {"Protective earth point 1", {"0.450", "Ω", "≤ 0.3 Ω", "IEC 62353:2014", "FAIL"}},
         {"Insulation mains to PE", {"PASS"}},
-        {"Insulation mains to PE", {"OL", "MΩ", "2", "IEC 62353:2014", "OVER RANGE"}},
+        {"Insulation mains to PE", {"OL", "MΩ", "≥ 2 MΩ", "IEC 62353:2014", "OVER RANGE"}},
         {"Direct equipment leakage, class I", {"PASS"}},
-        {"Direct equipment leakage, class I", {"45", "µA AC+DC", "500", "IEC 62353:2014", "PASS"}},
+        {"Direct equipment leakage, class I", {"45", "µA AC+DC", "≤ 500 µA", "IEC 62353:2014", "PASS"}},
     };
     for (const Expected& e : readings) {
         const QStringList want = QStringList {QString::fromUtf8(e.row)} + e.cells;
@@ -150,7 +150,8 @@ TEST_F(ReportCommand, TheRunsReportNamesWhatWasTestedWithWhatByWhomAndTheVerdict
     EXPECT_TRUE(edited.contains(QStringList {"Location", "ICU 2"}));
     EXPECT_TRUE(rowNamed(edited, QStringLiteral("Asset number")).isEmpty()) << "the asset number cleared is not printed";
     EXPECT_TRUE(edited.contains(QStringList {"Operator", "Jane Tester"})) << "the run's record stays";
-    EXPECT_EQ(rowNamed(edited, QStringLiteral("PE Resistance1")), rowNamed(rows, QStringLiteral("PE Resistance1"))) << "the results stay";
+    EXPECT_EQ(rowNamed(edited, QStringLiteral("Protective earth point 1")), rowNamed(rows, QStringLiteral("Protective earth point 1")))
+        << "the results stay";
 
     // A document saved before the device and the run were recorded: its lines say so.
     QString older = testsupport::readText(saved);

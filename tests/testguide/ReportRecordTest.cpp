@@ -5,6 +5,7 @@
 
 #include "HostSimFixture.h"
 #include "ReportRows.h"
+#include "ResultLineText.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -104,12 +105,15 @@ TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
     sim.setReading(20, QStringLiteral("50.04 uA")); // over the CF limit of 50 uA
     const HostRun r = runSequence();
     ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    for (const char* line :
-        {"Protective earth resistance ::ST1 0.450 Ω ", "Direct applied part leakage, normal condition ::1::CF 50.04 µA"})
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance")), QStringLiteral("FAIL Protective earth point 1 0.450 Ω ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Direct applied part leakage, normal condition")), QStringLiteral("FAIL ECG 50.04 µA")))
+        << r.out.toStdString();
 
     const QList<QStringList> rows = tgfix::reportRows(program, dir, saved);
-    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+    EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("Protective earth point 1")).value(2), QStringLiteral("0.450"));
     EXPECT_EQ(tgfix::rowNamed(rows, QStringLiteral("ECG")).value(2), QStringLiteral("50.04"));
     const QString text = testsupport::pdfPages(pdf).join(QLatin1Char(' '));
     EXPECT_TRUE(text.contains(QStringLiteral("50.04")) && text.contains(QStringLiteral("0.450"))) << text.toStdString();
@@ -121,7 +125,7 @@ TEST_F(ReportRecord, ReadingsKeepTheDigitsTheAnalyzerSent)
     ASSERT_TRUE(testsupport::writeText(olderFile, older));
     const QList<QStringList> olderRows = tgfix::reportRows(program, dir, olderFile);
     EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("ECG")).value(2), QStringLiteral("50.0"));
-    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("PE Resistance1")).value(2), QStringLiteral("0.450"));
+    EXPECT_EQ(tgfix::rowNamed(olderRows, QStringLiteral("Protective earth point 1")).value(2), QStringLiteral("0.450"));
 }
 
 } // namespace

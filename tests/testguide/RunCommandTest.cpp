@@ -3,6 +3,7 @@
 
 #include "HostProgram.h"
 #include "HostSimFixture.h"
+#include "ResultLineText.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
@@ -93,10 +94,14 @@ TEST_P(RunCommandRunners, PerformsTheSequenceFromPlay)
     const QString report = dir.file(QStringLiteral("report.pdf"));
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved, "--report", report});
     EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550.0 MΩ",
-             "Insulation mains to non-earthed parts ::ST 550.0 MΩ", "Direct equipment leakage, class I ::ST",
-             "Direct equipment leakage, class II ::ST", "Differential leakage, reversed mains ::ST"})
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+    const std::pair<const char*, const char*> printed[]
+        = {{"Protective earth resistance", "PASS Protective earth point 1 0.105 Ω"}, {"Insulation mains to PE", "PASS 550.0 MΩ"},
+            {"Insulation mains to non-earthed parts", "PASS 550.0 MΩ"}, {"Direct equipment leakage, class I", "PASS "},
+            {"Direct equipment leakage, class II", "PASS "}, {"Differential leakage, reversed mains", "PASS "}};
+    for (const auto& [test, line] : printed)
+        EXPECT_TRUE(tgfix::anyStartsWith(tgfix::resultLines(r.out, QString::fromUtf8(test)), QString::fromUtf8(line)))
+            << test << ": " << line << "\n"
+            << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PASSED")));
     const QString doc = testsupport::readText(saved);
     EXPECT_GE(doc.count(QStringLiteral("<Result")), 6) << "every measured test keeps its result in the saved document";
@@ -124,17 +129,14 @@ TEST_P(RunCommandRunners, AReadingAboveALimitFailsUnderThatStandardOnly)
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", dir.file(QStringLiteral("saved.xml"))});
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'));
+    // Each reading's line for the first standard, a line for the second under it.
+    EXPECT_EQ(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance")),
+        (QStringList {"PASS Protective earth point 1 0.25 Ω ≤ 0.3 Ω IEC 62353:2014", "FAIL ≤ 0.2 Ω IEC 60601-1:2005"}))
+        << r.out.toStdString();
     int fails = 0;
     for (const QString& line : lines) {
-        if (!line.contains(QLatin1String(" | "))) continue;
-        const QStringList verdicts = line.split(QStringLiteral(" | ")).mid(1);
-        ASSERT_EQ(verdicts.size(), 2) << line.toStdString();
-        if (line.startsWith(QLatin1String("Protective earth resistance"))) {
-            EXPECT_EQ(verdicts, (QStringList {"IEC 62353:2014: ..0.3 PASS", "IEC 60601-1:2005: ..0.2 FAIL"})) << line.toStdString();
-            ++fails;
-        } else {
-            EXPECT_FALSE(line.contains(QLatin1String("FAIL"))) << line.toStdString();
-        }
+        if (!line.startsWith(QLatin1String("  ")) || line.startsWith(QLatin1String("  -> "))) continue;
+        if (line.trimmed().startsWith(QLatin1String("FAIL"))) ++fails;
     }
     EXPECT_EQ(fails, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("prompt: Safety Test Failed"))) << "the group halts on the failed test and asks";
@@ -204,15 +206,20 @@ TEST_P(RunCommandLost, AnalyzerLostMidRunKeepsWhatWasMeasured)
     const HostRun r = host({"run", seq, "--port", sim.slavePath(), "--answer", "auto", "--save", saved});
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told why the run ended\n" << r.out.toStdString();
-    for (const char* line : {"Protective earth resistance ::ST1 0.105 Ω", "Insulation mains to PE ::ST 550.0 MΩ",
-             "Insulation mains to non-earthed parts ::ST 550.0 MΩ"})
-        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+    const std::pair<const char*, const char*> printed[] = {{"Protective earth resistance", "PASS Protective earth point 1 0.105 Ω"},
+        {"Insulation mains to PE", "PASS 550.0 MΩ"}, {"Insulation mains to non-earthed parts", "PASS 550.0 MΩ"}};
+    for (const auto& [test, line] : printed)
+        EXPECT_TRUE(tgfix::anyStartsWith(tgfix::resultLines(r.out, QString::fromUtf8(test)), QString::fromUtf8(line)))
+            << test << ": " << line << "\n"
+            << r.out.toStdString();
     // The tests after it were not performed: they print no reading, and the last line names them.
     EXPECT_FALSE(r.out.contains(QStringLiteral("\nDirect equipment leakage"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.trimmed().section(QLatin1Char('\n'), -1).contains(QStringLiteral("; not performed: Direct equipment leakage")))
         << r.out.toStdString();
     // The test that ended in the analyzer's error says so, in the output and the document.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains ::ST not measured"))) << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Differential leakage, reversed mains")), QStringLiteral("NOT MEASURED —")))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Differential leakage, reversed mains: analyzer error: "))) << r.out.toStdString();
     EXPECT_TRUE(r.out.trimmed()
                     .section(QLatin1Char('\n'), -1)

@@ -6,6 +6,7 @@
 
 #include "HostProgram.h"
 #include "HostSimFixture.h"
+#include "ResultLineText.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "TextFiles.h"
@@ -74,8 +75,9 @@ TEST_F(RunEnd, AutomaticAnswersNeverRepeat)
     EXPECT_TRUE(r.out.contains(QStringLiteral("-> Skip: the test lead is not zeroed"))) << log;
     // One protective-earth point: Continue ends the series.
     EXPECT_EQ(countOf(r.out, QStringLiteral("prompt: Multiple Test Points")), 1) << log;
-    EXPECT_EQ(countOf(r.out, QStringLiteral("Protective earth resistance ::ST")), 1) << log;
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 0.105"))) << log;
+    const QStringList points = tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance"));
+    ASSERT_EQ(points.size(), 1) << log;
+    EXPECT_TRUE(points.first().startsWith(QStringLiteral("PASS Protective earth point 1 0.105"))) << log;
     // The stream that ended in "!32" is skipped once and kept over range.
     EXPECT_EQ(countOf(r.out, QStringLiteral("prompt: No Resistance Measurement")), 1) << log;
     // The ECG verdict is nobody's: asked once, no verdict, not passed.
@@ -244,7 +246,8 @@ TEST_F(RunEnd, AnUnreachableAnalyzerBringsBackNoOldReadings)
     r = runAuto(first, again);
     const std::string log = (r.out + r.err).toStdString();
     EXPECT_EQ(r.code, 1) << log;
-    EXPECT_FALSE(r.out.contains(QStringLiteral(" ::ST"))) << "no reading is this run's\n" << log;
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\n  PASS")) || r.out.contains(QStringLiteral("\n  FAIL"))) << "no reading is this run's\n"
+                                                                                                           << log;
     EXPECT_FALSE(r.out.contains(QStringLiteral("\nPASSED"))) << log;
     const QString doc = testsupport::readText(again);
     ASSERT_FALSE(doc.isEmpty());

@@ -5,12 +5,14 @@
 // garbled reply or a stop.
 
 #include "HostProgram.h"
+#include "ResultLineText.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
 #include "orvsim/Simulator.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,18 +89,35 @@ protected:
         return testsupport::readText(html);
     }
     static QString lastLine(const HostRun& r) { return r.out.trimmed().section(QLatin1Char('\n'), -1); }
-    static QString lineOf(const HostRun& r, const QString& start)
-    {
-        for (const QString& line : r.out.split(QLatin1Char('\n')))
-            if (line.startsWith(start)) return line;
-        return {};
-    }
 
     testsupport::ScopedTimeScale scale {0.02};
     testsupport::TempDir dir;
     testsupport::HostProgram program {dir};
     orvsim::Simulator sim;
 };
+
+// The terminal says each test as it ends, not all of them once the window has closed: the
+// protective earth's line stands before the power prompt of a later test. Applied parts go by
+// their names in module order (the walk measures the BF parts before the CF one), the verdict
+// first, the limit with its sense and unit.
+TEST_F(RunVerdict, EachTestIsPrintedAsItEndsInModuleOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const HostRun r = run(shipped(QStringLiteral("iec62353-direct.xml")));
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    const qsizetype earth = r.out.indexOf(QStringLiteral("Protective earth resistance\n  PASS"));
+    const qsizetype power = r.out.indexOf(QStringLiteral("prompt: Power On/Off Delay"));
+    ASSERT_GE(earth, 0) << r.out.toStdString();
+    ASSERT_GE(power, 0) << r.out.toStdString();
+    EXPECT_LT(earth, power) << r.out.toStdString();
+    EXPECT_EQ(tgfix::resultLines(r.out, QStringLiteral("Direct applied part leakage, normal condition")),
+        (QStringList {"PASS ECG 14 µA AC+DC ≤ 50 µA IEC 62353:2014", "PASS SpO2 probe 14 µA AC+DC ≤ 5000 µA IEC 62353:2014",
+            "PASS Temperature probe 14 µA AC+DC ≤ 5000 µA IEC 62353:2014"}))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("::1::CF")) || r.out.contains(QStringLiteral("::ST"))) << "no keys, names";
+    EXPECT_EQ(r.out.count(QStringLiteral("\nProtective earth resistance\n")), 1) << "each test's lines once";
+    EXPECT_EQ(lastLine(r), QStringLiteral("PASSED"));
+}
 
 // A reading that no chosen standard has a figure for is not judged: not passed, named in the last
 // line, exit status 3; its result is saved as not passed and printed with its reading.
@@ -108,8 +127,11 @@ TEST_F(RunVerdict, AReadingWithoutALimitIsNotJudged)
     const QString seq = newDocument(QStringLiteral("x.xml"), {"--test", "100", "--test", "500", "--standard", kIec62353});
     const HostRun r = run(seq);
     EXPECT_EQ(r.code, 3) << r.out.toStdString() << r.err.toStdString();
-    const QString line = lineOf(r, QStringLiteral("Equipment current"));
-    EXPECT_TRUE(line.endsWith(QStringLiteral("IEC 62353:2014: no limit -"))) << r.out.toStdString();
+    const QStringList lines = tgfix::resultLines(r.out, QStringLiteral("Equipment current"));
+    ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(
+        lines.first().startsWith(QStringLiteral("NOT JUDGED ")) && lines.first().endsWith(QStringLiteral(" A no limit IEC 62353:2014")))
+        << r.out.toStdString();
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("NOT JUDGED: nothing failed, 1 reading had no limit in the chosen standards: ")))
         << lastLine(r).toStdString();
     EXPECT_TRUE(lastLine(r).contains(QStringLiteral("::ST"))) << lastLine(r).toStdString();
@@ -129,7 +151,8 @@ TEST_F(RunVerdict, AProtectiveEarthWithoutAReadingIsNotPassed)
     ASSERT_NO_FATAL_FAILURE(start());
     const HostRun r = run(shipped(QStringLiteral("iec62353-single-tests.xml")));
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance ::ST1 not measured | IEC 62353:2014: ..0.3 -")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance"))
+                    .contains(QStringLiteral("NOT MEASURED Protective earth point 1 — Ω ≤ 0.3 Ω IEC 62353:2014")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Protective earth resistance: no reading: The analyzer gave no reading.")))
         << r.out.toStdString();
@@ -153,7 +176,8 @@ TEST_F(RunVerdict, AGarbledAppliedPartReadingIsShownAsNotMeasured)
         sim.setReading(20, QString::fromLatin1(reply));
         const HostRun r = run(shipped(QStringLiteral("iec62353-direct.xml")));
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Direct applied part leakage, normal condition ::1::CF not measured")))
+        EXPECT_TRUE(tgfix::anyStartsWith(tgfix::resultLines(r.out, QStringLiteral("Direct applied part leakage, normal condition")),
+            QStringLiteral("NOT MEASURED ECG — µA")))
             << r.out.toStdString();
         EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Direct applied part leakage, normal condition: no reading")))
             << lastLine(r).toStdString();
@@ -170,7 +194,8 @@ TEST_F(RunVerdict, ANegativeLeakageFailsItsUpperLimit)
     ASSERT_NO_FATAL_FAILURE(start());
     const HostRun r = run(shipped(QStringLiteral("iec62353-single-tests.xml")));
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Direct equipment leakage, class I ::ST -600 µA AC+DC | IEC 62353:2014: ..500 FAIL")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Direct equipment leakage, class I"))
+                    .contains(QStringLiteral("FAIL -600 µA AC+DC ≤ 500 µA IEC 62353:2014")))
         << r.out.toStdString();
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("FAILED: "))) << lastLine(r).toStdString();
 }
@@ -184,18 +209,22 @@ TEST_F(RunVerdict, AReadingInAnotherUnitIsScaled)
 
     sim.setReading(19, QStringLiteral("0.0006 A"));
     HostRun r = run(seq);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Direct equipment leakage, class I ::ST 600 µA AC+DC | IEC 62353:2014: ..500 FAIL")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Direct equipment leakage, class I"))
+                    .contains(QStringLiteral("FAIL 600 µA AC+DC ≤ 500 µA IEC 62353:2014")))
         << r.out.toStdString();
     EXPECT_EQ(r.code, 1);
 
     sim.setReading(19, QStringLiteral("0.045 mA"));
     r = run(seq);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Direct equipment leakage, class I ::ST 45 µA AC+DC | IEC 62353:2014: ..500 PASS")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Direct equipment leakage, class I"))
+                    .contains(QStringLiteral("PASS 45 µA AC+DC ≤ 500 µA IEC 62353:2014")))
         << r.out.toStdString();
 
     sim.setReading(19, QStringLiteral("45 V"));
     r = run(seq);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Direct equipment leakage, class I ::ST not measured"))) << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(
+        tgfix::resultLines(r.out, QStringLiteral("Direct equipment leakage, class I")), QStringLiteral("NOT MEASURED —")))
+        << r.out.toStdString();
     EXPECT_EQ(r.code, 1);
 }
 
@@ -269,10 +298,13 @@ TEST_F(RunVerdictWalk, ReadingsAfterAnAnalyzerErrorAreKeptInTheirRows)
     const HostRun r = run(allLeads());
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("message: "))) << "the operator is told of the error";
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Patient leakage, normal condition ::1::CF#1 not measured"))) << r.out.toStdString();
-    for (int lead = 2; lead <= 5; ++lead)
-        EXPECT_TRUE(r.out.contains(
-            QStringLiteral("Patient leakage, normal condition ::1::CF#%1 12.5 µA AC+DC | IEC 60601-1:2005: ..10 FAIL").arg(lead)))
+    // The ECG cable's leads under its name, in the order of its posts.
+    const QStringList lines = tgfix::resultLines(r.out, QStringLiteral("Patient leakage, normal condition"));
+    const qsizetype ecg = lines.indexOf(QStringLiteral("ECG"));
+    ASSERT_GE(ecg, 0) << r.out.toStdString();
+    EXPECT_TRUE(lines.value(ecg + 1).startsWith(QStringLiteral("NOT MEASURED RA — µA"))) << r.out.toStdString();
+    for (const char* lead : {"LA", "LL", "RL", "V1"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("FAIL %1 12.5 µA AC+DC ≤ 10 µA IEC 60601-1:2005").arg(QLatin1String(lead))))
             << lead << "\n"
             << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Patient leakage, normal condition: analyzer error: "))) << r.out.toStdString();
@@ -294,8 +326,10 @@ TEST_F(RunVerdictWalk, ALostAnalyzerMidWalkLeavesItsLeadsNotMeasured)
     ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@pat#3")));
     const HostRun r = run(allLeads());
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("::2::BF 5 µA"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("::1::CF#1 not measured"))) << r.out.toStdString();
+    const QStringList lines = tgfix::resultLines(r.out, QStringLiteral("Patient leakage, normal condition"));
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString& l) { return l.contains(QStringLiteral(" SpO2 probe 5 µA")); }))
+        << r.out.toStdString();
+    EXPECT_TRUE(tgfix::anyStartsWith(lines, QStringLiteral("NOT MEASURED RA —"))) << r.out.toStdString();
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Patient leakage, normal condition: analyzer error: ")))
         << lastLine(r).toStdString();
     const QString doc = testsupport::readText(saved());
@@ -322,8 +356,8 @@ TEST_F(RunVerdict, AReadingWhoseStreamEndGoesUnansweredIsKept)
     ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
     const HostRun r = run(seq);
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(lineOf(r, QStringLiteral("Protective earth resistance ::ST1")),
-        QStringLiteral("Protective earth resistance ::ST1 0.105 Ω | IEC 62353:2014: ..0.3 PASS"))
+    EXPECT_EQ(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance")),
+        QStringList {QStringLiteral("PASS Protective earth point 1 0.105 Ω ≤ 0.3 Ω IEC 62353:2014")})
         << r.out.toStdString();
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Protective earth resistance: analyzer error: ") + kStreamEndUnanswered))
         << lastLine(r).toStdString();
@@ -351,7 +385,8 @@ TEST_F(RunVerdictWalk, AReadingWhoseStreamEndGoesUnansweredKeepsItsRow)
     ASSERT_NO_FATAL_FAILURE(fault(QStringLiteral("drop@esc#%1").arg(esc)));
     const HostRun r = run(seq);
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Patient leakage, normal condition ::3::BF 5 µA AC+DC | IEC 60601-1:2005: ..100 PASS")))
+    EXPECT_TRUE(tgfix::resultLines(r.out, QStringLiteral("Patient leakage, normal condition"))
+                    .contains(QStringLiteral("PASS Temperature probe 5 µA AC+DC ≤ 100 µA IEC 60601-1:2005")))
         << r.out.toStdString();
     EXPECT_TRUE(
         lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Patient leakage, normal condition: analyzer error: ") + kStreamEndUnanswered))
@@ -374,8 +409,9 @@ TEST_F(RunVerdict, AnOpenProtectiveEarthFailsOverRange)
     EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(r.out.count(QStringLiteral("prompt: No Resistance Measurement")), 1) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("message: "))) << "no communication error\n" << r.out.toStdString();
-    EXPECT_EQ(lineOf(r, QStringLiteral("Protective earth resistance ::ST1")),
-        QStringLiteral("Protective earth resistance ::ST1 OL Ω | IEC 62353:2014: ..0.3 FAIL"));
+    EXPECT_EQ(tgfix::resultLines(r.out, QStringLiteral("Protective earth resistance")),
+        QStringList {QStringLiteral("FAIL Protective earth point 1 OL Ω ≤ 0.3 Ω IEC 62353:2014")})
+        << r.out.toStdString();
     EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("FAILED: 1 reading failed: Protective earth resistance ::ST1")))
         << lastLine(r).toStdString();
     EXPECT_TRUE(testsupport::readText(saved()).contains(QStringLiteral("Flags=\"O\"")));
@@ -389,7 +425,7 @@ struct JudgementCase {
     int measType; // 0 AC+DC, 1 AC, 2 DC
     int code; // the analyzer test code read
     const char* reading;
-    const char* line; // the reading's line as printed
+    const char* line; // the test's name and the reading's line as printed, blanks run together
     int exitCode;
 };
 
@@ -416,7 +452,8 @@ TEST_P(RunJudgement, AReadingIsJudgedByTheFigureOfItsMode)
     const HostRun r = run(seq);
     EXPECT_EQ(r.code, c.exitCode) << r.out.toStdString() << r.err.toStdString();
     const QString line = QString::fromUtf8(c.line);
-    EXPECT_EQ(lineOf(r, line.section(QLatin1Char(' '), 0, 3)), line) << r.out.toStdString();
+    EXPECT_EQ(tgfix::resultLines(r.out, line.section(QLatin1Char('|'), 0, 0)), QStringList {line.section(QLatin1Char('|'), 1)})
+        << r.out.toStdString();
     EXPECT_FALSE(lastLine(r).startsWith(QStringLiteral("PASSED")) && c.exitCode != 0) << lastLine(r).toStdString();
 }
 
@@ -427,24 +464,24 @@ INSTANTIATE_TEST_SUITE_P(Figures, RunJudgement,
         // A composite reading proves the d.c. figure (10 µA) only within it; above the a.c. figure it
         // fails; between the two it is not judged.
         JudgementCase {"composite_within_the_direct_figure", kPatientLeakage, 0, 10, "5 uA",
-            "Patient leakage, normal condition ::2::BF 5 µA AC+DC | IEC 60601-1:2005: ..100 PASS", 0},
+            "Patient leakage, normal condition|PASS SpO2 probe 5 µA AC+DC ≤ 100 µA IEC 60601-1:2005", 0},
         JudgementCase {"composite_between_the_figures", kPatientLeakage, 0, 10, "60 uA",
-            "Patient leakage, normal condition ::2::BF 60 µA AC+DC | IEC 60601-1:2005: ..100 NOT JUDGED (the d.c. part was not "
+            "Patient leakage, normal condition|NOT JUDGED SpO2 probe 60 µA AC+DC ≤ 100 µA IEC 60601-1:2005 (the d.c. part was not "
             "measured: measure in DC mode)",
             3},
         JudgementCase {"composite_over_the_figure", kPatientLeakage, 0, 10, "150 uA",
-            "Patient leakage, normal condition ::2::BF 150 µA AC+DC | IEC 60601-1:2005: ..100 FAIL", 1},
+            "Patient leakage, normal condition|FAIL SpO2 probe 150 µA AC+DC ≤ 100 µA IEC 60601-1:2005", 1},
         // The same readings in DC mode meet the d.c. figure itself.
         JudgementCase {"direct_within", kPatientLeakage, 2, 10, "5 uA",
-            "Patient leakage, normal condition ::2::BF_DC 5 µA DC | IEC 60601-1:2005: ..10 PASS", 0},
+            "Patient leakage, normal condition|PASS SpO2 probe 5 µA DC ≤ 10 µA IEC 60601-1:2005", 0},
         JudgementCase {"direct_over", kPatientLeakage, 2, 10, "60 uA",
-            "Patient leakage, normal condition ::2::BF_DC 60 µA DC | IEC 60601-1:2005: ..10 FAIL", 1},
+            "Patient leakage, normal condition|FAIL SpO2 probe 60 µA DC ≤ 10 µA IEC 60601-1:2005", 1},
         // Accessible current under IEC 61010-1: 0.5 mA r.m.s. in normal condition.
         JudgementCase {"accessible_current_over", {"--test", "2000:2010", "--standard", "IEC 61010-1:2010"}, 0, 21, "3.43 mA",
-            "Accessible leakage, normal condition ::ST 3430 µA AC+DC | IEC 61010-1:2010: ..500 FAIL", 1},
+            "Accessible leakage, normal condition|FAIL 3430 µA AC+DC ≤ 500 µA IEC 61010-1:2010", 1},
         // IEC 62353 has one figure, for the r.m.s. value: a reading of the d.c. part is not judged.
         JudgementCase {"direct_part_under_iec62353", {"--test", "1800:1810", "--standard", "IEC 62353:2014"}, 2, 19, "4900 uA",
-            "Direct equipment leakage, class I ::ST_DC 4900 µA DC | IEC 62353:2014: no limit -", 3}),
+            "Direct equipment leakage, class I|NOT JUDGED 4900 µA DC no limit IEC 62353:2014", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reason a composite reading was not judged reaches the run's last line, the saved document
@@ -489,12 +526,11 @@ TEST_F(RunVerdict, NoResistanceOnAnInsulationTestIsNotMeasured)
         const HostRun r = program.run(QStringList {"run", seq} + analyzer + QStringList {"--answer", "auto", "--save", saved()});
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
         EXPECT_GE(r.out.count(QStringLiteral("prompt: No Resistance Measurement")), 1) << r.out.toStdString();
-        EXPECT_EQ(lineOf(r, QStringLiteral("Insulation resistance, mains to PE ::ST")),
-            QStringLiteral("Insulation resistance, mains to PE ::ST not measured | IEC 62353:2014: 2.. -"));
-        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
-            if (!line.startsWith(QStringLiteral("Insulation resistance, applied parts to PE ::"))) continue;
-            EXPECT_TRUE(line.contains(QStringLiteral(" not measured"))) << line.toStdString();
-        }
+        EXPECT_EQ(tgfix::resultLines(r.out, QStringLiteral("Insulation resistance, mains to PE")),
+            QStringList {QStringLiteral("NOT MEASURED — MΩ ≥ 2 MΩ IEC 62353:2014")})
+            << r.out.toStdString();
+        for (const QString& line : tgfix::resultLines(r.out, QStringLiteral("Insulation resistance, applied parts to PE")))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("NOT MEASURED "))) << line.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral(" OL "))) << r.out.toStdString();
         EXPECT_TRUE(lastLine(r).startsWith(QStringLiteral("INCOMPLETE: Insulation resistance, mains to PE: no reading")))
             << lastLine(r).toStdString();

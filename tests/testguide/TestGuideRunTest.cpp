@@ -741,7 +741,7 @@ TEST_F(TestGuideWindow, ResultsOpenWithTheirReadings)
         QStringList readings; // description=value|verdict
     };
     const Case cases[] = {
-        {400, false, {"PE Resistance1=0.105 Ω|Pass"}},
+        {400, false, {"Protective earth point 1=0.105 Ω|Pass"}},
         {1910, std::nullopt, {"SpO2 probe=60 µA AC+DC|Pass", "Temperature probe=60 µA AC+DC|Pass", "ECG=60 µA AC+DC|Fail"}},
         {100, true, {}},
     };
