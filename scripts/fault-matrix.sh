@@ -4,7 +4,8 @@
 # of the walk, a stop by SIGTERM while the analyzer keeps an answer back, and faulty readings of
 # each test the sequence measures. It counts the runs that exit 0 without every reading judged and
 # passed (or whose terminal, exit status and report disagree on the verdict), the runs that never
-# end and the runs that crash. All three counts must be 0.
+# end, the runs that crash and the runs in which the plug-in raised an error of its own (a failed
+# conversion, an unexpected error). All these counts must be 0.
 #
 # Each run's saved document is kept with its dates blanked (documents/SEQUENCE/KIND@POINT.xml), so
 # that the documents of two trees can be compared byte for byte: diff -r OUT1/documents
@@ -28,7 +29,7 @@
 #   --scale S        QUORIN_TIME_SCALE of the runs (default 0.05)
 #   --limit SECONDS  a run still going after that long is ended and counted as never ending (300)
 #
-# Exit status 0 when the three counts are 0, 1 otherwise, 2 for wrong arguments or a missing build.
+# Exit status 0 when the counts are 0, 1 otherwise, 2 for wrong arguments or a missing build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -136,6 +137,10 @@ blank_dates() {
   sed -E -e 's/[0-9]{4}-[0-9]{2}-[0-9]{2}[T ][0-9]{2}:[0-9]{2}(:[0-9]{2}(\.[0-9]+)?)?(Z|[+-][0-9]{2}:?[0-9]{2})?/DATE/g' "$1"
 }
 
+# The texts of an error the plug-in raised itself (a conversion that failed, an unexpected error)
+# rather than one the analyzer or the line reported.
+internal_error='Unknown error number [0-9]+ occured|Unexpected error occured in the Plug-In'
+
 # The exit status each verdict of the run's last line goes with.
 exit_of_verdict() {
   case "$1" in
@@ -222,6 +227,9 @@ one_run() {
       fi
     fi
   fi
+  if [ -z "$finding" ] && grep -q -E "$internal_error" "$dir/run.out"; then
+    finding="INTERNAL: $(grep -m 1 -o -E "($internal_error).*" "$dir/run.out")"
+  fi
   printf '%s\t%s\t%s\n' "$status" "${last:0:100}" "$finding" > "$logs/$name.status"
   local said="${option:-none} $value"
   [ "$kind" != signal ] || said="SIGTERM while the answer to command $point is kept back ($said)"
@@ -303,14 +311,15 @@ findings=$(awk -F'\t' '$5 != ""' "$out/runs.tsv" | wc -l)
       if ($5 ~ /^MISMATCH/) mismatch[$1]++
       if ($5 ~ /^HUNG/) hung[$1]++
       if ($5 ~ /^CRASH/) crash[$1]++
+      if ($5 ~ /^INTERNAL/) internal[$1]++
       if (!($1 in seen)) { seen[$1] = 1; order[++ns] = $1 }
     }
     END {
-      printf "%-34s %5s %5s %5s %5s %5s %5s %5s %9s %8s %5s %5s\n", "sequence (exit status)", "runs", "0", "1", "2", "3", "4", "other", "unjudged", "mismatch", "hung", "crash"
+      printf "%-34s %5s %5s %5s %5s %5s %5s %5s %9s %8s %5s %5s %8s\n", "sequence (exit status)", "runs", "0", "1", "2", "3", "4", "other", "unjudged", "mismatch", "hung", "crash", "internal"
       for (i = 1; i <= ns; i++) {
         s = order[i]
-        printf "%-34s %5d %5d %5d %5d %5d %5d %5d %9d %8d %5d %5d\n", s, runs[s], byexit[s, "0"], byexit[s, "1"], byexit[s, "2"], byexit[s, "3"], byexit[s, "4"], byexit[s, "other"], bad[s], mismatch[s], hung[s], crash[s]
-        tb += bad[s]; tm += mismatch[s]; th += hung[s]; tc += crash[s]
+        printf "%-34s %5d %5d %5d %5d %5d %5d %5d %9d %8d %5d %5d %8d\n", s, runs[s], byexit[s, "0"], byexit[s, "1"], byexit[s, "2"], byexit[s, "3"], byexit[s, "4"], byexit[s, "other"], bad[s], mismatch[s], hung[s], crash[s], internal[s]
+        tb += bad[s]; tm += mismatch[s]; th += hung[s]; tc += crash[s]; ti += internal[s]
       }
       print ""
       nv = 0
@@ -326,7 +335,7 @@ findings=$(awk -F'\t' '$5 != ""' "$out/runs.tsv" | wc -l)
         print ""
       }
       print ""
-      printf "runs: %d; exit 0 without every reading judged: %d; verdicts that disagree: %d; never ended: %d; crashed: %d\n", total, tb, tm, th, tc
+      printf "runs: %d; exit 0 without every reading judged: %d; verdicts that disagree: %d; never ended: %d; crashed: %d; errors of the plug-in'"'"'s own: %d\n", total, tb, tm, th, tc, ti
     }' "$out/runs.tsv"
   for s in "$out"/logs/*/*.status; do
     [ -f "$s" ] || continue
