@@ -119,6 +119,25 @@ template <class Fn> Fn next(const char* name) { return reinterpret_cast<Fn>(dlsy
 
 mode_t modeOf(int flags, va_list args) { return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0; }
 
+// The open calls with their mode read: a creation the fault names fails, any other goes on.
+int openVia(const char* symbol, const char* path, int flags, mode_t mode)
+{
+    if (failsCreate(path, flags)) {
+        errno = fault().error;
+        return -1;
+    }
+    return next<int (*)(const char*, int, ...)>(symbol)(path, flags, mode);
+}
+
+int openatVia(const char* symbol, int dirfd, const char* path, int flags, mode_t mode)
+{
+    if ((dirfd == AT_FDCWD || path[0] == '/') && failsCreate(path, flags)) {
+        errno = fault().error;
+        return -1;
+    }
+    return next<int (*)(int, const char*, int, ...)>(symbol)(dirfd, path, flags, mode);
+}
+
 } // namespace
 
 extern "C" {
@@ -129,11 +148,7 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (failsCreate(path, flags)) {
-        errno = fault().error;
-        return -1;
-    }
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    return openVia("open", path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int open64(const char* path, int flags, ...)
@@ -142,11 +157,7 @@ __attribute__((visibility("default"))) int open64(const char* path, int flags, .
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if (failsCreate(path, flags)) {
-        errno = fault().error;
-        return -1;
-    }
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    return openVia("open64", path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int openat(int dirfd, const char* path, int flags, ...)
@@ -155,11 +166,7 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if ((dirfd == AT_FDCWD || path[0] == '/') && failsCreate(path, flags)) {
-        errno = fault().error;
-        return -1;
-    }
-    return next<int (*)(int, const char*, int, ...)>("openat")(dirfd, path, flags, mode);
+    return openatVia("openat", dirfd, path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int openat64(int dirfd, const char* path, int flags, ...)
@@ -168,11 +175,7 @@ __attribute__((visibility("default"))) int openat64(int dirfd, const char* path,
     va_start(args, flags);
     const mode_t mode = modeOf(flags, args);
     va_end(args);
-    if ((dirfd == AT_FDCWD || path[0] == '/') && failsCreate(path, flags)) {
-        errno = fault().error;
-        return -1;
-    }
-    return next<int (*)(int, const char*, int, ...)>("openat64")(dirfd, path, flags, mode);
+    return openatVia("openat64", dirfd, path, flags, mode);
 }
 
 __attribute__((visibility("default"))) ssize_t write(int fd, const void* data, size_t size)
