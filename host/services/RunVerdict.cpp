@@ -14,6 +14,8 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
+#include <QRegularExpression>
+
 using report::Verdict;
 
 namespace {
@@ -105,6 +107,14 @@ RunVerdict::RunVerdict(const QList<Ptr<ITestElement>>& elements, const Ptr<IStan
 }
 
 QString RunVerdict::line() const
+{
+    // The verdict is the terminal's last line: an analyzer's or a library's text that carries line
+    // breaks stays on it.
+    static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return text().replace(lineBreaks, QStringLiteral(" "));
+}
+
+QString RunVerdict::text() const
 {
     const QString word = this->word();
     switch (m_verdict) {

@@ -82,6 +82,8 @@ public:
 
 private:
     struct Named;
+    // The line before it is made one line.
+    QString text() const;
     // A reading as its figures judge it, whoever kept or discarded it.
     static Reading judgedReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures);
     static report::Verdict judge(const Ptr<ITestElement>& element, const Ptr<IStandards>& chosen, Named* named);

@@ -1,7 +1,6 @@
 #include "CConfigTestGroup.h"
 
 #include "ConfigErrors.h"
-#include "ConfigGlobals.h"
 #include "ConfigXml.h"
 #include "hostapi/Host.h"
 #include "hostapi/IDialog.h"
@@ -10,7 +9,6 @@
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/base/MMiscTools.h"
-#include "quorinORV480/base/MXmlUtils.h"
 
 namespace {
 const QString kTestGroupClass = QStringLiteral("CConfigTestGroup");
@@ -25,12 +23,6 @@ void CConfigTestGroup::setOwner(const Ptr<ITestElement>& ite)
 {
     m_owner = ite;
     if (m_owner && m_owner->TestID() != 100) m_test->Optimized = false;
-}
-
-Ptr<CCfgTestOptions> CConfigTestGroup::Test()
-{
-    gTestVoltage = MXmlUtils::low16(m_test->TestVoltage);
-    return m_test;
 }
 
 void CConfigTestGroup::CopyFrom(const Ptr<CConfigTestGroup>& source)

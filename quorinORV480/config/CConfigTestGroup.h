@@ -20,8 +20,7 @@ public:
     // Stores the group; a group other than 100 runs without test optimization.
     void setOwner(const Ptr<ITestElement>& ite);
     Ptr<CCfgModuleOptions> Modules() { return m_modules; }
-    // Every read also makes these options' test voltage the process-wide one (gTestVoltage).
-    Ptr<CCfgTestOptions> Test();
+    Ptr<CCfgTestOptions> Test() { return m_test; }
     // 0 none, 1 the maximum, 2 the minimum value in the group's result.
     int32_t ValueFilter() { return m_valueFilter; }
     void setValueFilter(int32_t value) { m_valueFilter = value; }

@@ -2,5 +2,4 @@
 
 #include "hostapi/IStandard.h"
 
-int16_t gTestVoltage = 0;
 QList<Ptr<IStandard>> gStandards {Ptr<IStandard>()};

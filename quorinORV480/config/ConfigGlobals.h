@@ -6,10 +6,6 @@
 
 #include <QList>
 
-// The insulation test voltage (0 500 V, 1 250 V) of the test-group configuration whose test
-// options were read last; the sequencer reads it.
-extern int16_t gTestVoltage;
-
 // The standards to print: filled by the limit data's report with one entry per standard and a
 // last empty entry; the measurements' report rows read it. One empty entry at the start.
 extern QList<Ptr<IStandard>> gStandards;

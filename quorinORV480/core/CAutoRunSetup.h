@@ -2,14 +2,15 @@
 
 // The state of one automatic run (one Play of the test guide), shared by nested schedulers, the
 // runners, the sequencer and every test's RunTest: the run object, the module setup and the
-// current module selection, the lead configuration of the instance about to run, the stop state,
-// the calibration flag, and the operator prompts of a run.
+// current module selection, the reading about to be taken, the stop state, the calibration flag,
+// the once-per-run flags, and the operator prompts of a run.
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "quorinORV480/base/ClassInterface.h"
 #include "quorinORV480/config/CModuleSetup.h"
+#include "quorinORV480/core/MeasuredInstance.h"
 #include "quorinORV480/results/CMeasurement.h"
 
 #include <optional>
@@ -22,21 +23,19 @@ public:
     CAutoRunSetup();
     ~CAutoRunSetup() override;
 
-    // The lead configuration text of the instance about to run: applied part "/" other applied
-    // parts "/" state.
-    QString AP;
-    // The other leads of the class in a lead walk.
-    QString NAP;
-    // The lead post of the current instance.
-    int32_t LeadNo = 0;
+    // The reading about to be taken: written by the sequencer, read by the test it calls.
+    MeasuredInstance Instance;
     // 0 while the run may go on; 1 stop, 2 abort.
     int32_t State = 0;
     // The test lead counts as calibrated in this run.
     bool Calibrated = false;
     // Set by the module-separate runners before their module passes.
     bool UseSeperateModules = false;
-    // The class code while a class walk measures all posts of a class in one instance, else 0.
-    int32_t CombineResults = 0;
+    // The once-per-run insulation tests of the applied parts (test codes 4, 7 and 5) have run;
+    // cleared when a runner starts its walk.
+    bool DoneIRAppl = false;
+    bool DoneIRAppl2N = false;
+    bool DoneIRMap = false;
 
     // Takes the run object and the test guide's working module setup, and selects all modules.
     // The test is not used.

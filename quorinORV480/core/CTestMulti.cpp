@@ -157,24 +157,17 @@ int32_t leadingNumber(const QString& text)
     return n == 0 ? 0 : text.left(n).toInt();
 }
 
-// Whether the instance measures the module: its lead LeadNo, or its whole class at once.
-bool measuredByInstance(const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
-{
-    const int32_t first = module->FirstLead();
-    return (setup->LeadNo >= first && setup->LeadNo <= first + module->Leads() - 1) || setup->CombineResults == module->ClassID();
-}
-
 // The row of a module of several leads measured lead by lead keeps the worst of them: it says so,
 // and which lead gave it (the instance's applied-part field names that one lead). Leads measured
 // together leave the row named after the module.
 void nameWorstLead(const Ptr<CMeasurement>& m, const Ptr<CModule>& module, const Ptr<CAutoRunSetup>& setup)
 {
     if (!m || module->Leads() < 2) return;
-    const QString field = setup->AP.section(QLatin1Char('/'), 0, 0);
+    const QString field = setup->Instance.leads.section(QLatin1Char('/'), 0, 0);
     if (field.isEmpty() || field.contains(QLatin1Char(','))) return;
     com::skip("CTestMulti::nameWorstLead", [&] {
         m->setDescription(host::tr(QStringLiteral("20799::%%1 (worst of %%2 leads: %%3)"),
-            {module->code(), module->Leads(), MModuleUtils::LeadDisplayName(setup->LeadNo)}));
+            {module->code(), module->Leads(), MModuleUtils::LeadDisplayName(setup->Instance.leadNo)}));
     });
 }
 
@@ -182,6 +175,8 @@ void nameWorstLead(const Ptr<CMeasurement>& m, const Ptr<CModule>& module, const
 
 // The values of one RunTest call: the walk's part, and the run's.
 struct CTestMulti::RunCall : MultiLeadWalk::Reading {
+    Ptr<CAutoRunSetup> setup;
+    Ptr<CConfigTestGroup> cfgParent;
     MGlobalTestGuide::TestGuidePtr window;
     Ptr<_COrvVti> vti;
     Ptr<CConfigTestGroup> cfgOwner;
@@ -199,12 +194,8 @@ void CTestMulti::RunTest(const Ptr<CAutoRunSetup>& setup)
     } catch (const com::Error& e) {
         // A stop, an aborted reading or a failing object ends the call without a word; a stop
         // has set the window's and the session's stop flags.
-        MModuleUtils::gGroundPass = false;
         if (endsTheRun(e)) throw;
-        return;
     }
-    // The earthed pass ends with the call, however the call ends.
-    MModuleUtils::gGroundPass = false;
 }
 
 bool CTestMulti::isNoReply(const com::Error& e)
@@ -255,6 +246,11 @@ void CTestMulti::runTest(RunCall& c)
     c.runModules = c.cmsRun->Count();
     c.totalLeakage = c.vti->testOptions()->TotalLeakage();
     if (c.totalLeakage) c.allLeads = false;
+    // What the walk needs of the run: the instance's pass, the selection, the group's options.
+    c.selected = setup->SelectedModules();
+    c.moduleNumber = setup->ModuleNumber();
+    c.appliedParts = c.cfgParent->Test()->AppliedParts;
+    c.earthedRow = setup->Instance.earthedRow();
 
     int32_t answer = 0;
     do {
@@ -268,9 +264,9 @@ void CTestMulti::runTest(RunCall& c)
         c.groupWalked = false;
 
         if (!c.window->TestStopped()) c.window->HighlightTestElement(me);
-        m_safetyTest->setLeadNo(int16_t(setup->LeadNo));
-        m_safetyTest->setAP(setup->AP);
-        m_safetyTest->setNAP(setup->NAP);
+        m_safetyTest->setLeadNo(int16_t(setup->Instance.leadNo));
+        m_safetyTest->setAP(setup->Instance.leads);
+        m_safetyTest->setNAP(setup->Instance.otherLeads);
         // How this reading ended when it brought none: the analyzer's error, a stop, no reading.
         int32_t missed = resoutcome::Complete;
         QString missedText;
@@ -484,7 +480,7 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
     QString className;
     bool any = false;
     for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
-        if (!measuredByInstance(module, setup)) continue;
+        if (!setup->Instance.measures(module)) continue;
         any = true;
         if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
             for (const Ptr<CModule>& member : group->NewEnum()) list += member->code() + QStringLiteral(", ");
@@ -502,8 +498,8 @@ CTestMulti::Measurements CTestMulti::CreateTotalMeasurement(const Ptr<_COrvTestR
     // Class() already names the AAMI classes by their IEC equivalents.
     QString key = QStringLiteral("::") + classText + QStringLiteral("_TOT::") + classText + MTestLimits::GetLimitKeySuffix(code);
     if (MGlobalVTI::GetVti()->testOptions()->AppliedParts() == eap_both) {
-        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
-        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+        description += setup->Instance.earthedRow() ? earthedText() : floatingText();
+        key += setup->Instance.earthedRow() ? kEarthedKey : kFloatingKey;
     }
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     if (m_fileNoReading) {
@@ -539,7 +535,7 @@ CTestMulti::Measurements CTestMulti::CreateModuleMeasurements(const Ptr<_COrvTes
             if (!firstB) firstB = m;
         };
         for (const Ptr<CModule>& module : setup->SelectedModules()->NewEnum()) {
-            if (!measuredByInstance(module, setup)) continue;
+            if (!setup->Instance.measures(module)) continue;
             const bool classB = testid::isPatientLeakageTest(t) && module->Class() == QLatin1String("B");
             if (const Ptr<CModuleGroup> group = CModuleGroup::from(module)) {
                 for (const Ptr<CModule>& member : group->NewEnum()) {
@@ -650,8 +646,8 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
         key += earthed ? kEarthedKey : kFloatingKey;
     }
     if (ground && !fIF) {
-        description += MModuleUtils::gGroundPass ? earthedText() : floatingText();
-        key += MModuleUtils::gGroundPass ? kEarthedKey : kFloatingKey;
+        description += setup->Instance.earthedRow() ? earthedText() : floatingText();
+        key += setup->Instance.earthedRow() ? kEarthedKey : kFloatingKey;
     }
 
     const Ptr<CMeasurement> m = com::make<CMeasurement>();

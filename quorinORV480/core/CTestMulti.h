@@ -2,8 +2,9 @@
 
 // A test that yields one reading per applied-part module, class or lead in a run (the lead tests
 // 901-999, 1301-1599, 1901-1999 and the sub-tests 1020, 1030, 1050). The sequencer calls RunTest
-// once per reading; in all-leads mode its MultiLeadWalk attributes each reading to its module and
-// lead by counting, with run cursors it keeps from one call to the next.
+// once per reading with the instance it measures (the run state's MeasuredInstance: leads,
+// modules, pass); in all-leads mode its MultiLeadWalk places each reading among the module's lead
+// rows, with run cursors it keeps from one call to the next.
 
 #include "MultiLeadWalk.h"
 #include "TestElementBase.h"

@@ -188,7 +188,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     // A run needs its window and its session, as the multi test does.
     if (!window || !vti) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
     if (!window->TestStopped()) window->HighlightTestElement(self());
-    m_safetyTest->setAP(setup->AP);
+    m_safetyTest->setAP(setup->Instance.leads);
 
     const int32_t code = m_safetyTest->TestCode();
     if (code == etcProtEarth || code == etcPPRes) {

@@ -31,8 +31,6 @@
 
 namespace MModuleUtils {
 
-bool gGroundPass = false;
-
 namespace {
 com::Ptr<CPlugInORV480>& plugInSlot()
 {

@@ -15,10 +15,6 @@ class CPlugInORV480;
 
 namespace MModuleUtils {
 
-// True during the earthed pass of a both-ways lead test (1301..1599 but 1500): the sequencer sets
-// it, the multi tests read it for their keys and lead walks.
-extern bool gGroundPass;
-
 // The plug-in object once the host initialised it, else Nothing; set once, never cleared.
 com::Ptr<CPlugInORV480> GetPlugIn();
 void SetPlugIn(const com::Ptr<CPlugInORV480>& plugIn);

@@ -1,11 +1,6 @@
 #include "MultiLeadWalk.h"
 
-#include "CAutoRunSetup.h"
-#include "MModuleUtils.h"
-#include "hostapi/ITestElement.h"
 #include "quorinORV480/base/TestIdRanges.h"
-#include "quorinORV480/config/CCfgTestOptions.h"
-#include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleCollection.h"
 #include "quorinORV480/config/CModuleGroup.h"
@@ -46,7 +41,7 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
     c.ordered = com::make<CModuleSetup>();
     const int32_t t = c.testId;
     const bool includeB = testid::measuresClassB(t);
-    const Ptr<CModuleSetup> selected = c.setup->SelectedModules();
+    const Ptr<CModuleSetup>& selected = c.selected;
     const auto addClass = [&](const QString& cls) {
         for (const Ptr<CModule>& m : selected->NewEnum())
             if (m->Class() == cls) c.ordered->Add(m, m->ID());
@@ -55,13 +50,13 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
     addClass(QStringLiteral("BF"));
     addClass(QStringLiteral("CF"));
 
-    const int32_t appliedParts = c.cfgParent->Test()->AppliedParts;
+    const int32_t appliedParts = c.appliedParts;
     const int32_t count = c.ordered->Count();
     bool taken = false;
     bool bothWays = false;
     Cursors& cur = m_cursors;
     for (int32_t i = 1; i <= count; ++i) {
-        if (MModuleUtils::gGroundPass) {
+        if (c.earthedRow) {
             cur.leadCursor = 1;
             break;
         }
@@ -92,7 +87,7 @@ void MultiLeadWalk::step(Reading& c, const RowBuilder& rows)
                 perLead = false;
             }
         } else if (testid::isPatientAuxTest(t)) {
-            if (i < c.setup->ModuleNumber()) taken = false;
+            if (i < c.moduleNumber) taken = false;
             if (c.cmsRun->UsedLeads() > 1 && c.runModules > 0) {
                 if (appliedParts == 2) {
                     leads = bothWaysAuxLeads(leads);
@@ -144,7 +139,7 @@ void MultiLeadWalk::groupLeadStep(Reading& c, const RowBuilder& rows, const Ptr<
     }
     // As for a single module: a group whose reading is not attributed per lead needs one reading
     // (one per pass when both ways are measured), or the next module's reading would continue it.
-    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
+    if (!perLead && (c.earthedRow || c.appliedParts != 2)) {
         cur.leadCursor = 1;
         cur.leadsPending = false;
     }
@@ -187,7 +182,7 @@ void MultiLeadWalk::moduleLeadStep(Reading& c, const RowBuilder& rows, const Ptr
     }
     // A module whose reading is not attributed per lead needs one reading, or one per lead only
     // when both ways are measured.
-    if (!perLead && (MModuleUtils::gGroundPass || c.cfgParent->Test()->AppliedParts != 2)) {
+    if (!perLead && (c.earthedRow || c.appliedParts != 2)) {
         cur.leadCursor = 1;
         cur.leadsPending = false;
     }

@@ -1,20 +1,18 @@
 #pragma once
 
 // The walk of a multi test over the run's modules and leads in all-leads mode. The sequencer calls
-// the test once per reading and says nothing of which module or lead it measures: the walk
-// attributes each reading by counting, with cursors it keeps from one reading to the next. It
-// orders the selected modules by class (B for the tests that measure class B, then BF, then CF),
-// takes up the module at its module cursor and advances its lead cursor through the module's
-// leads (twice as many where both ways are measured), and asks its row builder for the rows of
-// the lead it stands at.
+// the test once per reading with the instance it measures; the walk places each reading in the
+// order of the rows, with cursors it keeps from one reading to the next. It orders the selected
+// modules by class (B for the tests that measure class B, then BF, then CF), takes up the module
+// at its module cursor and advances its lead cursor through the module's leads (twice as many
+// where both ways are measured), and asks its row builder for the rows of the lead it stands at.
+// It reads nothing but its cursors and the reading it is given.
 
 #include "hostapi/HostTypes.h"
 
 #include <QList>
 #include <functional>
 
-class CAutoRunSetup;
-class CConfigTestGroup;
 class CMeasurement;
 class CModule;
 class CModuleSetup;
@@ -36,11 +34,13 @@ public:
     // One reading as the walk sees it: what it knows of the run, and what one attempt at the
     // reading yields (made afresh when the operator repeats it).
     struct Reading {
-        Ptr<CAutoRunSetup> setup;
-        Ptr<CConfigTestGroup> cfgParent;
-        Ptr<CModuleSetup> cmsRun;
+        Ptr<CModuleSetup> selected; // the run's module selection
+        Ptr<CModuleSetup> cmsRun; // the run's module setup
         int32_t runModules = 0;
+        int32_t moduleNumber = 0; // the sequencer's position of the module in its by-class order
         int32_t testId = 0;
+        int32_t appliedParts = 0; // the group's applied-part option: 0 open, 1 earthed, 2 both
+        bool earthedRow = false; // the reading goes to the earthed row of its module or class
         // Per attempt: the members' rows of a module group, the rows of the reading, the walk's
         // ordered module list.
         Measurements colGroup;

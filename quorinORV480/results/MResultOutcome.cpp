@@ -81,24 +81,39 @@ QString NoReadingText() { return host::tr(QStringLiteral("20877::The analyzer ga
 QString DiscardedText() { return host::tr(QStringLiteral("20878::The operator discarded the reading; it is kept with its verdict.")); }
 QString AbortedText() { return host::tr(QStringLiteral("20887::The operator aborted the run; the readings taken are kept.")); }
 
-void MarkAborted(const Ptr<ITestElement>& element)
+namespace {
+
+// Marks the results at and below the element that the abort cut short; true when it marked one.
+bool markCutShort(const Ptr<ITestElement>& element, bool played, const Ptr<ITestElement>& current)
 {
-    if (!element) return;
+    if (!element) return false;
+    bool below = false;
     if (const Ptr<ITestContainer> container = element.query<ITestContainer>()) {
         const QList<Ptr<ITestElement>> children
             = com::valueOr("MResultOutcome::MarkAborted/NewEnum", QList<Ptr<ITestElement>>(), [&] { return container->NewEnum(); });
-        for (const Ptr<ITestElement>& child : children) MarkAborted(child);
+        for (const Ptr<ITestElement>& child : children) below = markCutShort(child, false, current) || below;
     }
+    bool marked = false;
     com::skip("MResultOutcome::MarkAborted", [&] {
+        const auto mark = [&](auto& result) {
+            const int32_t outcome = result->Outcome();
+            // What the analyzer said ended the result, and the abort came after it.
+            if (!result->Performed() || outcome == resoutcome::AnalyzerError || outcome == resoutcome::NotOpened) return;
+            // A test that completed before the abort keeps its own record: only the test the abort
+            // ended, what it cut short, the groups above them and the element played say so.
+            if (!played && !below && outcome == resoutcome::Complete && !com::sameObject(element, current)) return;
+            result->setOutcome(resoutcome::Aborted, AbortedText());
+            marked = true;
+        };
         const Ptr<IResultData> result = element->Result();
-        // What the analyzer said ended the result, and the abort came after it.
-        const auto keepsOwn = [](int32_t outcome) { return outcome == resoutcome::AnalyzerError || outcome == resoutcome::NotOpened; };
-        if (const Ptr<CResultData> data = result.query<CResultData>()) {
-            if (data->Performed() && !keepsOwn(data->Outcome())) data->setOutcome(resoutcome::Aborted, AbortedText());
-        } else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) {
-            if (group->Performed() && !keepsOwn(group->Outcome())) group->setOutcome(resoutcome::Aborted, AbortedText());
-        }
+        if (const Ptr<CResultData> data = result.query<CResultData>()) mark(data);
+        else if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) mark(group);
     });
+    return marked || below;
 }
+
+} // namespace
+
+void MarkAborted(const Ptr<ITestElement>& element, const Ptr<ITestElement>& current) { markCutShort(element, true, current); }
 
 } // namespace MResultOutcome

@@ -15,11 +15,13 @@ bool Outweighs(int32_t outcome, int32_t than);
 // "Aborted by the operator", "Discarded by the operator", "Session not opened", "Not
 // applicable"; empty for complete.
 QString StateText(int32_t outcome);
-// Marks the results of a run the operator aborted, at and below the element: each result that ran
-// keeps its readings and verdicts and reads "aborted by the operator" (with AbortedText), unless
-// the analyzer's error or a session that never opened ended it. Results that did not run stay as
-// they are. Errors are skipped result by result.
-void MarkAborted(const Ptr<ITestElement>& element);
+// Marks the results of a run the operator aborted, at and below the element: the result of the
+// test being measured (current), those the abort cut short (a run that did not complete), the
+// groups above them and the element's own keep
+// their readings and verdicts and read "aborted by the operator" (with AbortedText), unless the
+// analyzer's error or a session that never opened ended them. Tests that completed before the
+// abort and results that did not run stay as they are. Errors are skipped result by result.
+void MarkAborted(const Ptr<ITestElement>& element, const Ptr<ITestElement>& current);
 
 // Writes the attributes "Outcome" (the number) and "OutcomeText" (when not empty) on a result's
 // element, only for an outcome that is not complete.

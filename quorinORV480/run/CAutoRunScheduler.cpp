@@ -48,12 +48,7 @@ std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
 }
 } // namespace
 
-QString CAutoRunScheduler::runnerFor(const Ptr<IAutoTest>& test)
-{
-    const auto [separately, optimized] = groupOptions(test);
-    if (separately) return optimized ? QStringLiteral("CRunModSepOptimized") : QStringLiteral("CRunModSep");
-    return optimized ? QStringLiteral("CRunIecOptimized") : QStringLiteral("CRunIec");
-}
+Ptr<IRunner> CAutoRunScheduler::runner() const { return mRunner; }
 
 void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup)
 {

@@ -27,8 +27,8 @@ public:
     void StopTest(int32_t state);
 
     Ptr<CAutoRunSetup> runState() const { return mSetup; }
-    // The runner class a test gets ("CRunIec" ...), from its group options.
-    static QString runnerFor(const Ptr<IAutoTest>& test);
+    // The runner the last Run chose from the group's options.
+    Ptr<IRunner> runner() const;
 
 private:
     void InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test);

@@ -22,7 +22,7 @@ void CRunIec::Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup)
 {
     RunSetup = setup;
     RunSetup->SelectAllModules();
-    MModuleUtils::ClearOncePerRunFlags();
+    MModuleUtils::ClearOncePerRunFlags(RunSetup);
     RunElement(test);
 }
 

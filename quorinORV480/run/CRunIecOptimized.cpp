@@ -14,7 +14,7 @@ void CRunIecOptimized::Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>&
 {
     RunSetup = setup;
     RunSetup->SelectAllModules();
-    MModuleUtils::ClearOncePerRunFlags();
+    MModuleUtils::ClearOncePerRunFlags(RunSetup);
     for (lPhase = 0; lPhase <= 5; ++lPhase) RunElement(test);
 }
 

@@ -37,7 +37,7 @@ void CRunModSep::Run(const Ptr<IAutoTest>& test, const Ptr<CAutoRunSetup>& setup
         }
     m_passModules = copyOf(RunSetup->SelectedModules());
     walk(test, false, 0);
-    MModuleUtils::ClearOncePerRunFlags();
+    MModuleUtils::ClearOncePerRunFlags(RunSetup);
     if (RunSetup->ModuleCount() > 0) {
         RunSetup->UseSeperateModules = true;
         RunPerModule(test, RunSetup->Modules()->NewEnum());

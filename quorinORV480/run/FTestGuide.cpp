@@ -472,6 +472,8 @@ void FTestGuide::ShowResults(const Ptr<ITestElement>& element)
 
 void FTestGuide::HighlightTestElement(const Ptr<ITestElement>& element)
 {
+    // The test being measured: an abort is marked on it.
+    if (mfRunning) m_measuring = element;
     com::skip("FTestGuide::HighlightTestElement/xrvResult.HighlightTestElement", [&] { xrvResult->HighlightTestElement(element); });
 }
 
@@ -637,6 +639,7 @@ void FTestGuide::PrepareRun()
     // reached must not leave them standing as this run's.
     mitePerform->ResetResult(0);
     m_playedHere = mitePerform;
+    m_measuring = nullptr;
     ShowResults(mitePerform.as<ITestElement>());
     xrvResult->setRunning(true);
     if (CheckElementTree(mitePerform.as<ITestElement>(), false))
@@ -768,7 +771,7 @@ void FTestGuide::MarkAborted()
     // Only the readings of a run played in this window: results the element held before are
     // another run's record.
     if (!m_playedHere || !com::sameObject(m_playedHere, mitePerform)) return;
-    com::skip("FTestGuide::MarkAborted", [&] { MResultOutcome::MarkAborted(mitePerform.as<ITestElement>()); });
+    com::skip("FTestGuide::MarkAborted", [&] { MResultOutcome::MarkAborted(mitePerform.as<ITestElement>(), m_measuring); });
 }
 
 void FTestGuide::Calibrate()

@@ -163,5 +163,7 @@ private:
     bool m_sessionOpened = false;
     // The element whose results a Play in this window cleared: they are this window's run.
     Ptr<IAutoTest> m_playedHere;
+    // The test the run was measuring last (the one an abort ends).
+    Ptr<ITestElement> m_measuring;
     int32_t m_runState = 0;
 };

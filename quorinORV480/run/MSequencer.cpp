@@ -14,7 +14,6 @@
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
-#include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
 #include "quorinORV480/core/MError.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
@@ -28,10 +27,6 @@
 #include <algorithm>
 
 namespace MModuleUtils {
-
-bool gDoneIRAppl = false;
-bool gDoneIRAppl2N = false;
-bool gDoneIRMap = false;
 
 namespace {
 
@@ -111,7 +106,7 @@ ClassWalk prepareWalk(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
 
     w.classCode = classCode;
     w.posts = setup->SelectedModules()->PostPositions(classCode, -1);
-    if (walk != Walk::LeadCombinations) setup->NAP.clear();
+    if (walk != Walk::LeadCombinations) setup->Instance.otherLeads.clear();
     w.totalLeads = totalLeads(setup->Modules());
     w.unusedLeads = MGlobalVTI::UnusedLeadNames(w.posts, w.totalLeads);
     w.classNames = MGlobalVTI::JoinLeadNames(w.posts, -1);
@@ -142,34 +137,34 @@ void runPerLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, con
 {
     for (int16_t post : w.posts) {
         const int16_t lead = post == 0 ? int16_t(1) : post;
-        setup->LeadNo = lead;
+        setup->Instance.leadNo = lead;
         RunTestInstance(setup, test, MGlobalVTI::LeadName(lead), {}, 0, state, w.classCode);
     }
 }
 
-// One instance per module of the class; combine: the class code stands in CombineResults during
-// each instance, so the readings of the class are filed together.
+// One instance per module of the class; combine: each instance stands for the whole class, so
+// the readings of the class are filed together.
 void runPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, bool combine)
 {
     const QString usedNames = MGlobalVTI::AllLeadNames(setup->SelectedModules()->UsedLeads());
     int32_t offset = 0;
     for (const Ptr<CModule>& m : classModules(setup, w.classCode)) {
         if (offset >= w.posts.size()) break;
-        setup->LeadNo = w.posts.at(offset);
+        setup->Instance.leadNo = w.posts.at(offset);
         const QString slice = moduleSlice(w, offset, m->Leads());
         offset += m->Leads();
-        if (combine) setup->CombineResults = setup->UseSeperateModules ? 0 : w.classCode;
+        if (combine) setup->Instance.wholeClass = setup->UseSeperateModules ? 0 : w.classCode;
         RunTestInstance(setup, test, slice, {}, 0, withoutSlice(usedNames, slice), w.classCode);
-        if (combine) setup->CombineResults = 0;
+        if (combine) setup->Instance.wholeClass = 0;
     }
 }
 
 void runAllPosts(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const ClassWalk& w, const QString& state)
 {
-    setup->LeadNo = w.posts.first();
-    setup->CombineResults = setup->UseSeperateModules ? 0 : w.classCode;
+    setup->Instance.leadNo = w.posts.first();
+    setup->Instance.wholeClass = setup->UseSeperateModules ? 0 : w.classCode;
     RunTestInstance(setup, test, w.classNames, {}, 0, state, w.classCode);
-    setup->CombineResults = 0;
+    setup->Instance.wholeClass = 0;
 }
 
 // Each lead against the class's other leads: the state names the unused leads and the leads of
@@ -205,8 +200,8 @@ void runEachAgainstOthers(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>&
         }
         ++counter;
         const int16_t lead = (postZeroIsLeadOne && post == 0) ? int16_t(1) : post;
-        setup->LeadNo = lead;
-        setup->NAP = MGlobalVTI::JoinLeadNames(w.posts, post);
+        setup->Instance.leadNo = lead;
+        setup->Instance.otherLeads = MGlobalVTI::JoinLeadNames(w.posts, post);
         RunTestInstance(setup, test, MGlobalVTI::LeadName(lead), {}, 0, state, w.classCode);
     }
 }
@@ -298,11 +293,11 @@ void runClassWalks(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, 
 
 } // namespace
 
-void ClearOncePerRunFlags()
+void ClearOncePerRunFlags(const Ptr<CAutoRunSetup>& setup)
 {
-    gDoneIRAppl = false;
-    gDoneIRAppl2N = false;
-    gDoneIRMap = false;
+    setup->DoneIRAppl = false;
+    setup->DoneIRAppl2N = false;
+    setup->DoneIRMap = false;
 }
 
 bool IsStateListTest(int32_t testId)
@@ -326,9 +321,11 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
         return;
     case 4:
     case 7: {
-        bool& done = code == 4 ? gDoneIRAppl : gDoneIRAppl2N;
+        bool& done = code == 4 ? setup->DoneIRAppl : setup->DoneIRAppl2N;
         if (done || !hasModule) return;
-        if (anyOfClass(selected, {"BF", "CF"}) || (gTestVoltage != 0 && anyOfClass(selected, {"B"}))) {
+        // Class B parts are tested at 250 V, the voltage the session measures with.
+        const bool at250V = sessionOptions()->TestVoltage() != etv_500;
+        if (anyOfClass(selected, {"BF", "CF"}) || (at250V && anyOfClass(selected, {"B"}))) {
             RunTestInstance(setup, test);
             done = true;
         } else {
@@ -337,13 +334,13 @@ void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& tes
         return;
     }
     case 5:
-        if (gDoneIRMap || !hasModule) return;
+        if (setup->DoneIRMap || !hasModule) return;
         if (!anyOfClass(selected, {"BF", "CF"})) {
             markNotApplicable(setup, test);
             return;
         }
         RunTestInstance(setup, test);
-        gDoneIRMap = true;
+        setup->DoneIRMap = true;
         return;
     case 10:
     case 12:
@@ -414,7 +411,7 @@ void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, in
     const Ptr<CModuleSetup> selected = setup->SelectedModules();
     const QList<int16_t> posts = selected->PostPositions(0, moduleId);
     for (int16_t post : posts) {
-        setup->LeadNo = post;
+        setup->Instance.leadNo = post;
         const QString state = MGlobalVTI::UnusedLeadNames(posts, totalLeads);
         RunTestInstance(setup, test, MGlobalVTI::LeadName(post), MGlobalVTI::JoinLeadNames(posts, post), 0, state);
         // A module of two leads is measured once, first lead against second.
@@ -428,7 +425,9 @@ void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test
     const Ptr<ITestElement> element = test.as<ITestElement>();
     const int32_t testId = element->TestID();
     const Ptr<ITestElement> owner = MMiscTools::GetTestOwner(element);
-    gGroundPass = false;
+    MeasuredInstance& instance = setup->Instance;
+    instance.pass = MeasuredInstance::Pass::Once;
+    instance.passNamesRow = false;
 
     const int32_t appliedOption = int32_t(sessionOptions()->AppliedParts());
     QString label;
@@ -436,28 +435,34 @@ void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test
         label = QStringLiteral("GND");
     } else if (appliedOption == 2) {
         // Floating first, then earthed.
-        setup->AP = appliedParts + QLatin1Char('/') + otherParts + QLatin1Char('/');
-        gGroundPass = false;
+        instance.leads = appliedParts + QLatin1Char('/') + otherParts + QLatin1Char('/');
+        instance.pass = MeasuredInstance::Pass::Floating;
         test->RunTest(setup);
         label = QStringLiteral("GND");
+        instance.pass = MeasuredInstance::Pass::Earthed;
         const Ptr<CConfigTestGroup> cfg = groupConfig(owner);
         // A class total is marked floating or earthed by the pass alone, whatever the test.
         const bool classTotal = classCode != 0 && sessionOptions()->TotalLeakage();
         if (((testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartFamily(testId) || testid::isPatientAuxTest(testId))
                 || classTotal)
             && cfg) {
-            gGroundPass = true;
+            instance.passNamesRow = true;
+            // In all leads the earthed readings of the auxiliary current and of CF (I) leads are
+            // leads of their own.
             if (!classTotal && cfg->Test()->PLConfiguration == 1 && (testid::isPatientAuxTest(testId) || classCode == 3 || classCode == 5))
-                gGroundPass = false;
+                instance.passNamesRow = false;
         }
     } else {
         label = QStringLiteral("OPEN");
     }
 
     const QString head = appliedParts + QLatin1Char('/') + otherParts + QLatin1Char('/');
-    if (!IsStateListTest(testId)) setup->AP = head + label;
-    else setup->AP = label == QLatin1String("GND") ? head + stateList : head;
+    if (!IsStateListTest(testId)) instance.leads = head + label;
+    else instance.leads = label == QLatin1String("GND") ? head + stateList : head;
     test->RunTest(setup);
+    // The earthed pass ends with its reading.
+    instance.pass = MeasuredInstance::Pass::Once;
+    instance.passNamesRow = false;
 }
 
 } // namespace MModuleUtils

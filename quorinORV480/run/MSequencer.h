@@ -4,7 +4,7 @@
 // instances the analyzer measures (once, once per run, per lead of a module, per class) and
 // writes the lead configuration of each instance into the run state before calling RunTest.
 //
-// The lead configuration text (CAutoRunSetup.AP): applied parts "/" other applied parts "/"
+// The lead configuration text (MeasuredInstance::leads): applied parts "/" other applied parts "/"
 // state. The state is "GND" or "OPEN"; for the 17 lead tests (TestIDs 910, 1310..1360, 1410,
 // 1420, 1510..1560, 1910, 1920) the leads not in use take the place of "GND" and nothing that of
 // "OPEN". A test whose group asks for both applied-part states runs floating first (state empty),
@@ -17,14 +17,9 @@ class IAutoTest;
 
 namespace MModuleUtils {
 
-// Once-per-run insulation tests of the applied parts (codes 4, 7 and 5) have run; cleared by the
-// runners when a walk starts.
-extern bool gDoneIRAppl;
-extern bool gDoneIRAppl2N;
-extern bool gDoneIRMap;
-
-// Clears the three once-per-run flags.
-void ClearOncePerRunFlags();
+// Clears the run's three once-per-run flags (the insulation tests of the applied parts); the
+// runners call it when a walk starts.
+void ClearOncePerRunFlags(const Ptr<CAutoRunSetup>& setup);
 
 // Runs every instance of the test that its test code asks for.
 void RunTestOnModules(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test);
@@ -35,7 +30,8 @@ void RunEachLead(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, in
 // The class walks of the patient and applied-part leakage tests (codes 10, 12, 20, 22). Each
 // collects the lead posts of the selected modules of one class and runs the class's instances:
 // per lead (the owner group measures all leads), per module, all posts at once (total leakage),
-// or each lead against the class's other leads. They write LeadNo, NAP and CombineResults.
+// or each lead against the class's other leads. They write the instance's lead, other leads and
+// whole class.
 //
 // Class B (classNumber 1), BF (2) or CF (3); under the AAMI nomenclature (1) NI, none, I.
 void RunLeadsPerModule(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature, int32_t classNumber);
@@ -44,7 +40,8 @@ void RunLeadGroups(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, 
 // The CF walk, or I under the AAMI nomenclature.
 void RunLeadCombinations(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, int32_t nomenclature);
 
-// Writes the lead configuration and calls RunTest (twice for both-ways tests). mode 1: earthed only.
+// Writes the instance's lead configuration and pass and calls RunTest (twice for both-ways tests,
+// floating then earthed). mode 1: earthed only.
 void RunTestInstance(const Ptr<CAutoRunSetup>& setup, const Ptr<IAutoTest>& test, const QString& appliedParts = {},
     const QString& otherParts = {}, int32_t mode = 0, const QString& stateList = {}, int32_t classCode = 0);
 

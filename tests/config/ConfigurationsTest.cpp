@@ -11,7 +11,6 @@
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/config/CModuleFilterItem.h"
 #include "quorinORV480/config/ConfigErrors.h"
-#include "quorinORV480/config/ConfigGlobals.h"
 
 #include <QDir>
 #include <QWidget>
@@ -165,19 +164,6 @@ TEST_F(Configurations, GroupOwnerDecidesOptimizationOnlyWhenSet)
     EXPECT_TRUE(g1000->Test()->Optimized) << "the owner rule is not applied again on load";
     EXPECT_EQ(g1000->Owner().get(), static_cast<ITestElement*>(owner.get())) << "the owner stays";
     g1000->setOwner(nullptr);
-}
-
-TEST_F(Configurations, ReadingTestSetsTheProcessWideTestVoltage)
-{
-    auto a = com::make<CConfigTestGroup>();
-    auto b = com::make<CConfigTestGroup>();
-    a->Test()->TestVoltage = ETestVoltage(1);
-    b->Test();
-    EXPECT_EQ(gTestVoltage, 0);
-    a->Test();
-    EXPECT_EQ(gTestVoltage, 1);
-    b->Test();
-    EXPECT_EQ(gTestVoltage, 0) << "the last group read decides";
 }
 
 TEST_F(Configurations, GroupCloneSharesNothingAndHasNoOwner)

@@ -4,7 +4,6 @@
 #include "quorinORV480/config/CConfigECG.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
-#include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/config/LimitKeyTables.h"
 #include "quorinORV480/config/MTestLimits.h"
 #include "quorinORV480/core/MGlobalVTI.h"
@@ -266,17 +265,6 @@ TEST_F(LimitKeysEdges, NomenclatureOtherThanZeroOrOneDiffersOnlyInTheBodyFloatKe
     EXPECT_EQ(view->RowCount(), 3);
     EXPECT_EQ(view->RowKey(2), QStringLiteral("::BF"));
     EXPECT_EQ(plugIn->nomenclatureReads, 1) << "the editor reads the nomenclature once";
-}
-
-TEST_F(LimitKeysEdges, ReadingTheGroupOptionsSetsTheProcessWideTestVoltage)
-{
-    auto group = com::make<CConfigTestGroup>();
-    group->Test()->TestVoltage = ETestVoltage(1);
-    auto e = TestElement::make(1020, {}, TestElement::make(1000, group));
-    e->requireModules = true;
-    gTestVoltage = 0;
-    MTestLimits::AddStandardLimitItems(newStandard(QStringLiteral("Quorin"), QStringLiteral("X")), e, e);
-    EXPECT_EQ(gTestVoltage, 1);
 }
 
 TEST(LimitKeySuffix, FollowsTheOpenSessionsOptionsAndFailsWithoutSession)

@@ -192,12 +192,12 @@ public:
     void RunTest(const Ptr<CAutoRunSetup>& setup) override
     {
         Call c;
-        c.ap = setup->AP;
-        c.nap = setup->NAP;
-        c.leadNo = setup->LeadNo;
-        c.combine = setup->CombineResults;
+        c.ap = setup->Instance.leads;
+        c.nap = setup->Instance.otherLeads;
+        c.leadNo = setup->Instance.leadNo;
+        c.combine = setup->Instance.wholeClass;
         c.moduleNumber = setup->ModuleNumber();
-        c.groundPass = MModuleUtils::gGroundPass;
+        c.groundPass = setup->Instance.earthedRow();
         // The sequencer writes the floating pass without a state and then the earthed pass with
         // the same lead; a pass that follows a floating pass of the same lead is the earthed one.
         if (!calls.empty()) {
@@ -340,7 +340,7 @@ private:
     void perLead(const Walk& w, const QString& state)
     {
         for (int16_t p : w.posts) {
-            m_run->LeadNo = p == 0 ? 1 : p;
+            m_run->Instance.leadNo = p == 0 ? 1 : p;
             instance(w, MGlobalVTI::LeadName(p), state);
         }
     }
@@ -350,23 +350,23 @@ private:
         const QString used = MGlobalVTI::AllLeadNames(m_run->SelectedModules()->UsedLeads());
         for (const Ptr<CModule>& m : m_run->SelectedModules()->NewEnum()) {
             if (m->ClassID() != w.classCode) continue;
-            m_run->LeadNo = w.posts.value(offset);
+            m_run->Instance.leadNo = w.posts.value(offset);
             const QString slice = w.classNames.mid(3 * offset, 3 * m->Leads() - 1);
             offset += m->Leads();
             QString state = used;
             state.remove(slice);
             const QString cleaned = state.split(QLatin1Char(','), Qt::SkipEmptyParts).join(QLatin1Char(','));
-            if (combine) m_run->CombineResults = m_run->UseSeperateModules ? 0 : w.classCode;
+            if (combine) m_run->Instance.wholeClass = m_run->UseSeperateModules ? 0 : w.classCode;
             instance(w, slice, cleaned);
-            m_run->CombineResults = 0;
+            m_run->Instance.wholeClass = 0;
         }
     }
     void allPosts(const Walk& w, const QString& state)
     {
-        m_run->LeadNo = w.posts.value(0);
-        m_run->CombineResults = m_run->UseSeperateModules ? 0 : w.classCode;
+        m_run->Instance.leadNo = w.posts.value(0);
+        m_run->Instance.wholeClass = m_run->UseSeperateModules ? 0 : w.classCode;
         instance(w, w.classNames, state);
-        m_run->CombineResults = 0;
+        m_run->Instance.wholeClass = 0;
     }
     void eachAgainstOthers(const Walk& w)
     {
@@ -407,8 +407,8 @@ private:
                 offset += limit;
             }
             ++counter;
-            m_run->LeadNo = p;
-            m_run->NAP = MGlobalVTI::JoinLeadNames(w.posts, p);
+            m_run->Instance.leadNo = p;
+            m_run->Instance.otherLeads = MGlobalVTI::JoinLeadNames(w.posts, p);
             instance(w, MGlobalVTI::LeadName(p), state);
         }
     }
@@ -424,7 +424,7 @@ private:
         }
         Walk w = prepare(classCode);
         if (w.parentTotal || leadRange(w.testId) || single(w.testId)) w.mode = 0;
-        m_run->NAP.clear();
+        m_run->Instance.otherLeads.clear();
         if (w.posts.isEmpty()) return;
         if (w.mode == 1) perLead(w, w.unused);
         else perModule(w, true);
@@ -433,7 +433,7 @@ private:
     {
         Walk w = prepare(classCode);
         if (leadRange(w.testId) || single(w.testId)) w.mode = 0;
-        m_run->NAP.clear();
+        m_run->Instance.otherLeads.clear();
         if (w.posts.isEmpty()) return;
         if (w.mode == 1) perLead(w, QString());
         else if (w.parentTotal) allPosts(w, QString());

@@ -555,7 +555,6 @@ TEST_F(MultiAnswers, InsulationSubTestsTakeOneReading)
     ASSERT_NO_FATAL_FAILURE(prepare(1000, 1020, makeSetup(QStringLiteral("BF2 CF3")), opts(true, 0)));
     judgeEveryReading();
     recorder->reply = [](int) { return QStringLiteral("550 MOhm"); };
-    MModuleUtils::ClearOncePerRunFlags();
     sequence();
     ASSERT_EQ(recorder->calls.size(), 1u);
     const Ptr<CResultData> rd = recorder->result();

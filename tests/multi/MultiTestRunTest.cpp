@@ -132,7 +132,7 @@ protected:
         EXPECT_EQ(test->LeadCursor(), 1);
         EXPECT_EQ(test->ModuleCursor(), 1);
         EXPECT_EQ(test->DoneModules()->Count(), 0);
-        EXPECT_FALSE(MModuleUtils::gGroundPass);
+        EXPECT_FALSE(run->Instance.earthedRow());
     }
 };
 

@@ -283,6 +283,10 @@ TEST_F(ReportVerdicts, HowARunEndedEarlyDecidesItsOneVerdict)
         {"session never opened", resoutcome::NotOpened, "Ground Fault Interrupt tripped.", -1, true, 5,
             "INCOMPLETE: Leakage: the session with the analyzer did not open: Ground Fault Interrupt tripped; not performed: Point 1", 1,
             false},
+        {"an error text in two lines", resoutcome::NotOpened, "Unknown error number 13 occured.\r\nDescription: Type mismatch", -1, true, 5,
+            "INCOMPLETE: Leakage: the session with the analyzer did not open: Unknown error number 13 occured. Description: Type mismatch; "
+            "not performed: Point 1",
+            1, false},
         {"not applicable", resoutcome::NotApplicable, "no applied part", -1, false, 0,
             "NOT APPLICABLE: no test of the sequence applies to the device", 4, false},
     };

@@ -271,7 +271,6 @@ TEST_F(RunResults, TheOneInsulationReadingStandsOnTheTestsRow)
         SCOPED_TRACE(testId);
         ASSERT_NO_FATAL_FAILURE(prepare(1000, testId, makeSetup(QStringLiteral("CF3 BF2 BF1")), optionsOf(false, 0)));
         recorder->reply = [](int) { return QStringLiteral("550 MOhm"); };
-        MModuleUtils::ClearOncePerRunFlags();
         runWithList();
         const Ptr<CResultData> rd = recorder->result();
         ASSERT_TRUE(rd);

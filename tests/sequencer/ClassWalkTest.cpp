@@ -3,6 +3,8 @@
 
 #include "SequencerFixtures.h"
 
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +131,8 @@ TEST_P(ClassWalks, HandTheTestItsInstancesInOrder)
     MModuleUtils::RunTestOnModules(run, test);
 
     EXPECT_EQ(log, c.expected) << c.name;
-    EXPECT_EQ(run->CombineResults, 0) << "the class code is held only around its instances";
+    EXPECT_EQ(run->Instance.wholeClass, 0) << "the class code is held only around its instances";
+    EXPECT_FALSE(run->Instance.earthedRow()) << "the earthed pass ends with its reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ClassWalkFailures : public seqfix::SequencerTest { };
 
 // An error of an instance ends the walk at once: the earthed pass of a floating reading that
-// failed does not run, and the class code stays in CombineResults.
+// failed does not run, and the class code stays in the instance.
 TEST_F(ClassWalkFailures, AnInstanceThatRaisesEndsTheWalk)
 {
     MGlobalVTI::SetVti(com::make<COrvVti>());
@@ -150,7 +153,7 @@ TEST_F(ClassWalkFailures, AnInstanceThatRaisesEndsTheWalk)
     test->failAt = 1;
     EXPECT_THROW(MModuleUtils::RunTestOnModules(run, test), com::Error);
     EXPECT_EQ(log, QStringList {"1310 RA,LL// nap= lead=1 comb=1"});
-    EXPECT_EQ(run->CombineResults, 1);
+    EXPECT_EQ(run->Instance.wholeClass, 1);
 }
 
 // Without a selected module nothing runs; a test whose group carries no group configuration is
@@ -170,7 +173,7 @@ TEST_F(ClassWalkFailures, NoModuleNoInstanceAndNoGroupConfigurationRaises)
     EXPECT_TRUE(log.isEmpty());
 }
 
-// The run state's NAP after the walks: the per-module CF walk leaves what an earlier walk wrote.
+// The instance's other leads after the walks: the per-module CF walk leaves what an earlier walk wrote.
 TEST_F(ClassWalkFailures, PerModuleCfWalkLeavesNapAsTheBfWalkLeftIt)
 {
     MGlobalVTI::SetVti(com::make<COrvVti>());
@@ -179,10 +182,40 @@ TEST_F(ClassWalkFailures, PerModuleCfWalkLeavesNapAsTheBfWalkLeftIt)
     const Ptr<ITestElement> top = sequence(test);
     apply(test, {.standard = ets353});
     const Ptr<CAutoRunSetup> run = runState();
-    run->NAP = QStringLiteral("XX");
+    run->Instance.otherLeads = QStringLiteral("XX");
     MModuleUtils::RunTestOnModules(run, test);
-    EXPECT_EQ(run->NAP, QString()) << "the BF walk clears it even without a BF post";
-    EXPECT_EQ(run->LeadNo, 5);
+    EXPECT_EQ(run->Instance.otherLeads, QString()) << "the BF walk clears it even without a BF post";
+    EXPECT_EQ(run->Instance.leadNo, 5);
+}
+
+class InsulationOfClassB : public seqfix::SequencerTest { };
+
+// The insulation of applied parts that are all of class B (1020 to PE, 1050 to non-earthed parts)
+// is measured at 250 V and not applicable at 500 V, by the voltage the session measures with: options of another group read
+// afterwards (a dialog, the result list) change nothing.
+TEST_F(InsulationOfClassB, TheSessionsTestVoltageDecides)
+{
+    MGlobalVTI::SetVti(com::make<COrvVti>());
+    window->modules = seqfix::modules({{"B", 2}});
+    for (const auto& [voltage, measured] : {std::pair {etv_250, true}, std::pair {etv_500, false}})
+        for (const auto& [testId, code] : {std::pair {1020, 4}, std::pair {1050, 7}}) {
+            SCOPED_TRACE(testing::Message() << testId << (voltage == etv_250 ? " at 250 V" : " at 500 V"));
+            log.clear();
+            Ptr<seqfix::RecordingTest> test = recorder(testId, code, 1);
+            const Ptr<ITestElement> top = sequence(test);
+            seqfix::groupConfig(test->Parent())->Test()->TestVoltage = voltage;
+            apply(test, {});
+            ASSERT_EQ(MGlobalVTI::GetVti()->testOptions()->TestVoltage(), voltage);
+            const Ptr<CConfigTestGroup> other = com::make<CConfigTestGroup>();
+            other->Test()->TestVoltage = voltage == etv_250 ? etv_500 : etv_250;
+
+            MModuleUtils::RunTestOnModules(runState(), test);
+
+            EXPECT_EQ(log.size(), measured ? 1 : 0) << log.join(QLatin1Char('|')).toStdString();
+            const Ptr<CResultData> result = test->Result().query<CResultData>();
+            if (measured) EXPECT_TRUE(!result || result->Status() != resstatus::NotApplicable);
+            else EXPECT_TRUE(result && result->Status() == resstatus::NotApplicable);
+        }
 }
 
 } // namespace

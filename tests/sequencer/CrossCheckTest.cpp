@@ -104,9 +104,8 @@ protected:
         apply(test, options);
         judgeEveryKey(test);
         seqfix::groupConfig(test->Parent())->Test()->HaltOnTestFailure = haltOnFailure;
+        // A new run state: the once-per-run insulation tests are not done in it.
         const Ptr<CAutoRunSetup> state = runState(options.separate);
-        // A run starts with the once-per-run insulation tests not done.
-        MModuleUtils::ClearOncePerRunFlags();
         MModuleUtils::RunTestOnModules(state, test.query<IAutoTest>());
 
         Outcome out;

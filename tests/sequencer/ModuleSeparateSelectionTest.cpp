@@ -7,8 +7,10 @@
 #include "quorinORV480/config/CModuleFilter.h"
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/CRunModSepOptimized.h"
 
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
@@ -35,8 +37,11 @@ TEST_P(ModuleSeparateSelection, AFilteredSiblingLeavesTheModuleOfThePassToTheNex
     openSession(ets353);
 
     const Ptr<IAutoTest> run = top.query<IAutoTest>();
-    ASSERT_EQ(CAutoRunScheduler::runnerFor(run), GetParam() ? QStringLiteral("CRunModSepOptimized") : QStringLiteral("CRunModSep"));
-    EXPECT_NO_THROW(com::make<CAutoRunScheduler>()->Run(run, testSetup.query<com::IUnknown>()));
+    const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
+    EXPECT_NO_THROW(scheduler->Run(run, testSetup.query<com::IUnknown>()));
+    ASSERT_TRUE(scheduler->runner());
+    const std::type_info& walked = typeid(*scheduler->runner().get());
+    EXPECT_TRUE(walked == (GetParam() ? typeid(CRunModSepOptimized) : typeid(CRunModSep))) << "walked with " << walked.name();
 
     EXPECT_EQ(
         log, (QStringList {"1310 RA,LL// nap= lead=1 comb=0", "910 RA,LL// nap= lead=1 comb=0", "910 LA,RL//RA,LL nap= lead=3 comb=0"}));

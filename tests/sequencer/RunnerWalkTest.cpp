@@ -6,13 +6,19 @@
 
 #include "quorinORV480/core/IRunner.h"
 #include "quorinORV480/run/CAutoRunScheduler.h"
+#include "quorinORV480/run/CRunIec.h"
+#include "quorinORV480/run/CRunIecOptimized.h"
+#include "quorinORV480/run/CRunModSep.h"
+#include "quorinORV480/run/CRunModSepOptimized.h"
 
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
 struct RunnerCase {
     const char* runner;
+    const std::type_info& type; // the runner the scheduler must walk with
     bool optimized, separately;
     QStringList instances; // what the tests were handed
     QStringList readings; // what the analyzer was asked for
@@ -68,10 +74,10 @@ const QStringList kModulePassReadings = {
 };
 
 const std::vector<RunnerCase> kRunners = {
-    {"CRunIec", false, false, kWholeRun, kWholeRunReadings},
-    {"CRunIecOptimized", true, false, kWholeRun, kWholeRunReadings},
-    {"CRunModSep", false, true, kModulePasses, kModulePassReadings},
-    {"CRunModSepOptimized", true, true, kModulePasses, kModulePassReadings},
+    {"CRunIec", typeid(CRunIec), false, false, kWholeRun, kWholeRunReadings},
+    {"CRunIecOptimized", typeid(CRunIecOptimized), true, false, kWholeRun, kWholeRunReadings},
+    {"CRunModSep", typeid(CRunModSep), false, true, kModulePasses, kModulePassReadings},
+    {"CRunModSepOptimized", typeid(CRunModSepOptimized), true, true, kModulePasses, kModulePassReadings},
 };
 
 class RunnerWalks : public seqfix::SimulatorTest, public ::testing::WithParamInterface<RunnerCase> { };
@@ -95,8 +101,10 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
     openSession(ets353);
 
     Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-    ASSERT_EQ(CAutoRunScheduler::runnerFor(top.query<IAutoTest>()), QString::fromLatin1(c.runner));
     EXPECT_NO_THROW(scheduler->Run(top.query<IAutoTest>(), testSetup.query<com::IUnknown>()));
+
+    ASSERT_TRUE(scheduler->runner());
+    EXPECT_TRUE(typeid(*scheduler->runner().get()) == c.type) << "walked with " << typeid(*scheduler->runner().get()).name();
 
     EXPECT_EQ(log, c.instances);
     EXPECT_EQ(readings(), c.readings);

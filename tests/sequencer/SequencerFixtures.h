@@ -100,7 +100,8 @@ inline Ptr<CModuleSetup> modules(const std::vector<Mod>& rows, int32_t nomenclat
 }
 
 // A multi test whose run only records what the sequencer hands it: one line per RunTest,
-// "TestID AP nap=NAP lead=LeadNo comb=CombineResults" and " gnd" during the earthed pass.
+// "TestID leads nap=other leads lead=lead post comb=whole class" and " gnd" when the reading goes to
+// an earthed row.
 // With measure set it also takes the reading on the open session, as the multi test does.
 class RecordingTest : public CTestMulti {
 public:
@@ -111,16 +112,17 @@ public:
 
     void RunTest(const Ptr<CAutoRunSetup>& s) override
     {
+        const MeasuredInstance& i = s->Instance;
         QString line
-            = QStringLiteral("%1 %2 nap=%3 lead=%4 comb=%5").arg(TestID()).arg(s->AP, s->NAP).arg(s->LeadNo).arg(s->CombineResults);
-        if (MModuleUtils::gGroundPass) line += QStringLiteral(" gnd");
+            = QStringLiteral("%1 %2 nap=%3 lead=%4 comb=%5").arg(TestID()).arg(i.leads, i.otherLeads).arg(i.leadNo).arg(i.wholeClass);
+        if (i.earthedRow()) line += QStringLiteral(" gnd");
         log->append(line);
         if (failAt > 0 && log->size() == failAt) com::raise(com::HRESULT(0x80047349), QStringLiteral("RecordingTest"), QString());
         if (!measure) return;
         const Ptr<_COrvSafetyTest> st = SafetyTest();
-        st->setLeadNo(int16_t(s->LeadNo));
-        st->setAP(s->AP);
-        st->setNAP(s->NAP);
+        st->setLeadNo(int16_t(i.leadNo));
+        st->setAP(i.leads);
+        st->setNAP(i.otherLeads);
         const auto window = MGlobalTestGuide::GetTestGuide();
         MGlobalVTI::GetVti()->RunSafetyTest(st, window ? window->Window() : nullptr);
     }

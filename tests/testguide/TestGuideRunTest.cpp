@@ -408,6 +408,27 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptKeepsTheReadingsMarked)
     }
 }
 
+// An abort at the second of two failed tests marks the test it ended and its group, not the test
+// that completed before it: that one keeps its own record, its failure included.
+TEST_F(TestGuideRun, AnAbortMarksTheTestItEndedNotThoseCompletedBefore)
+{
+    sim.setReading(19, QStringLiteral("1000 uA"));
+    doc->load(newDocument(QStringLiteral("seq.xml"), {"1800:1810,1830"}));
+    abortAnswer = 6;
+    int halts = 0;
+    onPrompt = [&](QWidget* w) {
+        if (w->objectName() == QLatin1String("FHaltOnFail") && ++halts == 2) button(shown.last(), 101)->click();
+    };
+    EXPECT_EQ(perform(), 2);
+    EXPECT_EQ(halts, 2);
+    const auto outcome = [this](int32_t id) { return element(id)->Result().query<IResultOutcome>()->Outcome(); };
+    EXPECT_EQ(outcome(1810), resoutcome::Complete) << "completed before the abort";
+    EXPECT_EQ(result(1810), QStringLiteral("2/1"));
+    EXPECT_EQ(outcome(1830), resoutcome::Aborted);
+    EXPECT_EQ(result(1830), QStringLiteral("2/1")) << "the reading the abort came at stays failed";
+    EXPECT_EQ(outcome(1800), resoutcome::Aborted);
+}
+
 // The end of a run is said in the status line with its verdict, and the button that leaves the
 // window with the results is labelled Finish; the toolbar's buttons tell what they do, with their
 // key where they have one.
