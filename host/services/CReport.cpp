@@ -48,7 +48,7 @@ QList<report::Column> limitsColumns()
 {
     using report::Align;
     using report::Column;
-    constexpr int indent = 200, name = 2750, value = 850, unit = 1100, limit = 1300;
+    constexpr int indent = 200, name = 2600, value = 800, unit = 1100, limit = 1300;
     constexpr int standard = report::BodyWidth - indent - name - value - unit - limit - CReport::VerdictWidth;
     return {Column {Align::Left, false, false, indent}, Column {Align::Left, false, false, name}, Column {Align::Right, true, false, value},
         Column {Align::Left, false, false, unit, true}, Column {Align::Left, false, false, limit, true},

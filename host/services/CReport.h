@@ -92,8 +92,8 @@ public:
 
     static report::FontSpec styleFont(int32_t style);
 
-    // The width of the verdict column added to a result's table, in twips.
-    static constexpr int32_t VerdictWidth = 1500;
+    // The width of the verdict column added to a result's table, in twips: "NOT MEASURED" and "ANALYZER ERROR" on one line.
+    static constexpr int32_t VerdictWidth = 1800;
 
 private:
     // An element between BeginElement and EndElement.
