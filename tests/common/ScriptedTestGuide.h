@@ -5,6 +5,7 @@
 // Installed as the window factory for the lifetime of a ScopedTestGuide.
 
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 
@@ -19,7 +20,7 @@ namespace scripted {
 class TestGuide : public ITestGuideWindow {
 public:
     struct Step {
-        int32_t command = 0;
+        int32_t command = RUN_NEXT;
         std::function<void(TestGuide&)> play; // runs inside Perform before it returns
     };
 
@@ -43,7 +44,7 @@ public:
     int32_t Perform(const Ptr<ITestElement>& element) override
     {
         calls << QStringLiteral("Perform %1").arg(idOf(element));
-        if (script.empty()) return 0;
+        if (script.empty()) return RUN_NEXT;
         Step step = std::move(script.front());
         script.pop_front();
         if (step.play) step.play(*this);

@@ -8,6 +8,7 @@
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
 #include "hostapi/IResultData.h"
+#include "hostapi/ITestSetup.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -98,7 +99,7 @@ protected:
         simulated.start();
         plugIn = catalogue::initialised();
         run->setStandards(standards({k62353, k60601}));
-        guide.prepare([this](scripted::TestGuide& w) { w.script.push_back({0, [this](scripted::TestGuide&) { play(); }}); });
+        guide.prepare([this](scripted::TestGuide& w) { w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }}); });
     }
     void TearDown() override
     {
@@ -512,7 +513,7 @@ TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
         sim.clearLog();
         guide.prepare([this, &c](scripted::TestGuide& w) {
             w.modules = c.device;
-            w.script.push_back({0, [this](scripted::TestGuide&) { play(); }});
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
         });
         const Ptr<ITestElement> g = group({c.testId});
         g->Configuration().query<CConfigTestGroup>()->Test()->TotalLeakage = c.totalLeakage;
@@ -625,19 +626,20 @@ TEST_F(ElementRun, TheWindowIsClosedOnEveryWayOut)
 
     // A run that raises inside the window's Perform.
     guide.prepare([](scripted::TestGuide& w) {
-        w.script.push_back({0, [](scripted::TestGuide&) { com::raise(com::E_FAIL, QStringLiteral("Play"), QStringLiteral("boom")); }});
+        w.script.push_back(
+            {RUN_NEXT, [](scripted::TestGuide&) { com::raise(com::E_FAIL, QStringLiteral("Play"), QStringLiteral("boom")); }});
     });
     EXPECT_ANY_THROW(g->Perform(run));
     EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
     EXPECT_TRUE(guide.window()->unloaded);
 
     // A single test performed on its own opens and closes its window too.
-    guide.prepare([](scripted::TestGuide& w) { w.script.push_back({3, {}}); });
+    guide.prepare([](scripted::TestGuide& w) { w.script.push_back({RUN_SKIPPED, {}}); });
     const Ptr<ITestElement> single = child(g, 1010);
     single->Perform(run);
     EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
     EXPECT_TRUE(guide.window()->unloaded);
-    EXPECT_EQ(run->RunState(), 3);
+    EXPECT_EQ(run->RunState(), RUN_SKIPPED);
     EXPECT_FALSE(single->Result()) << "skipped: the result is dropped";
 
     EXPECT_EQ(MModuleUtils::CountTestSteps(single), 0);

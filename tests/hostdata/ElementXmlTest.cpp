@@ -426,8 +426,8 @@ public:
     }
     void SetSpaceBefore(int32_t) override { }
     void SetSpaceAfter(int32_t) override { }
-    int32_t DetailLevel() override { return 3; }
-    int32_t Options() override { return 2; }
+    int32_t DetailLevel() override { return REPORT_DETAIL_RESULTS; }
+    int32_t Options() override { return REPORT_OPTION_LIMITS; }
     void SetIndent(int32_t) override { }
     void SetKeepTogether(int32_t) override { }
     QString ReplaceChars(const QString& text, const QString& from, const QString& to) override

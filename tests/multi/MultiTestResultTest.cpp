@@ -465,9 +465,9 @@ TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
         int32_t outcome;
     };
     const Case cases[] = {
-        {"a lead never answers", Silent, -1, {"::1::CF=2 N"}, 0, resoutcome::AnalyzerError},
-        {"stopped after two of three leads", Stopped, -1, {"::1::CF=2 N"}, 0, resoutcome::Stopped},
-        {"stopped at a failed lead", Measured, 3, {"::1::CF=50 N"}, 2, resoutcome::Stopped},
+        {"a lead never answers", Silent, -1, {"::1::CF=2 N"}, RESULT_NOT_PERFORMED, resoutcome::AnalyzerError},
+        {"stopped after two of three leads", Stopped, -1, {"::1::CF=2 N"}, RESULT_NOT_PERFORMED, resoutcome::Stopped},
+        {"stopped at a failed lead", Measured, 3, {"::1::CF=50 N"}, RESULT_FAILED, resoutcome::Stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +516,8 @@ TEST_F(MultiAnswers, MoreMeasurementsThanNeededStillShowAFailure)
         QString secondReply;
         int32_t status;
     };
-    const Case cases[] = {{"a failed reading", QStringLiteral("50 uA"), 2}, {"all passed", QStringLiteral("2 uA"), 0}};
+    const Case cases[]
+        = {{"a failed reading", QStringLiteral("50 uA"), RESULT_FAILED}, {"all passed", QStringLiteral("2 uA"), RESULT_NOT_PERFORMED}};
     selectStandard(QStringLiteral("IEC 60601-1:2005"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

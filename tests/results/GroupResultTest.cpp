@@ -67,22 +67,28 @@ struct StatusCase {
 TEST_F(GroupResult, StatusRollsUpFromTheChildren)
 {
     const StatusCase cases[] = {
-        {"all passed", 900, {{910, 1, true}, {920, 1, true}}, false, 1},
-        {"selected failure fails", 900, {{910, 2, true}, {920, 2, false}}, false, 2},
-        {"unselected failure alone passes", 900, {{910, 1, true}, {920, 2, false}}, false, 1},
-        {"all not applicable", 900, {{910, 3, true}, {920, 3, true}}, false, 3},
-        {"one not performed: incomplete", 900, {{910, 1, true}, {920, 0, true}}, false, 0},
-        {"stopped", 900, {{910, 1, true}, {920, 1, true}}, true, 0},
-        {"all not applicable, stopped", 900, {{910, 3, true}}, true, 0},
-        {"single test on demand under 100", 100, {{400, 0, true}, {910, 1, true}}, false, 1},
-        {"on-demand test clears no one else's incomplete", 100, {{910, 0, true}, {500, 0, true}}, false, 0},
-        {"a later performed single test clears nothing either", 100, {{910, 0, true}, {500, 1, true}}, false, 0},
-        {"nothing performed under 100", 100, {{400, 0, true}, {500, 0, true}}, false, 0},
-        {"not applicable and on-demand only", 100, {{400, 0, true}, {910, 3, true}}, false, 0},
-        {"single test elsewhere holds up its group", 900, {{400, 0, true}, {910, 1, true}}, false, 0},
-        {"no child results", 900, {}, false, 0},
+        {"all passed", 900, {{910, RESULT_PASSED, true}, {920, RESULT_PASSED, true}}, false, RESULT_PASSED},
+        {"selected failure fails", 900, {{910, RESULT_FAILED, true}, {920, RESULT_FAILED, false}}, false, RESULT_FAILED},
+        {"unselected failure alone passes", 900, {{910, RESULT_PASSED, true}, {920, RESULT_FAILED, false}}, false, RESULT_PASSED},
+        {"all not applicable", 900, {{910, RESULT_NOT_APPLICABLE, true}, {920, RESULT_NOT_APPLICABLE, true}}, false, RESULT_NOT_APPLICABLE},
+        {"one not performed: incomplete", 900, {{910, RESULT_PASSED, true}, {920, RESULT_NOT_PERFORMED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"stopped", 900, {{910, RESULT_PASSED, true}, {920, RESULT_PASSED, true}}, true, RESULT_NOT_PERFORMED},
+        {"all not applicable, stopped", 900, {{910, RESULT_NOT_APPLICABLE, true}}, true, RESULT_NOT_PERFORMED},
+        {"single test on demand under 100", 100, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_PASSED, true}}, false, RESULT_PASSED},
+        {"on-demand test clears no one else's incomplete", 100, {{910, RESULT_NOT_PERFORMED, true}, {500, RESULT_NOT_PERFORMED, true}},
+            false, RESULT_NOT_PERFORMED},
+        {"a later performed single test clears nothing either", 100, {{910, RESULT_NOT_PERFORMED, true}, {500, RESULT_PASSED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"nothing performed under 100", 100, {{400, RESULT_NOT_PERFORMED, true}, {500, RESULT_NOT_PERFORMED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"not applicable and on-demand only", 100, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_NOT_APPLICABLE, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"single test elsewhere holds up its group", 900, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_PASSED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"no child results", 900, {}, false, RESULT_NOT_PERFORMED},
         // A failure stands however the run ended.
-        {"failed and stopped", 900, {{910, 2, true}, {920, 1, true}}, true, 2},
+        {"failed and stopped", 900, {{910, RESULT_FAILED, true}, {920, RESULT_PASSED, true}}, true, RESULT_FAILED},
     };
     for (const StatusCase& c : cases) {
         release(group);
@@ -127,7 +133,7 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
         group->setResult(result);
         child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::BF"), 0.2}}));
         const Ptr<CResultData> ran = com::make<CResultData>();
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 0);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_NOT_PERFORMED);
         if (!c.reading) m->InitializeNoReading(QStringLiteral("::ST"), QStringLiteral("PE"), 2, QStringLiteral("Ohm"));
         ran->AddMeasurement(m);
         ran->NoteOutcome(c.outcome, QStringLiteral("why"));

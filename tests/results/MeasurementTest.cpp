@@ -87,7 +87,7 @@ TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
 
 TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
 {
-    const Ptr<CMeasurement> source = reading(QStringLiteral("::3::BF_AC"), 0.0, 1, QStringLiteral("O"));
+    const Ptr<CMeasurement> source = reading(QStringLiteral("::3::BF_AC"), 0.0, RESULT_PASSED, QStringLiteral("O"));
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::3::BF_AC"), QStringLiteral("Test Group"), 0, source, QString(), false);
     EXPECT_EQ(m->value(), QVariant(99999));
@@ -100,7 +100,7 @@ TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
 
 TEST_F(Measurement, OverRangeFlagMakesTheValue99999AndExplainsItself)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC"), 12.5, 1, QStringLiteral("O"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC"), 12.5, RESULT_PASSED, QStringLiteral("O"));
     EXPECT_EQ(m->value(), QVariant(99999)) << "flags are set after the value";
     EXPECT_EQ(m->ToolTipText(), QStringLiteral("Measurement overflow."));
     m->setFlags(QStringLiteral("OxO"));
@@ -144,22 +144,22 @@ TEST_F(Measurement, EvaluateJudgesAgainstTheSelectedStandards)
         QString failed;
     };
     const Case cases[] = {
-        {5.0, {}, both, 1, {}},
-        {20.0, {}, both, 2, QStringLiteral("IEC 62353")},
-        {20.0, {}, selection({QStringLiteral("IEC 60601")}), 1, {}},
-        {0.5, {}, both, 2, QStringLiteral("IEC 60601")},
+        {5.0, {}, both, RESULT_PASSED, {}},
+        {20.0, {}, both, RESULT_FAILED, QStringLiteral("IEC 62353")},
+        {20.0, {}, selection({QStringLiteral("IEC 60601")}), RESULT_PASSED, {}},
+        {0.5, {}, both, RESULT_FAILED, QStringLiteral("IEC 60601")},
         // stored, judged and printed as 99999
-        {0.1, QStringLiteral("O"), both, 2, QStringLiteral("IEC 62353")},
+        {0.1, QStringLiteral("O"), both, RESULT_FAILED, QStringLiteral("IEC 62353")},
         // a negative reading is judged by its size against an upper limit
-        {-20.0, {}, both, 2, QStringLiteral("IEC 62353")},
-        {-5.0, {}, selection({QStringLiteral("IEC 62353")}), 1, {}},
+        {-20.0, {}, both, RESULT_FAILED, QStringLiteral("IEC 62353")},
+        {-5.0, {}, selection({QStringLiteral("IEC 62353")}), RESULT_PASSED, {}},
         // a selected standard the limit data does not hold judges nothing: not judged
-        {5.0, {}, selection({QStringLiteral("AS/NZS 3551")}), 0, {}},
+        {5.0, {}, selection({QStringLiteral("AS/NZS 3551")}), RESULT_NOT_PERFORMED, {}},
         // a row whose reading was not taken is never judged
-        {5.0, QStringLiteral("N"), both, 0, {}},
+        {5.0, QStringLiteral("N"), both, RESULT_NOT_PERFORMED, {}},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, 0, c.flags);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, RESULT_NOT_PERFORMED, c.flags);
         m->Evaluate(limits, c.selected);
         EXPECT_EQ(m->Status(), c.status) << c.value.toString().toStdString() << " " << c.flags.toStdString();
         EXPECT_EQ(m->FailedStandard(), c.failed) << c.value.toString().toStdString();
@@ -181,14 +181,14 @@ TEST_F(Measurement, AReadingNoStandardJudgesIsNotJudged)
         int32_t status;
     };
     const Case cases[] = {
-        {"limit with a value", QStringLiteral("::ST"), 0.1, 1},
-        {"no limit item for the key", QStringLiteral("::2::B_AC"), 0.1, 0},
-        {"limit item without a value", QStringLiteral("::2::BF_AC"), 0.1, 0},
-        {"no value", QStringLiteral("::ST"), QVariant(), 0},
-        {"a text that is no number", QStringLiteral("::ST"), QStringLiteral("abc"), 0},
+        {"limit with a value", QStringLiteral("::ST"), 0.1, RESULT_PASSED},
+        {"no limit item for the key", QStringLiteral("::2::B_AC"), 0.1, RESULT_NOT_PERFORMED},
+        {"limit item without a value", QStringLiteral("::2::BF_AC"), 0.1, RESULT_NOT_PERFORMED},
+        {"no value", QStringLiteral("::ST"), QVariant(), RESULT_NOT_PERFORMED},
+        {"a text that is no number", QStringLiteral("::ST"), QStringLiteral("abc"), RESULT_NOT_PERFORMED},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(c.key, c.value, 1);
+        const Ptr<CMeasurement> m = reading(c.key, c.value, RESULT_PASSED);
         m->Evaluate(limits, iec);
         EXPECT_EQ(m->Status(), c.status) << c.name;
     }
@@ -208,14 +208,14 @@ TEST_F(Measurement, AReadingAStandardCannotJudgeKeepsTheReason)
 
     for (const QStringList& chosen :
         {QStringList {QStringLiteral("IEC 60601")}, {QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")}}) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, RESULT_PASSED);
         m->Evaluate(limits, selection(chosen));
         EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED) << chosen.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(m->NotJudgedReason(), why);
         EXPECT_TRUE(m->ToolTipText().endsWith(why)) << m->ToolTipText().toStdString();
     }
 
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, RESULT_PASSED);
     m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status,NotJudgedReason"));
@@ -255,12 +255,12 @@ TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
     EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
 
     // A row that held a reading keeps it and is no longer passed; a failure stays.
-    const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, 1);
+    const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, RESULT_PASSED);
     passed->markReadingMissing();
     EXPECT_EQ(passed->value(), QVariant(4.0));
     EXPECT_EQ(passed->flags(), QStringLiteral("N"));
     EXPECT_EQ(passed->Status(), RESULT_NOT_PERFORMED);
-    const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, 2, QStringLiteral("O"));
+    const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, RESULT_FAILED, QStringLiteral("O"));
     failed->markReadingMissing();
     EXPECT_EQ(failed->flags(), QStringLiteral("ON"));
     EXPECT_EQ(failed->Status(), RESULT_FAILED);
@@ -268,7 +268,7 @@ TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
 
 TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_PASSED);
     m->Evaluate(com::make<BrokenLimits>(), selection({QStringLiteral("IEC 62353")}));
     EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(m->FailedStandard(), QString());
@@ -280,7 +280,7 @@ TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
 
 TEST_F(Measurement, SaveAndLoadKeepEveryField)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::2$4::B_AC#LA1 (E)"), 0.4, 2, QStringLiteral("O"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2$4::B_AC#LA1 (E)"), 0.4, RESULT_FAILED, QStringLiteral("O"));
     m->setDescription(QStringLiteral("     LA"));
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     ASSERT_TRUE(saved);
@@ -319,7 +319,7 @@ TEST_F(Measurement, LoadIndentsALeadDescriptionSavedWithoutIndent)
 
 TEST_F(Measurement, EmptyUnitAndFlagsAreLeftOutOfTheElement)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1, {}, 2, {});
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_PASSED, {}, 2, {});
     m->setDescription(QString());
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("Flags")));
@@ -346,7 +346,7 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         {"<Measurement Key=\"::ST\"><Description>new</Description><Measurement Key=\"::ST2\"/></Measurement>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, 1);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, RESULT_PASSED);
         fakes.errors().hostErrors.clear();
         fakes.errors().errObjects.clear();
         try {

@@ -149,9 +149,9 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
         int32_t color;
     };
     const Case cases[] = {
-        {12.345, 2, {}, "12.3  uA", "12.3  uA", 255},
-        {0.5, 1, {}, "0.5  uA", "0.5  uA", 0},
-        {3.0, 1, QStringLiteral("O"), "OL", "Overflow", 0},
+        {12.345, RESULT_FAILED, {}, "12.3  uA", "12.3  uA", 255},
+        {0.5, RESULT_PASSED, {}, "0.5  uA", "0.5  uA", 0},
+        {3.0, RESULT_PASSED, QStringLiteral("O"), "OL", "Overflow", 0},
     };
     for (const Case& c : cases) {
         result->Clear();
@@ -168,7 +168,7 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
     // A reading shows the digits the analyzer sent ("50.04 uA", "0.450 uA"), its limits their own.
     for (const auto& [value, decimals, shown] : {std::tuple {50.04f, 2, "50.04  uA"}, std::tuple {0.45f, 3, "0.450  uA"}}) {
         result->Clear();
-        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, 2);
+        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, RESULT_FAILED);
         sent->setReading(value, decimals);
         result->AddMeasurement(sent);
         view.ShowMeasurement(row, result, 0, 0);
@@ -527,7 +527,7 @@ TEST_F(ResultView, AReadingNotJudgedByItsFiguresSaysWhy)
     test->setLimits(limits);
     view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
     view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, RESULT_PASSED);
     m->setDescription(QStringLiteral("SpO2"));
     m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
     result->AddMeasurement(m);
