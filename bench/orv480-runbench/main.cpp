@@ -21,6 +21,7 @@
 #include "host/services/HostLibrary.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
+#include "hostapi/ITestSetup.h"
 #include "orvsim/Simulator.h"
 #include "platform/Operator.h"
 #include "platform/Registry.h"
@@ -128,7 +129,7 @@ int runOnce(double scale, const QString& sequence)
 
     const Ptr<CTestSetup> setup = doc.newRunObject();
     for (const Ptr<ITestElement>& e : doc.elements()) {
-        setup->setRunState(0);
+        setup->setRunState(RUN_NEXT);
         e->Perform(setup);
     }
     int measurements = 0;

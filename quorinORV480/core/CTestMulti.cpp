@@ -91,7 +91,7 @@ void CTestMulti::ResetResult(int32_t mode)
     com::skip("CTestMulti::ResetResult/Result.Clear", [&] { m_base->Result().as<CResultData>()->Clear(); });
     if (mode == 1)
         com::skip(
-            "CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
+            "CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(RESULT_NOT_APPLICABLE); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
@@ -344,7 +344,7 @@ void CTestMulti::runTest(RunCall& c)
             throw *analyzerGone;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == resstatus::Failed && !failedAlready(m)) {
+            if (m->Status() == RESULT_FAILED && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
@@ -403,7 +403,7 @@ bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
     return com::valueOr("CTestMulti::failedAlready", false, [&] {
         const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
         const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
-        return stored && stored->Status() == resstatus::Failed;
+        return stored && stored->Status() == RESULT_FAILED;
     });
 }
 
@@ -436,8 +436,8 @@ void CTestMulti::judgeResult(const Ptr<CResultData>& rd)
     // A failed reading fails the test however far its walk has come; otherwise the test passes
     // only with every row of the run measured and judged passed.
     const int32_t status = rd->StatusOfMeasurements();
-    if (status == resstatus::Failed) rd->setStatus(resstatus::Failed);
-    else rd->setStatus(count == steps ? status : resstatus::NotPerformed);
+    if (status == RESULT_FAILED) rd->setStatus(RESULT_FAILED);
+    else rd->setStatus(count == steps ? status : RESULT_NOT_PERFORMED);
     // Rows still to come: the walk is incomplete until they are there.
     if (count < steps) rd->NoteOutcome(resoutcome::Incomplete, host::tr(kMultiIncomplete, {count, steps}));
     else if (rd->Outcome() == resoutcome::Incomplete) rd->setOutcome(resoutcome::Complete);
@@ -657,7 +657,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     if (header) {
         // A header row carries no reading.
         m->setValue(QVariant(QStringLiteral(" ")));
-        m->setStatus(resstatus::Passed);
+        m->setStatus(RESULT_PASSED);
         return m;
     }
     if (m_fileNoReading) {

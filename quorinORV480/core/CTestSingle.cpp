@@ -15,6 +15,7 @@
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
@@ -98,7 +99,7 @@ void CTestSingle::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
         const Ptr<CResultData> result = m_base->Result().query<CResultData>();
         result->Clear();
-        if (mode == 1) result->setStatus(resstatus::NotApplicable);
+        if (mode == 1) result->setStatus(RESULT_NOT_APPLICABLE);
     });
 }
 
@@ -284,7 +285,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             stop();
         }
         answer = CAutoRunSetup::HaltSave;
-        if (m->Status() == resstatus::Failed) {
+        if (m->Status() == RESULT_FAILED) {
             answer = setup->HaltOnFailure(self(), m);
         } else if (code == etcProtEarth) {
             answer = QueryMultiplePE(m);
@@ -294,13 +295,13 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             if (answer == IRunPrompts::EcgPass || answer == IRunPrompts::EcgFail) {
                 const bool passed = answer == IRunPrompts::EcgPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
-                m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
+                m->setStatus(passed ? RESULT_PASSED : RESULT_FAILED);
                 answer = CAutoRunSetup::HaltSave;
             } else if (answer == IRunPrompts::EcgNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up (the
                 // analyzer's 0 would read as "Fail").
                 m->setValue(QVariant());
-                m->setStatus(resstatus::NotPerformed);
+                m->setStatus(RESULT_NOT_PERFORMED);
             }
         }
         if (answer == CAutoRunSetup::HaltSave) {

@@ -16,9 +16,8 @@ public:
 
     // One-time set-up for the element that opened the window and the host's run object.
     virtual void Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup) = 0;
-    // Shows the window modally for the element; the run command when it is hidden again
-    // (0 next, 1 previous, 2 abort, 3 skip, 4 not applicable, 5 stopped, 1000 show again,
-    // 1001 step into the group's children).
+    // Shows the window modally for the element; the run command (RUN_*, hostapi/ITestSetup.h)
+    // when it is hidden again.
     virtual int32_t Perform(const Ptr<ITestElement>& element) = 0;
     // Shows the finished result of one element.
     virtual void AddResult(const Ptr<ITestElement>& element) = 0;

@@ -7,6 +7,7 @@
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -182,7 +183,7 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
         const Ptr<IResultData> result = element->Result();
         if (const Ptr<CResultTestGroup> groupResult = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
             groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
-            if (groupResult->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element)) {
+            if (groupResult->Status() != RESULT_NOT_PERFORMED || MResultVerdict::PerformedAtOrBelow(element)) {
                 if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
             } else {
                 // A group that a failed, stopped or unjudged run left without a verdict keeps

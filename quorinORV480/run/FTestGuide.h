@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/ICallBackSource.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
 #include "quorinORV480/core/ITestGuideWindow.h"
@@ -25,7 +26,7 @@ class XResultView;
 // inside the click; the other commands hide the window and hand their command code to Perform.
 //
 // The close box and Esc stop a run in progress; after a stop they hide the window (Perform
-// returns 5, which keeps the results). Otherwise they ask: with results to keep whether to finish
+// returns RUN_STOPPED, which keeps the results). Otherwise they ask: with results to keep whether to finish
 // (Next, labelled Finish after a run in the window: the host saves the results and writes the
 // report), without any the abort question. The window is destroyed only by CloseTestGuide.
 class FTestGuide : public QDialog,
@@ -34,17 +35,8 @@ class FTestGuide : public QDialog,
                    private ITgContentPaneEvents,
                    private ICallBackEvents {
 public:
-    // Run commands that Perform returns.
-    enum Command : int32_t {
-        CmdNext = 0,
-        CmdPrevious = 1,
-        CmdAbort = 2,
-        CmdSkip = 3,
-        CmdNotApplicable = 4,
-        CmdStopped = 5,
-        CmdShowAgain = 1000,
-        CmdStepInto = 1001
-    };
+    // The window's own toolbar button: zeroes the test lead.
+    static constexpr int32_t CalibrateButton = 900;
 
     FTestGuide();
     ~FTestGuide() override;
@@ -61,7 +53,7 @@ public:
     QWidget* Window() override { return this; }
     void Unload() override;
 
-    // Sets Enabled of the disconnect button (1001). Nothing in the plug-in calls it.
+    // Sets Enabled of the disconnect button (TGBUTTON_DISCONNECT). Nothing in the plug-in calls it.
     void EnableWirelessConnect(bool flag);
 
     // What the host and the tests look at.
@@ -137,7 +129,7 @@ private:
     Ptr<IWifiConnector> mWireless;
     Ptr<IAutoTest> miteInit;
     Ptr<IAutoTest> mitePerform;
-    int32_t mlCommand = CmdShowAgain;
+    int32_t mlCommand = RUN_SHOW_AGAIN;
     // The working and the result module setups, the stop flag, the lead reset and the
     // calibration: the window shows and edits them, its runs share them.
     std::shared_ptr<RunContext> m_context = std::make_shared<RunContext>();

@@ -7,6 +7,7 @@
 #include "HostProgram.h"
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
+#include "hostapi/IResultData.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -266,7 +267,7 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
         EXPECT_EQ(result(test)->Status(), r.status);
         EXPECT_EQ(result(test)->MTIID(), 1);
     }
-    EXPECT_EQ(g->Result()->Status(), 2) << "one failed test fails the group";
+    EXPECT_EQ(g->Result()->Status(), RESULT_FAILED) << "one failed test fails the group";
     EXPECT_EQ(guide.window()->calls.filter(QStringLiteral("AddResult")).size(), 4) << guide.window()->calls.join(", ").toStdString();
     EXPECT_TRUE(guide.window()->unloaded) << "the window the group opened is closed";
 
@@ -274,8 +275,8 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
     run->setStandards(standards({k62353}));
     const Ptr<ITestElement> again = group({400});
     perform(again);
-    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
-    EXPECT_EQ(again->Result()->Status(), 1);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), RESULT_PASSED);
+    EXPECT_EQ(again->Result()->Status(), RESULT_PASSED);
 }
 
 // Halt on failure: the operator's choice decides what is kept and whether the run goes on.
@@ -308,14 +309,14 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         if (QLatin1String(c.name) == QLatin1String("discard")) {
             EXPECT_FALSE(kept->Item(1)->noReading());
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4) << "the reading is not lost";
-            EXPECT_EQ(kept->Item(1)->Status(), 2) << "with the verdict it was judged";
+            EXPECT_EQ(kept->Item(1)->Status(), RESULT_FAILED) << "with the verdict it was judged";
             EXPECT_TRUE(kept->Item(1)->discarded());
-            EXPECT_EQ(kept->Status(), 0);
+            EXPECT_EQ(kept->Status(), RESULT_NOT_PERFORMED);
             EXPECT_EQ(kept->Outcome(), resoutcome::Discarded);
-            EXPECT_NE(g->Result()->Status(), 1) << "a discarded reading does not pass the group";
+            EXPECT_NE(g->Result()->Status(), RESULT_PASSED) << "a discarded reading does not pass the group";
         } else if (c.stopped) {
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4);
-            EXPECT_EQ(kept->Status(), 2);
+            EXPECT_EQ(kept->Status(), RESULT_FAILED);
             EXPECT_EQ(kept->Outcome(), resoutcome::Stopped);
         }
         // The prompt says the reading against the limit it broke, in words.
@@ -336,7 +337,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
     const Ptr<ITestElement> g = group({1830}, /*haltOnFailure=*/false);
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), 2);
+    EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), RESULT_FAILED);
 }
 
 // An open protective earth: the analyzer cannot measure a resistance and answers "!32". The
@@ -353,9 +354,9 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     ASSERT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
     const Ptr<CMeasurement> m = result(child(g, 400))->Item(1);
     EXPECT_EQ(m->Flags(), QStringLiteral("O"));
-    EXPECT_EQ(m->Status(), 2);
-    EXPECT_EQ(result(child(g, 400))->Status(), 2);
-    EXPECT_EQ(g->Result()->Status(), 2);
+    EXPECT_EQ(m->Status(), RESULT_FAILED);
+    EXPECT_EQ(result(child(g, 400))->Status(), RESULT_FAILED);
+    EXPECT_EQ(g->Result()->Status(), RESULT_FAILED);
 
     // Continue: the analyzer measures again, this time a resistance.
     sim.clearFaults();
@@ -368,7 +369,7 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     EXPECT_EQ(noResistanceTexts.size(), 1);
     ASSERT_EQ(keys(child(again, 400)), QStringList {"::ST1"});
     EXPECT_NEAR(result(child(again, 400))->Item(1)->Value().toDouble(), 0.105, 1e-4);
-    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), RESULT_PASSED);
 }
 
 // A repeat measures again and keeps only the new reading.
@@ -384,8 +385,8 @@ TEST_F(ElementRun, ARepeatKeepsOnlyTheNewReading)
     const Ptr<CResultData> r = result(child(g, 1830));
     ASSERT_EQ(r->Count(), 1);
     EXPECT_NEAR(r->Item(1)->Value().toDouble(), 60.0, 1e-4);
-    EXPECT_EQ(r->Status(), 1);
-    EXPECT_EQ(g->Result()->Status(), 1);
+    EXPECT_EQ(r->Status(), RESULT_PASSED);
+    EXPECT_EQ(g->Result()->Status(), RESULT_PASSED);
 }
 
 // Protective earth with the group's multiple-points option: each repeat with "save multiple results"
@@ -555,9 +556,9 @@ TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
         QString cause;
     };
     const Case cases[] = {
-        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, resstatus::NotPerformed, resoutcome::Incomplete,
+        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, RESULT_NOT_PERFORMED, resoutcome::Incomplete,
             QStringLiteral("Measure total leakage")},
-        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, resstatus::NotApplicable,
+        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, RESULT_NOT_APPLICABLE,
             resoutcome::NotApplicable, QStringLiteral("The device has no applied part that this test measures.")},
     };
     for (const Case& c : cases) {
@@ -627,9 +628,9 @@ TEST_F(ElementRun, AnEcgWithoutAVerdictIsKeptNotJudged)
     const Ptr<CResultData> r = result(test);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->Count(), 1);
-    EXPECT_EQ(r->Item(1)->Status(), 0);
+    EXPECT_EQ(r->Item(1)->Status(), RESULT_NOT_PERFORMED);
     EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";
-    EXPECT_NE(r->Status(), 1);
+    EXPECT_NE(r->Status(), RESULT_PASSED);
     EXPECT_EQ(asked, QStringList {QStringLiteral("FECGResult")}) << "asked once";
 }
 
@@ -665,7 +666,7 @@ TEST_F(ElementRun, AnOverRangeReadingIsStoredAsTheOverRangeValue)
     ASSERT_EQ(r->Count(), 1);
     EXPECT_EQ(r->Item(1)->Flags(), QStringLiteral("O"));
     EXPECT_EQ(r->Item(1)->Value().toDouble(), 99999.0);
-    EXPECT_EQ(r->Item(1)->Status(), 2) << "above the limit of 100 uA";
+    EXPECT_EQ(r->Item(1)->Status(), RESULT_FAILED) << "above the limit of 100 uA";
     EXPECT_EQ(r->Item(1)->FailedStandard(), k62353);
 }
 

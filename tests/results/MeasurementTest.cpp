@@ -72,7 +72,7 @@ TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
     };
     for (const InitCase& c : cases) {
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
-        m->setStatus(2);
+        m->setStatus(RESULT_FAILED);
         m->setUnit(QStringLiteral("old"));
         m->setFlags(QStringLiteral("O"));
         m->Initialize(QStringLiteral("::ST"), QStringLiteral("Earth"), c.testCode, {}, QString::fromLatin1(c.reading), c.overRange);
@@ -81,7 +81,7 @@ TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
         EXPECT_EQ(m->value(), QVariant::fromValue<short>(0));
         EXPECT_EQ(m->Unit(), QString());
         EXPECT_EQ(m->Flags(), QString());
-        EXPECT_EQ(m->Status(), 2) << "the status is left as it was";
+        EXPECT_EQ(m->Status(), RESULT_FAILED) << "the status is left as it was";
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(Measurement, AReadingAStandardCannotJudgeKeepsTheReason)
         {QStringList {QStringLiteral("IEC 60601")}, {QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")}}) {
         const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
         m->Evaluate(limits, selection(chosen));
-        EXPECT_EQ(m->Status(), 0) << chosen.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED) << chosen.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(m->NotJudgedReason(), why);
         EXPECT_TRUE(m->ToolTipText().endsWith(why)) << m->ToolTipText().toStdString();
     }
@@ -221,17 +221,17 @@ TEST_F(Measurement, AReadingAStandardCannotJudgeKeepsTheReason)
     EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status,NotJudgedReason"));
     const Ptr<CMeasurement> back = com::make<CMeasurement>();
     back->Load(parse(xmlOf(saved)), {});
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(back->NotJudgedReason(), why);
 
     back->setValue(8.0);
     back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
-    EXPECT_EQ(back->Status(), 1);
+    EXPECT_EQ(back->Status(), RESULT_PASSED);
     EXPECT_EQ(back->NotJudgedReason(), QString());
     EXPECT_EQ(childNames(back->Save(newDocument())), QStringLiteral("Description,Value,Unit,Status"));
     back->setValue(150.0);
     back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->NotJudgedReason(), QString());
 }
 
@@ -242,38 +242,38 @@ TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
     EXPECT_FALSE(m->value().isValid());
     EXPECT_EQ(m->flags(), QStringLiteral("N"));
     EXPECT_TRUE(m->noReading());
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(m->ToolTipText(), QStringLiteral("No reading was taken."));
     m->Evaluate(twoStandards(), selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
 
     // Saved and loaded back as it was.
     const Ptr<CMeasurement> back = com::make<CMeasurement>();
     back->Load(m->Save(newDocument()), {});
     EXPECT_TRUE(back->noReading());
     EXPECT_FALSE(back->value().isValid());
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
 
     // A row that held a reading keeps it and is no longer passed; a failure stays.
     const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, 1);
     passed->markReadingMissing();
     EXPECT_EQ(passed->value(), QVariant(4.0));
     EXPECT_EQ(passed->flags(), QStringLiteral("N"));
-    EXPECT_EQ(passed->Status(), 0);
+    EXPECT_EQ(passed->Status(), RESULT_NOT_PERFORMED);
     const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, 2, QStringLiteral("O"));
     failed->markReadingMissing();
     EXPECT_EQ(failed->flags(), QStringLiteral("ON"));
-    EXPECT_EQ(failed->Status(), 2);
+    EXPECT_EQ(failed->Status(), RESULT_FAILED);
 }
 
 TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
 {
     const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1);
     m->Evaluate(com::make<BrokenLimits>(), selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(m->FailedStandard(), QString());
     m->Evaluate(nullptr, selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0) << "no limit data: nothing to judge it by";
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED) << "no limit data: nothing to judge it by";
 }
 
 // ---- XML ----
@@ -304,7 +304,7 @@ TEST_F(Measurement, SaveAndLoadKeepEveryField)
     EXPECT_EQ(back->ValueFormat(), QStringLiteral("##0.0"));
     EXPECT_EQ(back->Unit(), QStringLiteral("uA"));
     EXPECT_EQ(back->Flags(), QStringLiteral("O"));
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->LimitKey(), QStringLiteral("::B_AC"));
 }
 
@@ -366,7 +366,7 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         EXPECT_EQ(m->Key(), QStringLiteral("::1::BF")) << c.xml;
         EXPECT_EQ(m->Description(), QStringLiteral("Reading ::1::BF")) << c.xml;
         EXPECT_EQ(m->value(), QVariant(0.7)) << c.xml;
-        EXPECT_EQ(m->Status(), 1) << c.xml;
+        EXPECT_EQ(m->Status(), RESULT_PASSED) << c.xml;
     }
 }
 

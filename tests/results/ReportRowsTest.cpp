@@ -345,7 +345,7 @@ TEST_F(ReportRows, ResultsSavedAndLoadedPrintTheSameRowsInHtmlAndPdf)
         m->Evaluate(limits, run);
         result->AddMeasurement(m);
     }
-    ASSERT_EQ(result->Status(), 2);
+    ASSERT_EQ(result->Status(), RESULT_FAILED);
 
     auto print = [&](const Ptr<CResultData>& r) {
         const Ptr<CReport> writer = com::make<CReport>();

@@ -150,7 +150,7 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
     const Ptr<CMeasurement> leads = reading(QStringLiteral("::6::_"), QStringLiteral(" "), 1);
     leads->setDescription(QStringLiteral("ECG"));
     result->AddMeasurement(leads);
-    ASSERT_EQ(result->Status(), 2);
+    ASSERT_EQ(result->Status(), RESULT_FAILED);
 
     const Ptr<CReport> writer = com::make<CReport>();
     const Ptr<ITestElement> test = hostTest(QStringLiteral("Patient leakage"), result, limits);

@@ -139,13 +139,13 @@ TEST_F(ResultData, AReadingThatWasNotJudgedKeepsLaterPassesFromPassingTheResult)
 {
     result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 0));
     result->AddMeasurement(reading(QStringLiteral("::2::BF"), 1.0, 1));
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
     result->AddMeasurement(reading(QStringLiteral("::3::BF"), 1.0, 2));
-    EXPECT_EQ(result->Status(), 2) << "a failure still fails";
+    EXPECT_EQ(result->Status(), RESULT_FAILED) << "a failure still fails";
     EXPECT_EQ(result->Count(), 3) << "every reading is kept";
     result->Clear();
     result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 1));
-    EXPECT_EQ(result->Status(), 1) << "a new round starts afresh";
+    EXPECT_EQ(result->Status(), RESULT_PASSED) << "a new round starts afresh";
 }
 
 TEST_F(ResultData, AfterKeyPlacesTheReadingOrAtTheEndWhenUnknown)
@@ -196,7 +196,7 @@ TEST_F(ResultData, ClearKeepsUnitCommentAndSetup)
     result->AddMeasurement(reading(QStringLiteral("::ST"), 1.0, 2));
     result->Clear();
     EXPECT_EQ(result->Count(), 0);
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(result->MTIID(), 0);
     EXPECT_EQ(result->Unit(), QStringLiteral("uA"));
     EXPECT_EQ(result->Comment(), QStringLiteral("checked"));
@@ -232,7 +232,7 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
     const Ptr<CResultData> back = com::make<CResultData>();
     back->Load(parse(xmlOf(saved)), context.query<com::IUnknown>());
     EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << "its data block is closed again";
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->MTIID(), 3);
     EXPECT_EQ(back->Comment(), QStringLiteral("Lead RA loose"));
     ASSERT_EQ(back->Count(), 2);
@@ -293,7 +293,7 @@ TEST_F(ResultData, TheFiguresItWasJudgedByAreKeptAndSavedWithIt)
 TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
 {
     EXPECT_FALSE(result->Save(newDocument())) << "a result not performed writes nothing";
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
@@ -311,7 +311,7 @@ TEST_F(ResultData, AResultThatRanIsSavedWithHowItEnded)
     missing->InitializeNoReading(QStringLiteral("::1::CF"), QStringLiteral("ECG"), 10, QStringLiteral("uA"));
     result->AddMeasurement(missing);
     result->NoteOutcome(resoutcome::AnalyzerError, QStringLiteral("The analyzer did not answer"));
-    EXPECT_EQ(result->Status(), 0) << "a reading not taken: not passed";
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED) << "a reading not taken: not passed";
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     ASSERT_TRUE(saved) << "status 0, but it ran";
     EXPECT_EQ(saved->GetAttribute(QStringLiteral("Outcome")), QStringLiteral("2"));
@@ -321,13 +321,13 @@ TEST_F(ResultData, AResultThatRanIsSavedWithHowItEnded)
     back->Load(parse(xmlOf(saved)), {});
     EXPECT_EQ(back->Outcome(), resoutcome::AnalyzerError);
     EXPECT_EQ(back->OutcomeText(), QStringLiteral("The analyzer did not answer"));
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
     ASSERT_EQ(back->Count(), 2);
     EXPECT_TRUE(back->Item(2)->noReading());
     EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
     // A passing reading added to the loaded result does not make it passed.
     back->AddMeasurement(reading(QStringLiteral("::3::BF"), 3.0, 1));
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
 
     // The weightier outcome stays: a stop outweighs an analyzer error, not the other way round.
     result->NoteOutcome(resoutcome::Incomplete, QStringLiteral("1 of 2"));
@@ -373,9 +373,9 @@ TEST_F(ResultData, ARowWithoutAReadingIsNoExtremeAndStaysMarked)
     EXPECT_EQ(row->value(), QVariant(-3.0));
     EXPECT_EQ(row->unit(), QStringLiteral("uA AC+DC"));
     EXPECT_TRUE(row->noReading());
-    EXPECT_EQ(row->status(), 0);
+    EXPECT_EQ(row->status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(result->MinItem()->key(), QStringLiteral("::1::CF"));
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
 }
 
 TEST_F(ResultData, LoadReadsTheLeadingNumberOfMti)
@@ -458,7 +458,7 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         }
         EXPECT_EQ(r->Comment(), QStringLiteral("before")) << c.name;
         EXPECT_EQ(r->Count(), 1) << c.name;
-        EXPECT_EQ(r->Status(), 1) << c.name;
+        EXPECT_EQ(r->Status(), RESULT_PASSED) << c.name;
         EXPECT_EQ(r->MTIID(), 4) << c.name;
     }
 }

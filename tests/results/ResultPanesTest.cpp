@@ -29,7 +29,7 @@ Ptr<CResultData> ecgResult(int32_t status)
     const Ptr<CResultData> r = com::make<CResultData>();
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::ST"), QStringLiteral("ECG waveform Complex 60 BPM"), 24, {}, QString(), false);
-    m->setValue(status == 1);
+    m->setValue(status == RESULT_PASSED);
     m->setStatus(status);
     r->AddMeasurement(m);
     return r;

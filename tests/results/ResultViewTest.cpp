@@ -84,7 +84,7 @@ protected:
         test->Info()->SetTypeParameter(QStringLiteral("Patient leakage"), QStringLiteral("Normal condition"));
         adopt(group, test);
     }
-    void add(const QString& key, const QVariant& value, int32_t status = 1, const QString& flags = {})
+    void add(const QString& key, const QVariant& value, int32_t status = RESULT_PASSED, const QString& flags = {})
     {
         const Ptr<CMeasurement> m = reading(key, value, status, flags);
         m->setDescription(key);
@@ -249,7 +249,7 @@ TEST_F(ResultView, OwnRowOfATestByResult)
     const Ptr<ITestElement> e = test.query<ITestElement>();
     view.AddResult(e);
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QStringLiteral(" "));
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     view.AddResult(e);
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QStringLiteral("NA"));
     EXPECT_EQ(color(QStringLiteral("::11")), 0);
@@ -362,7 +362,7 @@ TEST_F(ResultView, ResetRowBlanksATwinPair)
     int row = view.AddTestElement(e, QStringLiteral("1"), QStringLiteral("A"), QString(), false, false, 2);
     view.SetCellText(1, QStringLiteral("VAL"), QStringLiteral("1.0"), QString());
     view.SetRowColor(1, 255);
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     EXPECT_TRUE(view.ResetRow(result, row));
     EXPECT_EQ(row, 2);
     EXPECT_EQ(view.model()->row(1).cells[ResultListModel::VAL], QStringLiteral("NA"));

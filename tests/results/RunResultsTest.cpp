@@ -112,7 +112,7 @@ TEST_P(OverRange, TheReadingKeepsItsFlagThroughStoreSaveLoadAndList)
     ASSERT_TRUE(m) << c.key.toStdString() << " not in " << keysOf(rd).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(m->flags(), QStringLiteral("O"));
     EXPECT_EQ(m->value().toInt(), CMeasurement::OverRangeValue);
-    EXPECT_EQ(m->status(), 2) << "over range lies above the limit";
+    EXPECT_EQ(m->status(), RESULT_FAILED) << "over range lies above the limit";
     // Nothing stands as the over-range value without the mark.
     for (const Ptr<CMeasurement>& other : measurementsOf(rd)) {
         if (other->value().toDouble() == CMeasurement::OverRangeValue) {
@@ -303,7 +303,7 @@ TEST_F(RunResults, AFailedAndAMissingReadingEachHaveTheirRow)
     for (int r = 0; r < view->model()->count(); ++r) {
         const Ptr<CMeasurement>& m = view->model()->row(r).shown;
         if (!m || view->model()->row(r).element.query<ITestContainer>()) continue;
-        if (m->status() == 2) failed = r;
+        if (m->status() == RESULT_FAILED) failed = r;
         if (m->noReading()) missing = r;
     }
     ASSERT_GE(failed, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();

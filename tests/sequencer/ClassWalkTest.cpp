@@ -3,8 +3,8 @@
 
 #include "SequencerFixtures.h"
 
+#include "hostapi/IResultData.h"
 #include "quorinORV480/results/CResultData.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
@@ -213,8 +213,8 @@ TEST_F(InsulationOfClassB, TheSessionsTestVoltageDecides)
 
             EXPECT_EQ(log.size(), measured ? 1 : 0) << log.join(QLatin1Char('|')).toStdString();
             const Ptr<CResultData> result = test->Result().query<CResultData>();
-            if (measured) EXPECT_TRUE(!result || result->Status() != resstatus::NotApplicable);
-            else EXPECT_TRUE(result && result->Status() == resstatus::NotApplicable);
+            if (measured) EXPECT_TRUE(!result || result->Status() != RESULT_NOT_APPLICABLE);
+            else EXPECT_TRUE(result && result->Status() == RESULT_NOT_APPLICABLE);
         }
 }
 

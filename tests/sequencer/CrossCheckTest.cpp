@@ -172,7 +172,7 @@ TEST_P(CrossCheckKeys, ReadingsLandOnTheirModulesLeadsAndClassesInOrder)
     const Outcome o = run(c.testId, c.device, c.options);
     EXPECT_EQ(o.keys, c.keys);
     EXPECT_EQ(o.steps, c.keys.size());
-    EXPECT_EQ(o.status, 1) << "a complete result whose readings all pass";
+    EXPECT_EQ(o.status, RESULT_PASSED) << "a complete result whose readings all pass";
     EXPECT_FALSE(o.stopped);
 }
 
@@ -271,10 +271,11 @@ TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
         if (o.stopped) faults << QStringLiteral("stopped");
         if (!o.applicable && !o.keys.isEmpty()) faults << QStringLiteral("not applicable");
         // An insulation test that the device's classes leave nothing to measure says so.
-        if (familyOf(testId) == Insulation && !o.applicable && o.status != 3) faults << QStringLiteral("status %1").arg(o.status);
+        if (familyOf(testId) == Insulation && !o.applicable && o.status != RESULT_NOT_APPLICABLE)
+            faults << QStringLiteral("status %1").arg(o.status);
         if (o.applicable && o.keys.size() != o.steps) faults << QStringLiteral("steps %1").arg(o.steps);
         // A complete result whose readings all pass.
-        if (o.applicable && o.keys.size() == o.steps && o.status != 1) faults << QStringLiteral("status %1").arg(o.status);
+        if (o.applicable && o.keys.size() == o.steps && o.status != RESULT_PASSED) faults << QStringLiteral("status %1").arg(o.status);
         // Every row names a module of the device, or a class.
         for (const QString& key : o.keys) {
             const QString module = key.section(QStringLiteral("::"), 1, 1).section(QLatin1Char('$'), -1);
@@ -318,7 +319,7 @@ TEST_F(CrossCheck, TotalLeakageMeasuresEachClassWholeUnderAllLeads)
     const Device device {"BF2 CF3", {{"BF", 2}, {"CF", 3}}};
     const Outcome o = run(1920, device, {.leads = 1, .applied = 2, .total = true});
     EXPECT_EQ(o.keys, (QStringList {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}));
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, RESULT_PASSED);
     const QStringList r = readings();
     ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r[0].contains(QLatin1String("RA,LL")) && r[1].contains(QLatin1String("RA,LL"))) << r[0].toStdString();
@@ -371,14 +372,14 @@ TEST_F(CrossCheck, AnInsulationTestWithNothingToMeasureIsNotApplicable)
         sim.clearLog();
         Outcome o = run(testId, {"BF2", {{"BF", 2}}}, {});
         ASSERT_EQ(o.keys.size(), 1);
-        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.status, RESULT_PASSED);
         EXPECT_EQ(sim.commands().filter(insulation).size(), 1);
         const Ptr<ITestElement> test = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1);
         window->context->modules = seqfix::modules({{"B", 2}, {"B", 1}});
         sim.clearLog();
         o = runAgain(test, {});
         EXPECT_TRUE(o.keys.isEmpty());
-        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.status, RESULT_NOT_APPLICABLE);
         EXPECT_TRUE(sim.commands().filter(insulation).isEmpty());
     }
 }
@@ -391,7 +392,7 @@ TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
     const Device device {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}};
     const Outcome o = run(1310, device, {.leads = 1});
     EXPECT_EQ(o.keys.size(), o.steps);
-    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.status, RESULT_FAILED);
 }
 
 // The operator stops at a failed lead in the middle of a walk: what was stored before stays, so does
@@ -412,7 +413,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     Outcome o = runAgain(test, {.leads = 1}, true);
     EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.steps, 6);
-    EXPECT_EQ(o.status, 2) << "the failed reading stands";
+    EXPECT_EQ(o.status, RESULT_FAILED) << "the failed reading stands";
     const Ptr<CResultData> stopped = test->Result().query<CResultData>();
     EXPECT_NEAR(stopped->ItemByKey(QStringLiteral("::3::CF#1"))->value().toDouble(), 12.5, 1e-4);
     EXPECT_TRUE(stopped->ItemByKey(QStringLiteral("::3::CF#2"))->noReading());
@@ -430,7 +431,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     test.query<IAutoTest>()->ResetResult(0);
     o = runAgain(test, {.leads = 1}, true);
     EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, RESULT_PASSED);
     EXPECT_FALSE(o.stopped);
     EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 5);
 }

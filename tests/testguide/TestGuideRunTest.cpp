@@ -313,7 +313,7 @@ TEST_F(TestGuideRun, AReadingWithoutALimitShowsNotJudged)
     EXPECT_TRUE(nextEnabled) << "the results are kept";
     EXPECT_EQ(result(400), QStringLiteral("1/1"));
     EXPECT_EQ(result(1110), QStringLiteral("0/1"));
-    EXPECT_EQ(element(100)->Result()->Status(), 0);
+    EXPECT_EQ(element(100)->Result()->Status(), RESULT_NOT_PERFORMED);
 }
 
 // A stop is over once Play runs the element again: the complete run that follows leaves the window
@@ -355,7 +355,7 @@ TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
     EXPECT_TRUE(messages.contains(QStringLiteral("Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to "
                                                  "the test guide.")))
         << messages.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(element(100)->Result()->Status(), 1);
+    EXPECT_EQ(element(100)->Result()->Status(), RESULT_PASSED);
     EXPECT_EQ(result(1720), QStringLiteral("1/1"));
 }
 
