@@ -5,6 +5,7 @@
 #include "MElementCalls.h"
 #include "MGlobalTestGuide.h"
 #include "MModuleUtils.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IElementFilter.h"
@@ -129,7 +130,7 @@ void CTestGroup::PerformChildren(const Ptr<ITestSetup>& testSetup)
     for (;;) {
         const Ptr<ITestElement> child = m_base->Item(i);
         if (!child) break;
-        if (MModuleUtils::ModulesFitTest(child, window ? window->ModuleSetupData() : Ptr<CModuleSetup>())) child->Perform(testSetup);
+        if (MModuleUtils::ModulesFitTest(child, window ? window->Context()->modules : Ptr<CModuleSetup>())) child->Perform(testSetup);
         const int32_t state = testSetup->RunState();
         if (state == RUN_PREVIOUS) {
             if (--i == 0) {
@@ -219,7 +220,7 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
     } closer {opened};
     const auto window = MGlobalTestGuide::GetTestGuide();
     if (m_resetTheVariables && window) {
-        window->setResetTheLeadValue(true);
+        window->Context()->resetLead = true;
         m_resetTheVariables = false;
     }
     do {
@@ -250,9 +251,9 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
         const int32_t topId = top->TestID();
         if (testid::keepsRunModuleSetup(topId))
             if (const Ptr<CResultTestGroup> result = top->Result().query<CResultTestGroup>())
-                result->setModuleSetup(window->ResultModuleSetupData());
+                result->setModuleSetup(window->Context()->resultModules);
     }
-    if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+    if (window->Context()->resetLead) m_resetTheVariables = true;
 }
 
 void CTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)

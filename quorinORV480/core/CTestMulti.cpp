@@ -7,6 +7,7 @@
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
 #include "MModuleUtils.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
@@ -125,9 +126,9 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
                     && t % 100 != 0;
                 if (keepsModules)
                     if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
-                        result->setModuleSetup(window->ResultModuleSetupData());
+                        result->setModuleSetup(window->Context()->resultModules);
             }
-            if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+            if (window->Context()->resetLead) m_resetTheVariables = true;
         });
 }
 
@@ -232,12 +233,13 @@ void CTestMulti::runTest(RunCall& c)
     c.cfgParent = core::asClass<CConfigTestGroup>(parent->Configuration(), ClassName());
     if (!c.cfgParent) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The test's group has no configuration"));
 
-    if (c.window->ResetTheLeadValue() || m_resetTheVariables) {
-        c.window->setResetTheLeadValue(false);
+    RunContext& context = setup->Context();
+    if (context.resetLead || m_resetTheVariables) {
+        context.resetLead = false;
         m_resetTheVariables = false;
         m_walk.reset();
     }
-    c.cmsRun = c.window->ModuleSetupData();
+    c.cmsRun = setup->Modules();
     if (!c.cmsRun) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The run has no module setup"));
 
     c.allLeads = c.cfgOwner && c.cfgOwner->Test()->PLConfiguration == 1;
@@ -263,7 +265,7 @@ void CTestMulti::runTest(RunCall& c)
         c.passNo = 0;
         c.groupWalked = false;
 
-        if (!c.window->TestStopped()) c.window->HighlightTestElement(me);
+        if (!context.stopped) c.window->HighlightTestElement(me);
         m_safetyTest->setLeadNo(int16_t(setup->Instance.leadNo));
         m_safetyTest->setAP(setup->Instance.leads);
         m_safetyTest->setNAP(setup->Instance.otherLeads);
@@ -281,7 +283,7 @@ void CTestMulti::runTest(RunCall& c)
             missedText = stop ? MResultOutcome::StoppedBeforeReadingText() : e.description();
             if (!stop && endsTheRun(e) && isNoReply(e)) analyzerGone = e;
         }
-        c.window->setTestStopped(c.vti->FlagAbort());
+        context.stopped = c.vti->FlagAbort();
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
         // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
         // unanswered, say) is filed, with the failure noted beside it.
@@ -289,7 +291,7 @@ void CTestMulti::runTest(RunCall& c)
         const bool keptBeforeFailure = missed == resoutcome::AnalyzerError && (taken == etsCompleted || taken == etsOverflow);
         if (missed == resoutcome::Complete) {
             const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
-            if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
+            if (state == etsAborted || (state == etsNotPerformed && context.stopped)) {
                 missed = resoutcome::Stopped;
                 missedText = MResultOutcome::StoppedBeforeReadingText();
             } else if (state == etsNotPerformed) {
@@ -357,7 +359,7 @@ void CTestMulti::runTest(RunCall& c)
             noteOutcome(c, resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             publish(c);
             c.vti->setStopFlagForAPScreen(true);
-            c.window->setTestStopped(true);
+            context.stopped = true;
             MError::RaiseError(plugerr::Abort, ClassName());
         } else if (answer == CAutoRunSetup::HaltDiscard) {
             // A discarded reading is still what was measured: its rows keep it with its verdict,

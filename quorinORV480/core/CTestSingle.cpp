@@ -8,6 +8,7 @@
 #include "MError.h"
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
@@ -188,7 +189,8 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
     // A run needs its window and its session, as the multi test does.
     if (!window || !vti) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
-    if (!window->TestStopped()) window->HighlightTestElement(self());
+    RunContext& context = setup->Context();
+    if (!context.stopped) window->HighlightTestElement(self());
     m_safetyTest->setAP(setup->Instance.leads);
 
     const int32_t code = m_safetyTest->TestCode();
@@ -253,7 +255,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     };
     const auto stop = [&] {
         if (vti) vti->setStopFlagForAPScreen(true);
-        window->setTestStopped(true);
+        context.stopped = true;
         MError::RaiseError(plugerr::Abort, ClassName());
     };
     do {
@@ -261,7 +263,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         Ptr<CMeasurement> m;
         try {
             vti->RunSafetyTest(m_safetyTest, window->Window());
-            window->setTestStopped(vti->FlagAbort());
+            context.stopped = vti->FlagAbort();
             reading = vti->TestResult();
             m = CreateMeasurement(reading, setup->TestSetup(), point);
         } catch (const com::Error& e) {
@@ -275,7 +277,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // Nothing was measured: the first round ends with no reading (a stop that kept the
             // analyzer from measuring ends as a stop); a repeat that yields nothing (the
             // session's stop flag is set) ends as a stop rather than running on.
-            if (answer == CAutoRunSetup::HaltSave && !window->TestStopped()) {
+            if (answer == CAutoRunSetup::HaltSave && !context.stopped) {
                 unfinished(resoutcome::NoReading, MResultOutcome::NoReadingText());
                 break;
             }

@@ -6,7 +6,9 @@
 
 #include "hostapi/HostTypes.h"
 
-class CModuleSetup;
+#include <memory>
+
+class RunContext;
 
 class ITestGuideWindow {
 public:
@@ -23,16 +25,9 @@ public:
     virtual void ShowResults(const Ptr<ITestElement>& element) = 0;
     // Selects and scrolls to the element's row of the result list.
     virtual void HighlightTestElement(const Ptr<ITestElement>& element) = 0;
-    // The working module setup of the run.
-    virtual Ptr<CModuleSetup> ModuleSetupData() = 0;
-    // The module setup that the element stores with its result.
-    virtual Ptr<CModuleSetup> ResultModuleSetupData() = 0;
-    // Asks the multi tests to start their lead cursors over.
-    virtual bool ResetTheLeadValue() = 0;
-    virtual void setResetTheLeadValue(bool value) = 0;
-    // A stop was requested.
-    virtual bool TestStopped() = 0;
-    virtual void setTestStopped(bool value) = 0;
+    // The state the runs in this window share with it (module setups, stop, lead reset,
+    // calibration); never null.
+    virtual std::shared_ptr<RunContext> Context() = 0;
     // The plain runner hides the window while an element of another plug-in performs.
     virtual bool Visible() = 0;
     virtual void setVisible(bool value) = 0;

@@ -51,17 +51,15 @@ std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
 
 Ptr<IRunner> CAutoRunScheduler::runner() const { return mRunner; }
 
-void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup)
+void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup, const std::shared_ptr<RunContext>& context)
 {
     CErrorBuffer buffer;
     bool failed = false;
     try {
-        InitSetup(setup, test);
+        InitSetup(setup, context);
         SelectRunner(test);
         if (!mSetup) com::raise(com::vberr::ObjectNotSet, kAutoRunSchedulerSource, QStringLiteral("The run has no run state"));
-        mSetup->Calibrated = Calibrated;
         mRunner->Run(test, mSetup);
-        Calibrated = mSetup->Calibrated;
     } catch (...) {
         buffer.Initialize();
         failed = true;
@@ -77,13 +75,13 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
     if (failed) HandleRunError(buffer, test);
 }
 
-void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test)
+void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const std::shared_ptr<RunContext>& context)
 {
     if (const Ptr<CAutoRunSetup> shared = setup.query<CAutoRunSetup>()) {
         mSetup = shared;
     } else if (const Ptr<ITestSetup> runObject = setup.query<ITestSetup>()) {
         mSetup = com::make<CAutoRunSetup>();
-        mSetup->Initialize(runObject, test);
+        mSetup->Initialize(runObject, context);
     }
 }
 

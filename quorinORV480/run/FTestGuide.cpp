@@ -121,10 +121,7 @@ FTestGuide::FTestGuide()
         if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(this);
         xmsModSetup->setCallBack(micbModSetupCtl);
     });
-    mcmsWork = com::make<CModuleSetup>();
     mfLocked = false;
-    mcmsResult = com::make<CModuleSetup>();
-    mfResetLead = false;
 }
 
 FTestGuide::~FTestGuide()
@@ -145,8 +142,8 @@ void FTestGuide::Unload()
     m_playedHere = nullptr;
     miteInit = nullptr;
     mTestSetup = nullptr;
-    mcmsWork = nullptr;
-    mcmsResult = nullptr;
+    m_context->modules = nullptr;
+    m_context->resultModules = nullptr;
 }
 
 void FTestGuide::setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty)
@@ -170,7 +167,7 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
     miteInit = element.query<IAutoTest>();
     mTestSetup = testSetup;
     com::skip("FTestGuide::Initialize/WifiConnector", [&] { mWireless = com::createObject<IWifiConnector>(CLSID_WifiConnector); });
-    if (mcmsWork->Count() == 0)
+    if (m_context->modules->Count() == 0)
         com::skip("FTestGuide::Initialize/testSetup.DUTData",
             [&] { mcmsDUT = testSetup ? testSetup->DUTData(host::plugInId()).query<CModuleSetup>() : Ptr<CModuleSetup>(); });
     com::skip("FTestGuide::Initialize/xcpContents.SetTestElement", [&] { xcpContents->SetTestElement(element, testSetup); });
@@ -194,8 +191,8 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xplLeads->hide();
         xmsModSetup->setVisible(false);
     }
-    com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
-    com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
+    com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
     com::skip("FTestGuide::Initialize#2", [&] {
         xtbToolbar->SetButtonGroups(7, 7);
         xtbToolbar->AddButton(CalibrateButton, host::tr(QStringLiteral("20307::Calibrate...")));
@@ -252,7 +249,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
                 status = r->Status();
             }
             if (status != RESULT_NOT_PERFORMED && kept) {
-                mcmsResult = kept;
+                m_context->resultModules = kept;
                 src = kept;
                 fromResult = true;
             }
@@ -265,18 +262,18 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
             }
             if (!cfg->Modules()->OverridePatientLead()) {
                 xmsModSetup->setLocked(true);
-                mcmsWork->setReadOnly(true);
+                m_context->modules->setReadOnly(true);
                 mfLocked = true;
             }
         }
     });
-    if ((fromResult || fromConfig) && src && src->Count() > 0 && mcmsWork->Count() <= 0)
-        com::skip("FTestGuide::Perform/src.Clone", [&] { mcmsWork = src->Clone().query<CModuleSetup>(); });
+    if ((fromResult || fromConfig) && src && src->Count() > 0 && m_context->modules->Count() <= 0)
+        com::skip("FTestGuide::Perform/src.Clone", [&] { m_context->modules = src->Clone().query<CModuleSetup>(); });
 
     UpdateToolbarButtons(true);
     SetRunState(0);
-    com::skip("FTestGuide::Perform/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
-    com::skip("FTestGuide::Perform/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Perform/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
+    com::skip("FTestGuide::Perform/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
     ShowResults(element);
     com::skip("FTestGuide::Perform/xrvResult.HighlightTestElement", [&] { xrvResult->HighlightTestElement(element); });
     com::skip("FTestGuide::Perform/xcpContents.SelectPane", [&] { xcpContents->SelectPane(0); });
@@ -369,7 +366,7 @@ void FTestGuide::SetStatus(const std::optional<QString>& text, std::optional<boo
 
 void FTestGuide::LockModuleSetup(bool lock)
 {
-    mcmsWork->setReadOnly(lock);
+    m_context->modules->setReadOnly(lock);
     xmsModSetup->setLocked(lock);
 }
 
@@ -399,7 +396,8 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
         mlCommand = commands.value(id);
         hide();
         if (id == TGBUTTON_NOT_APPLICABLE)
-            com::skip("FTestGuide::OnToolbarButton/mcmsWork.Clone", [&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
+            com::skip("FTestGuide::OnToolbarButton/modules.Clone",
+                [&] { m_context->resultModules = m_context->modules->Clone().query<CModuleSetup>(); });
         return;
     }
     case TGBUTTON_STOP:
@@ -488,10 +486,10 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    com::skip(
-        "FTestGuide::PaneNotify/xmsModSetup.Initialize", [&] { xmsModSetup->Initialize(com::toVariant(mcmsWork.query<IConfigData>())); });
+    com::skip("FTestGuide::PaneNotify/xmsModSetup.Initialize",
+        [&] { xmsModSetup->Initialize(com::toVariant(m_context->modules.query<IConfigData>())); });
     if (!mfRunning) com::skip("FTestGuide::PaneNotify/LockModuleSetup", [&] { LockModuleSetup(mfLocked); });
-    else mcmsWork->setReadOnly(true);
+    else m_context->modules->setReadOnly(true);
 }
 
 // An edit in the module setup editor: the result list and the applied-part picture show the
@@ -500,12 +498,12 @@ void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
 {
     if (eventName != QLatin1String("Change")) return;
     com::skip("FTestGuide::ReceivedEvent/xrvResult.Clear", [&] { xrvResult->Clear(); });
-    com::skip("FTestGuide::ReceivedEvent/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
+    com::skip("FTestGuide::ReceivedEvent/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
     com::skip(
         "FTestGuide::ReceivedEvent/xrvResult.ShowResults", [&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
     com::skip("FTestGuide::ReceivedEvent/xrvResult.HighlightTestElement",
         [&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
-    com::skip("FTestGuide::ReceivedEvent/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::ReceivedEvent/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
 }
 
 // As large as the design and at least wide enough for every column of the result list beside the
@@ -587,7 +585,7 @@ void FTestGuide::reject()
 void FTestGuide::RunTest()
 {
     if (mfRunning) return;
-    mfTestStopped = false;
+    m_context->stopped = false;
     m_stopRequested = false;
     m_sessionOpened = false;
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
@@ -600,9 +598,7 @@ void FTestGuide::RunTest()
     try {
         PrepareRun();
         mScheduler = com::make<CAutoRunScheduler>();
-        mScheduler->Calibrated = mfCalibrated;
-        mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>());
-        mfCalibrated = mScheduler->Calibrated;
+        mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>(), m_context);
         mScheduler = nullptr;
         if (mTestSetup->RunState() == RUN_ABORTED) mlCommand = RUN_ABORTED;
         FinishRun();
@@ -631,7 +627,7 @@ void FTestGuide::RunTest()
 void FTestGuide::PrepareRun()
 {
     mfRunning = true;
-    mcmsWork->setReadOnly(true);
+    m_context->modules->setReadOnly(true);
     UpdateToolbarButtons(false);
     SetRunState(1);
     SetStatus(QStringLiteral("20301::Initializing ORV480. Please wait..."), true);
@@ -678,7 +674,7 @@ void FTestGuide::FinishRun()
 {
     SetStatus(QStringLiteral("20304::Resetting ORV480. Please wait..."), true);
     com::skip("FTestGuide::FinishRun/xrvResult.setRunning", [&] { xrvResult->setRunning(false); });
-    mfTestStopped = true;
+    m_context->stopped = true;
     SetRunState(3);
     if (mfOpenedVti) {
         MGlobalVTI::CloseVti();
@@ -688,13 +684,13 @@ void FTestGuide::FinishRun()
     UpdateToolbarButtons(true);
     SetStatus(QString(), false);
     ShowRunEnded();
-    xplLeads->Initialize(mcmsWork);
+    xplLeads->Initialize(m_context->modules);
     if (mTestSetup->RunState() == RUN_ABORTED) {
         MarkAborted();
         hide();
     }
-    mcmsResult = mcmsWork->Clone().query<CModuleSetup>();
-    mfResetLead = true;
+    m_context->resultModules = m_context->modules->Clone().query<CModuleSetup>();
+    m_context->resetLead = true;
     LockModuleSetup(mfLocked);
     mfRunning = false;
 }
@@ -702,7 +698,7 @@ void FTestGuide::FinishRun()
 void FTestGuide::StopTest(int32_t mode)
 {
     if (mfRunning) {
-        mfTestStopped = true;
+        m_context->stopped = true;
         m_stopRequested = true;
         com::skip("FTestGuide::StopTest/SetStatus", [&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
         SetRunState(3);
@@ -710,7 +706,7 @@ void FTestGuide::StopTest(int32_t mode)
             if (mScheduler) mScheduler->StopTest(mode);
             else AbortOpening();
         });
-        mfResetLead = true;
+        m_context->resetLead = true;
     }
     mlCommand = RUN_STOPPED;
     com::skip("FTestGuide::StopTest/mTestSetup.setRunState", [&] { mTestSetup->setRunState(RUN_STOPPED); });
@@ -781,6 +777,6 @@ void FTestGuide::Calibrate()
         dialog.Initialize();
         if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
         dialog.Display();
-        mfCalibrated = !dialog.Cancel();
+        m_context->calibrated = !dialog.Cancel();
     });
 }

@@ -5,6 +5,7 @@
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
 #include "quorinORV480/core/ITestGuideWindow.h"
+#include "quorinORV480/core/RunContext.h"
 
 #include <QDialog>
 
@@ -46,12 +47,7 @@ public:
     void AddResult(const Ptr<ITestElement>& element) override;
     void ShowResults(const Ptr<ITestElement>& element) override;
     void HighlightTestElement(const Ptr<ITestElement>& element) override;
-    Ptr<CModuleSetup> ModuleSetupData() override { return mcmsWork; }
-    Ptr<CModuleSetup> ResultModuleSetupData() override { return mcmsResult; }
-    bool ResetTheLeadValue() override { return mfResetLead; }
-    void setResetTheLeadValue(bool value) override { mfResetLead = value; }
-    bool TestStopped() override { return mfTestStopped; }
-    void setTestStopped(bool value) override { mfTestStopped = value; }
+    std::shared_ptr<RunContext> Context() override { return m_context; }
     bool Visible() override { return isVisible(); }
     void setVisible(bool value) override { QDialog::setVisible(value); }
     QWidget* Window() override { return this; }
@@ -69,12 +65,9 @@ public:
     int32_t runState() const { return m_runState; }
     int32_t command() const { return mlCommand; }
     bool running() const { return mfRunning; }
-    bool calibrated() const { return mfCalibrated; }
+    bool calibrated() const { return m_context->calibrated; }
     // The scheduler of the run in progress (Nothing when idle).
     Ptr<CAutoRunScheduler> scheduler() const { return mScheduler; }
-
-    // The public stop flag (the same value as TestStopped).
-    bool mfTestStopped = false;
 
     // The factory that MGlobalTestGuide uses for new windows.
     static void registerFactory();
@@ -137,16 +130,15 @@ private:
     Ptr<IAutoTest> miteInit;
     Ptr<IAutoTest> mitePerform;
     int32_t mlCommand = RUN_SHOW_AGAIN;
-    Ptr<CModuleSetup> mcmsWork;
+    // The working and the result module setups, the stop flag, the lead reset and the
+    // calibration: the window shows and edits them, its runs share them.
+    std::shared_ptr<RunContext> m_context = std::make_shared<RunContext>();
     Ptr<ITestSetup> mTestSetup;
-    Ptr<CModuleSetup> mcmsResult;
     Ptr<CModuleSetup> mcmsDUT;
     Ptr<CAutoRunScheduler> mScheduler;
     bool mfRunning = false;
     bool mfOpenedVti = false;
-    bool mfCalibrated = false;
     bool mfLocked = false;
-    bool mfResetLead = false;
     // A Stop or abort came during this run (also before its scheduler existed).
     bool m_stopRequested = false;
     bool m_hasModulePane = false;

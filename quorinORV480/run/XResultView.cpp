@@ -24,6 +24,7 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/RunContext.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
@@ -660,7 +661,7 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
         bool shown = false;
         com::skip("XResultView::ShowResults.setup", [&] {
             Ptr<CModuleSetup> setup;
-            if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->ModuleSetupData();
+            if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->Context()->modules;
             shown = testSetup->IsSelected(element) && MModuleUtils::IsTestApplicable(element, setup)
                 && MModuleUtils::ModulesFitTest(element, setup);
         });

@@ -99,7 +99,10 @@ protected:
         simulated.start();
         plugIn = catalogue::initialised();
         run->setStandards(standards({k62353, k60601}));
-        guide.prepare([this](scripted::TestGuide& w) { w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }}); });
+        guide.prepare([this](scripted::TestGuide& w) {
+            w.context->calibrated = leadZeroed;
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
+        });
     }
     void TearDown() override
     {
@@ -162,8 +165,7 @@ protected:
             performed.query<IAutoTest>()->ResetResult(0);
             MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
             const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-            scheduler->Calibrated = leadZeroed;
-            scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
+            scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>(), guide.window()->Context());
         } catch (const com::Error& e) {
             runError = e.number();
         }
@@ -220,7 +222,7 @@ protected:
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
         QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
-    // The test lead counts as zeroed when Play is pressed; otherwise the first resistance test
+    // The test lead counts as zeroed when the window opens; otherwise the first resistance test
     // asks for the zeroing.
     bool leadZeroed = true;
 };
@@ -324,7 +326,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
             << promptTexts.first().toStdString();
         promptTexts.clear();
         EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
-        EXPECT_EQ(guide.window()->stopped, c.stopped);
+        EXPECT_EQ(guide.window()->context->stopped, c.stopped);
         if (c.stopped) {
             EXPECT_EQ(runError, plugerr::Abort);
         } else {
@@ -411,7 +413,7 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
         const Ptr<ITestElement> pe = child(g, 400);
         if (QLatin1String(c.name) == QLatin1String("stop")) {
             EXPECT_EQ(runError, plugerr::Abort);
-            EXPECT_TRUE(guide.window()->stopped);
+            EXPECT_TRUE(guide.window()->context->stopped);
             // The point stored before the stop stays, and so does the reading the operator
             // stopped at: a stop keeps what was measured.
             EXPECT_EQ(keys(pe), (QStringList {"::ST1", "::ST2"}));
@@ -476,6 +478,60 @@ TEST_F(ElementRun, EnterAfterTheLeadZeroingContinuesWithoutZeroingAgain)
     EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
 }
 
+// The lead zeroing holds for as long as the window is open: a nested group with run options of
+// its own does not ask for it again within the run, and a zeroing made in a run that was then
+// stopped still holds at the next Play in the same window.
+TEST_F(ElementRun, TheLeadIsZeroedOnceForTheWindow)
+{
+    leadZeroed = false;
+    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+    const Answer zeroTheLead {QStringLiteral("FCalibrate"), [](QWidget* w) {
+                                  auto* form = static_cast<FCalibrate*>(w);
+                                  w->show();
+                                  QApplication::setActiveWindow(w);
+                                  QTest::mouseClick(form->cmdCalibrate, Qt::LeftButton);
+                                  QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+                                  return form->result();
+                              }};
+    {
+        SCOPED_TRACE("nested optimised group");
+        const Ptr<ITestElement> outer = group({400});
+        const Ptr<ITestElement> inner = group({400});
+        inner->Configuration().query<CConfigTestGroup>()->Test()->Optimized = true;
+        outer.as<ITestContainer>()->Add(inner, nullptr, 1);
+        perform(outer, {zeroTheLead});
+        ASSERT_FALSE(runError) << std::hex << *runError;
+        EXPECT_EQ(asked, QStringList {"FCalibrate"});
+        EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1);
+        EXPECT_EQ(keys(child(outer, 400)), QStringList {"::ST1"});
+        EXPECT_EQ(keys(child(inner, 400)), QStringList {"::ST1"});
+    }
+    {
+        SCOPED_TRACE("stopped run, then Play again");
+        asked.clear();
+        sim.clearLog();
+        sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm")); // fails 60601's 0.2: halt, and stop there
+        std::optional<int32_t> firstRun;
+        guide.prepare([&](scripted::TestGuide& w) {
+            w.context->calibrated = false;
+            w.script.push_back({RUN_SHOW_AGAIN, [&](scripted::TestGuide&) {
+                                    play();
+                                    firstRun = std::exchange(runError, std::nullopt);
+                                    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+                                }});
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
+        });
+        const Ptr<ITestElement> g = group({400});
+        perform(g, {zeroTheLead, haltOnFail(3)});
+        EXPECT_EQ(firstRun, plugerr::Abort);
+        ASSERT_FALSE(runError) << std::hex << *runError;
+        EXPECT_EQ(asked, (QStringList {"FCalibrate", "FHaltOnFail"}));
+        EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1);
+        ASSERT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+        EXPECT_NEAR(result(child(g, 400))->Item(1)->value().toDouble(), 0.12, 1e-6);
+    }
+}
+
 // A run that cannot go on says why in the results, not as the operator's stop: a combination of
 // options the runner refuses leaves the group incomplete with the refusal's words; a test of
 // applied parts on a device without any is not applicable, and says so.
@@ -512,7 +568,8 @@ TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
         messages.clear();
         sim.clearLog();
         guide.prepare([this, &c](scripted::TestGuide& w) {
-            w.modules = c.device;
+            w.context->modules = c.device;
+            w.context->calibrated = leadZeroed;
             w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
         });
         const Ptr<ITestElement> g = group({c.testId});

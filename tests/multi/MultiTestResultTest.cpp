@@ -195,8 +195,8 @@ protected:
     // instead), the session is a new one, and the result starts empty.
     void nextRun(bool windowAsks = true)
     {
-        window->resetLead = windowAsks;
-        window->stopped = false;
+        window->context->resetLead = windowAsks;
+        window->context->stopped = false;
         MGlobalVTI::CloseVti();
         ASSERT_TRUE(MGlobalVTI::OpenVti(testSetup, nullptr));
         MGlobalVTI::ApplyTestOptions(group.query<IAutoTest>());
@@ -326,7 +326,7 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
         sequence();
         EXPECT_EQ(op.asked, 1);
     }
-    EXPECT_TRUE(window->stopped);
+    EXPECT_TRUE(window->context->stopped);
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=not measured"}));
     EXPECT_EQ(recorder->result()->Status(), RESULT_FAILED) << "the failed reading stands";
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
@@ -338,7 +338,7 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3"}));
     EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
-    EXPECT_FALSE(window->resetLead) << "the request is used up";
+    EXPECT_FALSE(window->context->resetLead) << "the request is used up";
 }
 
 // The operator's Stop in the middle of a walk: the reading is aborted, the leads not measured are
@@ -350,7 +350,7 @@ TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
     judgeEveryReading();
     recorder->before = [this](int n) {
         if (n != 3) return;
-        window->stopped = true;
+        window->context->stopped = true;
         MGlobalVTI::GetVti()->Abort();
     };
     sequence();
@@ -485,7 +485,7 @@ TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
             QString error;
             if (third == Silent) sim.addFault(QStringLiteral("silence"), &error);
             if (third == Stopped) {
-                window->stopped = true;
+                window->context->stopped = true;
                 MGlobalVTI::GetVti()->Abort();
             }
         };

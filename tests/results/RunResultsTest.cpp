@@ -38,7 +38,7 @@ protected:
     void runWithList()
     {
         view = std::make_unique<XResultView>();
-        view->Initialize(window->modules);
+        view->Initialize(window->context->modules);
         const Ptr<ITestElement> element = test.query<ITestElement>();
         recorder->before = [this, element](int n) {
             if (n > 1) view->AddResult(element);
@@ -178,7 +178,7 @@ TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
         recorder->reply = [&c](int n) { return n == c.discardAt ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
         HaltAnswers op([](int) { return 1; });
         view = std::make_unique<XResultView>();
-        view->Initialize(window->modules);
+        view->Initialize(window->context->modules);
         const Ptr<ITestElement> measured = test.query<ITestElement>();
         QString during;
         view->setRunning(true);

@@ -70,7 +70,7 @@ protected:
     // sequencer runs it in a run, and reads what the result holds.
     Outcome run(int32_t testId, const Device& device, const Options& options, bool haltOnFailure = false)
     {
-        window->modules = seqfix::modules(device.modules, device.nomenclature);
+        window->context->modules = seqfix::modules(device.modules, device.nomenclature);
         const Ptr<ITestElement> test = plugIn->CreateTest(testId);
         EXPECT_TRUE(test) << testId;
         if (!test) return {};
@@ -100,7 +100,7 @@ protected:
     // Runs the test once more, over the window's module setup, as the next run does.
     Outcome runAgain(const Ptr<ITestElement>& test, const Options& options, bool haltOnFailure = false)
     {
-        window->stopped = false;
+        window->context->stopped = false;
         apply(test, options);
         judgeEveryKey(test);
         seqfix::groupConfig(test->Parent())->Test()->HaltOnTestFailure = haltOnFailure;
@@ -114,8 +114,8 @@ protected:
             out.status = result->Status();
         }
         out.steps = MModuleUtils::CountTestSteps(test);
-        out.applicable = MModuleUtils::IsTestApplicable(test, window->modules);
-        out.stopped = window->stopped;
+        out.applicable = MModuleUtils::IsTestApplicable(test, window->context->modules);
+        out.stopped = window->context->stopped;
         return out;
     }
 };
@@ -281,7 +281,7 @@ TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
             const QString module = key.section(QStringLiteral("::"), 1, 1).section(QLatin1Char('$'), -1);
             bool isNumber = false;
             const int32_t id = module.toInt(&isNumber);
-            if (isNumber && !window->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
+            if (isNumber && !window->context->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
         }
         if (!faults.isEmpty())
             mismatches << QStringLiteral("%1 / %2: %3; %4 rows: %5")
@@ -341,7 +341,7 @@ TEST_F(CrossCheck, AnUnfileableCombinationIsRefusedBeforeAnythingIsMeasured)
              Refused {1510, {.total = true}, plugerr::AuxiliaryTotalLeakage, "Measure total leakage"}}) {
         SCOPED_TRACE(c.testId);
         openSession(ets601);
-        window->modules = seqfix::modules(device.modules);
+        window->context->modules = seqfix::modules(device.modules);
         const Ptr<ITestElement> test = plugIn->CreateTest(c.testId);
         const Ptr<ITestElement> top = sequence(test);
         apply(test, c.options);
@@ -375,7 +375,7 @@ TEST_F(CrossCheck, AnInsulationTestWithNothingToMeasureIsNotApplicable)
         EXPECT_EQ(o.status, RESULT_PASSED);
         EXPECT_EQ(sim.commands().filter(insulation).size(), 1);
         const Ptr<ITestElement> test = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1);
-        window->modules = seqfix::modules({{"B", 2}, {"B", 1}});
+        window->context->modules = seqfix::modules({{"B", 2}, {"B", 1}});
         sim.clearLog();
         o = runAgain(test, {});
         EXPECT_TRUE(o.keys.isEmpty());
@@ -405,7 +405,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     sim.setReading(10, QStringLiteral("12.5 uA")); // above the CF limit only
     haltAnswer = 2;
     const Device device {"B2 BF1 CF3", {{"B", 2}, {"BF", 1}, {"CF", 3}}};
-    window->modules = seqfix::modules(device.modules);
+    window->context->modules = seqfix::modules(device.modules);
     const Ptr<ITestElement> test = plugIn->CreateTest(1310);
     const Ptr<ITestElement> top = sequence(test);
     test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
@@ -426,7 +426,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     MGlobalVTI::CloseVti();
     openSession(ets601);
     sim.setReading(10, QStringLiteral("4 uA"));
-    window->resetLead = true;
+    window->context->resetLead = true;
     // Play starts the element's results afresh.
     test.query<IAutoTest>()->ResetResult(0);
     o = runAgain(test, {.leads = 1}, true);

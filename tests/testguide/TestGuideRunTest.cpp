@@ -251,7 +251,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
             poll->start(5);
             button(guide, TGBUTTON_PLAY)->click();
             delete poll;
-            after = {guide->runState(), guide->command(), guide->isVisible(), guide->TestStopped(), guide->ResetTheLeadValue(),
+            after = {guide->runState(), guide->command(), guide->isVisible(), guide->Context()->stopped, guide->Context()->resetLead,
                 guide->toolbar()->Status()->Text(), guide->toolbar()->Status()->Result()};
             guide->close(); // the person leaves the window
         };
@@ -531,7 +531,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             s.seen = true;
             s.panes = guide->contentPane()->PaneCount();
             const Ptr<XModuleSetup> editor = guide->moduleSetupEditor().query<XModuleSetup>();
-            s.bound = com::sameObject(editor->setup(), guide->ModuleSetupData());
+            s.bound = com::sameObject(editor->setup(), guide->Context()->modules);
             s.locked = editor->Locked();
             s.canAdd = editor->button(QStringLiteral("add"))->isEnabled();
             for (int i = 0; i < 10; ++i)
