@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostTypes.h"
+#include "IResultData.h"
 
 class QUORIN_INTERFACE_VISIBILITY IMeasurement : public com::IUnknown {
 public:
@@ -8,8 +9,8 @@ public:
     virtual QString Description() = 0;
     virtual QString Key() = 0;
     virtual QString LimitKey() = 0;
-    // 0 not judged (no limit with a value in the chosen standards, or nothing read), 1 passed,
-    // 2 failed.
+    // RESULT_PASSED, RESULT_FAILED, or RESULT_NOT_PERFORMED when not judged (no limit with a value
+    // in the chosen standards, or nothing read).
     virtual int32_t Status() = 0;
     virtual QString Unit() = 0;
     virtual QVariant Value() = 0;

@@ -18,6 +18,33 @@ public:
     virtual void setUnderline(bool on) = 0;
 };
 
+// Report styles (IReport.SetStyle): the font of what follows.
+inline constexpr int32_t REPORT_STYLE_TITLE = 1;
+inline constexpr int32_t REPORT_STYLE_HEADING = 2;
+// The title of a table of the plug-in's own (the module setup).
+inline constexpr int32_t REPORT_STYLE_SUBHEADING = 3;
+inline constexpr int32_t REPORT_STYLE_MINOR_HEADING = 4;
+// The header row and the rows of a module table.
+inline constexpr int32_t REPORT_STYLE_TABLE_HEADER = 5;
+inline constexpr int32_t REPORT_STYLE_TABLE_ROWS = 6;
+// A result's table of readings.
+inline constexpr int32_t REPORT_STYLE_RESULTS = 7;
+// A test's configuration table.
+inline constexpr int32_t REPORT_STYLE_CONFIGURATION = 10;
+
+// Report options (IReport.Options, bits).
+// Result tables get the high and low limit and the standard of each reading.
+inline constexpr int32_t REPORT_OPTION_LIMITS = 2;
+// Only failed readings are printed.
+inline constexpr int32_t REPORT_OPTION_FAILED_ONLY = 16;
+
+// Page widths (IReport.PageWidth): the paper's, and the body's between the margins.
+inline constexpr int32_t REPORT_WIDTH_PAPER = 0;
+inline constexpr int32_t REPORT_WIDTH_BODY = 10;
+
+// Report detail level (IReport.DetailLevel) at which the elements print their results.
+inline constexpr int32_t REPORT_DETAIL_RESULTS = 3;
+
 // The report writer, handed in by the host as the argument of PrintReport. Tables use the host's
 // table markup: a format lists columns separated by "|" and ends with ";" (alignment "<" left,
 // ">" right, "^" centre, optionally "+" and "!", and a width in twips); rows are cells separated by
@@ -27,8 +54,9 @@ class QUORIN_INTERFACE_VISIBILITY IReport : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{9EF896D0-AB19-11D3-9A8E-0050DA3393D8}")
     virtual QString Translate(const QString& plugInId, const QString& text, const QVariantList& params = {}) = 0;
-    // The usable page width in twips (mode 10: the body between the margins).
+    // A page width in twips, by mode (REPORT_WIDTH_*).
     virtual int32_t PageWidth(int32_t mode) = 0;
+    // One of the REPORT_STYLE_* values above.
     virtual void SetStyle(int32_t style) = 0;
     virtual Ptr<IReportFont> Font() = 0;
     // Prints a table: format, header row, body rows, header background colour (OLE colour) and
@@ -45,8 +73,9 @@ public:
     virtual void PrintText(const QString& text) = 0;
     // The space after each following paragraph or table, in twips.
     virtual void SetSpaceAfter(int32_t twips) { (void)twips; }
-    // How much the host asks to print: elements print their results only at level 3.
-    virtual int32_t DetailLevel() { return 3; }
-    // The host's report flags: 2 asks for the limit columns of result tables.
+    // How much the host asks to print: elements print their results only at
+    // REPORT_DETAIL_RESULTS.
+    virtual int32_t DetailLevel() { return REPORT_DETAIL_RESULTS; }
+    // The host's report flags (REPORT_OPTION_* bits).
     virtual int32_t Options() { return 0; }
 };

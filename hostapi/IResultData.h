@@ -9,9 +9,9 @@ public:
     virtual QString Comment() = 0;
     virtual void setComment(const QString& comment) = 0;
     virtual bool HasDialog() = 0;
-    // 0 not performed, or performed without a verdict (a reading not judged or not taken, a run
-    // that did not complete: IResultOutcome says how it ended), 1 passed, 2 failed, 3 not
-    // applicable.
+    // A result status (below): RESULT_NOT_PERFORMED also for a result performed without a verdict
+    // (a reading not judged or not taken, a run that did not complete: IResultOutcome says how it
+    // ended).
     virtual int32_t Status() = 0;
     // By position (a number) or key (a text); Nothing when absent.
     virtual Ptr<IMeasurement> Measurement(const QVariant& index) = 0;
@@ -23,3 +23,10 @@ public:
     virtual Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) = 0;
     virtual void PrintReport(const Ptr<IReport>& report, const HostObject& option) = 0;
 };
+
+// Result status, shared by the results of single tests, multi tests and groups and by their
+// measurements (IResultData.Status, IMeasurement.Status).
+inline constexpr int32_t RESULT_NOT_PERFORMED = 0;
+inline constexpr int32_t RESULT_PASSED = 1;
+inline constexpr int32_t RESULT_FAILED = 2;
+inline constexpr int32_t RESULT_NOT_APPLICABLE = 3;

@@ -14,8 +14,9 @@ public:
     virtual int32_t StandardType() = 0;
     virtual Ptr<ILimitList> Limits() = 0;
     virtual Ptr<IStandard> Clone() = 0;
-    // Judges a value against the limit with that key: 1 passed, 2 failed, 0 not judged (no limit,
-    // or figures the value cannot prove; IStandardJudgement says why).
+    // Judges a value against the limit with that key: RESULT_PASSED, RESULT_FAILED, or
+    // RESULT_NOT_PERFORMED when not judged (no limit, or figures the value cannot prove;
+    // IStandardJudgement says why).
     virtual int32_t Evaluate(const QString& key, const QVariant& value) = 0;
 };
 

@@ -12,10 +12,8 @@ class ITgToolbarEvents;
 // buttons, the status line, the result indicator, the busy indicator and the standard picker,
 // along the bottom of a test-guide window.
 //
-// Its own buttons, by ID (the hundreds are the button groups 1 to 4):
-//   101 Abort, 102 Previous, 103 Next; 201 Stop, 202 Play, 203 Step into; 301 Not applicable,
-//   302 Skip; 401 Standards (opens the toolbar's context menu); 1001 Disconnect (wireless).
-// Buttons added with AddButton and button 1001 are always shown.
+// Its own buttons, by ID (TGBUTTON_* below; the hundreds are the button groups 1 to 4). Buttons
+// added with AddButton and TGBUTTON_DISCONNECT are always shown.
 class QUORIN_INTERFACE_VISIBILITY ITgToolbar : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{074CCCC4-A346-4007-87BC-99FA4C0CCD7F}")
@@ -23,8 +21,9 @@ public:
     virtual void SetButtonGroups(int32_t shown, int32_t enabled) = 0;
     // Adds a button of the caller's own (an ID that is not taken); raises 5 for a taken ID.
     virtual Ptr<ITgButton> AddButton(int32_t id, const QString& caption) = 0;
-    // image: the toolbar's picture number (76 the test lead, 1 to 80 valid; another number keeps
-    // the caption alone); style: bits, 8 puts the button apart at the right end of the buttons.
+    // image: the toolbar's picture number (TGIMAGE_TEST_LEAD, 1 to 80 valid; another number keeps
+    // the caption alone); style: bits, TGBUTTON_STYLE_APART puts the button apart at the right end
+    // of the buttons.
     // Raises 5 for an ID that is not a button.
     virtual void ConfigureButton(int32_t id, int16_t image, int32_t style) = 0;
     // The element performed and the run object: fills the standard picker with the run's standards
@@ -46,6 +45,24 @@ public:
     // The window that receives the toolbar's events (not owned; Nothing to stop them).
     virtual void setEvents(ITgToolbarEvents* events) = 0;
 };
+
+// The toolbar's own buttons.
+inline constexpr int32_t TGBUTTON_ABORT = 101;
+inline constexpr int32_t TGBUTTON_PREVIOUS = 102;
+inline constexpr int32_t TGBUTTON_NEXT = 103;
+inline constexpr int32_t TGBUTTON_STOP = 201;
+inline constexpr int32_t TGBUTTON_PLAY = 202;
+inline constexpr int32_t TGBUTTON_STEP_INTO = 203;
+inline constexpr int32_t TGBUTTON_NOT_APPLICABLE = 301;
+inline constexpr int32_t TGBUTTON_SKIP = 302;
+// Opens the toolbar's context menu (the standards to pick).
+inline constexpr int32_t TGBUTTON_STANDARDS = 401;
+// Disconnects the analyzer's wireless link.
+inline constexpr int32_t TGBUTTON_DISCONNECT = 1001;
+
+// ConfigureButton: the picture of the test lead, and the style bit that puts a button apart.
+inline constexpr int16_t TGIMAGE_TEST_LEAD = 76;
+inline constexpr int32_t TGBUTTON_STYLE_APART = 8;
 
 inline constexpr com::Guid CLSID_XTgToolbar = com::guid("{FFF30C2D-4D0F-49F4-BA71-3391912D9CA0}");
 inline const char* const PROGID_XTgToolbar = "quorinTGCL2.XTgToolbar";

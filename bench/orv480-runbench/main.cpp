@@ -21,6 +21,8 @@
 #include "host/services/HostLibrary.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
+#include "hostapi/ITestSetup.h"
+#include "hostapi/ITgToolbar.h"
 #include "orvsim/Simulator.h"
 #include "platform/Operator.h"
 #include "platform/Registry.h"
@@ -113,7 +115,7 @@ int runOnce(double scale, const QString& sequence)
         if (w->property("benchPlayed").toBool()) return 5;
         QTimer::singleShot(0, w, [w, &run] {
             w->setProperty("benchPlayed", true);
-            auto* play = w->findChild<QToolButton*>(QStringLiteral("tgButton202"));
+            auto* play = w->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(TGBUTTON_PLAY));
             QElapsedTimer wall;
             const double thread0 = cpuMs(RUSAGE_THREAD), process0 = cpuMs(RUSAGE_SELF);
             wall.start();
@@ -128,7 +130,7 @@ int runOnce(double scale, const QString& sequence)
 
     const Ptr<CTestSetup> setup = doc.newRunObject();
     for (const Ptr<ITestElement>& e : doc.elements()) {
-        setup->setRunState(0);
+        setup->setRunState(RUN_NEXT);
         e->Perform(setup);
     }
     int measurements = 0;

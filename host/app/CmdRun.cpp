@@ -12,6 +12,8 @@
 #include "SoftwareVersions.h"
 #include "StopSignals.h"
 #include "WirelessAddress.h"
+#include "hostapi/ITestSetup.h"
+#include "hostapi/ITgToolbar.h"
 
 #include "host/controls/PromptDefaults.h"
 #include "host/data/CMlcService.h"
@@ -50,8 +52,6 @@
 namespace {
 
 const QString kRunPlugIn = QStringLiteral("ORV480");
-// The host's run states after Perform.
-constexpr int32_t kPrevious = 1, kAbort = 2;
 
 struct RunUsage {
     QString text;
@@ -274,8 +274,6 @@ QPointer<QWidget>& currentGuide()
 
 // ---- stopping the run: Ctrl+C, SIGTERM, SIGHUP and SIGQUIT ----
 
-constexpr int32_t kStopped = 5;
-
 // A stop was asked for (a signal): the run in progress stops as with the Stop button, and no
 // further element is performed.
 bool& stopRequested()
@@ -288,13 +286,13 @@ QToolButton* toolbarButton(QWidget* guide, int id) { return guide->findChild<QTo
 
 // Stops the test guide in use the way the person does: Stop while a reading runs, Play again
 // while the session still opens. A window that is not running is closed: it returns its command
-// (5 after a stopped run; a window shown again is answered 5 by stoppingOperator).
+// (RUN_STOPPED after a stopped run; a window shown again is answered so by stoppingOperator).
 void stopTestGuide()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() != QLatin1String("FTestGuide") || !w->isVisible()) continue;
-        QToolButton* stop = toolbarButton(w, 201);
-        QToolButton* play = toolbarButton(w, 202);
+        QToolButton* stop = toolbarButton(w, TGBUTTON_STOP);
+        QToolButton* play = toolbarButton(w, TGBUTTON_PLAY);
         if (stop && stop->isEnabled()) stop->click();
         else if (play && play->isEnabled() && play->isChecked()) play->click();
         else if (!play || play->isEnabled()) w->close(); // idle (while stopping, Play is disabled)
@@ -315,14 +313,14 @@ void requestStop(QTextStream& out, int signal)
 platform::OperatorHook stoppingOperator(platform::OperatorHook inner)
 {
     return [inner](const platform::Prompt& p) -> std::optional<int> {
-        if (stopRequested() && p.kind == QLatin1String("FTestGuide")) return kStopped;
+        if (stopRequested() && p.kind == QLatin1String("FTestGuide")) return RUN_STOPPED;
         return inner ? inner(p) : std::nullopt;
     };
 }
 
 // --answer auto: the test guide's Play is pressed; when the run has ended, Next keeps the results
 // (or, with nothing to go next to or after a stop, the close box leaves the window with its
-// command); a window shown again after its run ended is answered "stopped" (5), which keeps what
+// command); a window shown again after its run ended is answered RUN_STOPPED, which keeps what
 // was measured. Every other prompt gets the answer that ends it without repeating a step or making
 // up a verdict (PromptDefaults::answerAutomatically).
 platform::OperatorHook autoOperator(QTextStream& out)
@@ -336,9 +334,9 @@ platform::OperatorHook autoOperator(QTextStream& out)
         QWidget* w = p.window;
         if (!w) return std::nullopt;
         if (p.kind == QLatin1String("FTestGuide")) {
-            if (w->property("quorinPlayed").toBool()) return 5;
+            if (w->property("quorinPlayed").toBool()) return RUN_STOPPED;
             clickLater(w, [w] {
-                auto* play = w->findChild<QToolButton*>(QStringLiteral("tgButton202"));
+                QToolButton* play = toolbarButton(w, TGBUTTON_PLAY);
                 if (!play || !w->isVisible()) return;
                 w->setProperty("quorinPlayed", true);
                 currentGuide() = w;
@@ -346,7 +344,7 @@ platform::OperatorHook autoOperator(QTextStream& out)
                 play->click();
                 grab(w, QStringLiteral("testguide-after"));
                 if (!w->isVisible()) return;
-                auto* next = w->findChild<QToolButton*>(QStringLiteral("tgButton103"));
+                QToolButton* next = toolbarButton(w, TGBUTTON_NEXT);
                 if (next && next->isEnabled() && !stopRequested()) next->click();
                 else w->close();
             });
@@ -477,19 +475,19 @@ int commands::run(const CommandLine& line, QTextStream& out, QTextStream& err)
     setup->setUpdateHandler([&resultLines](const Ptr<ITestElement>& element) { resultLines.updated(element); });
     const QDateTime started = QDateTime::currentDateTime();
     QString runError;
-    int32_t lastState = 0;
+    int32_t lastState = RUN_NEXT;
     try {
         const QList<Ptr<ITestElement>> elements = doc.elements();
         for (int i = 0; i < elements.size();) {
-            setup->setRunState(0);
+            setup->setRunState(RUN_NEXT);
             elements[i]->Perform(setup);
             lastState = setup->RunState();
             if (stopRequested()) {
-                lastState = kStopped;
+                lastState = RUN_STOPPED;
                 break;
             }
-            if (lastState == kAbort) break;
-            if (lastState == kPrevious && i > 0) --i;
+            if (lastState == RUN_ABORTED) break;
+            if (lastState == RUN_PREVIOUS && i > 0) --i;
             else ++i;
         }
     } catch (const com::Error& e) {

@@ -37,24 +37,18 @@ struct OwnButton {
     const char* what;
 };
 const OwnButton kOwnButtons[] = {
-    {101, "Abort", QStyle::SP_DialogCancelButton, "end this test (asks first; the readings taken are kept)"},
-    {102, "Previous", QStyle::SP_MediaSeekBackward, "go back to the test before"},
-    {103, "Next", QStyle::SP_MediaSeekForward, "keep the results and leave this test"},
-    {201, "Stop", QStyle::SP_MediaStop, "stop the run; the readings taken are kept"},
-    {202, "Play", QStyle::SP_MediaPlay, "run the test"},
-    {203, "Step into", QStyle::SP_ArrowDown, "run the tests of the group one by one"},
-    {301, "Not applicable", QStyle::SP_DialogNoButton, "mark the test as not applicable"},
-    {302, "Skip", QStyle::SP_MediaSkipForward, "leave the test without running it"},
-    {401, "Standards", QStyle::SP_FileDialogDetailedView, "choose the standard whose limits are shown"},
+    {TGBUTTON_ABORT, "Abort", QStyle::SP_DialogCancelButton, "end this test (asks first; the readings taken are kept)"},
+    {TGBUTTON_PREVIOUS, "Previous", QStyle::SP_MediaSeekBackward, "go back to the test before"},
+    {TGBUTTON_NEXT, "Next", QStyle::SP_MediaSeekForward, "keep the results and leave this test"},
+    {TGBUTTON_STOP, "Stop", QStyle::SP_MediaStop, "stop the run; the readings taken are kept"},
+    {TGBUTTON_PLAY, "Play", QStyle::SP_MediaPlay, "run the test"},
+    {TGBUTTON_STEP_INTO, "Step into", QStyle::SP_ArrowDown, "run the tests of the group one by one"},
+    {TGBUTTON_NOT_APPLICABLE, "Not applicable", QStyle::SP_DialogNoButton, "mark the test as not applicable"},
+    {TGBUTTON_SKIP, "Skip", QStyle::SP_MediaSkipForward, "leave the test without running it"},
+    {TGBUTTON_STANDARDS, "Standards", QStyle::SP_FileDialogDetailedView, "choose the standard whose limits are shown"},
     // The wireless connector's network, not a second cross beside Abort's.
-    {1001, "Disconnect", QStyle::SP_DriveNetIcon, "disconnect the analyzer's wireless link"},
+    {TGBUTTON_DISCONNECT, "Disconnect", QStyle::SP_DriveNetIcon, "disconnect the analyzer's wireless link"},
 };
-// The button that leaves the window with the results shows its caption ("Next", "Finish").
-constexpr int32_t kNext = 103;
-constexpr int32_t kPlay = 202;
-constexpr int32_t kStandardsButton = 401;
-constexpr int32_t kImageLead = 76;
-constexpr int32_t kStyleApart = 8;
 // 630 twips at 15 twips per pixel.
 constexpr int kBarHeightPx = 42;
 
@@ -113,9 +107,10 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
     for (const OwnButton& b : kOwnButtons) {
         Ptr<CTgButton> button = addButton(b.id, QString::fromLatin1(b.caption), -1);
         button->button()->setIcon(QApplication::style()->standardIcon(b.icon));
-        button->setDescription(QString::fromLatin1(b.what), b.id == kPlay ? QStringLiteral("F5") : QString());
-        if (b.id == kNext) button->button()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        if (b.id == 1001) m_rightRow->addWidget(button->button());
+        button->setDescription(QString::fromLatin1(b.what), b.id == TGBUTTON_PLAY ? QStringLiteral("F5") : QString());
+        // The button that leaves the window with the results shows its caption ("Next", "Finish").
+        if (b.id == TGBUTTON_NEXT) button->button()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (b.id == TGBUTTON_DISCONNECT) m_rightRow->addWidget(button->button());
     }
     SetButtonGroups(0xF, 0xF);
 
@@ -180,9 +175,9 @@ void XTgToolbar::ConfigureButton(int32_t id, int16_t image, int32_t style)
     if (!b) com::raise(com::vberr::InvalidProcedureCall, kTgToolbarSource, QStringLiteral("The toolbar has no button %1").arg(id));
     QToolButton* tool = b->button();
     if (!tool) return;
-    if (image == kImageLead) tool->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserReload));
+    if (image == TGIMAGE_TEST_LEAD) tool->setIcon(QApplication::style()->standardIcon(QStyle::SP_BrowserReload));
     else if (image >= 1 && image <= 80) tool->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-    if (style & kStyleApart) {
+    if (style & TGBUTTON_STYLE_APART) {
         m_buttonRow->removeWidget(tool);
         m_rightRow->insertWidget(0, tool);
     }
@@ -277,15 +272,15 @@ void XTgToolbar::click(int32_t id)
     // Undo the tool button's own toggle: the pressed state is the window's to set.
     b->setValue(pressedBefore);
     if (!b->Enabled() || !b->Visible()) return;
-    if (id == kStandardsButton) ShowContextMenu();
-    raiseClick(id, id == kPlay && pressedBefore);
+    if (id == TGBUTTON_STANDARDS) ShowContextMenu();
+    raiseClick(id, id == TGBUTTON_PLAY && pressedBefore);
 }
 
 void XTgToolbar::pressGoKey()
 {
-    Ptr<CTgButton> b = m_buttons.value(kPlay);
+    Ptr<CTgButton> b = m_buttons.value(TGBUTTON_PLAY);
     if (!b || !b->Enabled()) return;
-    raiseClick(kPlay, true);
+    raiseClick(TGBUTTON_PLAY, true);
 }
 
 void XTgToolbar::raiseClick(int32_t id, bool flag)

@@ -14,8 +14,6 @@ namespace {
 const QString kTestContainerSource = QStringLiteral("CHostTestContainer");
 const QString kHostTestContainerChildren = QStringLiteral("Children");
 const QString kHostTestContainerTestElement = QStringLiteral("TestElement");
-// The run command that ends a run (abort).
-constexpr int32_t kRunAbort = 2;
 // A parent chain longer than this is taken as broken (it cannot be a real sequence).
 constexpr int kHostTestContainerMaxDepth = 10000;
 
@@ -276,7 +274,7 @@ void CHostTestContainer::performAsElement(const Ptr<ITestSetup>& setup)
     const QList<Ptr<ITestElement>> children = m_children;
     for (const Ptr<ITestElement>& child : children) {
         child->Perform(setup);
-        if (setup->RunState() == kRunAbort) break;
+        if (setup->RunState() == RUN_ABORTED) break;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "hostapi/IConfigData.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlFile.h"
@@ -36,7 +37,7 @@ bool holdsStatusZero(const Ptr<IXmlElement>& element, bool inResult)
         if (inResult && tag == kStatus) {
             int32_t status = -1;
             host::xmlService()->ReadStatus(child, status, QString());
-            if (status == 0) return true;
+            if (status == RESULT_NOT_PERFORMED) return true;
             continue;
         }
         if (holdsStatusZero(child, inResult || tag == kResultWrapper)) return true;

@@ -44,7 +44,7 @@ public:
     const QList<Ptr<ITestElement>>& updatedElements() const { return m_updated; }
 
 private:
-    int32_t m_runState = 0;
+    int32_t m_runState = RUN_NEXT;
     bool m_defaultSelected = true;
     // Identity of the element (see ElementIdentity.h) and whether it is selected.
     QHash<com::IUnknown*, std::pair<com::Unknown, bool>> m_choices;

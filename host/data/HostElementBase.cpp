@@ -306,7 +306,7 @@ template <class I> bool HostElementBase<I>::childrenAreTests()
 
 template <class I> void HostElementBase<I>::printTitle(const Ptr<IReport>& report)
 {
-    int32_t width = report->PageWidth(10);
+    int32_t width = report->PageWidth(REPORT_WIDTH_BODY);
     if (width <= 0) width = kFallbackWidth;
     const int32_t nameWidth = width * 2 / 5;
     const QString format = QStringLiteral("<%1|<%2;").arg(nameWidth).arg(width - nameWidth);

@@ -5,6 +5,7 @@
 #include "host/services/RunVerdict.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 
 using report::Block;
 using report::Cell;
@@ -18,8 +19,6 @@ const QString SequenceReport::NotRecorded = QStringLiteral("not recorded");
 
 namespace {
 
-// The run state a run leaves when the operator aborts it.
-constexpr int32_t kRunAborted = 2;
 constexpr int kHeadLabelWidth = 2800;
 
 Block tableBlock(double size, const QList<Column>& columns)
@@ -72,7 +71,7 @@ QStringList runEnd(const RunRecord& run, const CReport& report, const RunVerdict
     }
     if (!stopNamed && verdict.stoppedByOperator())
         lines.prepend(
-            run.state == kRunAborted ? QStringLiteral("Run aborted by the operator.") : QStringLiteral("Run stopped by the operator."));
+            run.state == RUN_ABORTED ? QStringLiteral("Run aborted by the operator.") : QStringLiteral("Run stopped by the operator."));
     if (!run.error.isEmpty()) lines << sentence(QStringLiteral("The run ended with an error: %1").arg(run.error));
     return lines;
 }

@@ -88,25 +88,25 @@ report::FontSpec CReport::styleFont(int32_t style)
 {
     report::FontSpec f;
     switch (style) {
-    case 1:
+    case REPORT_STYLE_TITLE:
         f.size = 16;
         f.bold = true;
         break;
-    case 2:
+    case REPORT_STYLE_HEADING:
         f.size = 14;
         f.bold = true;
         break;
-    case 3:
+    case REPORT_STYLE_SUBHEADING:
         f.size = 12;
         f.bold = true;
         f.underline = true;
         break;
-    case 4:
+    case REPORT_STYLE_MINOR_HEADING:
         f.size = 11;
         f.bold = true;
         break;
-    case 7:
-    case 10: f.size = 9; break;
+    case REPORT_STYLE_RESULTS:
+    case REPORT_STYLE_CONFIGURATION: f.size = 9; break;
     default: break;
     }
     return f;
@@ -117,7 +117,7 @@ QString CReport::Translate(const QString& plugInId, const QString& text, const Q
     return host::languageService()->Translate(plugInId, text, params);
 }
 
-int32_t CReport::PageWidth(int32_t mode) { return mode == 0 ? report::PaperWidth : report::BodyWidth; }
+int32_t CReport::PageWidth(int32_t mode) { return mode == REPORT_WIDTH_PAPER ? report::PaperWidth : report::BodyWidth; }
 
 void CReport::SetStyle(int32_t style)
 {

@@ -12,10 +12,10 @@ inline constexpr com::Guid CLSID_CReport = com::guid("{6F1C2D3A-8B4E-4C5F-9A7D-2
 // The host program creates it (com::make<CReport>() or the ProgID "Quorin.Report"), hands it to
 // ITestElement::PrintReport and then calls savePdf / saveHtml.
 //
-// Styles (SetStyle) choose the font; the font object changes it until the next SetStyle:
-//   1 title 16 pt bold, 2 heading 14 pt bold, 3 heading 12 pt bold underlined, 4 heading 11 pt
-//   bold, 7 and 10 table text 9 pt, any other 10 pt; every style in the report's typeface
-//   (report::fontFamily()).
+// Styles (SetStyle, REPORT_STYLE_*) choose the font; the font object changes it until the next
+// SetStyle: the title 16 pt bold, the heading 14 pt bold, the subheading 12 pt bold underlined,
+// the minor heading 11 pt bold, the results and configuration tables 9 pt, any other 10 pt; every
+// style in the report's typeface (report::fontFamily()).
 // Indent levels are 284 twips (half a centimetre) each. Spacing, indent and keep-together stay
 // until they are set again. Table markup and layout: ReportMarkup.h and ReportRenderer.h.
 //
@@ -121,8 +121,8 @@ private:
     int32_t m_spaceBefore = 0;
     int32_t m_spaceAfter = 0;
     bool m_keepTogether = false;
-    int32_t m_detailLevel = 3;
-    int32_t m_options = 2;
+    int32_t m_detailLevel = REPORT_DETAIL_RESULTS;
+    int32_t m_options = REPORT_OPTION_LIMITS;
     QList<OpenElement> m_open;
     Ptr<IStandards> m_chosen;
     QList<report::Verdict> m_topVerdicts;

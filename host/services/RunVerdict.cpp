@@ -11,6 +11,7 @@
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Vb.h"
 
@@ -20,15 +21,8 @@ using report::Verdict;
 
 namespace {
 
-// The run states a run leaves when the operator ends it early.
-constexpr int32_t kRunVerdictAborted = 2;
-constexpr int32_t kRunVerdictStopped = 5;
 // IMeasurement value types: a pass or fail that a person gave.
 constexpr int32_t kOperatorVerdict = 3;
-// IStandard::Evaluate and the stored statuses.
-constexpr int32_t kPassed = 1;
-constexpr int32_t kFailed = 2;
-constexpr int32_t kNotApplicable = 3;
 
 bool blankText(const QVariant& value) { return value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty(); }
 
@@ -91,8 +85,7 @@ RunVerdict::RunVerdict(const QList<Ptr<ITestElement>>& elements, const Ptr<IStan
     }
     // A run left stopped whose analyzer failed, or that ended with an error, was stopped by that;
     // the operator's stop is only how the window was left.
-    m_stoppedByOperator
-        = (ending.state == kRunVerdictStopped || ending.state == kRunVerdictAborted) && ending.error.isEmpty() && !named.analyzerFailed;
+    m_stoppedByOperator = (ending.state == RUN_STOPPED || ending.state == RUN_ABORTED) && ending.error.isEmpty() && !named.analyzerFailed;
     if (m_stoppedByOperator) verdicts << Verdict::Stopped;
     if (!ending.error.isEmpty()) verdicts << Verdict::Incomplete;
     m_verdict = combine(verdicts);
@@ -176,7 +169,7 @@ bool RunVerdict::ran(const Ptr<IResultData>& result)
     const int32_t count = result->MeasurementCount();
     for (int32_t i = 1; i <= count; ++i)
         if (result->Measurement(QVariant(i))) return true;
-    return result->Status() != 0;
+    return result->Status() != RESULT_NOT_PERFORMED;
 }
 
 RunVerdict::Reading RunVerdict::ofReading(const Ptr<IMeasurement>& measurement, const Ptr<IStandards>& figures)
@@ -199,10 +192,10 @@ RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measureme
     if (measurement->ValueType() == kOperatorVerdict) {
         // The person who looked at it gave the verdict; no figure judges it.
         const int32_t status = measurement->Status();
-        r.counts = notTaken     ? Verdict::NotMeasured
-            : status == kPassed ? Verdict::Pass
-            : status == kFailed ? Verdict::Fail
-                                : Verdict::NotJudged;
+        r.counts = notTaken           ? Verdict::NotMeasured
+            : status == RESULT_PASSED ? Verdict::Pass
+            : status == RESULT_FAILED ? Verdict::Fail
+                                      : Verdict::NotJudged;
         r.shown = r.counts;
         return r;
     }
@@ -215,9 +208,9 @@ RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measureme
         if (!s) continue;
         QString why;
         const int32_t v = judgeByStandard(s, key, judged, why);
-        if (v == kFailed) failed = true;
-        else if (v == kPassed) passed = true;
-        if (v == kFailed || v == kPassed) r.judgedBy << s->Name();
+        if (v == RESULT_FAILED) failed = true;
+        else if (v == RESULT_PASSED) passed = true;
+        if (v == RESULT_FAILED || v == RESULT_PASSED) r.judgedBy << s->Name();
         else if (reason.isEmpty()) reason = why;
     }
     if (!failed && !passed) r.reason = reason;
@@ -230,7 +223,7 @@ RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measureme
         r.counts = judgement;
     } else {
         // A reading the plug-in marked not applicable stays so unless a figure judged it.
-        r.counts = judgement == Verdict::NotJudged && measurement->Status() == kNotApplicable ? Verdict::NotApplicable : judgement;
+        r.counts = judgement == Verdict::NotJudged && measurement->Status() == RESULT_NOT_APPLICABLE ? Verdict::NotApplicable : judgement;
         r.shown = r.counts;
     }
     return r;
@@ -296,7 +289,7 @@ Verdict RunVerdict::judge(const Ptr<ITestElement>& element, const Ptr<IStandards
         QString text;
         const int32_t outcome = outcomeOf(result, &text);
         if (const Verdict ended = outcomeVerdict(outcome); ended != Verdict::None) verdicts << ended;
-        if (verdicts.isEmpty() && result->Status() == kNotApplicable) verdicts << Verdict::NotApplicable;
+        if (verdicts.isEmpty() && result->Status() == RESULT_NOT_APPLICABLE) verdicts << Verdict::NotApplicable;
         // What ended a group before its tests could say it themselves: a session that never
         // opened, an error of the run.
         if (named && (outcome == resoutcome::NotOpened || outcome == resoutcome::Incomplete) && !text.trimmed().isEmpty()) {
@@ -316,7 +309,7 @@ Verdict RunVerdict::judgeTest(const Ptr<ITestElement>& element, const Ptr<IStand
     const QString name = nameOf(element);
     const Ptr<IResultData> result = element->Result();
     if (!ran(result)) {
-        if (result && result->Status() == kNotApplicable) return Verdict::NotApplicable;
+        if (result && result->Status() == RESULT_NOT_APPLICABLE) return Verdict::NotApplicable;
         if (named) named->notPerformed << name;
         return Verdict::NotPerformed;
     }
@@ -348,11 +341,11 @@ Verdict RunVerdict::judgeTest(const Ptr<ITestElement>& element, const Ptr<IStand
     // A failure stands however the run ended.
     if (verdicts.contains(Verdict::Fail)) return Verdict::Fail;
     if (const Verdict ended = outcomeVerdict(outcome); ended != Verdict::None) return ended;
-    if (result->Status() == kNotApplicable) return Verdict::NotApplicable;
+    if (result->Status() == RESULT_NOT_APPLICABLE) return Verdict::NotApplicable;
     if (verdicts.isEmpty()) {
         // Another plug-in's result that holds no reading: what it stored is all there is, and
         // nothing proves a pass.
-        if (result->Status() == kFailed) return Verdict::Fail;
+        if (result->Status() == RESULT_FAILED) return Verdict::Fail;
         return Verdict::NotJudged;
     }
     const Verdict v = combine(verdicts);

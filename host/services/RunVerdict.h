@@ -32,8 +32,8 @@ public:
         // none did.
         QString reason;
     };
-    // How the run was left, from its record: the run state the last element left (5 stopped by
-    // the operator, 2 aborted; -1 not recorded) and an error that ended it.
+    // How the run was left, from its record: the run state the last element left (RUN_STOPPED by
+    // the operator, RUN_ABORTED; -1 not recorded) and an error that ended it.
     struct Ending {
         int32_t state = -1;
         QString error;

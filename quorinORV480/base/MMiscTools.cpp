@@ -68,8 +68,9 @@ void ConfigReportHeader(const Ptr<IReport>& report, QString& format, QString& he
         header = QStringLiteral("|{\\i\\b ") + report->Translate(host::plugInId(), QStringLiteral("310::Configuration"), {})
             + QStringLiteral("};");
     });
-    com::skip("MMiscTools::ConfigReportHeader/PageWidth",
-        [&] { format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(10) - 1120) + QStringLiteral("!|<+560;"); });
+    com::skip("MMiscTools::ConfigReportHeader/PageWidth", [&] {
+        format = QStringLiteral("<+560|<") + QString::number(report->PageWidth(REPORT_WIDTH_BODY) - 1120) + QStringLiteral("!|<+560;");
+    });
 }
 
 int32_t TranslateColor(int32_t color, int32_t)

@@ -80,7 +80,7 @@ void CConfigResistance::PrintReport(const Ptr<IReport>& report, const HostObject
     });
     MMiscTools::ConfigReportHeader(report, format, header);
     row = QStringLiteral("|") + label + QStringLiteral(":  ") + value + QStringLiteral(";");
-    com::skip("CConfigResistance::PrintReport/SetStyle", [&] { report->SetStyle(10); });
+    com::skip("CConfigResistance::PrintReport/SetStyle", [&] { report->SetStyle(REPORT_STYLE_CONFIGURATION); });
     com::skip("CConfigResistance::PrintReport/SetIndent", [&] { report->SetIndent(0); });
     com::skip("CConfigResistance::PrintReport/SetKeepTogether", [&] { report->SetKeepTogether(1); });
     com::skip("CConfigResistance::PrintReport/PrintTable", [&] { report->PrintTable(format, header, row, 0, 0, 0); });

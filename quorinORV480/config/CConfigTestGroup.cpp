@@ -141,7 +141,7 @@ void CConfigTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&
     QString format, header;
     MMiscTools::ConfigReportHeader(report, format, header);
     if (rows.isEmpty()) return;
-    com::skip("CConfigTestGroup::PrintReport/SetStyle", [&] { report->SetStyle(10); });
+    com::skip("CConfigTestGroup::PrintReport/SetStyle", [&] { report->SetStyle(REPORT_STYLE_CONFIGURATION); });
     com::skip("CConfigTestGroup::PrintReport/SetIndent", [&] { report->SetIndent(0); });
     com::skip("CConfigTestGroup::PrintReport/SetKeepTogether", [&] { report->SetKeepTogether(1); });
     com::skip("CConfigTestGroup::PrintReport/PrintTable", [&] { report->PrintTable(format, header, rows, 0, 0, 0); });

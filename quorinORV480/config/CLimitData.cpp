@@ -13,6 +13,7 @@
 #include "hostapi/ILimitView.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IOwnedLimitView.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
@@ -24,7 +25,6 @@
 
 namespace {
 const QString kLimitDataClass = QStringLiteral("QuorinVPI.CLimitData");
-constexpr int32_t kStatusFailed = 2;
 
 Ptr<IStandards> newStandards() { return com::createObject<IStandards>(CLSID_CStandards); }
 Ptr<IStandard> newStandard() { return com::createObject<IStandard>(CLSID_CStandard); }
@@ -293,7 +293,7 @@ Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measure
         for (const Ptr<IStandard>& s : judging) {
             com::skip("CLimitData::FindFailedStandards/Item", [&] {
                 const Ptr<IStandard> own = m_standards->Item(0, s->Source(), s->Name());
-                if (own && own->Evaluate(key, value) == kStatusFailed) failed->Add(own);
+                if (own && own->Evaluate(key, value) == RESULT_FAILED) failed->Add(own);
             });
         }
         return failed->Count() > 0 ? failed : Ptr<IStandards>();

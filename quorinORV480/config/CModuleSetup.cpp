@@ -437,7 +437,7 @@ void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
     };
     const auto n = [](int32_t v) { return QString::number(v); };
 
-    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#1", [&] { report->SetStyle(3); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#1", [&] { report->SetStyle(REPORT_STYLE_SUBHEADING); });
     com::skip("CModuleSetup::PrintModuleTable/Font.setUnderline", [&] { report->Font()->setUnderline(false); });
     com::skip("CModuleSetup::PrintModuleTable/Font.setSize", [&] { report->Font()->setSize(10); });
     int32_t width = 0;
@@ -446,7 +446,7 @@ void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
         report->PrintTable(QStringLiteral("|>+") + n(width) + QStringLiteral("!;"), QString(), tr("20514::Module setup"), 0, 0, 0);
     });
 
-    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#2", [&] { report->SetStyle(5); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#2", [&] { report->SetStyle(REPORT_STYLE_TABLE_HEADER); });
     com::skip("CModuleSetup::PrintModuleTable/SetSpaceAfter.report#1", [&] { report->SetSpaceAfter(1); });
     int32_t w1 = 0;
     com::skip("CModuleSetup::PrintModuleTable/PageWidth.report#2", [&] { w1 = report->PageWidth(-1) - 2750; });
@@ -458,7 +458,7 @@ void CModuleSetup::PrintModuleTable(const Ptr<IReport>& report)
     com::skip(
         "CModuleSetup::PrintModuleTable/PrintTable.header", [&] { report->PrintTable(headerFormat, header, QString(), 0xC0C0C0, 0, 0); });
 
-    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#3", [&] { report->SetStyle(6); });
+    com::skip("CModuleSetup::PrintModuleTable/SetStyle.report#3", [&] { report->SetStyle(REPORT_STYLE_TABLE_ROWS); });
     com::skip("CModuleSetup::PrintModuleTable/SetSpaceAfter.report#2", [&] { report->SetSpaceAfter(1); });
     const int32_t w2 = w1 / 2;
     const QString rowFormat = QStringLiteral("^+750|<+") + n(w2) + QStringLiteral("|<+") + n(w2) + QStringLiteral("|^+1000|^+!1000!");

@@ -3,9 +3,9 @@
 #include "IRunPrompts.h"
 #include "MElementCalls.h"
 #include "MError.h"
-#include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
 #include "MModuleUtils.h"
+#include "RunContext.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "hostapi/ITestSetup.h"
@@ -20,21 +20,27 @@
 #include "quorinORV480vti/_COrvSafetyTest.h"
 #include "quorinORV480vti/_COrvVti.h"
 
-CAutoRunSetup::CAutoRunSetup() = default;
+CAutoRunSetup::CAutoRunSetup() : m_context(std::make_shared<RunContext>()) { }
 CAutoRunSetup::~CAutoRunSetup() = default;
 
-void CAutoRunSetup::Initialize(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>&)
+void CAutoRunSetup::Initialize(const Ptr<ITestSetup>& testSetup, const std::shared_ptr<RunContext>& context)
 {
     m_testSetup = testSetup;
-    const auto window = MGlobalTestGuide::GetTestGuide();
-    m_modules = window ? window->ModuleSetupData() : Ptr<CModuleSetup>();
+    if (!context) com::raise(com::vberr::ObjectNotSet, QStringLiteral("CAutoRunSetup"), QStringLiteral("The run has no test guide"));
+    m_context = context;
     m_selected = com::make<CModuleSetup>();
     SelectAllModules();
 }
 
-int32_t CAutoRunSetup::ModuleCount() const { return m_modules ? m_modules->Count() : 0; }
+Ptr<CModuleSetup> CAutoRunSetup::Modules() const { return m_context->modules; }
 
-void CAutoRunSetup::SelectAllModules() { UpdateModuleSelection(m_modules); }
+int32_t CAutoRunSetup::ModuleCount() const
+{
+    const Ptr<CModuleSetup> modules = Modules();
+    return modules ? modules->Count() : 0;
+}
+
+void CAutoRunSetup::SelectAllModules() { UpdateModuleSelection(Modules()); }
 
 void CAutoRunSetup::UpdateModuleSelection(const Ptr<CModuleSetup>& modules)
 {
@@ -106,12 +112,12 @@ void CAutoRunSetup::ShowLeadConnectForm(int16_t firstLead)
     if (!cancelled) return;
     State = 1;
     if (vti) vti->setStopFlagForAPScreen(true);
-    if (const auto window = MGlobalTestGuide::GetTestGuide()) window->setTestStopped(true);
+    m_context->stopped = true;
     MError::RaiseError(plugerr::Abort, QString());
 }
 
 void CAutoRunSetup::ShowCalibrationForm()
 {
-    if (Calibrated) return;
-    com::skip("CAutoRunSetup::ShowCalibrationForm", [&] { Calibrated = IRunPrompts::get().Calibrate(); });
+    if (m_context->calibrated) return;
+    com::skip("CAutoRunSetup::ShowCalibrationForm", [&] { m_context->calibrated = IRunPrompts::get().Calibrate(); });
 }

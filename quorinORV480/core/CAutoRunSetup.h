@@ -1,9 +1,10 @@
 #pragma once
 
 // The state of one automatic run (one Play of the test guide), shared by nested schedulers, the
-// runners, the sequencer and every test's RunTest: the run object, the module setup and the
-// current module selection, the reading about to be taken, the stop state, the calibration flag,
-// the once-per-run flags, and the operator prompts of a run.
+// runners, the sequencer and every test's RunTest: the run object, the window's run context (the
+// module setup, the stop flag, the lead reset, the calibration), the current module selection,
+// the reading about to be taken, the stop state, the once-per-run flags, and the operator prompts
+// of a run.
 
 #include "hostapi/HostTypes.h"
 #include "hostapi/IStandards.h"
@@ -13,9 +14,11 @@
 #include "quorinORV480/core/MeasuredInstance.h"
 #include "quorinORV480/results/CMeasurement.h"
 
+#include <memory>
 #include <optional>
 
 class IAutoTest;
+class RunContext;
 
 class CAutoRunSetup : public com::Object<com::IUnknown> {
     QUORIN_CLASS_INTERFACE("{6F1B0A52-3C8D-4E6F-9A27-1B4C5D6E7F80}")
@@ -27,8 +30,6 @@ public:
     MeasuredInstance Instance;
     // 0 while the run may go on; 1 stop, 2 abort.
     int32_t State = 0;
-    // The test lead counts as calibrated in this run.
-    bool Calibrated = false;
     // Set by the module-separate runners before their module passes.
     bool UseSeperateModules = false;
     // The once-per-run insulation tests of the applied parts (test codes 4, 7 and 5) have run;
@@ -37,12 +38,15 @@ public:
     bool DoneIRAppl2N = false;
     bool DoneIRMap = false;
 
-    // Takes the run object and the test guide's working module setup, and selects all modules.
-    // The test is not used.
-    void Initialize(const Ptr<ITestSetup>& testSetup, const Ptr<IAutoTest>& test);
+    // Takes the run object and the run context of the window the run is played in, and selects
+    // all modules of its working module setup. Without a context the run cannot start.
+    void Initialize(const Ptr<ITestSetup>& testSetup, const std::shared_ptr<RunContext>& context);
 
     Ptr<ITestSetup> TestSetup() const { return m_testSetup; }
-    Ptr<CModuleSetup> Modules() const { return m_modules; }
+    // The window's run context (a run state not yet initialised has one of its own).
+    RunContext& Context() const { return *m_context; }
+    // The working module setup of the run context.
+    Ptr<CModuleSetup> Modules() const;
     Ptr<CModuleSetup> SelectedModules() const { return m_selected; }
     // The module count of the run's module setup; 0 without one.
     int32_t ModuleCount() const;
@@ -70,9 +74,10 @@ public:
     // the operator has not chosen to use an answer on all later tests; any error answers save.
     int32_t HaltOnFailure(const Ptr<ITestElement>& test, const Ptr<CMeasurement>& measurement);
     // Asks the operator to connect the applied part; a cancel stops the run (state 1, the
-    // session's stop flag, the test guide's TestStopped) with the plug-in's abort error.
+    // session's stop flag, the run context's stop flag) with the plug-in's abort error.
     void ShowLeadConnectForm(int16_t firstLead);
-    // Asks the operator to calibrate the test lead, once per run; errors are skipped.
+    // Asks the operator to calibrate the test lead unless the run context says it is calibrated;
+    // errors are skipped.
     void ShowCalibrationForm();
 
 private:
@@ -80,7 +85,7 @@ private:
     static bool filterModules(const Ptr<IAutoTest>& test, const Ptr<CModuleSetup>& modules);
 
     Ptr<ITestSetup> m_testSetup;
-    Ptr<CModuleSetup> m_modules;
+    std::shared_ptr<RunContext> m_context;
     Ptr<CModuleSetup> m_selected;
     int32_t m_moduleNumber = 0;
     bool m_useOnAll = false;

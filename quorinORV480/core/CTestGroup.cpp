@@ -5,6 +5,7 @@
 #include "MElementCalls.h"
 #include "MGlobalTestGuide.h"
 #include "MModuleUtils.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/IElementFilter.h"
@@ -12,6 +13,7 @@
 #include "hostapi/IHostTestContainer.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
@@ -26,7 +28,6 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultTestGroup.h"
 #include "quorinORV480/results/MResultVerdict.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
 const QString& CTestGroup::ClassName()
@@ -84,7 +85,7 @@ void CTestGroup::ResetResult(int32_t mode)
         com::skip("CTestGroup::ResetResult/Result.CResultTestGroup", [&] {
             const Ptr<CResultTestGroup> result = m_base->Result().query<CResultTestGroup>();
             result->Reset();
-            if (mode == 1) result->setStatus(resstatus::NotApplicable);
+            if (mode == 1) result->setStatus(RESULT_NOT_APPLICABLE);
         });
     } else {
         com::skip("CTestGroup::ResetResult/setResult", [&] { m_base->setResult(nullptr); });
@@ -129,18 +130,18 @@ void CTestGroup::PerformChildren(const Ptr<ITestSetup>& testSetup)
     for (;;) {
         const Ptr<ITestElement> child = m_base->Item(i);
         if (!child) break;
-        if (MModuleUtils::ModulesFitTest(child, window ? window->ModuleSetupData() : Ptr<CModuleSetup>())) child->Perform(testSetup);
+        if (MModuleUtils::ModulesFitTest(child, window ? window->Context()->modules : Ptr<CModuleSetup>())) child->Perform(testSetup);
         const int32_t state = testSetup->RunState();
-        if (state == 1) {
+        if (state == RUN_PREVIOUS) {
             if (--i == 0) {
-                testSetup->setRunState(1000);
+                testSetup->setRunState(RUN_SHOW_AGAIN);
                 break;
             }
-        } else if (state == 2) {
+        } else if (state == RUN_ABORTED) {
             break;
         } else {
             ++i;
-            testSetup->setRunState(0);
+            testSetup->setRunState(RUN_NEXT);
         }
     }
 }
@@ -157,7 +158,7 @@ void CTestGroup::FinishGroupResults(const Ptr<ITestSetup>& testSetup)
         result->Evaluate(self(), testSetup->Standards());
         // A group without a verdict keeps whatever ran below it; only one with nothing measured
         // is dropped.
-        if (result->Status() == resstatus::NotPerformed && !MResultVerdict::PerformedAtOrBelow(self())) ResetResult(2);
+        if (result->Status() == RESULT_NOT_PERFORMED && !MResultVerdict::PerformedAtOrBelow(self())) ResetResult(2);
     });
 }
 
@@ -219,40 +220,40 @@ void CTestGroup::performInWindow(const Ptr<ITestSetup>& testSetup)
     } closer {opened};
     const auto window = MGlobalTestGuide::GetTestGuide();
     if (m_resetTheVariables && window) {
-        window->setResetTheLeadValue(true);
+        window->Context()->resetLead = true;
         m_resetTheVariables = false;
     }
     do {
         testSetup->setRunState(window->Perform(self()));
         const int32_t state = testSetup->RunState();
-        if (state == 1001) {
+        if (state == RUN_STEP_INTO) {
             PerformChildren(testSetup);
             FinishGroupResults(testSetup);
             window->AddResult(self());
             testSetup->UpdateElement(self());
-        } else if (state == 4) {
+        } else if (state == RUN_NOT_APPLICABLE) {
             MarkSkipped(testSetup);
             window->AddResult(self());
-        } else if (state == 2) {
+        } else if (state == RUN_ABORTED) {
             // Aborted: what was measured stays with its verdicts (the window marked it); a group
             // with nothing measured has no result.
             FinishGroupResults(testSetup);
             window->ShowResults(self());
             testSetup->UpdateElement(self());
-        } else if (state == 3) {
+        } else if (state == RUN_SKIPPED) {
             ResetResult(2);
             window->ShowResults(self());
         }
-    } while (testSetup->RunState() == 1000);
+    } while (testSetup->RunState() == RUN_SHOW_AGAIN);
 
     const Ptr<ITestElement> top = MMiscTools::GetTestOwner(self());
     if (top) {
         const int32_t topId = top->TestID();
         if (testid::keepsRunModuleSetup(topId))
             if (const Ptr<CResultTestGroup> result = top->Result().query<CResultTestGroup>())
-                result->setModuleSetup(window->ResultModuleSetupData());
+                result->setModuleSetup(window->Context()->resultModules);
     }
-    if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+    if (window->Context()->resetLead) m_resetTheVariables = true;
 }
 
 void CTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& context)

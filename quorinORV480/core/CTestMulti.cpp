@@ -7,6 +7,7 @@
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
 #include "MModuleUtils.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
@@ -90,7 +91,7 @@ void CTestMulti::ResetResult(int32_t mode)
     com::skip("CTestMulti::ResetResult/Result.Clear", [&] { m_base->Result().as<CResultData>()->Clear(); });
     if (mode == 1)
         com::skip(
-            "CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(resstatus::NotApplicable); });
+            "CTestMulti::ResetResult/Result.setStatus", [&] { m_base->Result().as<CResultData>()->setStatus(RESULT_NOT_APPLICABLE); });
 }
 
 void CTestMulti::Initialize(int32_t testId, int32_t id, const com::Unknown& config)
@@ -125,9 +126,9 @@ void CTestMulti::performInWindow(const Ptr<ITestSetup>& testSetup)
                     && t % 100 != 0;
                 if (keepsModules)
                     if (const Ptr<CResultData> result = owner->Result().query<CResultData>())
-                        result->setModuleSetup(window->ResultModuleSetupData());
+                        result->setModuleSetup(window->Context()->resultModules);
             }
-            if (window->ResetTheLeadValue()) m_resetTheVariables = true;
+            if (window->Context()->resetLead) m_resetTheVariables = true;
         });
 }
 
@@ -232,12 +233,13 @@ void CTestMulti::runTest(RunCall& c)
     c.cfgParent = core::asClass<CConfigTestGroup>(parent->Configuration(), ClassName());
     if (!c.cfgParent) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The test's group has no configuration"));
 
-    if (c.window->ResetTheLeadValue() || m_resetTheVariables) {
-        c.window->setResetTheLeadValue(false);
+    RunContext& context = setup->Context();
+    if (context.resetLead || m_resetTheVariables) {
+        context.resetLead = false;
         m_resetTheVariables = false;
         m_walk.reset();
     }
-    c.cmsRun = c.window->ModuleSetupData();
+    c.cmsRun = setup->Modules();
     if (!c.cmsRun) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("The run has no module setup"));
 
     c.allLeads = c.cfgOwner && c.cfgOwner->Test()->PLConfiguration == 1;
@@ -263,7 +265,7 @@ void CTestMulti::runTest(RunCall& c)
         c.passNo = 0;
         c.groupWalked = false;
 
-        if (!c.window->TestStopped()) c.window->HighlightTestElement(me);
+        if (!context.stopped) c.window->HighlightTestElement(me);
         m_safetyTest->setLeadNo(int16_t(setup->Instance.leadNo));
         m_safetyTest->setAP(setup->Instance.leads);
         m_safetyTest->setNAP(setup->Instance.otherLeads);
@@ -281,7 +283,7 @@ void CTestMulti::runTest(RunCall& c)
             missedText = stop ? MResultOutcome::StoppedBeforeReadingText() : e.description();
             if (!stop && endsTheRun(e) && isNoReply(e)) analyzerGone = e;
         }
-        c.window->setTestStopped(c.vti->FlagAbort());
+        context.stopped = c.vti->FlagAbort();
         const Ptr<_COrvTestResult> reading = c.vti->TestResult();
         // A reading the analyzer sent whole before it failed (the ESC that ends its stream went
         // unanswered, say) is filed, with the failure noted beside it.
@@ -289,7 +291,7 @@ void CTestMulti::runTest(RunCall& c)
         const bool keptBeforeFailure = missed == resoutcome::AnalyzerError && (taken == etsCompleted || taken == etsOverflow);
         if (missed == resoutcome::Complete) {
             const EOrvTestState state = reading ? reading->State() : etsNotPerformed;
-            if (state == etsAborted || (state == etsNotPerformed && c.window->TestStopped())) {
+            if (state == etsAborted || (state == etsNotPerformed && context.stopped)) {
                 missed = resoutcome::Stopped;
                 missedText = MResultOutcome::StoppedBeforeReadingText();
             } else if (state == etsNotPerformed) {
@@ -342,7 +344,7 @@ void CTestMulti::runTest(RunCall& c)
             throw *analyzerGone;
         }
         for (const Ptr<CMeasurement>& m : std::as_const(c.colMeas)) {
-            if (m->Status() == resstatus::Failed && !failedAlready(m)) {
+            if (m->Status() == RESULT_FAILED && !failedAlready(m)) {
                 answer = setup->HaltOnFailure(me, m);
                 break;
             }
@@ -357,7 +359,7 @@ void CTestMulti::runTest(RunCall& c)
             noteOutcome(c, resoutcome::Stopped, MResultOutcome::StoppedAtReadingText());
             publish(c);
             c.vti->setStopFlagForAPScreen(true);
-            c.window->setTestStopped(true);
+            context.stopped = true;
             MError::RaiseError(plugerr::Abort, ClassName());
         } else if (answer == CAutoRunSetup::HaltDiscard) {
             // A discarded reading is still what was measured: its rows keep it with its verdict,
@@ -401,7 +403,7 @@ bool CTestMulti::failedAlready(const Ptr<CMeasurement>& m) const
     return com::valueOr("CTestMulti::failedAlready", false, [&] {
         const Ptr<CResultData> rd = m_base->Result().query<CResultData>();
         const Ptr<CMeasurement> stored = rd ? rd->ItemByKey(m->key()) : Ptr<CMeasurement>();
-        return stored && stored->Status() == resstatus::Failed;
+        return stored && stored->Status() == RESULT_FAILED;
     });
 }
 
@@ -434,8 +436,8 @@ void CTestMulti::judgeResult(const Ptr<CResultData>& rd)
     // A failed reading fails the test however far its walk has come; otherwise the test passes
     // only with every row of the run measured and judged passed.
     const int32_t status = rd->StatusOfMeasurements();
-    if (status == resstatus::Failed) rd->setStatus(resstatus::Failed);
-    else rd->setStatus(count == steps ? status : resstatus::NotPerformed);
+    if (status == RESULT_FAILED) rd->setStatus(RESULT_FAILED);
+    else rd->setStatus(count == steps ? status : RESULT_NOT_PERFORMED);
     // Rows still to come: the walk is incomplete until they are there.
     if (count < steps) rd->NoteOutcome(resoutcome::Incomplete, host::tr(kMultiIncomplete, {count, steps}));
     else if (rd->Outcome() == resoutcome::Incomplete) rd->setOutcome(resoutcome::Complete);
@@ -655,7 +657,7 @@ Ptr<CMeasurement> CTestMulti::CreateModuleMeasurement(const Ptr<CModule>& module
     if (header) {
         // A header row carries no reading.
         m->setValue(QVariant(QStringLiteral(" ")));
-        m->setStatus(resstatus::Passed);
+        m->setStatus(RESULT_PASSED);
         return m;
     }
     if (m_fileNoReading) {

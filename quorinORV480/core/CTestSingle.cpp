@@ -8,12 +8,14 @@
 #include "MError.h"
 #include "MGlobalTestGuide.h"
 #include "MGlobalVTI.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementFilter.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitView.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
@@ -97,7 +99,7 @@ void CTestSingle::ResetResult(int32_t mode)
         if (!m_base->Result()) CreateResult();
         const Ptr<CResultData> result = m_base->Result().query<CResultData>();
         result->Clear();
-        if (mode == 1) result->setStatus(resstatus::NotApplicable);
+        if (mode == 1) result->setStatus(RESULT_NOT_APPLICABLE);
     });
 }
 
@@ -187,7 +189,8 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     const Ptr<_COrvVti> vti = MGlobalVTI::GetVti();
     // A run needs its window and its session, as the multi test does.
     if (!window || !vti) com::raise(com::vberr::ObjectNotSet, ClassName(), QStringLiteral("Object variable not set"));
-    if (!window->TestStopped()) window->HighlightTestElement(self());
+    RunContext& context = setup->Context();
+    if (!context.stopped) window->HighlightTestElement(self());
     m_safetyTest->setAP(setup->Instance.leads);
 
     const int32_t code = m_safetyTest->TestCode();
@@ -252,7 +255,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
     };
     const auto stop = [&] {
         if (vti) vti->setStopFlagForAPScreen(true);
-        window->setTestStopped(true);
+        context.stopped = true;
         MError::RaiseError(plugerr::Abort, ClassName());
     };
     do {
@@ -260,7 +263,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
         Ptr<CMeasurement> m;
         try {
             vti->RunSafetyTest(m_safetyTest, window->Window());
-            window->setTestStopped(vti->FlagAbort());
+            context.stopped = vti->FlagAbort();
             reading = vti->TestResult();
             m = CreateMeasurement(reading, setup->TestSetup(), point);
         } catch (const com::Error& e) {
@@ -274,7 +277,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             // Nothing was measured: the first round ends with no reading (a stop that kept the
             // analyzer from measuring ends as a stop); a repeat that yields nothing (the
             // session's stop flag is set) ends as a stop rather than running on.
-            if (answer == CAutoRunSetup::HaltSave && !window->TestStopped()) {
+            if (answer == CAutoRunSetup::HaltSave && !context.stopped) {
                 unfinished(resoutcome::NoReading, MResultOutcome::NoReadingText());
                 break;
             }
@@ -282,7 +285,7 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             stop();
         }
         answer = CAutoRunSetup::HaltSave;
-        if (m->Status() == resstatus::Failed) {
+        if (m->Status() == RESULT_FAILED) {
             answer = setup->HaltOnFailure(self(), m);
         } else if (code == etcProtEarth) {
             answer = QueryMultiplePE(m);
@@ -292,13 +295,13 @@ void CTestSingle::runTest(const Ptr<CAutoRunSetup>& setup)
             if (answer == IRunPrompts::EcgPass || answer == IRunPrompts::EcgFail) {
                 const bool passed = answer == IRunPrompts::EcgPass;
                 m->setValue(QVariant(int16_t(passed ? 1 : 0)));
-                m->setStatus(passed ? resstatus::Passed : resstatus::Failed);
+                m->setStatus(passed ? RESULT_PASSED : RESULT_FAILED);
                 answer = CAutoRunSetup::HaltSave;
             } else if (answer == IRunPrompts::EcgNotJudged) {
                 // Nobody looked at the waveform: the reading is kept, and no verdict is made up (the
                 // analyzer's 0 would read as "Fail").
                 m->setValue(QVariant());
-                m->setStatus(resstatus::NotPerformed);
+                m->setStatus(RESULT_NOT_PERFORMED);
             }
         }
         if (answer == CAutoRunSetup::HaltSave) {

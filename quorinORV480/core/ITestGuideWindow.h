@@ -6,7 +6,9 @@
 
 #include "hostapi/HostTypes.h"
 
-class CModuleSetup;
+#include <memory>
+
+class RunContext;
 
 class ITestGuideWindow {
 public:
@@ -14,9 +16,8 @@ public:
 
     // One-time set-up for the element that opened the window and the host's run object.
     virtual void Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSetup>& testSetup) = 0;
-    // Shows the window modally for the element; the run command when it is hidden again
-    // (0 next, 1 previous, 2 abort, 3 skip, 4 not applicable, 5 stopped, 1000 show again,
-    // 1001 step into the group's children).
+    // Shows the window modally for the element; the run command (RUN_*, hostapi/ITestSetup.h)
+    // when it is hidden again.
     virtual int32_t Perform(const Ptr<ITestElement>& element) = 0;
     // Shows the finished result of one element.
     virtual void AddResult(const Ptr<ITestElement>& element) = 0;
@@ -24,16 +25,9 @@ public:
     virtual void ShowResults(const Ptr<ITestElement>& element) = 0;
     // Selects and scrolls to the element's row of the result list.
     virtual void HighlightTestElement(const Ptr<ITestElement>& element) = 0;
-    // The working module setup of the run.
-    virtual Ptr<CModuleSetup> ModuleSetupData() = 0;
-    // The module setup that the element stores with its result.
-    virtual Ptr<CModuleSetup> ResultModuleSetupData() = 0;
-    // Asks the multi tests to start their lead cursors over.
-    virtual bool ResetTheLeadValue() = 0;
-    virtual void setResetTheLeadValue(bool value) = 0;
-    // A stop was requested.
-    virtual bool TestStopped() = 0;
-    virtual void setTestStopped(bool value) = 0;
+    // The state the runs in this window share with it (module setups, stop, lead reset,
+    // calibration); never null.
+    virtual std::shared_ptr<RunContext> Context() = 0;
     // The plain runner hides the window while an element of another plug-in performs.
     virtual bool Visible() = 0;
     virtual void setVisible(bool value) = 0;

@@ -77,19 +77,19 @@ void PerformInTestGuide(const Ptr<ITestElement>& element, const Ptr<ITestSetup>&
     const auto window = MGlobalTestGuide::GetTestGuide();
     do {
         testSetup->setRunState(window->Perform(element));
-    } while (testSetup->RunState() == 1000);
+    } while (testSetup->RunState() == RUN_SHOW_AGAIN);
     const int32_t state = testSetup->RunState();
     // Aborted: what was measured stays with its verdicts (the window marked it).
-    const bool keep = state == 2 && MResultVerdict::Performed(element->Result());
-    if ((state == 4 || state == 2 || state == 3) && !keep) {
-        resetResult(state == 4 ? 1 : 2);
+    const bool keep = state == RUN_ABORTED && MResultVerdict::Performed(element->Result());
+    if ((state == RUN_NOT_APPLICABLE || state == RUN_ABORTED || state == RUN_SKIPPED) && !keep) {
+        resetResult(state == RUN_NOT_APPLICABLE ? 1 : 2);
         window->AddResult(element);
         testSetup->UpdateElement(element);
     } else if (keep) {
         window->AddResult(element);
         testSetup->UpdateElement(element);
-    } else if (state == 1001) {
-        testSetup->setRunState(0);
+    } else if (state == RUN_STEP_INTO) {
+        testSetup->setRunState(RUN_NEXT);
     }
     if (afterRun) afterRun(window);
 }

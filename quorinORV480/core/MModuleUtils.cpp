@@ -4,6 +4,7 @@
 #include "CPlugInSetup.h"
 #include "CTestMulti.h"
 #include "MGlobalTestGuide.h"
+#include "RunContext.h"
 #include "hostapi/Host.h"
 #include "hostapi/IElementInfo.h"
 #include "hostapi/ILimitData.h"
@@ -171,7 +172,7 @@ int32_t CountTestSteps(const Ptr<ITestElement>& test)
     const bool ap2 = cfg->Test()->AppliedParts == 2;
 
     const auto window = MGlobalTestGuide::GetTestGuide();
-    const com::Ptr<CModuleSetup> setup = window ? window->ModuleSetupData() : com::Ptr<CModuleSetup>();
+    const com::Ptr<CModuleSetup> setup = window ? window->Context()->modules : com::Ptr<CModuleSetup>();
     if (!setup) return 0;
 
     const bool leadRange = testid::isPatientLeakageTest(t) || testid::isMainsOnAppliedPartTest(t);
@@ -248,7 +249,7 @@ void ResetLeadIfRequested(const Ptr<ITestElement>& element)
     const com::Ptr<CTestMulti> multi = element.query<CTestMulti>();
     if (!multi) return;
     const auto window = MGlobalTestGuide::GetTestGuide();
-    if (window && window->ResetTheLeadValue()) multi->setResetTheVariables(true);
+    if (window && window->Context()->resetLead) multi->setResetTheVariables(true);
 }
 
 bool ContainsLeadTests(const Ptr<ITestContainer>& container)

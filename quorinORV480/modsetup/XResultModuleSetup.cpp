@@ -11,7 +11,6 @@
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/run/XLineDraw.h"
 #include "quorinORV480/run/XModuleName.h"
 #include "quorinORV480/run/XPatLeadSetup.h"
@@ -194,14 +193,15 @@ void XResultModuleSetup::showReadings(const Ptr<IResultData>& data)
             else if (m->ValueType() == 3 || m->ValueType() == 5) value = vb::cStr(m->Value());
             else value = vb::format(vb::cDbl(m->Value()), m->ValueFormat()) + QLatin1Char(' ') + m->Unit();
             const int32_t status = m->Status();
-            const QString cells[3] = {m->Description().trimmed(), value, status >= 0 && status <= 3 ? verdicts[status] : QString()};
+            const QString cells[3] = {m->Description().trimmed(), value,
+                status >= RESULT_NOT_PERFORMED && status <= RESULT_NOT_APPLICABLE ? verdicts[status] : QString()};
             const int row = m_readings->rowCount();
             m_readings->insertRow(row);
             for (int c = 0; c < 3; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setToolTip(c == 0 ? m->Key() : cells[c]);
                 if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (status == resstatus::Failed) item->setForeground(QColor(255, 0, 0));
+                if (status == RESULT_FAILED) item->setForeground(QColor(255, 0, 0));
                 m_readings->setItem(row, c, item);
             }
         });

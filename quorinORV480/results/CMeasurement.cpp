@@ -7,6 +7,7 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
 #include "hostapi/IReport.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandardJudgement.h"
 #include "hostapi/IStandards.h"
@@ -49,9 +50,6 @@ int32_t optionsOf(const Ptr<IReport>& report)
 {
     return com::valueOr("CMeasurement::optionsOf", 0, [&] { return report->Options(); });
 }
-
-constexpr int32_t OptLimits = 2;
-constexpr int32_t OptFailedOnly = 16;
 
 QString limitText(const std::optional<float>& v) { return v ? CMeasurement::LimitFigure(*v) : QString(); }
 } // namespace
@@ -116,29 +114,29 @@ void CMeasurement::InitializeNoReading(const QString& key, const QString& descri
     m_value = QVariant();
     m_unit = unit;
     m_flags = QString(FlagNoReading);
-    m_status = resstatus::NotPerformed;
+    m_status = RESULT_NOT_PERFORMED;
 }
 
 void CMeasurement::markReadingMissing()
 {
     if (!noReading()) m_flags += FlagNoReading;
-    if (m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
+    if (m_status != RESULT_FAILED) m_status = RESULT_NOT_PERFORMED;
 }
 
-int32_t CMeasurement::countedStatus() const { return discarded() ? int32_t(resstatus::NotPerformed) : m_status; }
+int32_t CMeasurement::countedStatus() const { return discarded() ? RESULT_NOT_PERFORMED : m_status; }
 
 bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>& standards)
 {
     m_failedStandard.clear();
     m_notJudgedReason.clear();
-    m_status = resstatus::NotPerformed;
+    m_status = RESULT_NOT_PERFORMED;
     // Nothing read, or nothing to judge it by: not judged.
     if (noReading() || !limits) return true;
     try {
         const Ptr<IMeasurement> me = self<IMeasurement>();
         const Ptr<IStandards> failed = limits->FindFailedStandards(me, standards);
         if (failed && failed->Count() >= 1) {
-            m_status = resstatus::Failed;
+            m_status = RESULT_FAILED;
             com::skip("CMeasurement::Evaluate/Item.Name#1", [&] { m_failedStandard = failed->Item(1, QString(), QString())->Name(); });
             return true;
         }
@@ -153,16 +151,16 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
                 if (!standard) return;
                 QString reason;
-                if (judgeByStandard(standard, key, value, reason) != resstatus::NotPerformed) judged = true;
+                if (judgeByStandard(standard, key, value, reason) != RESULT_NOT_PERFORMED) judged = true;
                 else if (m_notJudgedReason.isEmpty()) m_notJudgedReason = reason;
             });
         }
         // A standard that holds figures for the reading but cannot judge it keeps it from passing.
-        if (judged && m_notJudgedReason.isEmpty()) m_status = resstatus::Passed;
+        if (judged && m_notJudgedReason.isEmpty()) m_status = RESULT_PASSED;
         return true;
     } catch (...) {
         com::recordCurrentException();
-        m_status = resstatus::NotPerformed;
+        m_status = RESULT_NOT_PERFORMED;
         return false;
     }
 }
@@ -334,7 +332,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<I
 {
     return com::valueOr("CMeasurement::GetReportRow/optionsOf", QString(), [&] {
         const int32_t options = optionsOf(report);
-        if ((options & OptFailedOnly) && m_status != resstatus::Failed) return QString();
+        if ((options & REPORT_OPTION_FAILED_ONLY) && m_status != RESULT_FAILED) return QString();
         // Text cells are escaped: a module named with "|" or ";" must not shift its reading into
         // the next cell or a row of its own.
         const QString name = QStringLiteral("      ") + MMiscTools::ReportCellText(m_description);
@@ -348,7 +346,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<I
             value = MMiscTools::ReportCellText(value);
         });
         const QString shortRow = QLatin1Char('|') + name + QLatin1Char('|') + value + QLatin1Char('|') + unit + QLatin1Char(';');
-        if (!(options & OptLimits) || standards.isEmpty()) return shortRow;
+        if (!(options & REPORT_OPTION_LIMITS) || standards.isEmpty()) return shortRow;
 
         const QString key = limitKey();
         QString rows;

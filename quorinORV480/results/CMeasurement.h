@@ -146,7 +146,7 @@ private:
     QString m_description;
     QVariant m_value;
     int32_t m_valueType = 0;
-    int32_t m_status = 0;
+    int32_t m_status = RESULT_NOT_PERFORMED;
     QString m_unit;
     QString m_flags;
     QString m_failedStandard;

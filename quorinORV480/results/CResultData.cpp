@@ -1,5 +1,6 @@
 #include "CResultData.h"
 
+#include "hostapi/IResultData.h"
 #include "quorinORV480/base/FElementSetup.h"
 
 #include "CMeasurement.h"
@@ -98,8 +99,8 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
             if (missing) stored->markReadingMissing();
             measurement->setStatus(stored->status());
         } else {
-            if (stored->status() == resstatus::Failed) {
-                measurement->setStatus(resstatus::Failed);
+            if (stored->status() == RESULT_FAILED) {
+                measurement->setStatus(RESULT_FAILED);
                 mergeStatus(stored->countedStatus());
             }
             return;
@@ -111,18 +112,18 @@ void CResultData::AddMeasurement(const Ptr<CMeasurement>& measurement, const QSt
 
 void CResultData::mergeStatus(int32_t status)
 {
-    if (status == resstatus::Failed) {
-        m_status = resstatus::Failed;
-    } else if (status == resstatus::NotPerformed) {
+    if (status == RESULT_FAILED) {
+        m_status = RESULT_FAILED;
+    } else if (status == RESULT_NOT_PERFORMED) {
         // A reading that could not be judged: the result is not passed because of the others.
         m_holdsUnjudged = true;
-        if (m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
+        if (m_status != RESULT_FAILED) m_status = RESULT_NOT_PERFORMED;
     } else if (m_holdsUnjudged) {
         return;
-    } else if (m_status == resstatus::NotPerformed) {
+    } else if (m_status == RESULT_NOT_PERFORMED) {
         m_status = status;
-    } else if (m_status == resstatus::NotApplicable && status == resstatus::Passed) {
-        m_status = resstatus::Passed;
+    } else if (m_status == RESULT_NOT_APPLICABLE && status == RESULT_PASSED) {
+        m_status = RESULT_PASSED;
     }
 }
 
@@ -163,7 +164,7 @@ void CResultData::Clear()
 {
     m_items.clear();
     m_byKey.clear();
-    m_status = 0;
+    m_status = RESULT_NOT_PERFORMED;
     m_mtiId = 0;
     m_holdsUnjudged = false;
     m_outcome = resoutcome::Complete;
@@ -186,14 +187,14 @@ void CResultData::setOutcome(int32_t outcome, const QString& text)
 
 int32_t CResultData::StatusOfMeasurements() const
 {
-    if (m_items.isEmpty()) return resstatus::NotPerformed;
+    if (m_items.isEmpty()) return RESULT_NOT_PERFORMED;
     bool unjudged = false;
     for (const Ptr<CMeasurement>& m : m_items) {
         const int32_t status = m->countedStatus();
-        if (status == resstatus::Failed) return resstatus::Failed;
-        if (status == resstatus::NotPerformed || m->noReading()) unjudged = true;
+        if (status == RESULT_FAILED) return RESULT_FAILED;
+        if (status == RESULT_NOT_PERFORMED || m->noReading()) unjudged = true;
     }
-    return unjudged ? resstatus::NotPerformed : resstatus::Passed;
+    return unjudged ? RESULT_NOT_PERFORMED : RESULT_PASSED;
 }
 
 Ptr<IMeasurement> CResultData::Measurement(const QVariant& index)
@@ -238,7 +239,7 @@ QString CResultData::GetReportRows(const Ptr<IReport>& report) const
 void CResultData::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
     com::skip("CResultData::PrintReport", [&] {
-        if (!report || report->DetailLevel() != 3) return;
+        if (!report || report->DetailLevel() != REPORT_DETAIL_RESULTS) return;
         QString format, header;
         GetReportTableFormat(report, format, header);
         const QString rows = GetReportRows(report);
@@ -256,7 +257,7 @@ Ptr<IXmlElement> CResultData::Save(const Ptr<IXmlDocument>& document)
     return host::hostCall(kResultDataSource, {reserr::ResultSave}, [&]() -> Ptr<IXmlElement> {
         // A test that was not performed leaves nothing; one that ran keeps every reading it
         // took and how its run ended, passed or not.
-        if (m_status == resstatus::NotPerformed && !Performed()) return {};
+        if (m_status == RESULT_NOT_PERFORMED && !Performed()) return {};
         const Ptr<IXmlElement> element = MResultXml::NewResultItem(kResultDataSource, document, m_status, m_comment);
         if (m_mtiId != 0) element->SetAttribute(QStringLiteral("MTI"), QString::number(m_mtiId));
         MResultOutcome::Save(element, m_outcome, m_outcomeText);
@@ -302,8 +303,8 @@ void CResultData::Load(const Ptr<IXmlElement>& element, const HostObject& contex
         m_status = read.status;
         m_mtiId = mti;
         m_moduleSetup = read.setup;
-        m_holdsUnjudged = std::any_of(items.cbegin(), items.cend(),
-            [](const Ptr<CMeasurement>& m) { return m->status() == resstatus::NotPerformed || m->noReading(); });
+        m_holdsUnjudged = std::any_of(
+            items.cbegin(), items.cend(), [](const Ptr<CMeasurement>& m) { return m->status() == RESULT_NOT_PERFORMED || m->noReading(); });
         m_outcome = outcome;
         m_outcomeText = outcomeText;
         m_figures = figures;

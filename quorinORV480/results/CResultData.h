@@ -107,7 +107,7 @@ private:
     void mergeStatus(int32_t status);
 
     QString m_unit;
-    int32_t m_status = 0;
+    int32_t m_status = RESULT_NOT_PERFORMED;
     int32_t m_summaryMode = 1;
     QList<Ptr<CMeasurement>> m_items;
     QHash<QString, Ptr<CMeasurement>> m_byKey;

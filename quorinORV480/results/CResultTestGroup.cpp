@@ -13,6 +13,7 @@
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILoadContext.h"
 #include "hostapi/IReport.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
@@ -53,7 +54,7 @@ CResultTestGroup::~CResultTestGroup() = default;
 
 void CResultTestGroup::Reset()
 {
-    m_status = resstatus::NotPerformed;
+    m_status = RESULT_NOT_PERFORMED;
     m_summary = nullptr;
     m_outcome = resoutcome::Complete;
     m_outcomeText.clear();
@@ -78,17 +79,17 @@ void CResultTestGroup::Evaluate(const Ptr<ITestElement>& element, const Ptr<ISta
     com::skip("CResultTestGroup::Evaluate/CollectChildValues", [&] { gotValue = CollectChildValues(element); });
     com::skip("CResultTestGroup::Evaluate/UpdateStatus", [&] { UpdateStatus(element); });
     // Without a child's value the summary would be a placeholder 0: the group then has none.
-    if (m_summaryMode != SummaryNone && gotValue && (m_status == resstatus::Passed || m_status == resstatus::Failed)) {
+    if (m_summaryMode != SummaryNone && gotValue && (m_status == RESULT_PASSED || m_status == RESULT_FAILED)) {
         Ptr<ILimitData> limits;
         com::skip("CResultTestGroup::Evaluate/Limits", [&] { limits = element->Limits(); });
         const bool judged = m_summary->Evaluate(limits, standards);
         com::skip("CResultTestGroup::Evaluate/Figures", [&] { m_figures = MResultFigures::Of(limits, standards); });
-        if (m_status == resstatus::Passed) {
-            if (m_summary->status() == resstatus::Failed) m_status = resstatus::Failed;
+        if (m_status == RESULT_PASSED) {
+            if (m_summary->status() == RESULT_FAILED) m_status = RESULT_FAILED;
             // A summary whose judging failed does not let the group read as passed; one that the
             // group's limits do not judge (groups seldom carry limits) leaves the children's
             // verdict standing.
-            else if (!judged) m_status = resstatus::NotPerformed;
+            else if (!judged) m_status = RESULT_NOT_PERFORMED;
         }
     } else {
         m_summary = nullptr;
@@ -122,7 +123,7 @@ bool CResultTestGroup::CollectChildValues(const Ptr<ITestElement>& container)
 
 void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
 {
-    m_status = resstatus::Passed;
+    m_status = RESULT_PASSED;
     m_outcome = resoutcome::Complete;
     m_outcomeText.clear();
     bool allNotApplicable = true;
@@ -150,7 +151,7 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
                         m_outcomeText = outcome->OutcomeText();
                     }
             });
-            if (status == resstatus::NotPerformed) {
+            if (status == RESULT_NOT_PERFORMED) {
                 // Whether the child ran: it holds readings or did not complete. A test that ran
                 // and was not passed (a reading not judged or not taken) always holds the group
                 // up.
@@ -167,23 +168,23 @@ void CResultTestGroup::UpdateStatus(const Ptr<ITestElement>& container)
                 }
                 if (ran) anyPerformed = true;
             }
-            if (status != resstatus::NotApplicable) {
+            if (status != RESULT_NOT_APPLICABLE) {
                 allNotApplicable = false;
                 bool selected = false;
                 com::skip("CResultTestGroup::UpdateStatus/Filter", [&] { selected = child->Filter()->Selected(); });
-                if (selected && status == resstatus::Failed) m_status = resstatus::Failed;
+                if (selected && status == RESULT_FAILED) m_status = RESULT_FAILED;
             } else {
                 anyNotApplicable = true;
             }
-            if (status == resstatus::Passed || status == resstatus::Failed) anyPerformed = true;
+            if (status == RESULT_PASSED || status == RESULT_FAILED) anyPerformed = true;
             if (aborted) incomplete = true;
         });
     }
     // A failure stands however the run ended; anything else that did not complete is not passed.
-    if (incomplete && m_status != resstatus::Failed) m_status = resstatus::NotPerformed;
-    else if (allNotApplicable && anyNotApplicable) m_status = aborted ? resstatus::NotPerformed : resstatus::NotApplicable;
+    if (incomplete && m_status != RESULT_FAILED) m_status = RESULT_NOT_PERFORMED;
+    else if (allNotApplicable && anyNotApplicable) m_status = aborted ? RESULT_NOT_PERFORMED : RESULT_NOT_APPLICABLE;
     // Nothing passed or failed: the group was not performed.
-    else if (!anyPerformed) m_status = resstatus::NotPerformed;
+    else if (!anyPerformed) m_status = RESULT_NOT_PERFORMED;
     // A stopped or failing session, or a test that did not run beside tests that did, leaves the
     // group's run incomplete when no child says more.
     if (anyPerformed && (aborted || missing) && m_outcome == resoutcome::Complete) m_outcome = resoutcome::Incomplete;
@@ -250,7 +251,7 @@ void CResultTestGroup::Load(const Ptr<IXmlElement>& element, const HostObject& c
 void CResultTestGroup::PrintReport(const Ptr<IReport>& report, const HostObject&)
 {
     com::skip("CResultTestGroup::PrintReport/DetailLevel", [&] {
-        if (!report || report->DetailLevel() != 3) return;
+        if (!report || report->DetailLevel() != REPORT_DETAIL_RESULTS) return;
         const QString format = MResultReport::TableFormat(report);
         const QString header = MResultReport::TableHeader(report, true);
         QString rows;

@@ -46,7 +46,10 @@ public:
     }
     // Whether a test below the group ran: the group passed, failed or did not complete, holds a
     // summary, or its last evaluation found a test that ran.
-    bool Performed() const { return m_status == 1 || m_status == 2 || m_outcome != resoutcome::Complete || bool(m_summary) || m_ran; }
+    bool Performed() const
+    {
+        return m_status == RESULT_PASSED || m_status == RESULT_FAILED || m_outcome != resoutcome::Complete || bool(m_summary) || m_ran;
+    }
 
     // IResultData
     QString Comment() override { return m_comment; }
@@ -83,7 +86,7 @@ private:
 
     Ptr<CMeasurement> m_summary;
     QString m_comment;
-    int32_t m_status = 0;
+    int32_t m_status = RESULT_NOT_PERFORMED;
     int32_t m_summaryMode = SummaryMax;
     Ptr<CModuleSetup> m_moduleSetup;
     int32_t m_outcome = resoutcome::Complete;

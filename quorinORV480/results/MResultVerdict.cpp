@@ -3,7 +3,7 @@
 #include "CMeasurement.h"
 #include "CResultData.h"
 #include "CResultTestGroup.h"
-#include "ResultErrors.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
 #include "quorinORV480/config/CModuleSetup.h"
@@ -16,7 +16,7 @@ bool Performed(const Ptr<IResultData>& result)
     return com::valueOr("MResultVerdict::Performed", false, [&] {
         if (const Ptr<CResultData> data = result.query<CResultData>()) return data->Performed();
         if (const Ptr<CResultTestGroup> group = result.query<CResultTestGroup>()) return group->Performed();
-        return result->Status() != resstatus::NotPerformed;
+        return result->Status() != RESULT_NOT_PERFORMED;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
 #include "hostapi/ILoadContext.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlElement.h"
 #include "hostapi/IXmlNodeList.h"
@@ -28,7 +29,7 @@ void Load(const QString& source, const Ptr<IXmlElement>& element, const HostObje
 
             // Read into new values: a damaged document changes nothing.
             Common read = std::move(start);
-            read.status = resstatus::NotPerformed;
+            read.status = RESULT_NOT_PERFORMED;
             const Ptr<IXmlNodeList> children = element->ChildNodes();
             const int32_t n = children ? children->Count() : 0;
             for (int32_t i = 0; i < n; ++i) {

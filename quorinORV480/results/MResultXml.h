@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/HostTypes.h"
+#include "hostapi/IResultData.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ namespace MResultXml {
 // What every result reads from its element, into new values.
 struct Common {
     QString comment;
-    int32_t status = 0;
+    int32_t status = RESULT_NOT_PERFORMED;
     Ptr<CModuleSetup> setup;
 };
 

@@ -12,11 +12,3 @@ using plugerr::MeasurementSave;
 using plugerr::ResultLoad;
 using plugerr::ResultSave;
 } // namespace reserr
-
-// Result status shared by measurements and results.
-namespace resstatus {
-inline constexpr int32_t NotPerformed = 0;
-inline constexpr int32_t Passed = 1;
-inline constexpr int32_t Failed = 2;
-inline constexpr int32_t NotApplicable = 3;
-} // namespace resstatus

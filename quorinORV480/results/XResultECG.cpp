@@ -1,6 +1,5 @@
 #include "XResultECG.h"
 
-#include "ResultErrors.h"
 #include "hostapi/Host.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IResultData.h"
@@ -88,8 +87,8 @@ void XResultECG::ShowTestResult(const Ptr<IResultData>& result)
             m_grid->item(0, kDescription)->setText(m->Description());
             const int32_t status = m->Status();
             // Only a verdict given ticks a mark.
-            if (status == resstatus::Passed) SetRowResult(0, true);
-            else if (status == resstatus::Failed) SetRowResult(0, false);
+            if (status == RESULT_PASSED) SetRowResult(0, true);
+            else if (status == RESULT_FAILED) SetRowResult(0, false);
             else SetRowResult(0, QVariant());
         });
     }

@@ -7,6 +7,7 @@
 #include "hostapi/Host.h"
 #include "hostapi/IConfigData.h"
 #include "hostapi/ILimitData.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestContainer.h"
 #include "hostapi/ITestElement.h"
@@ -50,17 +51,15 @@ std::pair<bool, bool> groupOptions(const Ptr<IAutoTest>& test)
 
 Ptr<IRunner> CAutoRunScheduler::runner() const { return mRunner; }
 
-void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup)
+void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setup, const std::shared_ptr<RunContext>& context)
 {
     CErrorBuffer buffer;
     bool failed = false;
     try {
-        InitSetup(setup, test);
+        InitSetup(setup, context);
         SelectRunner(test);
         if (!mSetup) com::raise(com::vberr::ObjectNotSet, kAutoRunSchedulerSource, QStringLiteral("The run has no run state"));
-        mSetup->Calibrated = Calibrated;
         mRunner->Run(test, mSetup);
-        Calibrated = mSetup->Calibrated;
     } catch (...) {
         buffer.Initialize();
         failed = true;
@@ -76,13 +75,13 @@ void CAutoRunScheduler::Run(const Ptr<IAutoTest>& test, const com::Unknown& setu
     if (failed) HandleRunError(buffer, test);
 }
 
-void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const Ptr<IAutoTest>& test)
+void CAutoRunScheduler::InitSetup(const com::Unknown& setup, const std::shared_ptr<RunContext>& context)
 {
     if (const Ptr<CAutoRunSetup> shared = setup.query<CAutoRunSetup>()) {
         mSetup = shared;
     } else if (const Ptr<ITestSetup> runObject = setup.query<ITestSetup>()) {
         mSetup = com::make<CAutoRunSetup>();
-        mSetup->Initialize(runObject, test);
+        mSetup->Initialize(runObject, context);
     }
 }
 
@@ -184,7 +183,7 @@ void CAutoRunScheduler::FinishGroupResults(const Ptr<IAutoTest>& group)
         const Ptr<IResultData> result = element->Result();
         if (const Ptr<CResultTestGroup> groupResult = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
             groupResult->Evaluate(element, runObject ? runObject->Standards() : Ptr<IStandards>());
-            if (groupResult->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element)) {
+            if (groupResult->Status() != RESULT_NOT_PERFORMED || MResultVerdict::PerformedAtOrBelow(element)) {
                 if (const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide()) guide->AddResult(element);
             } else {
                 // A group that a failed, stopped or unjudged run left without a verdict keeps

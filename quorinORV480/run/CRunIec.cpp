@@ -57,6 +57,6 @@ void CRunIec::PerformElement(const Ptr<ITestElement>& child)
     if (guide) guide->setVisible(false);
     child->Perform(RunSetup->TestSetup());
     const int32_t state = RunSetup->TestSetup()->RunState();
-    if (state == 1 || state == 2) MError::RaiseError(plugerr::Abort, QStringLiteral("CRunIec"));
+    if (state == RUN_PREVIOUS || state == RUN_ABORTED) MError::RaiseError(plugerr::Abort, QStringLiteral("CRunIec"));
     if (guide) guide->setVisible(true);
 }

@@ -15,9 +15,9 @@
 #include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/CAutoRunSetup.h"
-#include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/RunContext.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480vti/_COrvSafetyTest.h"
 
@@ -120,8 +120,7 @@ void CRunModSep::RunPerModule(const Ptr<IAutoTest>& test, const QList<Ptr<CModul
         if (!hasTests(test, alone, modulePassCodes())) continue;
         RunSetup->UpdateModuleSelection(alone);
         m_passModules = copyOf(alone);
-        const MGlobalTestGuide::TestGuidePtr guide = MGlobalTestGuide::GetTestGuide();
-        if (fStopAtNew && !(guide && guide->TestStopped())) {
+        if (fStopAtNew && !RunSetup->Context().stopped) {
             int16_t firstLead = module->FirstLead();
             RunSetup->ShowLeadConnectForm(firstLead);
         }

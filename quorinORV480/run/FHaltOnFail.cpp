@@ -16,6 +16,7 @@
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/RunContext.h"
 #include "quorinORV480/results/CMeasurement.h"
 
 #include <QButtonGroup>
@@ -177,7 +178,7 @@ QString FHaltOnFail::WhereText(const com::Ptr<CMeasurement>& meas)
     if (ok && id > 0)
         com::skip("FHaltOnFail::WhereText", [&] {
             if (const auto window = MGlobalTestGuide::GetTestGuide())
-                if (const com::Ptr<CModuleSetup> setup = window->ModuleSetupData())
+                if (const com::Ptr<CModuleSetup> setup = window->Context()->modules)
                     if (const com::Ptr<CModule> m = setup->Item(0, id)) module = m->code();
         });
     if (module.isEmpty() && !lead) module = description;

@@ -4,13 +4,13 @@
 #include "hostapi/ILimit.h"
 #include "hostapi/ILimitData.h"
 #include "hostapi/ILimitList.h"
+#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
 #include "platform/Vb.h"
 #include "quorinORV480/base/CTwips.h"
 #include "quorinORV480/results/CMeasurement.h"
-#include "quorinORV480/results/ResultErrors.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,7 +67,7 @@ QString FMultiTest::FindLimitText(const com::Ptr<ILimitData>& limits, const com:
             const QString k = limit->Key();
             return k == key || k == key.left(4);
         };
-        const bool failed = meas->Status() == resstatus::Failed;
+        const bool failed = meas->Status() == RESULT_FAILED;
         com::Ptr<ILimit> taken;
         for (const com::Ptr<IStandard>& standard : limits->Standards()->NewEnum()) {
             if (failed && standard->Name() != meas->FailedStandard()) continue;

@@ -121,10 +121,7 @@ FTestGuide::FTestGuide()
         if (const Ptr<ICallBackSource> source = micbModSetupCtl.query<ICallBackSource>()) source->setEvents(this);
         xmsModSetup->setCallBack(micbModSetupCtl);
     });
-    mcmsWork = com::make<CModuleSetup>();
     mfLocked = false;
-    mcmsResult = com::make<CModuleSetup>();
-    mfResetLead = false;
 }
 
 FTestGuide::~FTestGuide()
@@ -145,8 +142,8 @@ void FTestGuide::Unload()
     m_playedHere = nullptr;
     miteInit = nullptr;
     mTestSetup = nullptr;
-    mcmsWork = nullptr;
-    mcmsResult = nullptr;
+    m_context->modules = nullptr;
+    m_context->resultModules = nullptr;
 }
 
 void FTestGuide::setCaptionFor(const Ptr<ITestElement>& element, bool typeWhenEmpty)
@@ -170,7 +167,7 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
     miteInit = element.query<IAutoTest>();
     mTestSetup = testSetup;
     com::skip("FTestGuide::Initialize/WifiConnector", [&] { mWireless = com::createObject<IWifiConnector>(CLSID_WifiConnector); });
-    if (mcmsWork->Count() == 0)
+    if (m_context->modules->Count() == 0)
         com::skip("FTestGuide::Initialize/testSetup.DUTData",
             [&] { mcmsDUT = testSetup ? testSetup->DUTData(host::plugInId()).query<CModuleSetup>() : Ptr<CModuleSetup>(); });
     com::skip("FTestGuide::Initialize/xcpContents.SetTestElement", [&] { xcpContents->SetTestElement(element, testSetup); });
@@ -194,12 +191,12 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
         xplLeads->hide();
         xmsModSetup->setVisible(false);
     }
-    com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
-    com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
+    com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
     com::skip("FTestGuide::Initialize#2", [&] {
         xtbToolbar->SetButtonGroups(7, 7);
-        xtbToolbar->AddButton(900, host::tr(QStringLiteral("20307::Calibrate...")));
-        xtbToolbar->ConfigureButton(900, 76, 8);
+        xtbToolbar->AddButton(CalibrateButton, host::tr(QStringLiteral("20307::Calibrate...")));
+        xtbToolbar->ConfigureButton(CalibrateButton, TGIMAGE_TEST_LEAD, TGBUTTON_STYLE_APART);
     });
     com::skip("FTestGuide::Initialize/xtbToolbar.SetTestElement", [&] { xtbToolbar->SetTestElement(element, testSetup); });
     xcpContents->AttachForm(this);
@@ -227,7 +224,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
 {
     mitePerform = element ? element.query<IAutoTest>() : Ptr<IAutoTest>();
     // Nothing to show: the element ends as stopped, with whatever results it has.
-    if (!mTestSetup || !mitePerform) return CmdStopped;
+    if (!mTestSetup || !mitePerform) return RUN_STOPPED;
 
     setCaptionFor(element, true);
     com::skip("FTestGuide::Perform/xcpContents.SetTestElement", [&] { xcpContents->SetTestElement(element, mTestSetup); });
@@ -241,7 +238,7 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
         com::skip("FTestGuide::Perform#2", [&] {
             const Ptr<IResultData> result = owner->Result();
             Ptr<CModuleSetup> kept;
-            int32_t status = 0;
+            int32_t status = RESULT_NOT_PERFORMED;
             if (owner->TestID() % 100 == 0) {
                 if (const Ptr<CResultTestGroup> r = result ? result.query<CResultTestGroup>() : Ptr<CResultTestGroup>()) {
                     kept = r->ModuleSetup();
@@ -251,8 +248,8 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
                 kept = r->ModuleSetup();
                 status = r->Status();
             }
-            if (status != 0 && kept) {
-                mcmsResult = kept;
+            if (status != RESULT_NOT_PERFORMED && kept) {
+                m_context->resultModules = kept;
                 src = kept;
                 fromResult = true;
             }
@@ -265,22 +262,22 @@ int32_t FTestGuide::Perform(const Ptr<ITestElement>& element)
             }
             if (!cfg->Modules()->OverridePatientLead()) {
                 xmsModSetup->setLocked(true);
-                mcmsWork->setReadOnly(true);
+                m_context->modules->setReadOnly(true);
                 mfLocked = true;
             }
         }
     });
-    if ((fromResult || fromConfig) && src && src->Count() > 0 && mcmsWork->Count() <= 0)
-        com::skip("FTestGuide::Perform/src.Clone", [&] { mcmsWork = src->Clone().query<CModuleSetup>(); });
+    if ((fromResult || fromConfig) && src && src->Count() > 0 && m_context->modules->Count() <= 0)
+        com::skip("FTestGuide::Perform/src.Clone", [&] { m_context->modules = src->Clone().query<CModuleSetup>(); });
 
     UpdateToolbarButtons(true);
     SetRunState(0);
-    com::skip("FTestGuide::Perform/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
-    com::skip("FTestGuide::Perform/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::Perform/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
+    com::skip("FTestGuide::Perform/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
     ShowResults(element);
     com::skip("FTestGuide::Perform/xrvResult.HighlightTestElement", [&] { xrvResult->HighlightTestElement(element); });
     com::skip("FTestGuide::Perform/xcpContents.SelectPane", [&] { xcpContents->SelectPane(0); });
-    mlCommand = CmdShowAgain;
+    mlCommand = RUN_SHOW_AGAIN;
     // The window is hidden by its commands (and by its close box), which leave the command as it
     // stands; hiding ends the modal loop with a result of its own that means nothing here. Only an
     // operator hook that answers the window without showing it gives the command as the result.
@@ -316,30 +313,30 @@ void FTestGuide::UpdateToolbarButtons(bool enable)
     bool group = false;
     com::skip("FTestGuide::UpdateToolbarButtons/mitePerform.ChildCount", [&] { children = mitePerform->ChildCount(); });
     com::skip("FTestGuide::UpdateToolbarButtons/mitePerform.IsGroup", [&] { group = mitePerform->IsGroup(); });
-    setButtonEnabled(102, enable);
+    setButtonEnabled(TGBUTTON_PREVIOUS, enable);
     bool hasResult = false;
     com::skip("FTestGuide::UpdateToolbarButtons#2", [&] {
         // A result that ran keeps its readings, passed or not.
         const Ptr<IResultData> r = element ? element->Result() : Ptr<IResultData>();
-        hasResult = r && (r->Status() != resstatus::NotPerformed || MResultVerdict::PerformedAtOrBelow(element));
+        hasResult = r && (r->Status() != RESULT_NOT_PERFORMED || MResultVerdict::PerformedAtOrBelow(element));
     });
     // After a run in this window, Finish keeps whatever it left, even nothing measured.
     const bool ranHere = m_playedHere && com::sameObject(m_playedHere, mitePerform);
-    setButtonEnabled(103, enable && (hasResult || ranHere));
+    setButtonEnabled(TGBUTTON_NEXT, enable && (hasResult || ranHere));
     com::skip("FTestGuide::UpdateToolbarButtons/Finish", [&] {
-        if (const Ptr<ITgButton> next = xtbToolbar->Button(103))
+        if (const Ptr<ITgButton> next = xtbToolbar->Button(TGBUTTON_NEXT))
             next->setCaption(host::tr(ranHere ? QStringLiteral("20320::Finish") : QStringLiteral("20321::Next")));
     });
-    setButtonEnabled(302, enable && (!btn || btn->EnableSkip));
-    setButtonEnabled(301, enable && (!btn || btn->EnableNa));
-    setButtonEnabled(203, enable && children > 0 && (!btn || btn->EnableStep));
-    setButtonEnabled(202, group ? children > 0 : enable);
+    setButtonEnabled(TGBUTTON_SKIP, enable && (!btn || btn->EnableSkip));
+    setButtonEnabled(TGBUTTON_NOT_APPLICABLE, enable && (!btn || btn->EnableNa));
+    setButtonEnabled(TGBUTTON_STEP_INTO, enable && children > 0 && (!btn || btn->EnableStep));
+    setButtonEnabled(TGBUTTON_PLAY, group ? children > 0 : enable);
 }
 
 void FTestGuide::SetRunState(int32_t state)
 {
     struct Row {
-        bool abort, stop, b401, play, playPressed, locked;
+        bool abort, stop, standards, play, playPressed, locked;
     };
     static const Row rows[] = {
         {true, false, true, true, false, false},
@@ -350,11 +347,11 @@ void FTestGuide::SetRunState(int32_t state)
     if (state < 0 || state > 3) return;
     const Row& r = rows[state];
     m_runState = state;
-    setButtonEnabled(101, r.abort);
-    setButtonEnabled(201, r.stop);
-    setButtonEnabled(401, r.b401);
-    setButtonEnabled(202, r.play);
-    setButtonValue(202, r.playPressed);
+    setButtonEnabled(TGBUTTON_ABORT, r.abort);
+    setButtonEnabled(TGBUTTON_STOP, r.stop);
+    setButtonEnabled(TGBUTTON_STANDARDS, r.standards);
+    setButtonEnabled(TGBUTTON_PLAY, r.play);
+    setButtonValue(TGBUTTON_PLAY, r.playPressed);
     xmsModSetup->setLocked(r.locked);
 }
 
@@ -369,7 +366,7 @@ void FTestGuide::SetStatus(const std::optional<QString>& text, std::optional<boo
 
 void FTestGuide::LockModuleSetup(bool lock)
 {
-    mcmsWork->setReadOnly(lock);
+    m_context->modules->setReadOnly(lock);
     xmsModSetup->setLocked(lock);
 }
 
@@ -387,44 +384,45 @@ void FTestGuide::ButtonClick(const Ptr<ITgButton>& button, bool flag)
 void FTestGuide::OnToolbarButton(int32_t id, bool flag)
 {
     switch (id) {
-    case 101: QueryAbort(); return;
-    case 102:
-    case 103:
-    case 203:
-    case 301:
-    case 302: {
+    case TGBUTTON_ABORT: QueryAbort(); return;
+    case TGBUTTON_PREVIOUS:
+    case TGBUTTON_NEXT:
+    case TGBUTTON_STEP_INTO:
+    case TGBUTTON_NOT_APPLICABLE:
+    case TGBUTTON_SKIP: {
         if (mfRunning) return;
-        static const QHash<int32_t, int32_t> commands {
-            {102, CmdPrevious}, {103, CmdNext}, {203, CmdStepInto}, {301, CmdNotApplicable}, {302, CmdSkip}};
+        static const QHash<int32_t, int32_t> commands {{TGBUTTON_PREVIOUS, RUN_PREVIOUS}, {TGBUTTON_NEXT, RUN_NEXT},
+            {TGBUTTON_STEP_INTO, RUN_STEP_INTO}, {TGBUTTON_NOT_APPLICABLE, RUN_NOT_APPLICABLE}, {TGBUTTON_SKIP, RUN_SKIPPED}};
         mlCommand = commands.value(id);
         hide();
-        if (id == 301)
-            com::skip("FTestGuide::OnToolbarButton/mcmsWork.Clone", [&] { mcmsResult = mcmsWork->Clone().query<CModuleSetup>(); });
+        if (id == TGBUTTON_NOT_APPLICABLE)
+            com::skip("FTestGuide::OnToolbarButton/modules.Clone",
+                [&] { m_context->resultModules = m_context->modules->Clone().query<CModuleSetup>(); });
         return;
     }
-    case 201:
+    case TGBUTTON_STOP:
         if (mfRunning) StopTest(1);
         return;
-    case 202:
+    case TGBUTTON_PLAY:
         if (!flag) {
             RunTest();
         } else if (mfRunning) {
             StopTest(1);
         } else {
             bool nextEnabled = false;
-            com::skip("FTestGuide::OnToolbarButton/xtbToolbar.Button", [&] { nextEnabled = xtbToolbar->Button(103)->Enabled(); });
+            com::skip("FTestGuide::OnToolbarButton/xtbToolbar.Button", [&] { nextEnabled = xtbToolbar->Button(TGBUTTON_NEXT)->Enabled(); });
             if (nextEnabled) {
-                mlCommand = CmdNext;
+                mlCommand = RUN_NEXT;
                 hide();
             } else {
                 RunTest();
             }
         }
         return;
-    case 900:
+    case CalibrateButton:
         if (!mfRunning) Calibrate();
         return;
-    case 1001:
+    case TGBUTTON_DISCONNECT:
         com::skip("FTestGuide::OnToolbarButton", [&] {
             if (mWireless) mWireless->DisconnectWireless();
         });
@@ -433,7 +431,7 @@ void FTestGuide::OnToolbarButton(int32_t id, bool flag)
     }
 }
 
-void FTestGuide::EnableWirelessConnect(bool flag) { setButtonEnabled(1001, flag); }
+void FTestGuide::EnableWirelessConnect(bool flag) { setButtonEnabled(TGBUTTON_DISCONNECT, flag); }
 
 void FTestGuide::AddResult(const Ptr<ITestElement>& element)
 {
@@ -488,10 +486,10 @@ void FTestGuide::StandardChanged()
 void FTestGuide::PaneNotify(int32_t code, const QVariant&)
 {
     if (code != TGPANE_PANE_SHOWN) return;
-    com::skip(
-        "FTestGuide::PaneNotify/xmsModSetup.Initialize", [&] { xmsModSetup->Initialize(com::toVariant(mcmsWork.query<IConfigData>())); });
+    com::skip("FTestGuide::PaneNotify/xmsModSetup.Initialize",
+        [&] { xmsModSetup->Initialize(com::toVariant(m_context->modules.query<IConfigData>())); });
     if (!mfRunning) com::skip("FTestGuide::PaneNotify/LockModuleSetup", [&] { LockModuleSetup(mfLocked); });
-    else mcmsWork->setReadOnly(true);
+    else m_context->modules->setReadOnly(true);
 }
 
 // An edit in the module setup editor: the result list and the applied-part picture show the
@@ -500,12 +498,12 @@ void FTestGuide::ReceivedEvent(const QString& eventName, const QVariantList&)
 {
     if (eventName != QLatin1String("Change")) return;
     com::skip("FTestGuide::ReceivedEvent/xrvResult.Clear", [&] { xrvResult->Clear(); });
-    com::skip("FTestGuide::ReceivedEvent/xrvResult.Initialize", [&] { xrvResult->Initialize(mcmsWork); });
+    com::skip("FTestGuide::ReceivedEvent/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
     com::skip(
         "FTestGuide::ReceivedEvent/xrvResult.ShowResults", [&] { xrvResult->ShowResults(miteInit.query<ITestElement>(), mTestSetup); });
     com::skip("FTestGuide::ReceivedEvent/xrvResult.HighlightTestElement",
         [&] { xrvResult->HighlightTestElement(mitePerform.query<ITestElement>()); });
-    com::skip("FTestGuide::ReceivedEvent/xplLeads.Initialize", [&] { xplLeads->Initialize(mcmsWork); });
+    com::skip("FTestGuide::ReceivedEvent/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
 }
 
 // As large as the design and at least wide enough for every column of the result list beside the
@@ -556,12 +554,12 @@ void FTestGuide::closeEvent(QCloseEvent* event)
         StopTest(1);
         return;
     }
-    if (mlCommand == CmdStopped) {
+    if (mlCommand == RUN_STOPPED) {
         hide();
         return;
     }
     bool finishOffered = false;
-    com::skip("FTestGuide::closeEvent/Button", [&] { finishOffered = xtbToolbar->Button(103)->Enabled(); });
+    com::skip("FTestGuide::closeEvent/Button", [&] { finishOffered = xtbToolbar->Button(TGBUTTON_NEXT)->Enabled(); });
     if (!finishOffered) {
         QueryAbort();
         return;
@@ -572,7 +570,7 @@ void FTestGuide::closeEvent(QCloseEvent* event)
     });
     const int answer = platform::Operator::msgBox(question, platform::mb::YesNo | platform::mb::Question, windowTitle());
     if (answer != platform::mb::Yes) return;
-    mlCommand = CmdNext;
+    mlCommand = RUN_NEXT;
     hide();
 }
 
@@ -587,24 +585,22 @@ void FTestGuide::reject()
 void FTestGuide::RunTest()
 {
     if (mfRunning) return;
-    mfTestStopped = false;
+    m_context->stopped = false;
     m_stopRequested = false;
     m_sessionOpened = false;
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
     // the window with the command its buttons give, not with that stop.
-    if (mlCommand == CmdStopped) mlCommand = CmdShowAgain;
+    if (mlCommand == RUN_STOPPED) mlCommand = RUN_SHOW_AGAIN;
     com::skip("FTestGuide::RunTest", [&] {
-        if (mTestSetup->RunState() == CmdStopped) mTestSetup->setRunState(0);
+        if (mTestSetup->RunState() == RUN_STOPPED) mTestSetup->setRunState(RUN_NEXT);
     });
     com::skip("FTestGuide::RunTest/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(0); });
     try {
         PrepareRun();
         mScheduler = com::make<CAutoRunScheduler>();
-        mScheduler->Calibrated = mfCalibrated;
-        mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>());
-        mfCalibrated = mScheduler->Calibrated;
+        mScheduler->Run(mitePerform, mTestSetup.query<com::IUnknown>(), m_context);
         mScheduler = nullptr;
-        if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
+        if (mTestSetup->RunState() == RUN_ABORTED) mlCommand = RUN_ABORTED;
         FinishRun();
     } catch (const com::Error& e) {
         mScheduler = nullptr;
@@ -621,7 +617,7 @@ void FTestGuide::RunTest()
                 platform::mb::Exclamation, kTestGuideAppTitle);
         }
         com::skip("FTestGuide::RunTest#2", [&] {
-            if (mTestSetup->RunState() == CmdAbort) mlCommand = CmdAbort;
+            if (mTestSetup->RunState() == RUN_ABORTED) mlCommand = RUN_ABORTED;
         });
         com::skip("FTestGuide::RunTest/FinishRun", [&] { FinishRun(); });
         mfRunning = false;
@@ -631,7 +627,7 @@ void FTestGuide::RunTest()
 void FTestGuide::PrepareRun()
 {
     mfRunning = true;
-    mcmsWork->setReadOnly(true);
+    m_context->modules->setReadOnly(true);
     UpdateToolbarButtons(false);
     SetRunState(1);
     SetStatus(QStringLiteral("20301::Initializing ORV480. Please wait..."), true);
@@ -655,7 +651,7 @@ void FTestGuide::PrepareRun()
     }
     m_sessionOpened = true;
     EndIfStopped();
-    mTestSetup->setRunState(0);
+    mTestSetup->setRunState(RUN_NEXT);
     SetStatus(QStringLiteral("20302::Performing safety test. Press 'Stop' to cancel."), true);
     SetRunState(2);
 }
@@ -678,7 +674,7 @@ void FTestGuide::FinishRun()
 {
     SetStatus(QStringLiteral("20304::Resetting ORV480. Please wait..."), true);
     com::skip("FTestGuide::FinishRun/xrvResult.setRunning", [&] { xrvResult->setRunning(false); });
-    mfTestStopped = true;
+    m_context->stopped = true;
     SetRunState(3);
     if (mfOpenedVti) {
         MGlobalVTI::CloseVti();
@@ -688,13 +684,13 @@ void FTestGuide::FinishRun()
     UpdateToolbarButtons(true);
     SetStatus(QString(), false);
     ShowRunEnded();
-    xplLeads->Initialize(mcmsWork);
-    if (mTestSetup->RunState() == CmdAbort) {
+    xplLeads->Initialize(m_context->modules);
+    if (mTestSetup->RunState() == RUN_ABORTED) {
         MarkAborted();
         hide();
     }
-    mcmsResult = mcmsWork->Clone().query<CModuleSetup>();
-    mfResetLead = true;
+    m_context->resultModules = m_context->modules->Clone().query<CModuleSetup>();
+    m_context->resetLead = true;
     LockModuleSetup(mfLocked);
     mfRunning = false;
 }
@@ -702,7 +698,7 @@ void FTestGuide::FinishRun()
 void FTestGuide::StopTest(int32_t mode)
 {
     if (mfRunning) {
-        mfTestStopped = true;
+        m_context->stopped = true;
         m_stopRequested = true;
         com::skip("FTestGuide::StopTest/SetStatus", [&] { SetStatus(QStringLiteral("20303::Stopping test. Please wait..."), true); });
         SetRunState(3);
@@ -710,10 +706,10 @@ void FTestGuide::StopTest(int32_t mode)
             if (mScheduler) mScheduler->StopTest(mode);
             else AbortOpening();
         });
-        mfResetLead = true;
+        m_context->resetLead = true;
     }
-    mlCommand = CmdStopped;
-    com::skip("FTestGuide::StopTest/mTestSetup.setRunState", [&] { mTestSetup->setRunState(CmdStopped); });
+    mlCommand = RUN_STOPPED;
+    com::skip("FTestGuide::StopTest/mTestSetup.setRunState", [&] { mTestSetup->setRunState(RUN_STOPPED); });
 }
 
 void FTestGuide::AbortOpening()
@@ -736,8 +732,8 @@ void FTestGuide::QueryAbort()
     if (!question.QueryAbortTest(this)) return;
     const bool running = mfRunning;
     if (running) StopTest(2);
-    mlCommand = CmdAbort;
-    mTestSetup->setRunState(CmdAbort);
+    mlCommand = RUN_ABORTED;
+    mTestSetup->setRunState(RUN_ABORTED);
     // A run still unwinding marks its readings when it has ended (FinishRun).
     if (!running) MarkAborted();
     hide();
@@ -781,6 +777,6 @@ void FTestGuide::Calibrate()
         dialog.Initialize();
         if (MMiscTools::IsTopMostMode()) MMiscTools::SetTopMost(&dialog);
         dialog.Display();
-        mfCalibrated = !dialog.Cancel();
+        m_context->calibrated = !dialog.Cancel();
     });
 }

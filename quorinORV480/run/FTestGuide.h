@@ -1,9 +1,11 @@
 #pragma once
 
 #include "hostapi/ICallBackSource.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/ITgContentPaneEvents.h"
 #include "hostapi/ITgToolbarEvents.h"
 #include "quorinORV480/core/ITestGuideWindow.h"
+#include "quorinORV480/core/RunContext.h"
 
 #include <QDialog>
 
@@ -24,7 +26,7 @@ class XResultView;
 // inside the click; the other commands hide the window and hand their command code to Perform.
 //
 // The close box and Esc stop a run in progress; after a stop they hide the window (Perform
-// returns 5, which keeps the results). Otherwise they ask: with results to keep whether to finish
+// returns RUN_STOPPED, which keeps the results). Otherwise they ask: with results to keep whether to finish
 // (Next, labelled Finish after a run in the window: the host saves the results and writes the
 // report), without any the abort question. The window is destroyed only by CloseTestGuide.
 class FTestGuide : public QDialog,
@@ -33,17 +35,8 @@ class FTestGuide : public QDialog,
                    private ITgContentPaneEvents,
                    private ICallBackEvents {
 public:
-    // Run commands that Perform returns.
-    enum Command : int32_t {
-        CmdNext = 0,
-        CmdPrevious = 1,
-        CmdAbort = 2,
-        CmdSkip = 3,
-        CmdNotApplicable = 4,
-        CmdStopped = 5,
-        CmdShowAgain = 1000,
-        CmdStepInto = 1001
-    };
+    // The window's own toolbar button: zeroes the test lead.
+    static constexpr int32_t CalibrateButton = 900;
 
     FTestGuide();
     ~FTestGuide() override;
@@ -54,18 +47,13 @@ public:
     void AddResult(const Ptr<ITestElement>& element) override;
     void ShowResults(const Ptr<ITestElement>& element) override;
     void HighlightTestElement(const Ptr<ITestElement>& element) override;
-    Ptr<CModuleSetup> ModuleSetupData() override { return mcmsWork; }
-    Ptr<CModuleSetup> ResultModuleSetupData() override { return mcmsResult; }
-    bool ResetTheLeadValue() override { return mfResetLead; }
-    void setResetTheLeadValue(bool value) override { mfResetLead = value; }
-    bool TestStopped() override { return mfTestStopped; }
-    void setTestStopped(bool value) override { mfTestStopped = value; }
+    std::shared_ptr<RunContext> Context() override { return m_context; }
     bool Visible() override { return isVisible(); }
     void setVisible(bool value) override { QDialog::setVisible(value); }
     QWidget* Window() override { return this; }
     void Unload() override;
 
-    // Sets Enabled of the disconnect button (1001). Nothing in the plug-in calls it.
+    // Sets Enabled of the disconnect button (TGBUTTON_DISCONNECT). Nothing in the plug-in calls it.
     void EnableWirelessConnect(bool flag);
 
     // What the host and the tests look at.
@@ -77,12 +65,9 @@ public:
     int32_t runState() const { return m_runState; }
     int32_t command() const { return mlCommand; }
     bool running() const { return mfRunning; }
-    bool calibrated() const { return mfCalibrated; }
+    bool calibrated() const { return m_context->calibrated; }
     // The scheduler of the run in progress (Nothing when idle).
     Ptr<CAutoRunScheduler> scheduler() const { return mScheduler; }
-
-    // The public stop flag (the same value as TestStopped).
-    bool mfTestStopped = false;
 
     // The factory that MGlobalTestGuide uses for new windows.
     static void registerFactory();
@@ -144,17 +129,16 @@ private:
     Ptr<IWifiConnector> mWireless;
     Ptr<IAutoTest> miteInit;
     Ptr<IAutoTest> mitePerform;
-    int32_t mlCommand = CmdShowAgain;
-    Ptr<CModuleSetup> mcmsWork;
+    int32_t mlCommand = RUN_SHOW_AGAIN;
+    // The working and the result module setups, the stop flag, the lead reset and the
+    // calibration: the window shows and edits them, its runs share them.
+    std::shared_ptr<RunContext> m_context = std::make_shared<RunContext>();
     Ptr<ITestSetup> mTestSetup;
-    Ptr<CModuleSetup> mcmsResult;
     Ptr<CModuleSetup> mcmsDUT;
     Ptr<CAutoRunScheduler> mScheduler;
     bool mfRunning = false;
     bool mfOpenedVti = false;
-    bool mfCalibrated = false;
     bool mfLocked = false;
-    bool mfResetLead = false;
     // A Stop or abort came during this run (also before its scheduler existed).
     bool m_stopRequested = false;
     bool m_hasModulePane = false;

@@ -24,10 +24,10 @@
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
 #include "quorinORV480/core/MModuleUtils.h"
+#include "quorinORV480/core/RunContext.h"
 #include "quorinORV480/results/CMeasurement.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/MResultOutcome.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480/results/ResultListDelegate.h"
 #include "quorinORV480/results/ResultListModel.h"
 
@@ -312,9 +312,9 @@ void XResultView::showVerdict(int row, int32_t status)
 {
     if (row < 0) return;
     switch (status) {
-    case resstatus::Failed: m_model->setColor(row, Red, ResultListModel::Failed); break;
-    case resstatus::Passed: m_model->setColor(row, Black, ResultListModel::Passed); break;
-    case resstatus::NotPerformed: m_model->setColor(row, Amber, ResultListModel::NotJudged); break;
+    case RESULT_FAILED: m_model->setColor(row, Red, ResultListModel::Failed); break;
+    case RESULT_PASSED: m_model->setColor(row, Black, ResultListModel::Passed); break;
+    case RESULT_NOT_PERFORMED: m_model->setColor(row, Amber, ResultListModel::NotJudged); break;
     default: m_model->setColor(row, Black); break;
     }
 }
@@ -325,7 +325,7 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
     if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
     com::skip("XResultView::showResultVerdict", [&] {
         const int32_t status = result->Status();
-        if (status == resstatus::Failed || status == resstatus::Passed) {
+        if (status == RESULT_FAILED || status == RESULT_PASSED) {
             showVerdict(row, status);
             return;
         }
@@ -338,12 +338,12 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
         if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
         // A test or group whose run did not complete (a reading discarded, not taken, a stop)
         // says so; one that does not apply shows its "NA".
-        if (status == resstatus::NotPerformed && outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable) {
+        if (status == RESULT_NOT_PERFORMED && outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable) {
             m_model->setColor(row, Amber, ResultListModel::Incomplete);
             return;
         }
         // Readings not judged: a test's result with readings that is neither passed nor failed.
-        if (status == resstatus::NotPerformed && result->MeasurementCount() > 0 && result.query<CResultData>()) showVerdict(row, status);
+        if (status == RESULT_NOT_PERFORMED && result->MeasurementCount() > 0 && result.query<CResultData>()) showVerdict(row, status);
     });
 }
 
@@ -365,7 +365,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
         if (index2 != 0) n = index2;
         const Ptr<CMeasurement> m = result->Measurement(QVariant(n)).query<CMeasurement>();
         if (!m) {
-            verdict = result->Status() == resstatus::Failed ? resstatus::Failed : ResultListModel::NoVerdict;
+            verdict = result->Status() == RESULT_FAILED ? RESULT_FAILED : ResultListModel::NoVerdict;
             return;
         }
         QString moduleText;
@@ -402,11 +402,11 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
         SetCellText(row, QStringLiteral("VAL"), value, tip);
         ShowLimitsInRow(row);
         verdict = m->status();
-        if (verdict == resstatus::NotPerformed) reason = m->notJudgedReason();
+        if (verdict == RESULT_NOT_PERFORMED) reason = m->notJudgedReason();
         // A module's heading row (class "_") holds no reading: its leads' rows carry the verdicts.
         if (m->limitKey().startsWith(QStringLiteral("::_"))) verdict = ResultListModel::NoVerdict;
         // A reading not taken was never judged: its row says so rather than "not judged".
-        if (m->noReading() && !m->value().isValid() && verdict != resstatus::Failed) verdict = kNotMeasuredRow;
+        if (m->noReading() && !m->value().isValid() && verdict != RESULT_FAILED) verdict = kNotMeasuredRow;
     });
     if (verdict == kNotMeasuredRow) m_model->setColor(row, Amber, ResultListModel::NotMeasured);
     else showVerdict(row, verdict);
@@ -606,7 +606,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         bool separate = false;
         if (row >= 0) {
             const Ptr<IResultData> result = element->Result();
-            int32_t status = 0, n = 0;
+            int32_t status = RESULT_NOT_PERFORMED, n = 0;
             if (result) {
                 status = result->Status();
                 n = result->MeasurementCount();
@@ -615,7 +615,7 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
                 SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
                 SetCellText(row, QStringLiteral("VAL"), QStringLiteral(" "), QString());
                 SetRowColor(row, Black);
-            } else if (status == resstatus::NotApplicable) {
+            } else if (status == RESULT_NOT_APPLICABLE) {
                 SetCellText(row, QStringLiteral("MOD"), QStringLiteral(" "), QString());
                 SetCellText(row, QStringLiteral("VAL"), m_naText, QString());
                 SetRowColor(row, Black);
@@ -661,7 +661,7 @@ void XResultView::ShowResults(const Ptr<ITestElement>& element, const Ptr<ITestS
         bool shown = false;
         com::skip("XResultView::ShowResults.setup", [&] {
             Ptr<CModuleSetup> setup;
-            if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->ModuleSetupData();
+            if (const MGlobalTestGuide::TestGuidePtr window = MGlobalTestGuide::GetTestGuide()) setup = window->Context()->modules;
             shown = testSetup->IsSelected(element) && MModuleUtils::IsTestApplicable(element, setup)
                 && MModuleUtils::ModulesFitTest(element, setup);
         });
@@ -729,7 +729,7 @@ bool XResultView::blankRow(const Ptr<IResultData>& result, int row)
     if (!result) {
         m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
         m_model->setCellText(row, ResultListModel::VAL, QStringLiteral(" "));
-    } else if (result->Status() == resstatus::NotApplicable) {
+    } else if (result->Status() == RESULT_NOT_APPLICABLE) {
         m_model->setCellText(row, ResultListModel::MOD, QStringLiteral(" "));
         m_model->setCellText(row, ResultListModel::VAL, m_naText);
     } else if (result->MeasurementCount() == 0) {

@@ -5,8 +5,10 @@
 // Installed as the window factory for the lifetime of a ScopedTestGuide.
 
 #include "hostapi/ITestElement.h"
+#include "hostapi/ITestSetup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
+#include "quorinORV480/core/RunContext.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -19,17 +21,15 @@ namespace scripted {
 class TestGuide : public ITestGuideWindow {
 public:
     struct Step {
-        int32_t command = 0;
+        int32_t command = RUN_NEXT;
         std::function<void(TestGuide&)> play; // runs inside Perform before it returns
     };
 
     std::deque<Step> script;
     QStringList calls; // "Initialize 400", "Perform 400", "AddResult 400", "Unload"
     QList<Ptr<ITestElement>> added; // elements given to AddResult, in order
-    Ptr<CModuleSetup> modules = com::make<CModuleSetup>();
-    Ptr<CModuleSetup> resultModules = com::make<CModuleSetup>();
-    bool resetLead = false;
-    bool stopped = false;
+    // The window's run context: its module setups, stop flag, lead reset and calibration.
+    std::shared_ptr<RunContext> context = std::make_shared<RunContext>();
     bool visible = true;
     bool failInitialize = false;
     bool unloaded = false;
@@ -43,7 +43,7 @@ public:
     int32_t Perform(const Ptr<ITestElement>& element) override
     {
         calls << QStringLiteral("Perform %1").arg(idOf(element));
-        if (script.empty()) return 0;
+        if (script.empty()) return RUN_NEXT;
         Step step = std::move(script.front());
         script.pop_front();
         if (step.play) step.play(*this);
@@ -56,12 +56,7 @@ public:
     }
     void ShowResults(const Ptr<ITestElement>& element) override { calls << QStringLiteral("ShowResults %1").arg(idOf(element)); }
     void HighlightTestElement(const Ptr<ITestElement>& element) override { calls << QStringLiteral("Highlight %1").arg(idOf(element)); }
-    Ptr<CModuleSetup> ModuleSetupData() override { return modules; }
-    Ptr<CModuleSetup> ResultModuleSetupData() override { return resultModules; }
-    bool ResetTheLeadValue() override { return resetLead; }
-    void setResetTheLeadValue(bool v) override { resetLead = v; }
-    bool TestStopped() override { return stopped; }
-    void setTestStopped(bool v) override { stopped = v; }
+    std::shared_ptr<RunContext> Context() override { return context; }
     bool Visible() override { return visible; }
     void setVisible(bool v) override { visible = v; }
     QWidget* Window() override { return &owner; }

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "host/services/CReport.h"
+#include "hostapi/IReport.h"
 #include "quorinORV480/config/CConfigResistance.h"
 #include "quorinORV480/config/CConfigTestGroup.h"
 
@@ -31,7 +32,7 @@ TEST(ConfigReport, ConfigurationRowsAppearInTheHtmlAndPdfReport)
     const auto print = [&](int32_t owner, const Ptr<IConfigData>& config, const auto& setOwner) {
         const Ptr<TestElement> element = TestElement::make(owner, config);
         setOwner(element);
-        report->SetStyle(3);
+        report->SetStyle(REPORT_STYLE_SUBHEADING);
         report->PrintText(QStringLiteral("Test %1").arg(owner));
         config->PrintReport(report, {});
         setOwner(nullptr);

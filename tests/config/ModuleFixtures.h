@@ -144,8 +144,8 @@ public:
         return r;
     }
     void PrintText(const QString& text) override { log << QStringLiteral("PrintText ") + text; }
-    int32_t DetailLevel() override { return 3; }
-    int32_t Options() override { return 2; }
+    int32_t DetailLevel() override { return REPORT_DETAIL_RESULTS; }
+    int32_t Options() override { return REPORT_OPTION_LIMITS; }
 
     QStringList tables() const { return log.filter(QStringLiteral("PrintTable ")); }
 };

@@ -7,6 +7,8 @@
 #include "HostProgram.h"
 #include "ScriptedTestGuide.h"
 #include "SimulatedAnalyzer.h"
+#include "hostapi/IResultData.h"
+#include "hostapi/ITestSetup.h"
 
 #include "host/data/CSequenceDocument.h"
 #include "host/data/CStandard.h"
@@ -97,7 +99,10 @@ protected:
         simulated.start();
         plugIn = catalogue::initialised();
         run->setStandards(standards({k62353, k60601}));
-        guide.prepare([this](scripted::TestGuide& w) { w.script.push_back({0, [this](scripted::TestGuide&) { play(); }}); });
+        guide.prepare([this](scripted::TestGuide& w) {
+            w.context->calibrated = leadZeroed;
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
+        });
     }
     void TearDown() override
     {
@@ -160,8 +165,7 @@ protected:
             performed.query<IAutoTest>()->ResetResult(0);
             MGlobalVTI::OpenVti(run, performed.query<IAutoTest>());
             const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-            scheduler->Calibrated = leadZeroed;
-            scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>());
+            scheduler->Run(performed.query<IAutoTest>(), run.query<com::IUnknown>(), guide.window()->Context());
         } catch (const com::Error& e) {
             runError = e.number();
         }
@@ -218,7 +222,7 @@ protected:
     const QStringList runPrompts = {QStringLiteral("FHaltOnFail"), QStringLiteral("FMultiTest"), QStringLiteral("FECGResult"),
         QStringLiteral("FCalibrate"), QStringLiteral("FConnectLeads"), QStringLiteral("FAbortOption")};
     std::optional<int32_t> runError;
-    // The test lead counts as zeroed when Play is pressed; otherwise the first resistance test
+    // The test lead counts as zeroed when the window opens; otherwise the first resistance test
     // asks for the zeroing.
     bool leadZeroed = true;
 };
@@ -264,7 +268,7 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
         EXPECT_EQ(result(test)->Status(), r.status);
         EXPECT_EQ(result(test)->MTIID(), 1);
     }
-    EXPECT_EQ(g->Result()->Status(), 2) << "one failed test fails the group";
+    EXPECT_EQ(g->Result()->Status(), RESULT_FAILED) << "one failed test fails the group";
     EXPECT_EQ(guide.window()->calls.filter(QStringLiteral("AddResult")).size(), 4) << guide.window()->calls.join(", ").toStdString();
     EXPECT_TRUE(guide.window()->unloaded) << "the window the group opened is closed";
 
@@ -272,8 +276,8 @@ TEST_F(ElementRun, ReadingsBecomeMeasurementsJudgedPerStandardAndTheGroupRollsUp
     run->setStandards(standards({k62353}));
     const Ptr<ITestElement> again = group({400});
     perform(again);
-    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
-    EXPECT_EQ(again->Result()->Status(), 1);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), RESULT_PASSED);
+    EXPECT_EQ(again->Result()->Status(), RESULT_PASSED);
 }
 
 // Halt on failure: the operator's choice decides what is kept and whether the run goes on.
@@ -306,14 +310,14 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
         if (QLatin1String(c.name) == QLatin1String("discard")) {
             EXPECT_FALSE(kept->Item(1)->noReading());
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4) << "the reading is not lost";
-            EXPECT_EQ(kept->Item(1)->Status(), 2) << "with the verdict it was judged";
+            EXPECT_EQ(kept->Item(1)->Status(), RESULT_FAILED) << "with the verdict it was judged";
             EXPECT_TRUE(kept->Item(1)->discarded());
-            EXPECT_EQ(kept->Status(), 0);
+            EXPECT_EQ(kept->Status(), RESULT_NOT_PERFORMED);
             EXPECT_EQ(kept->Outcome(), resoutcome::Discarded);
-            EXPECT_NE(g->Result()->Status(), 1) << "a discarded reading does not pass the group";
+            EXPECT_NE(g->Result()->Status(), RESULT_PASSED) << "a discarded reading does not pass the group";
         } else if (c.stopped) {
             EXPECT_NEAR(kept->Item(1)->Value().toDouble(), 145.0, 1e-4);
-            EXPECT_EQ(kept->Status(), 2);
+            EXPECT_EQ(kept->Status(), RESULT_FAILED);
             EXPECT_EQ(kept->Outcome(), resoutcome::Stopped);
         }
         // The prompt says the reading against the limit it broke, in words.
@@ -322,7 +326,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
             << promptTexts.first().toStdString();
         promptTexts.clear();
         EXPECT_EQ(!keys(child(g, 1010)).isEmpty(), c.nextMeasured);
-        EXPECT_EQ(guide.window()->stopped, c.stopped);
+        EXPECT_EQ(guide.window()->context->stopped, c.stopped);
         if (c.stopped) {
             EXPECT_EQ(runError, plugerr::Abort);
         } else {
@@ -334,7 +338,7 @@ TEST_F(ElementRun, HaltOnFailureFollowsTheOperator)
     const Ptr<ITestElement> g = group({1830}, /*haltOnFailure=*/false);
     perform(g);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), 2);
+    EXPECT_EQ(result(child(g, 1830))->Item(1)->Status(), RESULT_FAILED);
 }
 
 // An open protective earth: the analyzer cannot measure a resistance and answers "!32". The
@@ -351,9 +355,9 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     ASSERT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
     const Ptr<CMeasurement> m = result(child(g, 400))->Item(1);
     EXPECT_EQ(m->Flags(), QStringLiteral("O"));
-    EXPECT_EQ(m->Status(), 2);
-    EXPECT_EQ(result(child(g, 400))->Status(), 2);
-    EXPECT_EQ(g->Result()->Status(), 2);
+    EXPECT_EQ(m->Status(), RESULT_FAILED);
+    EXPECT_EQ(result(child(g, 400))->Status(), RESULT_FAILED);
+    EXPECT_EQ(g->Result()->Status(), RESULT_FAILED);
 
     // Continue: the analyzer measures again, this time a resistance.
     sim.clearFaults();
@@ -366,7 +370,7 @@ TEST_F(ElementRun, AnOpenProtectiveEarthIsAnOverRangeFail)
     EXPECT_EQ(noResistanceTexts.size(), 1);
     ASSERT_EQ(keys(child(again, 400)), QStringList {"::ST1"});
     EXPECT_NEAR(result(child(again, 400))->Item(1)->Value().toDouble(), 0.105, 1e-4);
-    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), 1);
+    EXPECT_EQ(result(child(again, 400))->Item(1)->Status(), RESULT_PASSED);
 }
 
 // A repeat measures again and keeps only the new reading.
@@ -382,8 +386,8 @@ TEST_F(ElementRun, ARepeatKeepsOnlyTheNewReading)
     const Ptr<CResultData> r = result(child(g, 1830));
     ASSERT_EQ(r->Count(), 1);
     EXPECT_NEAR(r->Item(1)->Value().toDouble(), 60.0, 1e-4);
-    EXPECT_EQ(r->Status(), 1);
-    EXPECT_EQ(g->Result()->Status(), 1);
+    EXPECT_EQ(r->Status(), RESULT_PASSED);
+    EXPECT_EQ(g->Result()->Status(), RESULT_PASSED);
 }
 
 // Protective earth with the group's multiple-points option: each repeat with "save multiple results"
@@ -409,7 +413,7 @@ TEST_F(ElementRun, MultipleProtectiveEarthPointsFollowTheOperator)
         const Ptr<ITestElement> pe = child(g, 400);
         if (QLatin1String(c.name) == QLatin1String("stop")) {
             EXPECT_EQ(runError, plugerr::Abort);
-            EXPECT_TRUE(guide.window()->stopped);
+            EXPECT_TRUE(guide.window()->context->stopped);
             // The point stored before the stop stays, and so does the reading the operator
             // stopped at: a stop keeps what was measured.
             EXPECT_EQ(keys(pe), (QStringList {"::ST1", "::ST2"}));
@@ -474,6 +478,60 @@ TEST_F(ElementRun, EnterAfterTheLeadZeroingContinuesWithoutZeroingAgain)
     EXPECT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
 }
 
+// The lead zeroing holds for as long as the window is open: a nested group with run options of
+// its own does not ask for it again within the run, and a zeroing made in a run that was then
+// stopped still holds at the next Play in the same window.
+TEST_F(ElementRun, TheLeadIsZeroedOnceForTheWindow)
+{
+    leadZeroed = false;
+    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+    const Answer zeroTheLead {QStringLiteral("FCalibrate"), [](QWidget* w) {
+                                  auto* form = static_cast<FCalibrate*>(w);
+                                  w->show();
+                                  QApplication::setActiveWindow(w);
+                                  QTest::mouseClick(form->cmdCalibrate, Qt::LeftButton);
+                                  QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+                                  return form->result();
+                              }};
+    {
+        SCOPED_TRACE("nested optimised group");
+        const Ptr<ITestElement> outer = group({400});
+        const Ptr<ITestElement> inner = group({400});
+        inner->Configuration().query<CConfigTestGroup>()->Test()->Optimized = true;
+        outer.as<ITestContainer>()->Add(inner, nullptr, 1);
+        perform(outer, {zeroTheLead});
+        ASSERT_FALSE(runError) << std::hex << *runError;
+        EXPECT_EQ(asked, QStringList {"FCalibrate"});
+        EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1);
+        EXPECT_EQ(keys(child(outer, 400)), QStringList {"::ST1"});
+        EXPECT_EQ(keys(child(inner, 400)), QStringList {"::ST1"});
+    }
+    {
+        SCOPED_TRACE("stopped run, then Play again");
+        asked.clear();
+        sim.clearLog();
+        sim.setReading(etcProtEarth, QStringLiteral("0.25 Ohm")); // fails 60601's 0.2: halt, and stop there
+        std::optional<int32_t> firstRun;
+        guide.prepare([&](scripted::TestGuide& w) {
+            w.context->calibrated = false;
+            w.script.push_back({RUN_SHOW_AGAIN, [&](scripted::TestGuide&) {
+                                    play();
+                                    firstRun = std::exchange(runError, std::nullopt);
+                                    sim.setReading(etcProtEarth, QStringLiteral("0.12 Ohm"));
+                                }});
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
+        });
+        const Ptr<ITestElement> g = group({400});
+        perform(g, {zeroTheLead, haltOnFail(3)});
+        EXPECT_EQ(firstRun, plugerr::Abort);
+        ASSERT_FALSE(runError) << std::hex << *runError;
+        EXPECT_EQ(asked, (QStringList {"FCalibrate", "FHaltOnFail"}));
+        EXPECT_EQ(sim.commands().count(QStringLiteral("zero")), 1);
+        ASSERT_EQ(keys(child(g, 400)), QStringList {"::ST1"});
+        EXPECT_NEAR(result(child(g, 400))->Item(1)->value().toDouble(), 0.12, 1e-6);
+    }
+}
+
 // A run that cannot go on says why in the results, not as the operator's stop: a combination of
 // options the runner refuses leaves the group incomplete with the refusal's words; a test of
 // applied parts on a device without any is not applicable, and says so.
@@ -499,9 +557,9 @@ TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
         QString cause;
     };
     const Case cases[] = {
-        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, resstatus::NotPerformed, resoutcome::Incomplete,
+        {"patient auxiliary current with total leakage", 1510, true, cable, plugerr::Abort, RESULT_NOT_PERFORMED, resoutcome::Incomplete,
             QStringLiteral("Measure total leakage")},
-        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, resstatus::NotApplicable,
+        {"patient leakage without applied parts", 1310, false, com::make<CModuleSetup>(), std::nullopt, RESULT_NOT_APPLICABLE,
             resoutcome::NotApplicable, QStringLiteral("The device has no applied part that this test measures.")},
     };
     for (const Case& c : cases) {
@@ -510,8 +568,9 @@ TEST_F(ElementRun, ARunThatCannotGoOnSaysWhyInItsResults)
         messages.clear();
         sim.clearLog();
         guide.prepare([this, &c](scripted::TestGuide& w) {
-            w.modules = c.device;
-            w.script.push_back({0, [this](scripted::TestGuide&) { play(); }});
+            w.context->modules = c.device;
+            w.context->calibrated = leadZeroed;
+            w.script.push_back({RUN_NEXT, [this](scripted::TestGuide&) { play(); }});
         });
         const Ptr<ITestElement> g = group({c.testId});
         g->Configuration().query<CConfigTestGroup>()->Test()->TotalLeakage = c.totalLeakage;
@@ -570,9 +629,9 @@ TEST_F(ElementRun, AnEcgWithoutAVerdictIsKeptNotJudged)
     const Ptr<CResultData> r = result(test);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->Count(), 1);
-    EXPECT_EQ(r->Item(1)->Status(), 0);
+    EXPECT_EQ(r->Item(1)->Status(), RESULT_NOT_PERFORMED);
     EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";
-    EXPECT_NE(r->Status(), 1);
+    EXPECT_NE(r->Status(), RESULT_PASSED);
     EXPECT_EQ(asked, QStringList {QStringLiteral("FECGResult")}) << "asked once";
 }
 
@@ -608,7 +667,7 @@ TEST_F(ElementRun, AnOverRangeReadingIsStoredAsTheOverRangeValue)
     ASSERT_EQ(r->Count(), 1);
     EXPECT_EQ(r->Item(1)->Flags(), QStringLiteral("O"));
     EXPECT_EQ(r->Item(1)->Value().toDouble(), 99999.0);
-    EXPECT_EQ(r->Item(1)->Status(), 2) << "above the limit of 100 uA";
+    EXPECT_EQ(r->Item(1)->Status(), RESULT_FAILED) << "above the limit of 100 uA";
     EXPECT_EQ(r->Item(1)->FailedStandard(), k62353);
 }
 
@@ -624,19 +683,20 @@ TEST_F(ElementRun, TheWindowIsClosedOnEveryWayOut)
 
     // A run that raises inside the window's Perform.
     guide.prepare([](scripted::TestGuide& w) {
-        w.script.push_back({0, [](scripted::TestGuide&) { com::raise(com::E_FAIL, QStringLiteral("Play"), QStringLiteral("boom")); }});
+        w.script.push_back(
+            {RUN_NEXT, [](scripted::TestGuide&) { com::raise(com::E_FAIL, QStringLiteral("Play"), QStringLiteral("boom")); }});
     });
     EXPECT_ANY_THROW(g->Perform(run));
     EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
     EXPECT_TRUE(guide.window()->unloaded);
 
     // A single test performed on its own opens and closes its window too.
-    guide.prepare([](scripted::TestGuide& w) { w.script.push_back({3, {}}); });
+    guide.prepare([](scripted::TestGuide& w) { w.script.push_back({RUN_SKIPPED, {}}); });
     const Ptr<ITestElement> single = child(g, 1010);
     single->Perform(run);
     EXPECT_EQ(MGlobalTestGuide::GetTestGuide(), nullptr);
     EXPECT_TRUE(guide.window()->unloaded);
-    EXPECT_EQ(run->RunState(), 3);
+    EXPECT_EQ(run->RunState(), RUN_SKIPPED);
     EXPECT_FALSE(single->Result()) << "skipped: the result is dropped";
 
     EXPECT_EQ(MModuleUtils::CountTestSteps(single), 0);

@@ -114,7 +114,7 @@ TEST_F(ElementXml, SavedElementLoadsBackEqual)
     ASSERT_TRUE(loaded->Configuration());
     EXPECT_EQ(static_cast<fixtures::FakeConfig*>(loaded->Configuration().get())->value, QStringLiteral("config of 7"));
     ASSERT_TRUE(loaded->Result());
-    EXPECT_EQ(loaded->Result()->Status(), 2);
+    EXPECT_EQ(loaded->Result()->Status(), RESULT_FAILED);
     EXPECT_EQ(loaded->Result()->Comment(), QStringLiteral("over the limit at 7"));
     Ptr<IStandard> s = loaded->Limits()->Standards()->Item(0, QStringLiteral("Quorin"), QStringLiteral("IEC 60601-1"));
     ASSERT_TRUE(s);
@@ -159,7 +159,7 @@ TEST_F(ElementXml, ResultItemGoesToTheResult)
     Ptr<FakeElement> e = FakeElement::create(401, 1);
     e->Load(parsed.root, nullptr);
     ASSERT_TRUE(e->Result());
-    EXPECT_EQ(e->Result()->Status(), 1);
+    EXPECT_EQ(e->Result()->Status(), RESULT_PASSED);
     e->Terminate();
 }
 
@@ -426,8 +426,8 @@ public:
     }
     void SetSpaceBefore(int32_t) override { }
     void SetSpaceAfter(int32_t) override { }
-    int32_t DetailLevel() override { return 3; }
-    int32_t Options() override { return 2; }
+    int32_t DetailLevel() override { return REPORT_DETAIL_RESULTS; }
+    int32_t Options() override { return REPORT_OPTION_LIMITS; }
     void SetIndent(int32_t) override { }
     void SetKeepTogether(int32_t) override { }
     QString ReplaceChars(const QString& text, const QString& from, const QString& to) override

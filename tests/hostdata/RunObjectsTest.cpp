@@ -8,6 +8,7 @@
 #include "hostapi/IMtiDataList.h"
 #include "hostapi/IMtiLocator.h"
 #include "hostapi/IStandard.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/IXmlElement.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Registry.h"
@@ -91,7 +92,7 @@ TEST_F(RunObjects, HostContainerPerformsItsSelectedChildrenUntilAbort)
 
     FakeElement::performed.clear();
     setup->selectAll();
-    setup->setRunState(2); // every child leaves the abort in place
+    setup->setRunState(RUN_ABORTED); // every child leaves the abort in place
     sequence.query<ITestElement>()->Perform(setup);
     EXPECT_EQ(FakeElement::performed, (QList<int32_t> {1}));
     sequence->Terminate();
@@ -100,9 +101,9 @@ TEST_F(RunObjects, HostContainerPerformsItsSelectedChildrenUntilAbort)
 TEST_F(RunObjects, RunObjectKeepsItsDataAndRefreshes)
 {
     Ptr<CTestSetup> setup = newSetup();
-    EXPECT_EQ(setup->RunState(), 0);
-    setup->setRunState(1001);
-    EXPECT_EQ(setup->RunState(), 1001);
+    EXPECT_EQ(setup->RunState(), RUN_NEXT);
+    setup->setRunState(RUN_STEP_INTO);
+    EXPECT_EQ(setup->RunState(), RUN_STEP_INTO);
 
     ASSERT_TRUE(setup->Standards());
     EXPECT_EQ(setup->Standards()->Count(), 0);

@@ -8,6 +8,7 @@
 #include "host/services/HostLibrary.h"
 #include "hostapi/Host.h"
 #include "hostapi/HostErrors.h"
+#include "hostapi/ITestSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ RunRecord sampleRun()
     run.operatorName = QStringLiteral("Jane Tester");
     run.started = QDateTime::fromString(QStringLiteral("2024-05-06T09:12:03+02:00"), Qt::ISODate);
     run.ended = QDateTime::fromString(QStringLiteral("2024-05-06T09:14:41+02:00"), Qt::ISODate);
-    run.state = 5;
+    run.state = RUN_STOPPED;
     run.error = QStringLiteral("the analyzer <ORV 480> went & stayed silent");
     run.software = QStringLiteral("quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0");
     run.instruments << RunRecord::Instrument {1, QStringLiteral("ORV480"), QStringLiteral("ORV 480"), QStringLiteral("480123456"),

@@ -4,6 +4,7 @@
 #include "host/services/CReport.h"
 #include "host/services/ReportMarkup.h"
 #include "host/services/ReportRenderer.h"
+#include "hostapi/IReport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,21 +15,21 @@ namespace {
 // table, each the way the elements call the writer.
 void printSample(const Ptr<IReport>& r, int resultRows)
 {
-    const int32_t w = r->PageWidth(10);
+    const int32_t w = r->PageWidth(REPORT_WIDTH_BODY);
     // Module table.
-    r->SetStyle(3);
+    r->SetStyle(REPORT_STYLE_SUBHEADING);
     r->Font()->setUnderline(false);
     r->Font()->setSize(10);
     r->PrintTable(QStringLiteral("|>+%1!;").arg(r->PageWidth(-1)), QString(),
         r->Translate(host::plugInId(), QStringLiteral("20514::Module setup")), 0, 0, 0);
-    r->SetStyle(5);
+    r->SetStyle(REPORT_STYLE_TABLE_HEADER);
     r->SetSpaceAfter(1);
     const int32_t w1 = r->PageWidth(-1) - 2750;
     r->SetSpaceBefore(20);
     r->SetIndent(2);
     r->PrintTable(QStringLiteral("^+750|<+%1|^+1000|^+1000!").arg(w1), QStringLiteral("#|Module info|Class|Leads;"), QString(),
         int32_t(0xC0C0C0), 0, 0);
-    r->SetStyle(6);
+    r->SetStyle(REPORT_STYLE_TABLE_ROWS);
     r->SetSpaceAfter(1);
     const int32_t w2 = w1 / 2;
     const QString rowFormat = QStringLiteral("^+750|<+%1|<+%1|^+1000|^+!1000!").arg(w2);
@@ -42,7 +43,7 @@ void printSample(const Ptr<IReport>& r, int resultRows)
 
     // Configuration table.
     const QString configFormat = QStringLiteral("<+560|<%1!|<+560;").arg(w - 1120);
-    r->SetStyle(10);
+    r->SetStyle(REPORT_STYLE_CONFIGURATION);
     r->SetIndent(0);
     r->SetSpaceBefore(240);
     r->SetSpaceAfter(0);
@@ -57,7 +58,7 @@ void printSample(const Ptr<IReport>& r, int resultRows)
         = QStringLiteral("|{\\i\\b Result:}|{\\i\\b Value}|{\\i\\b Unit}|{\\i\\b High limit}|{\\i\\b Low limit}|{\\i\\b Standard};");
     QString rows;
     for (int i = 1; i <= resultRows; ++i) rows += QStringLiteral("|Patient leakage lead %1|%2|µA|10|0|IEC 60601;").arg(i).arg(1.25 * i);
-    r->SetStyle(7);
+    r->SetStyle(REPORT_STYLE_RESULTS);
     r->SetSpaceBefore(240);
     r->PrintTable(resultFormat, header, rows, int32_t(0xC0C0C0), 0, 0);
     r->SetKeepTogether(0);
@@ -126,15 +127,15 @@ TEST_F(ReportTest, ReplaceCharsAndPageWidth)
     EXPECT_EQ(r->ReplaceChars(QStringLiteral("a|b;c{d}"), QStringLiteral("|;{}"), QStringLiteral(" ,()")), QStringLiteral("a b,c(d)"));
     EXPECT_EQ(r->ReplaceChars(QStringLiteral("a|b"), QStringLiteral("|"), QString()), QStringLiteral("ab"));
     // A4 (11906 twips) less two margins of 2 cm.
-    EXPECT_EQ(r->PageWidth(10), 11906 - 2 * 1134);
-    EXPECT_EQ(r->PageWidth(-1), r->PageWidth(10));
-    EXPECT_EQ(r->DetailLevel(), 3);
+    EXPECT_EQ(r->PageWidth(REPORT_WIDTH_BODY), 11906 - 2 * 1134);
+    EXPECT_EQ(r->PageWidth(-1), r->PageWidth(REPORT_WIDTH_BODY));
+    EXPECT_EQ(r->DetailLevel(), REPORT_DETAIL_RESULTS);
 }
 
 TEST_F(ReportTest, FontFollowsStyleAndSetters)
 {
     Ptr<IReport> r = com::make<CReport>();
-    r->SetStyle(3);
+    r->SetStyle(REPORT_STYLE_SUBHEADING);
     EXPECT_TRUE(r->Font()->Underline());
     EXPECT_EQ(r->Font()->Size(), 12.0);
     r->Font()->setUnderline(false);

@@ -552,12 +552,12 @@ protected:
         MGlobalTestGuide::OpenTestGuide(group, testSetup);
         window = guide.window();
         ASSERT_TRUE(window);
-        window->modules = modules;
+        window->context->modules = modules;
         ASSERT_TRUE(MGlobalVTI::OpenVti(testSetup, nullptr));
         MGlobalVTI::ApplyTestOptions(group.query<IAutoTest>());
         MGlobalVTI::GetVti()->testOptions()->setTestStandard(o.standard353 ? ets353 : ets601);
         run = com::make<CAutoRunSetup>();
-        run->Initialize(testSetup, nullptr);
+        run->Initialize(testSetup, window->context);
         recorder = com::make<RecordingTest>();
         recorder->inner = test;
         recorder->sim = &sim;

@@ -56,7 +56,7 @@ TEST_P(MultiWorked, RowsStandInOrderUnderTheirModulesAndLeads)
     ASSERT_TRUE(rd);
     EXPECT_EQ(rows(rd), c.expected);
     EXPECT_EQ(MModuleUtils::CountTestSteps(test), c.expected.size());
-    EXPECT_EQ(rd->Status(), 1);
+    EXPECT_EQ(rd->Status(), RESULT_PASSED);
 }
 
 Options opts(bool allLeads, int32_t appliedParts)
@@ -113,7 +113,7 @@ TEST_P(MultiDescriptions, RowsNameTheirModuleLeadAndPass)
         got << m->key() + QLatin1Char('|') + m->description();
         if (Key(m->key()).header()) {
             EXPECT_TRUE(m->unit().isEmpty()) << "a header row carries no reading";
-            EXPECT_EQ(m->Status(), 1);
+            EXPECT_EQ(m->Status(), RESULT_PASSED);
         } else {
             EXPECT_TRUE(m->unit().startsWith(test->Unit())) << m->unit().toStdString();
         }
@@ -195,8 +195,8 @@ protected:
     // instead), the session is a new one, and the result starts empty.
     void nextRun(bool windowAsks = true)
     {
-        window->resetLead = windowAsks;
-        window->stopped = false;
+        window->context->resetLead = windowAsks;
+        window->context->stopped = false;
         MGlobalVTI::CloseVti();
         ASSERT_TRUE(MGlobalVTI::OpenVti(testSetup, nullptr));
         MGlobalVTI::ApplyTestOptions(group.query<IAutoTest>());
@@ -213,7 +213,7 @@ TEST_F(MultiAnswers, SaveKeepsTheFailedReadingAndTheResultFails)
     sequence();
     EXPECT_EQ(op.asked, 1);
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=3"}));
-    EXPECT_EQ(recorder->result()->Status(), 2);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_FAILED);
 }
 
 TEST_F(MultiAnswers, DiscardKeepsTheReadingMarkedAndTheWalkGoesOn)
@@ -226,9 +226,9 @@ TEST_F(MultiAnswers, DiscardKeepsTheReadingMarkedAndTheWalkGoesOn)
     const Ptr<CMeasurement> discarded = recorder->result()->ItemByKey(QStringLiteral("::1::CF#2"));
     ASSERT_TRUE(discarded);
     EXPECT_TRUE(discarded->discarded());
-    EXPECT_EQ(discarded->Status(), 2) << "the verdict it was judged";
+    EXPECT_EQ(discarded->Status(), RESULT_FAILED) << "the verdict it was judged";
     EXPECT_FALSE(recorder->result()->ItemByKey(QStringLiteral("::1::CF#3"))->discarded());
-    EXPECT_EQ(recorder->result()->Status(), 0) << "a result short of a counted reading is not judged";
+    EXPECT_EQ(recorder->result()->Status(), RESULT_NOT_PERFORMED) << "a result short of a counted reading is not judged";
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Discarded);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
@@ -246,7 +246,7 @@ TEST_F(MultiAnswers, RepeatFilesTheNewReadingUnderTheSameLead)
     sequence();
     EXPECT_EQ(op.asked, 1);
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=7", "::1::CF#3=3"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
     EXPECT_EQ(test->LeadCursor(), 1);
     EXPECT_EQ(test->ModuleCursor(), 1);
 }
@@ -266,7 +266,7 @@ TEST_F(MultiAnswers, RepeatInAGroupReplacesEveryMembersRowsOfThatLead)
     EXPECT_EQ(op.asked, 1) << "one question for the reading, not one per member";
     EXPECT_EQ(rows(recorder->result()),
         (QStringList {"::1$2::_", "::1$2::CF#1@1=1", "::1$2::CF#1@2=7", "::1$3::_", "::1$3::CF#2@1=1", "::1$3::CF#2@2=7"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
 }
 
 // A five-lead ECG cable in patient leakage: one question per failed measurement, naming the applied
@@ -311,7 +311,7 @@ TEST_F(MultiAnswers, OneQuestionPerFailedMeasurementNamingAppliedPartAndLead)
         sequence();
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_EQ(rows(recorder->result()), c.rows);
-        EXPECT_EQ(recorder->result()->Status(), 2);
+        EXPECT_EQ(recorder->result()->Status(), RESULT_FAILED);
     }
 }
 
@@ -326,9 +326,9 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
         sequence();
         EXPECT_EQ(op.asked, 1);
     }
-    EXPECT_TRUE(window->stopped);
+    EXPECT_TRUE(window->context->stopped);
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=50", "::1::CF#3=not measured"}));
-    EXPECT_EQ(recorder->result()->Status(), 2) << "the failed reading stands";
+    EXPECT_EQ(recorder->result()->Status(), RESULT_FAILED) << "the failed reading stands";
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 3u) << "the sequencer goes on; the session measures nothing more";
     EXPECT_EQ(recorder->calls[2].added, QStringList {"::1::CF#3"}) << "a lead not measured";
@@ -337,8 +337,8 @@ TEST_F(MultiAnswers, StopEndsTheWalkAndTheNextRunStartsAfresh)
     recorder->reply = [](int n) { return QStringLiteral("%1 uA").arg(n); };
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
-    EXPECT_FALSE(window->resetLead) << "the request is used up";
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
+    EXPECT_FALSE(window->context->resetLead) << "the request is used up";
 }
 
 // The operator's Stop in the middle of a walk: the reading is aborted, the leads not measured are
@@ -350,20 +350,20 @@ TEST_F(MultiAnswers, StopButtonInTheMiddleOfAWalk)
     judgeEveryReading();
     recorder->before = [this](int n) {
         if (n != 3) return;
-        window->stopped = true;
+        window->context->stopped = true;
         MGlobalVTI::GetVti()->Abort();
     };
     sequence();
     EXPECT_EQ(
         rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=not measured"}));
-    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::Stopped);
     EXPECT_EQ(recorder->calls.size(), 4u) << "the sequencer goes on; the session measures nothing more";
 
     ASSERT_NO_FATAL_FAILURE(nextRun());
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
 }
 
 // A run that ends between two readings leaves the walk in the middle; the test guide's request
@@ -383,7 +383,7 @@ TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
     ASSERT_NO_FATAL_FAILURE(nextRun());
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
 
     // The element's own request (a manual Perform, the result list) works the same way.
     recorder->before = [](int n) {
@@ -395,7 +395,7 @@ TEST_F(MultiAnswers, ARunEndedBetweenReadingsIsWalkedAfreshNextTime)
     test->setResetTheVariables(true);
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=3", "::2::CF#3=4"}));
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
     EXPECT_FALSE(test->ResetTheVariables());
 }
 
@@ -416,7 +416,7 @@ TEST_F(MultiAnswers, AnAnalyzerErrorLeavesItsLeadNotMeasuredAndTheWalkInStep)
     };
     sequence();
     EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
-    EXPECT_EQ(recorder->result()->Status(), 0);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(recorder->result()->Outcome(), resoutcome::AnalyzerError);
     EXPECT_FALSE(recorder->result()->OutcomeText().isEmpty());
     EXPECT_EQ(test->LeadCursor(), 1);
@@ -435,7 +435,7 @@ TEST_F(MultiAnswers, AGarbledReplyIsFiledAsNotMeasured)
         recorder->reply = [garbled](int n) { return n == 3 ? garbled : QStringLiteral("%1 uA").arg(n); };
         sequence();
         EXPECT_EQ(rows(recorder->result()), (QStringList {"::1::BF=1", "::2::_", "::2::CF#1=2", "::2::CF#2=not measured", "::2::CF#3=4"}));
-        EXPECT_EQ(recorder->result()->Status(), 0);
+        EXPECT_EQ(recorder->result()->Status(), RESULT_NOT_PERFORMED);
         EXPECT_EQ(recorder->result()->Outcome(), resoutcome::NoReading);
         // Saved and loaded back as not measured.
         const Ptr<IXmlElement> saved = test->Save(host::xmlService()->NewDocument(), HOST_SAVE_RESULTS);
@@ -445,7 +445,7 @@ TEST_F(MultiAnswers, AGarbledReplyIsFiledAsNotMeasured)
         ASSERT_TRUE(back);
         EXPECT_EQ(rows(back), rows(recorder->result()));
         EXPECT_EQ(back->Outcome(), resoutcome::NoReading);
-        EXPECT_EQ(back->Status(), 0);
+        EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
         copy->Terminate();
     }
 }
@@ -465,9 +465,9 @@ TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
         int32_t outcome;
     };
     const Case cases[] = {
-        {"a lead never answers", Silent, -1, {"::1::CF=2 N"}, 0, resoutcome::AnalyzerError},
-        {"stopped after two of three leads", Stopped, -1, {"::1::CF=2 N"}, 0, resoutcome::Stopped},
-        {"stopped at a failed lead", Measured, 3, {"::1::CF=50 N"}, 2, resoutcome::Stopped},
+        {"a lead never answers", Silent, -1, {"::1::CF=2 N"}, RESULT_NOT_PERFORMED, resoutcome::AnalyzerError},
+        {"stopped after two of three leads", Stopped, -1, {"::1::CF=2 N"}, RESULT_NOT_PERFORMED, resoutcome::Stopped},
+        {"stopped at a failed lead", Measured, 3, {"::1::CF=50 N"}, RESULT_FAILED, resoutcome::Stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,7 +485,7 @@ TEST_F(MultiAnswers, WorstCaseIsNotPassedWithALeadMissing)
             QString error;
             if (third == Silent) sim.addFault(QStringLiteral("silence"), &error);
             if (third == Stopped) {
-                window->stopped = true;
+                window->context->stopped = true;
                 MGlobalVTI::GetVti()->Abort();
             }
         };
@@ -516,7 +516,8 @@ TEST_F(MultiAnswers, MoreMeasurementsThanNeededStillShowAFailure)
         QString secondReply;
         int32_t status;
     };
-    const Case cases[] = {{"a failed reading", QStringLiteral("50 uA"), 2}, {"all passed", QStringLiteral("2 uA"), 0}};
+    const Case cases[]
+        = {{"a failed reading", QStringLiteral("50 uA"), RESULT_FAILED}, {"all passed", QStringLiteral("2 uA"), RESULT_NOT_PERFORMED}};
     selectStandard(QStringLiteral("IEC 60601-1:2005"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -526,7 +527,7 @@ TEST_F(MultiAnswers, MoreMeasurementsThanNeededStillShowAFailure)
         const Ptr<CMeasurement> old = com::make<CMeasurement>();
         old->Initialize(QStringLiteral("::9::CF"), QStringLiteral("M9"), 10, nullptr, QString(), false);
         old->setValue(QVariant(1.0f));
-        old->setStatus(1);
+        old->setStatus(RESULT_PASSED);
         recorder->result()->AddMeasurement(old);
         const QString second = c.secondReply;
         recorder->reply = [second](int n) { return n == 2 ? second : QStringLiteral("%1 uA").arg(n); };
@@ -544,7 +545,7 @@ TEST_F(MultiAnswers, TheResultIsJudgedOnceComplete)
     QList<int32_t> shown;
     recorder->before = [&](int) { shown << (recorder->result() ? recorder->result()->Status() : -1); };
     sequence();
-    EXPECT_EQ(recorder->result()->Status(), 1);
+    EXPECT_EQ(recorder->result()->Status(), RESULT_PASSED);
     EXPECT_EQ(shown, (QList<int32_t> {-1, 0})) << "between readings the result is not judged";
     EXPECT_EQ(window->calls.filter(QStringLiteral("AddResult")).size(), 2);
 }
@@ -563,7 +564,7 @@ TEST_F(MultiAnswers, InsulationSubTestsTakeOneReading)
     EXPECT_EQ(rd->Item(1)->key(), QStringLiteral("::ST"));
     EXPECT_EQ(rd->Item(1)->value().toDouble(), 550.0);
     EXPECT_EQ(MModuleUtils::CountTestSteps(test), 1);
-    EXPECT_EQ(rd->Status(), 1);
+    EXPECT_EQ(rd->Status(), RESULT_PASSED);
 }
 
 // --- readings kept ---

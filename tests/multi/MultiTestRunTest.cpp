@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(rd);
         EXPECT_GT(steps, 0);
         EXPECT_EQ(rd->Count(), steps) << keysOf(rd).join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(rd->Status(), 1) << "every reading passed, and the result holds every measurement the run needs";
+        EXPECT_EQ(rd->Status(), RESULT_PASSED) << "every reading passed, and the result holds every measurement the run needs";
 
         const bool classB = [&] {
             for (const Ptr<CModule>& m : modules->NewEnum())

@@ -67,22 +67,28 @@ struct StatusCase {
 TEST_F(GroupResult, StatusRollsUpFromTheChildren)
 {
     const StatusCase cases[] = {
-        {"all passed", 900, {{910, 1, true}, {920, 1, true}}, false, 1},
-        {"selected failure fails", 900, {{910, 2, true}, {920, 2, false}}, false, 2},
-        {"unselected failure alone passes", 900, {{910, 1, true}, {920, 2, false}}, false, 1},
-        {"all not applicable", 900, {{910, 3, true}, {920, 3, true}}, false, 3},
-        {"one not performed: incomplete", 900, {{910, 1, true}, {920, 0, true}}, false, 0},
-        {"stopped", 900, {{910, 1, true}, {920, 1, true}}, true, 0},
-        {"all not applicable, stopped", 900, {{910, 3, true}}, true, 0},
-        {"single test on demand under 100", 100, {{400, 0, true}, {910, 1, true}}, false, 1},
-        {"on-demand test clears no one else's incomplete", 100, {{910, 0, true}, {500, 0, true}}, false, 0},
-        {"a later performed single test clears nothing either", 100, {{910, 0, true}, {500, 1, true}}, false, 0},
-        {"nothing performed under 100", 100, {{400, 0, true}, {500, 0, true}}, false, 0},
-        {"not applicable and on-demand only", 100, {{400, 0, true}, {910, 3, true}}, false, 0},
-        {"single test elsewhere holds up its group", 900, {{400, 0, true}, {910, 1, true}}, false, 0},
-        {"no child results", 900, {}, false, 0},
+        {"all passed", 900, {{910, RESULT_PASSED, true}, {920, RESULT_PASSED, true}}, false, RESULT_PASSED},
+        {"selected failure fails", 900, {{910, RESULT_FAILED, true}, {920, RESULT_FAILED, false}}, false, RESULT_FAILED},
+        {"unselected failure alone passes", 900, {{910, RESULT_PASSED, true}, {920, RESULT_FAILED, false}}, false, RESULT_PASSED},
+        {"all not applicable", 900, {{910, RESULT_NOT_APPLICABLE, true}, {920, RESULT_NOT_APPLICABLE, true}}, false, RESULT_NOT_APPLICABLE},
+        {"one not performed: incomplete", 900, {{910, RESULT_PASSED, true}, {920, RESULT_NOT_PERFORMED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"stopped", 900, {{910, RESULT_PASSED, true}, {920, RESULT_PASSED, true}}, true, RESULT_NOT_PERFORMED},
+        {"all not applicable, stopped", 900, {{910, RESULT_NOT_APPLICABLE, true}}, true, RESULT_NOT_PERFORMED},
+        {"single test on demand under 100", 100, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_PASSED, true}}, false, RESULT_PASSED},
+        {"on-demand test clears no one else's incomplete", 100, {{910, RESULT_NOT_PERFORMED, true}, {500, RESULT_NOT_PERFORMED, true}},
+            false, RESULT_NOT_PERFORMED},
+        {"a later performed single test clears nothing either", 100, {{910, RESULT_NOT_PERFORMED, true}, {500, RESULT_PASSED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"nothing performed under 100", 100, {{400, RESULT_NOT_PERFORMED, true}, {500, RESULT_NOT_PERFORMED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"not applicable and on-demand only", 100, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_NOT_APPLICABLE, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"single test elsewhere holds up its group", 900, {{400, RESULT_NOT_PERFORMED, true}, {910, RESULT_PASSED, true}}, false,
+            RESULT_NOT_PERFORMED},
+        {"no child results", 900, {}, false, RESULT_NOT_PERFORMED},
         // A failure stands however the run ended.
-        {"failed and stopped", 900, {{910, 2, true}, {920, 1, true}}, true, 2},
+        {"failed and stopped", 900, {{910, RESULT_FAILED, true}, {920, RESULT_PASSED, true}}, true, RESULT_FAILED},
     };
     for (const StatusCase& c : cases) {
         release(group);
@@ -92,7 +98,9 @@ TEST_F(GroupResult, StatusRollsUpFromTheChildren)
         stopSession(c.stopped);
         // A test that was not performed holds no reading.
         for (const auto& [testId, status, selected] : c.children)
-            child(testId, status == 0 ? resultOf(0) : resultOf(status, {{QStringLiteral("::ST"), 0.1}}), selected);
+            child(testId,
+                status == RESULT_NOT_PERFORMED ? resultOf(RESULT_NOT_PERFORMED) : resultOf(status, {{QStringLiteral("::ST"), 0.1}}),
+                selected);
         evaluate();
         EXPECT_EQ(result->Status(), c.status) << c.name;
     }
@@ -123,15 +131,15 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
         group = groupNode(c.groupTestId, 1);
         result = com::make<CResultTestGroup>();
         group->setResult(result);
-        child(910, resultOf(1, {{QStringLiteral("::1::BF"), 0.2}}));
+        child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::BF"), 0.2}}));
         const Ptr<CResultData> ran = com::make<CResultData>();
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 0);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_NOT_PERFORMED);
         if (!c.reading) m->InitializeNoReading(QStringLiteral("::ST"), QStringLiteral("PE"), 2, QStringLiteral("Ohm"));
         ran->AddMeasurement(m);
         ran->NoteOutcome(c.outcome, QStringLiteral("why"));
         child(c.testId, ran);
         evaluate();
-        EXPECT_EQ(result->Status(), 0) << c.name;
+        EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED) << c.name;
         EXPECT_EQ(result->Outcome(), c.groupOutcome) << c.name;
         EXPECT_EQ(result->OutcomeText(), c.groupOutcome == resoutcome::Complete ? QString() : QStringLiteral("why")) << c.name;
         EXPECT_TRUE(result->Performed()) << c.name;
@@ -142,7 +150,7 @@ TEST_F(GroupResult, ATestThatRanWithoutAVerdictHoldsTheGroupUp)
     parent->setResult(parentResult);
     adopt(parent, group);
     parentResult->Evaluate(parent.query<ITestElement>(), selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(parentResult->Status(), 0);
+    EXPECT_EQ(parentResult->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(parentResult->Outcome(), resoutcome::Incomplete);
     release(parent);
 }
@@ -166,18 +174,18 @@ TEST_F(GroupResult, OutcomeIsSavedOnlyWhenTheRunDidNotComplete)
 
 TEST_F(GroupResult, HiddenTestsDoNotHoldTheGroupUp)
 {
-    const Ptr<CResultData> hidden = resultOf(0);
+    const Ptr<CResultData> hidden = resultOf(RESULT_NOT_PERFORMED);
     hidden->setTestVisible(false);
-    child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.2}}));
+    child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::B"), 0.2}}));
     child(920, hidden);
     evaluate();
-    EXPECT_EQ(result->Status(), 1);
+    EXPECT_EQ(result->Status(), RESULT_PASSED);
 }
 
 TEST_F(GroupResult, SummaryIsTheLargestChildValueWithItsKey)
 {
-    child(910, resultOf(1, {{QStringLiteral("::3::BF_AC"), 0.12}}));
-    child(920, resultOf(1, {{QStringLiteral("::1::CF_AC"), 0.30}, {QStringLiteral("::2::CF_AC"), 0.05}}));
+    child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::3::BF_AC"), 0.12}}));
+    child(920, resultOf(RESULT_PASSED, {{QStringLiteral("::1::CF_AC"), 0.30}, {QStringLiteral("::2::CF_AC"), 0.05}}));
     evaluate();
     ASSERT_TRUE(result->Summary());
     EXPECT_EQ(result->Summary()->key(), QStringLiteral("::1::CF_AC"));
@@ -214,9 +222,9 @@ TEST_F(GroupResult, SummaryModesAndTies)
         result = com::make<CResultTestGroup>();
         result->setSummaryMode(c.mode);
         group->setResult(result);
-        child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.5}, {QStringLiteral("::2::BF"), 0.1}}));
+        child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::B"), 0.5}, {QStringLiteral("::2::BF"), 0.1}}));
         // the same extremes again: equal values are not taken
-        child(920, resultOf(1, {{QStringLiteral("::5::B"), 0.5}, {QStringLiteral("::6::BF"), 0.1}}));
+        child(920, resultOf(RESULT_PASSED, {{QStringLiteral("::5::B"), 0.5}, {QStringLiteral("::6::BF"), 0.1}}));
         evaluate();
         ASSERT_TRUE(result->Summary()) << c.mode;
         EXPECT_EQ(result->Summary()->key(), QString::fromLatin1(c.key)) << c.mode;
@@ -228,10 +236,10 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
 {
     // mode 0
     result->setSummaryMode(0);
-    child(910, resultOf(1, {{QStringLiteral("::1::B"), 0.5}}));
+    child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::B"), 0.5}}));
     evaluate();
     EXPECT_FALSE(result->Summary());
-    EXPECT_EQ(result->Status(), 1);
+    EXPECT_EQ(result->Status(), RESULT_PASSED);
     EXPECT_FALSE(result->Measurement(QVariant(1)));
     EXPECT_EQ(result->MeasurementCount(), 1);
 
@@ -240,9 +248,9 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
     group = groupNode(900, 1);
     result = com::make<CResultTestGroup>();
     group->setResult(result);
-    child(910, resultOf(1));
+    child(910, resultOf(RESULT_PASSED));
     evaluate();
-    EXPECT_EQ(result->Status(), 1);
+    EXPECT_EQ(result->Status(), RESULT_PASSED);
     EXPECT_FALSE(result->Summary());
 
     // all not applicable
@@ -250,27 +258,27 @@ TEST_F(GroupResult, NoSummaryWithoutValuesOrWithoutAVerdict)
     group = groupNode(900, 1);
     result = com::make<CResultTestGroup>();
     group->setResult(result);
-    child(910, resultOf(3, {{QStringLiteral("::1::B"), 0.5}}));
+    child(910, resultOf(RESULT_NOT_APPLICABLE, {{QStringLiteral("::1::B"), 0.5}}));
     evaluate();
-    EXPECT_EQ(result->Status(), 3);
+    EXPECT_EQ(result->Status(), RESULT_NOT_APPLICABLE);
     EXPECT_FALSE(result->Summary());
 }
 
 TEST_F(GroupResult, SummaryIsJudgedWithTheGroupsLimits)
 {
     group->setLimits(twoStandards()); // IEC 62353 ::CF_AC upper 10
-    child(910, resultOf(1, {{QStringLiteral("::1::CF_AC"), 12.0}}));
+    child(910, resultOf(RESULT_PASSED, {{QStringLiteral("::1::CF_AC"), 12.0}}));
     evaluate();
     ASSERT_TRUE(result->Summary());
-    EXPECT_EQ(result->Summary()->Status(), 2);
-    EXPECT_EQ(result->Status(), 2);
+    EXPECT_EQ(result->Summary()->Status(), RESULT_FAILED);
+    EXPECT_EQ(result->Status(), RESULT_FAILED);
 
     // a summary that cannot be judged leaves the group not passed
     group->setLimits(com::make<BrokenLimits>());
     result->Reset();
     evaluate();
-    EXPECT_EQ(result->Summary()->Status(), 0);
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Summary()->Status(), RESULT_NOT_PERFORMED);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
 }
 
 // ---- XML ----
@@ -281,7 +289,7 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
     ASSERT_TRUE(empty);
     EXPECT_EQ(childNames(empty), QStringLiteral("Status"));
 
-    child(910, resultOf(2, {{QStringLiteral("::1::CF_AC"), 0.3}}));
+    child(910, resultOf(RESULT_FAILED, {{QStringLiteral("::1::CF_AC"), 0.3}}));
     evaluate();
     result->setComment(QStringLiteral("group note"));
     const Ptr<CModuleSetup> setup = com::make<CModuleSetup>();
@@ -294,7 +302,7 @@ TEST_F(GroupResult, SavesWhateverItsStatusAndLoadsBack)
 
     const Ptr<CResultTestGroup> back = com::make<CResultTestGroup>();
     back->Load(parse(xmlOf(saved)), host::xmlService()->NewLoadContext().query<com::IUnknown>());
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->Comment(), QStringLiteral("group note"));
     ASSERT_TRUE(back->Summary());
     EXPECT_EQ(back->Summary()->key(), QStringLiteral("::1::CF_AC"));
@@ -321,7 +329,7 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     };
     for (const Case& c : cases) {
         const Ptr<CResultTestGroup> r = com::make<CResultTestGroup>();
-        r->setStatus(1);
+        r->setStatus(RESULT_PASSED);
         r->setComment(QStringLiteral("before"));
         const Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
         fakes.errors().hostErrors.clear();
@@ -337,7 +345,7 @@ TEST_F(GroupResult, DamagedDocumentsFailAndLeaveTheResultAsItWas)
             EXPECT_EQ(fakes.errors().hostErrors[0].kind, 4);
             EXPECT_EQ(fakes.errors().hostErrors[1].kind, 1);
         }
-        EXPECT_EQ(r->Status(), 1) << c.name;
+        EXPECT_EQ(r->Status(), RESULT_PASSED) << c.name;
         EXPECT_EQ(r->Comment(), QStringLiteral("before")) << c.name;
     }
 }

@@ -72,7 +72,7 @@ TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
     };
     for (const InitCase& c : cases) {
         const Ptr<CMeasurement> m = com::make<CMeasurement>();
-        m->setStatus(2);
+        m->setStatus(RESULT_FAILED);
         m->setUnit(QStringLiteral("old"));
         m->setFlags(QStringLiteral("O"));
         m->Initialize(QStringLiteral("::ST"), QStringLiteral("Earth"), c.testCode, {}, QString::fromLatin1(c.reading), c.overRange);
@@ -81,13 +81,13 @@ TEST_F(Measurement, InitializeSetsTypeAndFormatByTestCode)
         EXPECT_EQ(m->value(), QVariant::fromValue<short>(0));
         EXPECT_EQ(m->Unit(), QString());
         EXPECT_EQ(m->Flags(), QString());
-        EXPECT_EQ(m->Status(), 2) << "the status is left as it was";
+        EXPECT_EQ(m->Status(), RESULT_FAILED) << "the status is left as it was";
     }
 }
 
 TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
 {
-    const Ptr<CMeasurement> source = reading(QStringLiteral("::3::BF_AC"), 0.0, 1, QStringLiteral("O"));
+    const Ptr<CMeasurement> source = reading(QStringLiteral("::3::BF_AC"), 0.0, RESULT_PASSED, QStringLiteral("O"));
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::3::BF_AC"), QStringLiteral("Test Group"), 0, source, QString(), false);
     EXPECT_EQ(m->value(), QVariant(99999));
@@ -100,7 +100,7 @@ TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
 
 TEST_F(Measurement, OverRangeFlagMakesTheValue99999AndExplainsItself)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC"), 12.5, 1, QStringLiteral("O"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC"), 12.5, RESULT_PASSED, QStringLiteral("O"));
     EXPECT_EQ(m->value(), QVariant(99999)) << "flags are set after the value";
     EXPECT_EQ(m->ToolTipText(), QStringLiteral("Measurement overflow."));
     m->setFlags(QStringLiteral("OxO"));
@@ -144,22 +144,22 @@ TEST_F(Measurement, EvaluateJudgesAgainstTheSelectedStandards)
         QString failed;
     };
     const Case cases[] = {
-        {5.0, {}, both, 1, {}},
-        {20.0, {}, both, 2, QStringLiteral("IEC 62353")},
-        {20.0, {}, selection({QStringLiteral("IEC 60601")}), 1, {}},
-        {0.5, {}, both, 2, QStringLiteral("IEC 60601")},
+        {5.0, {}, both, RESULT_PASSED, {}},
+        {20.0, {}, both, RESULT_FAILED, QStringLiteral("IEC 62353")},
+        {20.0, {}, selection({QStringLiteral("IEC 60601")}), RESULT_PASSED, {}},
+        {0.5, {}, both, RESULT_FAILED, QStringLiteral("IEC 60601")},
         // stored, judged and printed as 99999
-        {0.1, QStringLiteral("O"), both, 2, QStringLiteral("IEC 62353")},
+        {0.1, QStringLiteral("O"), both, RESULT_FAILED, QStringLiteral("IEC 62353")},
         // a negative reading is judged by its size against an upper limit
-        {-20.0, {}, both, 2, QStringLiteral("IEC 62353")},
-        {-5.0, {}, selection({QStringLiteral("IEC 62353")}), 1, {}},
+        {-20.0, {}, both, RESULT_FAILED, QStringLiteral("IEC 62353")},
+        {-5.0, {}, selection({QStringLiteral("IEC 62353")}), RESULT_PASSED, {}},
         // a selected standard the limit data does not hold judges nothing: not judged
-        {5.0, {}, selection({QStringLiteral("AS/NZS 3551")}), 0, {}},
+        {5.0, {}, selection({QStringLiteral("AS/NZS 3551")}), RESULT_NOT_PERFORMED, {}},
         // a row whose reading was not taken is never judged
-        {5.0, QStringLiteral("N"), both, 0, {}},
+        {5.0, QStringLiteral("N"), both, RESULT_NOT_PERFORMED, {}},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, 0, c.flags);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::CF_AC#RA1 (F)"), c.value, RESULT_NOT_PERFORMED, c.flags);
         m->Evaluate(limits, c.selected);
         EXPECT_EQ(m->Status(), c.status) << c.value.toString().toStdString() << " " << c.flags.toStdString();
         EXPECT_EQ(m->FailedStandard(), c.failed) << c.value.toString().toStdString();
@@ -181,14 +181,14 @@ TEST_F(Measurement, AReadingNoStandardJudgesIsNotJudged)
         int32_t status;
     };
     const Case cases[] = {
-        {"limit with a value", QStringLiteral("::ST"), 0.1, 1},
-        {"no limit item for the key", QStringLiteral("::2::B_AC"), 0.1, 0},
-        {"limit item without a value", QStringLiteral("::2::BF_AC"), 0.1, 0},
-        {"no value", QStringLiteral("::ST"), QVariant(), 0},
-        {"a text that is no number", QStringLiteral("::ST"), QStringLiteral("abc"), 0},
+        {"limit with a value", QStringLiteral("::ST"), 0.1, RESULT_PASSED},
+        {"no limit item for the key", QStringLiteral("::2::B_AC"), 0.1, RESULT_NOT_PERFORMED},
+        {"limit item without a value", QStringLiteral("::2::BF_AC"), 0.1, RESULT_NOT_PERFORMED},
+        {"no value", QStringLiteral("::ST"), QVariant(), RESULT_NOT_PERFORMED},
+        {"a text that is no number", QStringLiteral("::ST"), QStringLiteral("abc"), RESULT_NOT_PERFORMED},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(c.key, c.value, 1);
+        const Ptr<CMeasurement> m = reading(c.key, c.value, RESULT_PASSED);
         m->Evaluate(limits, iec);
         EXPECT_EQ(m->Status(), c.status) << c.name;
     }
@@ -208,30 +208,30 @@ TEST_F(Measurement, AReadingAStandardCannotJudgeKeepsTheReason)
 
     for (const QStringList& chosen :
         {QStringList {QStringLiteral("IEC 60601")}, {QStringLiteral("IEC 62353"), QStringLiteral("IEC 60601")}}) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, RESULT_PASSED);
         m->Evaluate(limits, selection(chosen));
-        EXPECT_EQ(m->Status(), 0) << chosen.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED) << chosen.join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(m->NotJudgedReason(), why);
         EXPECT_TRUE(m->ToolTipText().endsWith(why)) << m->ToolTipText().toStdString();
     }
 
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2::BF"), 60.0, RESULT_PASSED);
     m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     EXPECT_EQ(childNames(saved), QStringLiteral("Description,Value,Unit,Status,NotJudgedReason"));
     const Ptr<CMeasurement> back = com::make<CMeasurement>();
     back->Load(parse(xmlOf(saved)), {});
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(back->NotJudgedReason(), why);
 
     back->setValue(8.0);
     back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
-    EXPECT_EQ(back->Status(), 1);
+    EXPECT_EQ(back->Status(), RESULT_PASSED);
     EXPECT_EQ(back->NotJudgedReason(), QString());
     EXPECT_EQ(childNames(back->Save(newDocument())), QStringLiteral("Description,Value,Unit,Status"));
     back->setValue(150.0);
     back->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->NotJudgedReason(), QString());
 }
 
@@ -242,45 +242,45 @@ TEST_F(Measurement, ARowWithoutAReadingIsEmptyNotJudgedAndSaysSo)
     EXPECT_FALSE(m->value().isValid());
     EXPECT_EQ(m->flags(), QStringLiteral("N"));
     EXPECT_TRUE(m->noReading());
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(m->ToolTipText(), QStringLiteral("No reading was taken."));
     m->Evaluate(twoStandards(), selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
 
     // Saved and loaded back as it was.
     const Ptr<CMeasurement> back = com::make<CMeasurement>();
     back->Load(m->Save(newDocument()), {});
     EXPECT_TRUE(back->noReading());
     EXPECT_FALSE(back->value().isValid());
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
 
     // A row that held a reading keeps it and is no longer passed; a failure stays.
-    const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, 1);
+    const Ptr<CMeasurement> passed = reading(QStringLiteral("::1::CF"), 4.0, RESULT_PASSED);
     passed->markReadingMissing();
     EXPECT_EQ(passed->value(), QVariant(4.0));
     EXPECT_EQ(passed->flags(), QStringLiteral("N"));
-    EXPECT_EQ(passed->Status(), 0);
-    const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, 2, QStringLiteral("O"));
+    EXPECT_EQ(passed->Status(), RESULT_NOT_PERFORMED);
+    const Ptr<CMeasurement> failed = reading(QStringLiteral("::1::CF"), 40.0, RESULT_FAILED, QStringLiteral("O"));
     failed->markReadingMissing();
     EXPECT_EQ(failed->flags(), QStringLiteral("ON"));
-    EXPECT_EQ(failed->Status(), 2);
+    EXPECT_EQ(failed->Status(), RESULT_FAILED);
 }
 
 TEST_F(Measurement, JudgingThatFailsLeavesTheMeasurementNotJudged)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_PASSED);
     m->Evaluate(com::make<BrokenLimits>(), selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0);
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(m->FailedStandard(), QString());
     m->Evaluate(nullptr, selection({QStringLiteral("IEC 62353")}));
-    EXPECT_EQ(m->Status(), 0) << "no limit data: nothing to judge it by";
+    EXPECT_EQ(m->Status(), RESULT_NOT_PERFORMED) << "no limit data: nothing to judge it by";
 }
 
 // ---- XML ----
 
 TEST_F(Measurement, SaveAndLoadKeepEveryField)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::2$4::B_AC#LA1 (E)"), 0.4, 2, QStringLiteral("O"));
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::2$4::B_AC#LA1 (E)"), 0.4, RESULT_FAILED, QStringLiteral("O"));
     m->setDescription(QStringLiteral("     LA"));
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     ASSERT_TRUE(saved);
@@ -304,7 +304,7 @@ TEST_F(Measurement, SaveAndLoadKeepEveryField)
     EXPECT_EQ(back->ValueFormat(), QStringLiteral("##0.0"));
     EXPECT_EQ(back->Unit(), QStringLiteral("uA"));
     EXPECT_EQ(back->Flags(), QStringLiteral("O"));
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->LimitKey(), QStringLiteral("::B_AC"));
 }
 
@@ -319,7 +319,7 @@ TEST_F(Measurement, LoadIndentsALeadDescriptionSavedWithoutIndent)
 
 TEST_F(Measurement, EmptyUnitAndFlagsAreLeftOutOfTheElement)
 {
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, 1, {}, 2, {});
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0.1, RESULT_PASSED, {}, 2, {});
     m->setDescription(QString());
     const Ptr<IXmlElement> saved = m->Save(newDocument());
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("Flags")));
@@ -346,7 +346,7 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         {"<Measurement Key=\"::ST\"><Description>new</Description><Measurement Key=\"::ST2\"/></Measurement>", HOST_E_LOAD_ELEMENT},
     };
     for (const Case& c : cases) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, 1);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 0.7, RESULT_PASSED);
         fakes.errors().hostErrors.clear();
         fakes.errors().errObjects.clear();
         try {
@@ -366,7 +366,7 @@ TEST_F(Measurement, DamagedElementsRaiseAndChangeNothing)
         EXPECT_EQ(m->Key(), QStringLiteral("::1::BF")) << c.xml;
         EXPECT_EQ(m->Description(), QStringLiteral("Reading ::1::BF")) << c.xml;
         EXPECT_EQ(m->value(), QVariant(0.7)) << c.xml;
-        EXPECT_EQ(m->Status(), 1) << c.xml;
+        EXPECT_EQ(m->Status(), RESULT_PASSED) << c.xml;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "ResultFixtures.h"
 #include "host/services/CReport.h"
 #include "hostapi/IHostTestElement.h"
+#include "hostapi/IReport.h"
+#include "hostapi/IResultData.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/config/ConfigGlobals.h"
 #include "quorinORV480/results/CResultData.h"
@@ -47,8 +49,8 @@ protected:
 // A report writer whose options a case chooses.
 class OptionsReport : public modfix::RecordingReport {
 public:
-    int32_t options = 2;
-    int32_t detail = 3;
+    int32_t options = REPORT_OPTION_LIMITS;
+    int32_t detail = REPORT_DETAIL_RESULTS;
     int32_t Options() override { return options; }
     int32_t DetailLevel() override { return detail; }
 };
@@ -63,16 +65,16 @@ TEST_F(ReportRows, RowsOfOneMeasurementByOptionsAndStandards)
         const char* rows;
     };
     const Case cases[] = {
-        {"no limit option", 0, {a, b}, 1, "|      Leak|12.5|uA;"},
-        {"nothing to print", 2, {}, 1, "|      Leak|12.5|uA;"},
-        {"one standard", 2, {a}, 1, "|      Leak|12.5|uA|10||A;"},
-        {"first without the key", 2, {other, a}, 1, "|      Leak|12.5|uA|||;||||10||A;"},
-        {"two standards", 2, {a, b}, 1, "|      Leak|12.5|uA|10||A;||||50|1|B;"},
-        {"a further standard without the key adds nothing", 2, {a, other}, 1, "|      Leak|12.5|uA|10||A;"},
-        {"low limit only", 2, {lowOnly}, 1, "|      Leak|12.5|uA||0.5|Low;"},
-        {"failed only, passed", 16 | 2, {a}, 1, ""},
-        {"failed only, not judged", 16, {a}, 0, ""},
-        {"failed only, failed", 16 | 2, {a}, 2, "|      Leak|12.5|uA|10||A;"},
+        {"no limit option", 0, {a, b}, RESULT_PASSED, "|      Leak|12.5|uA;"},
+        {"nothing to print", REPORT_OPTION_LIMITS, {}, RESULT_PASSED, "|      Leak|12.5|uA;"},
+        {"one standard", REPORT_OPTION_LIMITS, {a}, RESULT_PASSED, "|      Leak|12.5|uA|10||A;"},
+        {"first without the key", REPORT_OPTION_LIMITS, {other, a}, RESULT_PASSED, "|      Leak|12.5|uA|||;||||10||A;"},
+        {"two standards", REPORT_OPTION_LIMITS, {a, b}, RESULT_PASSED, "|      Leak|12.5|uA|10||A;||||50|1|B;"},
+        {"a further standard without the key adds nothing", REPORT_OPTION_LIMITS, {a, other}, RESULT_PASSED, "|      Leak|12.5|uA|10||A;"},
+        {"low limit only", REPORT_OPTION_LIMITS, {lowOnly}, RESULT_PASSED, "|      Leak|12.5|uA||0.5|Low;"},
+        {"failed only, passed", REPORT_OPTION_FAILED_ONLY | REPORT_OPTION_LIMITS, {a}, RESULT_PASSED, ""},
+        {"failed only, not judged", REPORT_OPTION_FAILED_ONLY, {a}, RESULT_NOT_PERFORMED, ""},
+        {"failed only, failed", REPORT_OPTION_FAILED_ONLY | REPORT_OPTION_LIMITS, {a}, RESULT_FAILED, "|      Leak|12.5|uA|10||A;"},
     };
     for (const Case& c : cases) {
         const Ptr<OptionsReport> r = com::make<OptionsReport>();
@@ -161,7 +163,7 @@ TEST_F(ReportRows, ARowNotMeasuredAndHowTheRunEnded)
     r->options = 0;
     toPrint({});
     const Ptr<CResultData> result = com::make<CResultData>();
-    const Ptr<CMeasurement> taken = reading(QStringLiteral("::ST1"), 0.105, 1, {}, 2, QStringLiteral("Ohm"));
+    const Ptr<CMeasurement> taken = reading(QStringLiteral("::ST1"), 0.105, RESULT_PASSED, {}, 2, QStringLiteral("Ohm"));
     taken->setDescription(QStringLiteral("Protective earth point 1"));
     result->AddMeasurement(taken);
     const Ptr<CMeasurement> missing = com::make<CMeasurement>();
@@ -220,7 +222,7 @@ TEST_F(ReportRows, ResultPrintsOnlyAtDetailLevelThree)
     r->detail = 2;
     result->PrintReport(r, nullptr);
     EXPECT_TRUE(r->log.isEmpty());
-    r->detail = 3;
+    r->detail = REPORT_DETAIL_RESULTS;
     result->PrintReport(r, nullptr);
     const QStringList expected = {
         "SetStyle 7",
@@ -292,7 +294,7 @@ TEST_F(ReportRows, TextWithMarkupCharactersStaysInItsCell)
     result->setUnit(QStringLiteral("uA"));
     for (int i = 0; i < names.size(); ++i) {
         const QString key = QStringLiteral("::%1::CF_AC").arg(i + 1);
-        const Ptr<CMeasurement> m = reading(key, i == 1 ? 12.0 : 4.0, 0, {}, 7, QStringLiteral("u;A"));
+        const Ptr<CMeasurement> m = reading(key, i == 1 ? 12.0 : 4.0, RESULT_NOT_PERFORMED, {}, 7, QStringLiteral("u;A"));
         m->setDescription(names[i]);
         m->Evaluate(limits, run);
         result->AddMeasurement(m);
@@ -340,12 +342,12 @@ TEST_F(ReportRows, ResultsSavedAndLoadedPrintTheSameRowsInHtmlAndPdf)
     for (const auto& [key, value, flags] :
         std::vector<std::tuple<QString, double, QString>> {{QStringLiteral("::1::CF_AC"), 4.2, QString()},
             {QStringLiteral("::2::CF_AC"), 12.0, QString()}, {QStringLiteral("::3::CF_AC"), 0.0, QStringLiteral("O")}}) {
-        const Ptr<CMeasurement> m = reading(key, value, 0, flags);
+        const Ptr<CMeasurement> m = reading(key, value, RESULT_NOT_PERFORMED, flags);
         m->setDescription(QStringLiteral("Module ") + key.mid(2, 1));
         m->Evaluate(limits, run);
         result->AddMeasurement(m);
     }
-    ASSERT_EQ(result->Status(), 2);
+    ASSERT_EQ(result->Status(), RESULT_FAILED);
 
     auto print = [&](const Ptr<CResultData>& r) {
         const Ptr<CReport> writer = com::make<CReport>();

@@ -16,6 +16,7 @@
 #include "hostapi/IHostTestElement.h"
 #include "hostapi/IResultFigures.h"
 #include "hostapi/IResultOutcome.h"
+#include "hostapi/ITestSetup.h"
 #include "platform/ClassRegistry.h"
 #include "quorinORV480/results/CResultData.h"
 #include "quorinORV480/results/CResultTestGroup.h"
@@ -121,7 +122,7 @@ protected:
 
     Ptr<CMeasurement> judged(const QString& key, double value, const QString& flags = {})
     {
-        const Ptr<CMeasurement> m = reading(key, value, 0, flags);
+        const Ptr<CMeasurement> m = reading(key, value, RESULT_NOT_PERFORMED, flags);
         m->setDescription(QStringLiteral("Module ") + key.section(QStringLiteral("::"), 1, 1));
         m->Evaluate(limits, run);
         return m;
@@ -139,18 +140,18 @@ TEST_F(ReportVerdicts, EveryReadingCarriesItsVerdictInModuleOrder)
     result->AddMeasurement(judged(QStringLiteral("::1::CF_AC"), 12.0));
     result->AddMeasurement(judged(QStringLiteral("::3::CF_AC"), 0.0, QStringLiteral("O")));
     // No selected standard has a limit for ::B: taken, not judged.
-    const Ptr<CMeasurement> unjudged = reading(QStringLiteral("::4::B"), 3.0, 0);
+    const Ptr<CMeasurement> unjudged = reading(QStringLiteral("::4::B"), 3.0, RESULT_NOT_PERFORMED);
     unjudged->setDescription(QStringLiteral("Module 4"));
     result->AddMeasurement(unjudged);
     // A reading of the walk that was not taken.
-    const Ptr<CMeasurement> missing = reading(QStringLiteral("::5::CF_AC"), QString(), 0, QStringLiteral("N"));
+    const Ptr<CMeasurement> missing = reading(QStringLiteral("::5::CF_AC"), QString(), RESULT_NOT_PERFORMED, QStringLiteral("N"));
     missing->setDescription(QStringLiteral("Module 5"));
     result->AddMeasurement(missing);
     // The heading row of a module's leads holds no reading.
     const Ptr<CMeasurement> leads = reading(QStringLiteral("::6::_"), QStringLiteral(" "), 1);
     leads->setDescription(QStringLiteral("ECG"));
     result->AddMeasurement(leads);
-    ASSERT_EQ(result->Status(), 2);
+    ASSERT_EQ(result->Status(), RESULT_FAILED);
 
     const Ptr<CReport> writer = com::make<CReport>();
     const Ptr<ITestElement> test = hostTest(QStringLiteral("Patient leakage"), result, limits);
@@ -409,7 +410,7 @@ TEST_F(ReportVerdicts, ARunEndIsSaidOnceAtItsTest)
         CSequenceDocument doc([](const QString&) { return Ptr<IPlugIn>(); });
         doc.addElement(hostGroup(QStringLiteral("General test group"), {family}, ended()));
         RunRecord record;
-        record.state = c.outcome == resoutcome::Stopped ? 5 : 0;
+        record.state = c.outcome == resoutcome::Stopped ? RUN_STOPPED : RUN_NEXT;
         doc.setRunRecord(record);
         const Ptr<CReport> writer = com::make<CReport>();
         SequenceReport::print(doc, *writer);
@@ -448,7 +449,7 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
     recorded.operatorName = QStringLiteral("Jane Tester");
     recorded.started = QDateTime::fromString(QStringLiteral("2024-05-06T09:12:03+02:00"), Qt::ISODate);
     recorded.ended = QDateTime::fromString(QStringLiteral("2024-05-06T09:14:41+02:00"), Qt::ISODate);
-    recorded.state = 0;
+    recorded.state = RUN_NEXT;
     recorded.software = QStringLiteral("quorin-host 1.0.0, ORV480 Safety Analyzer 1.0.0");
     recorded.instruments << RunRecord::Instrument {
         1, QStringLiteral("ORV480"), QStringLiteral("ORV 480"), QStringLiteral("480123456"), QStringLiteral("1.20")};
@@ -465,10 +466,11 @@ TEST_F(ReportVerdicts, SequenceReportOpensWithTheOverallVerdictAndTheHead)
         const char* line;
     };
     const Case cases[] = {
-        {"completed", true, 0, {}, "PASSED", nullptr},
+        {"completed", true, RUN_NEXT, {}, "PASSED", nullptr},
         {"older document", false, -1, {}, "PASSED", nullptr},
-        {"stopped by the operator", true, 5, {}, "STOPPED", "Run stopped by the operator."},
-        {"ended by an error", true, 0, QStringLiteral("the port is gone"), "INCOMPLETE", "The run ended with an error: the port is gone"},
+        {"stopped by the operator", true, RUN_STOPPED, {}, "STOPPED", "Run stopped by the operator."},
+        {"ended by an error", true, RUN_NEXT, QStringLiteral("the port is gone"), "INCOMPLETE",
+            "The run ended with an error: the port is gone"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {

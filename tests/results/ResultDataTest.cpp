@@ -66,15 +66,22 @@ struct RepeatCase {
 TEST_F(ResultData, RepeatedKeyKeepsTheHigherValue)
 {
     const RepeatCase cases[] = {
-        {"higher replaces", {{"::ST", 1.0, 1}, {"::ST", 2.0, 2}}, 2.0, 2, 2, 2},
-        {"lower is dropped", {{"::ST", 2.0, 1}, {"::ST", 1.0, 1}}, 2.0, 1, 1, 1},
-        {"lower after a failure fails", {{"::ST", 2.0, 2}, {"::ST", 1.0, 1}}, 2.0, 2, 2, 2},
-        {"equal changes nothing", {{"::ST", 2.0, 1}, {"::ST", 2.0, 2}}, 2.0, 1, 2, 1},
-        {"a text reading is above every number", {{"::ST", 5.0, 1}, {"::ST", QStringLiteral("OL"), 2}}, QStringLiteral("OL"), 2, 2, 2},
+        {"higher replaces", {{"::ST", 1.0, RESULT_PASSED}, {"::ST", 2.0, RESULT_FAILED}}, 2.0, RESULT_FAILED, RESULT_FAILED, RESULT_FAILED},
+        {"lower is dropped", {{"::ST", 2.0, RESULT_PASSED}, {"::ST", 1.0, RESULT_PASSED}}, 2.0, RESULT_PASSED, RESULT_PASSED,
+            RESULT_PASSED},
+        {"lower after a failure fails", {{"::ST", 2.0, RESULT_FAILED}, {"::ST", 1.0, RESULT_PASSED}}, 2.0, RESULT_FAILED, RESULT_FAILED,
+            RESULT_FAILED},
+        {"equal changes nothing", {{"::ST", 2.0, RESULT_PASSED}, {"::ST", 2.0, RESULT_FAILED}}, 2.0, RESULT_PASSED, RESULT_FAILED,
+            RESULT_PASSED},
+        {"a text reading is above every number", {{"::ST", 5.0, RESULT_PASSED}, {"::ST", QStringLiteral("OL"), RESULT_FAILED}},
+            QStringLiteral("OL"), RESULT_FAILED, RESULT_FAILED, RESULT_FAILED},
         // An over-range reading stands as 99999 flagged "O", also where it raises a stored one.
-        {"over range raises with its flag", {{"::2::CF", 3.0, 1}, {"::2::CF", 0.5, 2, "O"}}, 99999, 2, 2, 2, "O"},
-        {"lower after over range keeps the flag", {{"::2::CF", 0.5, 2, "O"}, {"::2::CF", 7.0, 1}}, 99999, 2, 2, 2, "O"},
-        {"a higher number takes the flag away", {{"::2::CF", 0.5, 2, "O"}, {"::2::CF", 123456.0, 2}}, 123456.0, 2, 2, 2, ""},
+        {"over range raises with its flag", {{"::2::CF", 3.0, RESULT_PASSED}, {"::2::CF", 0.5, RESULT_FAILED, "O"}}, 99999, RESULT_FAILED,
+            RESULT_FAILED, RESULT_FAILED, "O"},
+        {"lower after over range keeps the flag", {{"::2::CF", 0.5, RESULT_FAILED, "O"}, {"::2::CF", 7.0, RESULT_PASSED}}, 99999,
+            RESULT_FAILED, RESULT_FAILED, RESULT_FAILED, "O"},
+        {"a higher number takes the flag away", {{"::2::CF", 0.5, RESULT_FAILED, "O"}, {"::2::CF", 123456.0, RESULT_FAILED}}, 123456.0,
+            RESULT_FAILED, RESULT_FAILED, RESULT_FAILED, ""},
     };
     for (const RepeatCase& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
@@ -98,7 +105,7 @@ TEST_F(ResultData, ARepeatedKeyKeepsTheDigitsOfTheValueItHolds)
 {
     const std::tuple<float, int32_t> sent[] = {{1.5f, 1}, {2.25f, 2}, {2.0f, 0}};
     for (const auto& [value, decimals] : sent) {
-        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0, 1);
+        const Ptr<CMeasurement> m = reading(QStringLiteral("::ST"), 0, RESULT_PASSED);
         m->setReading(value, decimals);
         result->AddMeasurement(m);
     }
@@ -137,15 +144,15 @@ TEST_F(ResultData, StatusMergesFromTheReadings)
 
 TEST_F(ResultData, AReadingThatWasNotJudgedKeepsLaterPassesFromPassingTheResult)
 {
-    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 0));
-    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 1.0, 1));
-    EXPECT_EQ(result->Status(), 0);
-    result->AddMeasurement(reading(QStringLiteral("::3::BF"), 1.0, 2));
-    EXPECT_EQ(result->Status(), 2) << "a failure still fails";
+    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, RESULT_NOT_PERFORMED));
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 1.0, RESULT_PASSED));
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
+    result->AddMeasurement(reading(QStringLiteral("::3::BF"), 1.0, RESULT_FAILED));
+    EXPECT_EQ(result->Status(), RESULT_FAILED) << "a failure still fails";
     EXPECT_EQ(result->Count(), 3) << "every reading is kept";
     result->Clear();
-    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, 1));
-    EXPECT_EQ(result->Status(), 1) << "a new round starts afresh";
+    result->AddMeasurement(reading(QStringLiteral("::1::BF"), 1.0, RESULT_PASSED));
+    EXPECT_EQ(result->Status(), RESULT_PASSED) << "a new round starts afresh";
 }
 
 TEST_F(ResultData, AfterKeyPlacesTheReadingOrAtTheEndWhenUnknown)
@@ -193,10 +200,10 @@ TEST_F(ResultData, ClearKeepsUnitCommentAndSetup)
     result->setUnit(QStringLiteral("uA"));
     result->setComment(QStringLiteral("checked"));
     result->setMTIID(2);
-    result->AddMeasurement(reading(QStringLiteral("::ST"), 1.0, 2));
+    result->AddMeasurement(reading(QStringLiteral("::ST"), 1.0, RESULT_FAILED));
     result->Clear();
     EXPECT_EQ(result->Count(), 0);
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(result->MTIID(), 0);
     EXPECT_EQ(result->Unit(), QStringLiteral("uA"));
     EXPECT_EQ(result->Comment(), QStringLiteral("checked"));
@@ -218,8 +225,8 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
     result->setMTIID(3);
     result->setComment(QStringLiteral("Lead RA loose"));
     result->setModuleSetup(setupOfTwo());
-    result->AddMeasurement(reading(QStringLiteral("::1::BF_AC"), 12.5, 1));
-    const Ptr<CMeasurement> lead = reading(QStringLiteral("::2::CF_AC#RA1"), 0.1, 2, QStringLiteral("O"));
+    result->AddMeasurement(reading(QStringLiteral("::1::BF_AC"), 12.5, RESULT_PASSED));
+    const Ptr<CMeasurement> lead = reading(QStringLiteral("::2::CF_AC#RA1"), 0.1, RESULT_FAILED, QStringLiteral("O"));
     lead->setDescription(QStringLiteral("     RA"));
     result->AddMeasurement(lead);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
@@ -232,7 +239,7 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
     const Ptr<CResultData> back = com::make<CResultData>();
     back->Load(parse(xmlOf(saved)), context.query<com::IUnknown>());
     EXPECT_EQ(context->PlugInDataVersion(QStringLiteral("ORV480")), QString()) << "its data block is closed again";
-    EXPECT_EQ(back->Status(), 2);
+    EXPECT_EQ(back->Status(), RESULT_FAILED);
     EXPECT_EQ(back->MTIID(), 3);
     EXPECT_EQ(back->Comment(), QStringLiteral("Lead RA loose"));
     ASSERT_EQ(back->Count(), 2);
@@ -252,7 +259,7 @@ TEST_F(ResultData, SavedResultLoadsBackWhole)
 TEST_F(ResultData, TheFiguresItWasJudgedByAreKeptAndSavedWithIt)
 {
     const Ptr<CLimitData> limits = twoStandards();
-    result->AddMeasurement(reading(QStringLiteral("::ST"), 0.45, 2, QString(), 2, QStringLiteral("Ohm")));
+    result->AddMeasurement(reading(QStringLiteral("::ST"), 0.45, RESULT_FAILED, QString(), 2, QStringLiteral("Ohm")));
     EXPECT_FALSE(result->JudgedBy()) << "none before a run judged it";
     result->setJudgedBy(MResultFigures::Of(limits, selection({QStringLiteral("IEC 62353"), QStringLiteral("VDE 751.1")})));
     limits->Standards()->Item(0, kQuorin, QStringLiteral("IEC 62353"))->Limits()->ItemByKey(QStringLiteral("::ST"))->SetValue(0, 0.5f);
@@ -293,7 +300,7 @@ TEST_F(ResultData, TheFiguresItWasJudgedByAreKeptAndSavedWithIt)
 TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
 {
     EXPECT_FALSE(result->Save(newDocument())) << "a result not performed writes nothing";
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->HasAttribute(QStringLiteral("MTI")));
@@ -306,12 +313,12 @@ TEST_F(ResultData, SaveLeavesOutWhatIsNotThere)
 // complete.
 TEST_F(ResultData, AResultThatRanIsSavedWithHowItEnded)
 {
-    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 4.0, 1));
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 4.0, RESULT_PASSED));
     const Ptr<CMeasurement> missing = com::make<CMeasurement>();
     missing->InitializeNoReading(QStringLiteral("::1::CF"), QStringLiteral("ECG"), 10, QStringLiteral("uA"));
     result->AddMeasurement(missing);
     result->NoteOutcome(resoutcome::AnalyzerError, QStringLiteral("The analyzer did not answer"));
-    EXPECT_EQ(result->Status(), 0) << "a reading not taken: not passed";
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED) << "a reading not taken: not passed";
     const Ptr<IXmlElement> saved = result->Save(newDocument());
     ASSERT_TRUE(saved) << "status 0, but it ran";
     EXPECT_EQ(saved->GetAttribute(QStringLiteral("Outcome")), QStringLiteral("2"));
@@ -321,13 +328,13 @@ TEST_F(ResultData, AResultThatRanIsSavedWithHowItEnded)
     back->Load(parse(xmlOf(saved)), {});
     EXPECT_EQ(back->Outcome(), resoutcome::AnalyzerError);
     EXPECT_EQ(back->OutcomeText(), QStringLiteral("The analyzer did not answer"));
-    EXPECT_EQ(back->Status(), 0);
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
     ASSERT_EQ(back->Count(), 2);
     EXPECT_TRUE(back->Item(2)->noReading());
     EXPECT_EQ(xmlOf(back->Save(newDocument())), xmlOf(saved));
     // A passing reading added to the loaded result does not make it passed.
-    back->AddMeasurement(reading(QStringLiteral("::3::BF"), 3.0, 1));
-    EXPECT_EQ(back->Status(), 0);
+    back->AddMeasurement(reading(QStringLiteral("::3::BF"), 3.0, RESULT_PASSED));
+    EXPECT_EQ(back->Status(), RESULT_NOT_PERFORMED);
 
     // The weightier outcome stays: a stop outweighs an analyzer error, not the other way round.
     result->NoteOutcome(resoutcome::Incomplete, QStringLiteral("1 of 2"));
@@ -365,17 +372,17 @@ TEST_F(ResultData, ARowWithoutAReadingIsNoExtremeAndStaysMarked)
     result->AddMeasurement(missing);
     EXPECT_FALSE(result->MaxItem());
     EXPECT_FALSE(result->MinItem());
-    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 7.0, 1));
+    result->AddMeasurement(reading(QStringLiteral("::2::BF"), 7.0, RESULT_PASSED));
     EXPECT_EQ(result->MaxItem()->key(), QStringLiteral("::2::BF"));
     EXPECT_EQ(result->MinItem()->key(), QStringLiteral("::2::BF"));
-    result->AddMeasurement(reading(QStringLiteral("::1::CF"), -3.0, 1, {}, 7, QStringLiteral("uA AC+DC")));
+    result->AddMeasurement(reading(QStringLiteral("::1::CF"), -3.0, RESULT_PASSED, {}, 7, QStringLiteral("uA AC+DC")));
     const Ptr<CMeasurement> row = result->ItemByKey(QStringLiteral("::1::CF"));
     EXPECT_EQ(row->value(), QVariant(-3.0));
     EXPECT_EQ(row->unit(), QStringLiteral("uA AC+DC"));
     EXPECT_TRUE(row->noReading());
-    EXPECT_EQ(row->status(), 0);
+    EXPECT_EQ(row->status(), RESULT_NOT_PERFORMED);
     EXPECT_EQ(result->MinItem()->key(), QStringLiteral("::1::CF"));
-    EXPECT_EQ(result->Status(), 0);
+    EXPECT_EQ(result->Status(), RESULT_NOT_PERFORMED);
 }
 
 TEST_F(ResultData, LoadReadsTheLeadingNumberOfMti)
@@ -433,7 +440,7 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
     for (const Case& c : cases) {
         const Ptr<CResultData> r = com::make<CResultData>();
         r->setComment(QStringLiteral("before"));
-        r->AddMeasurement(reading(QStringLiteral("::1::B"), 0.5, 1));
+        r->AddMeasurement(reading(QStringLiteral("::1::B"), 0.5, RESULT_PASSED));
         r->setMTIID(4);
         const Ptr<ILoadContext> context = host::xmlService()->NewLoadContext();
         fakes.errors().hostErrors.clear();
@@ -458,7 +465,7 @@ TEST_F(ResultData, DamagedDocumentsFailAndLeaveTheResultAsItWas)
         }
         EXPECT_EQ(r->Comment(), QStringLiteral("before")) << c.name;
         EXPECT_EQ(r->Count(), 1) << c.name;
-        EXPECT_EQ(r->Status(), 1) << c.name;
+        EXPECT_EQ(r->Status(), RESULT_PASSED) << c.name;
         EXPECT_EQ(r->MTIID(), 4) << c.name;
     }
 }

@@ -20,7 +20,7 @@ using namespace cfgfix;
 inline const QString kQuorin = QStringLiteral("Quorin");
 
 // A measurement as the builders make it: Initialize, then value, unit, flags and status.
-inline Ptr<CMeasurement> reading(const QString& key, const QVariant& value, int32_t status = 1, const QString& flags = {},
+inline Ptr<CMeasurement> reading(const QString& key, const QVariant& value, int32_t status = RESULT_PASSED, const QString& flags = {},
     int32_t testCode = 7, const QString& unit = QStringLiteral("uA"))
 {
     const Ptr<CMeasurement> m = com::make<CMeasurement>();

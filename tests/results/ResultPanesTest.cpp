@@ -29,7 +29,7 @@ Ptr<CResultData> ecgResult(int32_t status)
     const Ptr<CResultData> r = com::make<CResultData>();
     const Ptr<CMeasurement> m = com::make<CMeasurement>();
     m->Initialize(QStringLiteral("::ST"), QStringLiteral("ECG waveform Complex 60 BPM"), 24, {}, QString(), false);
-    m->setValue(status == 1);
+    m->setValue(status == RESULT_PASSED);
     m->setStatus(status);
     r->AddMeasurement(m);
     return r;
@@ -52,11 +52,11 @@ TEST_F(ResultPanes, EcgGridTicksOnlyTheVerdictGiven)
     grid.resize(340, 60);
     const QColor text = grid.palette().color(QPalette::WindowText);
     const Case cases[] = {
-        {1, true, false, text},
-        {2, false, true, QColor(255, 0, 0)},
+        {RESULT_PASSED, true, false, text},
+        {RESULT_FAILED, false, true, QColor(255, 0, 0)},
         // not judged, not applicable: no verdict
-        {0, false, false, text},
-        {3, false, false, text},
+        {RESULT_NOT_PERFORMED, false, false, text},
+        {RESULT_NOT_APPLICABLE, false, false, text},
     };
     for (const Case& c : cases) {
         grid.ShowTestResult(ecgResult(c.status));
@@ -65,7 +65,7 @@ TEST_F(ResultPanes, EcgGridTicksOnlyTheVerdictGiven)
         EXPECT_EQ(grid.failTicked(), c.fail) << c.status;
         EXPECT_EQ(grid.descriptionColor(), c.color) << c.status;
     }
-    grid.ShowTestResult(ecgResult(2));
+    grid.ShowTestResult(ecgResult(RESULT_FAILED));
     grid.ShowTestResult(nullptr);
     EXPECT_TRUE(grid.failTicked()) << "no result keeps what is shown";
     EXPECT_EQ(grid.description(), QStringLiteral("ECG waveform Complex 60 BPM"));
@@ -77,7 +77,7 @@ TEST_F(ResultPanes, EcgGridTicksOnlyTheVerdictGiven)
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Fail"));
     grid.show();
     keepPicture(&grid, QStringLiteral("ecg-grid-failed"));
-    grid.ShowTestResult(ecgResult(1));
+    grid.ShowTestResult(ecgResult(RESULT_PASSED));
     keepPicture(&grid, QStringLiteral("ecg-grid-passed"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(ResultPanes, EcgMarkStaysInNarrowedColumnsOnlyWhileItFits)
     XResultECG grid;
     grid.resize(400, 80);
     grid.show();
-    grid.ShowTestResult(ecgResult(2));
+    grid.ShowTestResult(ecgResult(RESULT_FAILED));
     auto* table = grid.findChild<QTableWidget*>();
     auto mark = [&](int column) { return qobject_cast<QLabel*>(table->cellWidget(0, column)); };
     ASSERT_TRUE(mark(2));

@@ -79,7 +79,7 @@ PerItem viewPerReading(int rows)
     for (int k = 0; k < kReadings; ++k) {
         const Ptr<Node>& t = tests[(k * 7919) % rows];
         const Ptr<CResultData> r = t->Result().query<CResultData>();
-        r->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.001 * k, k % 3 == 0 ? 2 : 1));
+        r->AddMeasurement(reading(QStringLiteral("::1::CF_AC"), 0.001 * k, k % 3 == 0 ? RESULT_FAILED : RESULT_PASSED));
         view.AddResult(t.query<ITestElement>());
         QCoreApplication::processEvents();
     }

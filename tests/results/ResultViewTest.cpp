@@ -84,7 +84,7 @@ protected:
         test->Info()->SetTypeParameter(QStringLiteral("Patient leakage"), QStringLiteral("Normal condition"));
         adopt(group, test);
     }
-    void add(const QString& key, const QVariant& value, int32_t status = 1, const QString& flags = {})
+    void add(const QString& key, const QVariant& value, int32_t status = RESULT_PASSED, const QString& flags = {})
     {
         const Ptr<CMeasurement> m = reading(key, value, status, flags);
         m->setDescription(key);
@@ -149,9 +149,9 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
         int32_t color;
     };
     const Case cases[] = {
-        {12.345, 2, {}, "12.3  uA", "12.3  uA", 255},
-        {0.5, 1, {}, "0.5  uA", "0.5  uA", 0},
-        {3.0, 1, QStringLiteral("O"), "OL", "Overflow", 0},
+        {12.345, RESULT_FAILED, {}, "12.3  uA", "12.3  uA", 255},
+        {0.5, RESULT_PASSED, {}, "0.5  uA", "0.5  uA", 0},
+        {3.0, RESULT_PASSED, QStringLiteral("O"), "OL", "Overflow", 0},
     };
     for (const Case& c : cases) {
         result->Clear();
@@ -168,7 +168,7 @@ TEST_F(ResultView, ReadingCellsValuesLimitsAndColours)
     // A reading shows the digits the analyzer sent ("50.04 uA", "0.450 uA"), its limits their own.
     for (const auto& [value, decimals, shown] : {std::tuple {50.04f, 2, "50.04  uA"}, std::tuple {0.45f, 3, "0.450  uA"}}) {
         result->Clear();
-        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, 2);
+        const Ptr<CMeasurement> sent = reading(QStringLiteral("::1::CF_AC"), 0, RESULT_FAILED);
         sent->setReading(value, decimals);
         result->AddMeasurement(sent);
         view.ShowMeasurement(row, result, 0, 0);
@@ -249,7 +249,7 @@ TEST_F(ResultView, OwnRowOfATestByResult)
     const Ptr<ITestElement> e = test.query<ITestElement>();
     view.AddResult(e);
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QStringLiteral(" "));
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     view.AddResult(e);
     EXPECT_EQ(cell(QStringLiteral("::11"), ResultListModel::VAL), QStringLiteral("NA"));
     EXPECT_EQ(color(QStringLiteral("::11")), 0);
@@ -362,7 +362,7 @@ TEST_F(ResultView, ResetRowBlanksATwinPair)
     int row = view.AddTestElement(e, QStringLiteral("1"), QStringLiteral("A"), QString(), false, false, 2);
     view.SetCellText(1, QStringLiteral("VAL"), QStringLiteral("1.0"), QString());
     view.SetRowColor(1, 255);
-    result->setStatus(3);
+    result->setStatus(RESULT_NOT_APPLICABLE);
     EXPECT_TRUE(view.ResetRow(result, row));
     EXPECT_EQ(row, 2);
     EXPECT_EQ(view.model()->row(1).cells[ResultListModel::VAL], QStringLiteral("NA"));
@@ -527,7 +527,7 @@ TEST_F(ResultView, AReadingNotJudgedByItsFiguresSaysWhy)
     test->setLimits(limits);
     view.Initialize(setupOf({{2, 1, "SpO2"}, {3, 3, "ECG"}}));
     view.SelectStandard(kQuorin, QStringLiteral("IEC 60601"));
-    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, 1);
+    const Ptr<CMeasurement> m = reading(QStringLiteral("::1::BF"), 60.0, RESULT_PASSED);
     m->setDescription(QStringLiteral("SpO2"));
     m->Evaluate(limits, selection({QStringLiteral("IEC 60601")}));
     result->AddMeasurement(m);

@@ -38,7 +38,7 @@ protected:
     void runWithList()
     {
         view = std::make_unique<XResultView>();
-        view->Initialize(window->modules);
+        view->Initialize(window->context->modules);
         const Ptr<ITestElement> element = test.query<ITestElement>();
         recorder->before = [this, element](int n) {
             if (n > 1) view->AddResult(element);
@@ -112,7 +112,7 @@ TEST_P(OverRange, TheReadingKeepsItsFlagThroughStoreSaveLoadAndList)
     ASSERT_TRUE(m) << c.key.toStdString() << " not in " << keysOf(rd).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(m->flags(), QStringLiteral("O"));
     EXPECT_EQ(m->value().toInt(), CMeasurement::OverRangeValue);
-    EXPECT_EQ(m->status(), 2) << "over range lies above the limit";
+    EXPECT_EQ(m->status(), RESULT_FAILED) << "over range lies above the limit";
     // Nothing stands as the over-range value without the mark.
     for (const Ptr<CMeasurement>& other : measurementsOf(rd)) {
         if (other->value().toDouble() == CMeasurement::OverRangeValue) {
@@ -178,7 +178,7 @@ TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
         recorder->reply = [&c](int n) { return n == c.discardAt ? QStringLiteral("50 uA") : QStringLiteral("%1 uA").arg(n); };
         HaltAnswers op([](int) { return 1; });
         view = std::make_unique<XResultView>();
-        view->Initialize(window->modules);
+        view->Initialize(window->context->modules);
         const Ptr<ITestElement> measured = test.query<ITestElement>();
         QString during;
         view->setRunning(true);
@@ -303,7 +303,7 @@ TEST_F(RunResults, AFailedAndAMissingReadingEachHaveTheirRow)
     for (int r = 0; r < view->model()->count(); ++r) {
         const Ptr<CMeasurement>& m = view->model()->row(r).shown;
         if (!m || view->model()->row(r).element.query<ITestContainer>()) continue;
-        if (m->status() == 2) failed = r;
+        if (m->status() == RESULT_FAILED) failed = r;
         if (m->noReading()) missing = r;
     }
     ASSERT_GE(failed, 0) << listRows(*view).join(QLatin1Char(' ')).toStdString();

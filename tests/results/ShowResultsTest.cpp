@@ -54,7 +54,7 @@ protected:
             m->setFirstLead(post++);
             setup->Add(m, 0);
         }
-        guide.window()->modules = setup;
+        guide.window()->context->modules = setup;
         view.Initialize(setup);
     }
     QStringList keys() const
@@ -105,11 +105,11 @@ TEST_F(ShowResults, TheLeadResetTheWindowAsksForReachesTheShownLeadTestsOnly)
     const Ptr<CTestMulti> left = lead(1330, 6);
     run->deselect(left.as<ITestElement>());
 
-    guide.window()->resetLead = false;
+    guide.window()->context->resetLead = false;
     view.ShowResults(group.query<ITestElement>(), run);
     EXPECT_FALSE(shown->ResetTheVariables()) << "no reset asked for";
 
-    guide.window()->resetLead = true;
+    guide.window()->context->resetLead = true;
     view.ShowResults(group.query<ITestElement>(), run);
     EXPECT_TRUE(shown->ResetTheVariables());
     EXPECT_FALSE(left->ResetTheVariables()) << "a test the run leaves out is not touched";

@@ -59,8 +59,8 @@ TEST_F(MeasurementDialogsTest, MultiplePointsShowTheLimitOfTheRightStandard)
         const auto meas = runfix::reading(element, c.key, 0.1234);
         // Failed by the failed standards; otherwise passed, or not judged where no limit of its
         // exact key has a value.
-        if (!c.failed.isEmpty()) ASSERT_EQ(meas->Status(), 2);
-        else ASSERT_NE(meas->Status(), 2);
+        if (!c.failed.isEmpty()) ASSERT_EQ(meas->Status(), RESULT_FAILED);
+        else ASSERT_NE(meas->Status(), RESULT_FAILED);
         FMultiTest form;
         form.Initialize(element, meas);
         EXPECT_EQ(form.txtLimit->text(), c.limitText);

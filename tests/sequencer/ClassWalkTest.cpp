@@ -3,8 +3,8 @@
 
 #include "SequencerFixtures.h"
 
+#include "hostapi/IResultData.h"
 #include "quorinORV480/results/CResultData.h"
-#include "quorinORV480/results/ResultErrors.h"
 #include "quorinORV480vti/COrvVti.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +122,7 @@ TEST_P(ClassWalks, HandTheTestItsInstancesInOrder)
 {
     const WalkCase& c = GetParam();
     MGlobalVTI::SetVti(com::make<COrvVti>());
-    window->modules = seqfix::modules(c.modules, c.nomenclature);
+    window->context->modules = seqfix::modules(c.modules, c.nomenclature);
     Ptr<seqfix::RecordingTest> test = recorder(c.testId, c.code);
     const Ptr<ITestElement> top = sequence(test);
     apply(test, c.options);
@@ -145,7 +145,7 @@ class ClassWalkFailures : public seqfix::SequencerTest { };
 TEST_F(ClassWalkFailures, AnInstanceThatRaisesEndsTheWalk)
 {
     MGlobalVTI::SetVti(com::make<COrvVti>());
-    window->modules = seqfix::modules(kBCfCf);
+    window->context->modules = seqfix::modules(kBCfCf);
     Ptr<seqfix::RecordingTest> test = recorder(1310, 10);
     const Ptr<ITestElement> top = sequence(test);
     apply(test, {.applied = 2});
@@ -167,7 +167,7 @@ TEST_F(ClassWalkFailures, NoModuleNoInstanceAndNoGroupConfigurationRaises)
     MModuleUtils::RunTestOnModules(runState(), test);
     EXPECT_TRUE(log.isEmpty());
 
-    window->modules = seqfix::modules(kBCfCf);
+    window->context->modules = seqfix::modules(kBCfCf);
     Ptr<seqfix::RecordingTest> orphan = recorder(1310, 10);
     EXPECT_THROW(MModuleUtils::RunTestOnModules(runState(), orphan), com::Error);
     EXPECT_TRUE(log.isEmpty());
@@ -177,7 +177,7 @@ TEST_F(ClassWalkFailures, NoModuleNoInstanceAndNoGroupConfigurationRaises)
 TEST_F(ClassWalkFailures, PerModuleCfWalkLeavesNapAsTheBfWalkLeftIt)
 {
     MGlobalVTI::SetVti(com::make<COrvVti>());
-    window->modules = seqfix::modules(kBCfCf);
+    window->context->modules = seqfix::modules(kBCfCf);
     Ptr<seqfix::RecordingTest> test = recorder(1910, 20);
     const Ptr<ITestElement> top = sequence(test);
     apply(test, {.standard = ets353});
@@ -196,7 +196,7 @@ class InsulationOfClassB : public seqfix::SequencerTest { };
 TEST_F(InsulationOfClassB, TheSessionsTestVoltageDecides)
 {
     MGlobalVTI::SetVti(com::make<COrvVti>());
-    window->modules = seqfix::modules({{"B", 2}});
+    window->context->modules = seqfix::modules({{"B", 2}});
     for (const auto& [voltage, measured] : {std::pair {etv_250, true}, std::pair {etv_500, false}})
         for (const auto& [testId, code] : {std::pair {1020, 4}, std::pair {1050, 7}}) {
             SCOPED_TRACE(testing::Message() << testId << (voltage == etv_250 ? " at 250 V" : " at 500 V"));
@@ -213,8 +213,8 @@ TEST_F(InsulationOfClassB, TheSessionsTestVoltageDecides)
 
             EXPECT_EQ(log.size(), measured ? 1 : 0) << log.join(QLatin1Char('|')).toStdString();
             const Ptr<CResultData> result = test->Result().query<CResultData>();
-            if (measured) EXPECT_TRUE(!result || result->Status() != resstatus::NotApplicable);
-            else EXPECT_TRUE(result && result->Status() == resstatus::NotApplicable);
+            if (measured) EXPECT_TRUE(!result || result->Status() != RESULT_NOT_APPLICABLE);
+            else EXPECT_TRUE(result && result->Status() == RESULT_NOT_APPLICABLE);
         }
 }
 

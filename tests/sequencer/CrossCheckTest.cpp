@@ -70,7 +70,7 @@ protected:
     // sequencer runs it in a run, and reads what the result holds.
     Outcome run(int32_t testId, const Device& device, const Options& options, bool haltOnFailure = false)
     {
-        window->modules = seqfix::modules(device.modules, device.nomenclature);
+        window->context->modules = seqfix::modules(device.modules, device.nomenclature);
         const Ptr<ITestElement> test = plugIn->CreateTest(testId);
         EXPECT_TRUE(test) << testId;
         if (!test) return {};
@@ -100,7 +100,7 @@ protected:
     // Runs the test once more, over the window's module setup, as the next run does.
     Outcome runAgain(const Ptr<ITestElement>& test, const Options& options, bool haltOnFailure = false)
     {
-        window->stopped = false;
+        window->context->stopped = false;
         apply(test, options);
         judgeEveryKey(test);
         seqfix::groupConfig(test->Parent())->Test()->HaltOnTestFailure = haltOnFailure;
@@ -114,8 +114,8 @@ protected:
             out.status = result->Status();
         }
         out.steps = MModuleUtils::CountTestSteps(test);
-        out.applicable = MModuleUtils::IsTestApplicable(test, window->modules);
-        out.stopped = window->stopped;
+        out.applicable = MModuleUtils::IsTestApplicable(test, window->context->modules);
+        out.stopped = window->context->stopped;
         return out;
     }
 };
@@ -172,7 +172,7 @@ TEST_P(CrossCheckKeys, ReadingsLandOnTheirModulesLeadsAndClassesInOrder)
     const Outcome o = run(c.testId, c.device, c.options);
     EXPECT_EQ(o.keys, c.keys);
     EXPECT_EQ(o.steps, c.keys.size());
-    EXPECT_EQ(o.status, 1) << "a complete result whose readings all pass";
+    EXPECT_EQ(o.status, RESULT_PASSED) << "a complete result whose readings all pass";
     EXPECT_FALSE(o.stopped);
 }
 
@@ -271,16 +271,17 @@ TEST_P(CrossCheckTable, StepCountMatchesWhatTheWalkFiles)
         if (o.stopped) faults << QStringLiteral("stopped");
         if (!o.applicable && !o.keys.isEmpty()) faults << QStringLiteral("not applicable");
         // An insulation test that the device's classes leave nothing to measure says so.
-        if (familyOf(testId) == Insulation && !o.applicable && o.status != 3) faults << QStringLiteral("status %1").arg(o.status);
+        if (familyOf(testId) == Insulation && !o.applicable && o.status != RESULT_NOT_APPLICABLE)
+            faults << QStringLiteral("status %1").arg(o.status);
         if (o.applicable && o.keys.size() != o.steps) faults << QStringLiteral("steps %1").arg(o.steps);
         // A complete result whose readings all pass.
-        if (o.applicable && o.keys.size() == o.steps && o.status != 1) faults << QStringLiteral("status %1").arg(o.status);
+        if (o.applicable && o.keys.size() == o.steps && o.status != RESULT_PASSED) faults << QStringLiteral("status %1").arg(o.status);
         // Every row names a module of the device, or a class.
         for (const QString& key : o.keys) {
             const QString module = key.section(QStringLiteral("::"), 1, 1).section(QLatin1Char('$'), -1);
             bool isNumber = false;
             const int32_t id = module.toInt(&isNumber);
-            if (isNumber && !window->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
+            if (isNumber && !window->context->modules->Item(0, id)) faults << QStringLiteral("no module %1").arg(id);
         }
         if (!faults.isEmpty())
             mismatches << QStringLiteral("%1 / %2: %3; %4 rows: %5")
@@ -318,7 +319,7 @@ TEST_F(CrossCheck, TotalLeakageMeasuresEachClassWholeUnderAllLeads)
     const Device device {"BF2 CF3", {{"BF", 2}, {"CF", 3}}};
     const Outcome o = run(1920, device, {.leads = 1, .applied = 2, .total = true});
     EXPECT_EQ(o.keys, (QStringList {"::BF_TOT::BF_TOT (F)", "::BF_TOT::BF_TOT (E)", "::CF_TOT::CF_TOT (F)", "::CF_TOT::CF_TOT (E)"}));
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, RESULT_PASSED);
     const QStringList r = readings();
     ASSERT_EQ(r.size(), 4) << r.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(r[0].contains(QLatin1String("RA,LL")) && r[1].contains(QLatin1String("RA,LL"))) << r[0].toStdString();
@@ -340,7 +341,7 @@ TEST_F(CrossCheck, AnUnfileableCombinationIsRefusedBeforeAnythingIsMeasured)
              Refused {1510, {.total = true}, plugerr::AuxiliaryTotalLeakage, "Measure total leakage"}}) {
         SCOPED_TRACE(c.testId);
         openSession(ets601);
-        window->modules = seqfix::modules(device.modules);
+        window->context->modules = seqfix::modules(device.modules);
         const Ptr<ITestElement> test = plugIn->CreateTest(c.testId);
         const Ptr<ITestElement> top = sequence(test);
         apply(test, c.options);
@@ -371,14 +372,14 @@ TEST_F(CrossCheck, AnInsulationTestWithNothingToMeasureIsNotApplicable)
         sim.clearLog();
         Outcome o = run(testId, {"BF2", {{"BF", 2}}}, {});
         ASSERT_EQ(o.keys.size(), 1);
-        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.status, RESULT_PASSED);
         EXPECT_EQ(sim.commands().filter(insulation).size(), 1);
         const Ptr<ITestElement> test = made.back().as<ITestContainer>()->Item(1).as<ITestContainer>()->Item(1);
-        window->modules = seqfix::modules({{"B", 2}, {"B", 1}});
+        window->context->modules = seqfix::modules({{"B", 2}, {"B", 1}});
         sim.clearLog();
         o = runAgain(test, {});
         EXPECT_TRUE(o.keys.isEmpty());
-        EXPECT_EQ(o.status, 3);
+        EXPECT_EQ(o.status, RESULT_NOT_APPLICABLE);
         EXPECT_TRUE(sim.commands().filter(insulation).isEmpty());
     }
 }
@@ -391,7 +392,7 @@ TEST_F(CrossCheck, AFailedReadingFailsTheCompleteResult)
     const Device device {"B2 BF1 CF2", {{"B", 2}, {"BF", 1}, {"CF", 2}}};
     const Outcome o = run(1310, device, {.leads = 1});
     EXPECT_EQ(o.keys.size(), o.steps);
-    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.status, RESULT_FAILED);
 }
 
 // The operator stops at a failed lead in the middle of a walk: what was stored before stays, so does
@@ -404,7 +405,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     sim.setReading(10, QStringLiteral("12.5 uA")); // above the CF limit only
     haltAnswer = 2;
     const Device device {"B2 BF1 CF3", {{"B", 2}, {"BF", 1}, {"CF", 3}}};
-    window->modules = seqfix::modules(device.modules);
+    window->context->modules = seqfix::modules(device.modules);
     const Ptr<ITestElement> test = plugIn->CreateTest(1310);
     const Ptr<ITestElement> top = sequence(test);
     test->Limits()->CreateStandard(QStringLiteral("ORV480"), QStringLiteral("IEC 60601-1:2005"));
@@ -412,7 +413,7 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     Outcome o = runAgain(test, {.leads = 1}, true);
     EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
     EXPECT_EQ(o.steps, 6);
-    EXPECT_EQ(o.status, 2) << "the failed reading stands";
+    EXPECT_EQ(o.status, RESULT_FAILED) << "the failed reading stands";
     const Ptr<CResultData> stopped = test->Result().query<CResultData>();
     EXPECT_NEAR(stopped->ItemByKey(QStringLiteral("::3::CF#1"))->value().toDouble(), 12.5, 1e-4);
     EXPECT_TRUE(stopped->ItemByKey(QStringLiteral("::3::CF#2"))->noReading());
@@ -425,12 +426,12 @@ TEST_F(CrossCheck, AStopInTheMiddleOfAWalkKeepsWhatWasStoredAndTheNextRunStartsA
     MGlobalVTI::CloseVti();
     openSession(ets601);
     sim.setReading(10, QStringLiteral("4 uA"));
-    window->resetLead = true;
+    window->context->resetLead = true;
     // Play starts the element's results afresh.
     test.query<IAutoTest>()->ResetResult(0);
     o = runAgain(test, {.leads = 1}, true);
     EXPECT_EQ(o.keys, (QStringList {"::C::B", "::2::BF", "::3::_", "::3::CF#1", "::3::CF#2", "::3::CF#3"}));
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, RESULT_PASSED);
     EXPECT_FALSE(o.stopped);
     EXPECT_EQ(sim.commands().count(QStringLiteral("pat")), 5);
 }

@@ -21,7 +21,7 @@ class ModuleSeparateSelection : public seqfix::SimulatorTest, public ::testing::
 // working selection. The second family has no filter: it is measured in both module passes.
 TEST_P(ModuleSeparateSelection, AFilteredSiblingLeavesTheModuleOfThePassToTheNextChild)
 {
-    window->modules = seqfix::modules({{"BF", 2}, {"CF", 2}});
+    window->context->modules = seqfix::modules({{"BF", 2}, {"CF", 2}});
     const Ptr<ITestElement> top = plugIn->CreateTest(100);
     made.push_back(top);
     const Ptr<seqfix::RecordingTest> filtered = recorder(1310, 10);
@@ -38,7 +38,7 @@ TEST_P(ModuleSeparateSelection, AFilteredSiblingLeavesTheModuleOfThePassToTheNex
 
     const Ptr<IAutoTest> run = top.query<IAutoTest>();
     const Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-    EXPECT_NO_THROW(scheduler->Run(run, testSetup.query<com::IUnknown>()));
+    EXPECT_NO_THROW(scheduler->Run(run, testSetup.query<com::IUnknown>(), window->context));
     ASSERT_TRUE(scheduler->runner());
     const std::type_info& walked = typeid(*scheduler->runner().get());
     EXPECT_TRUE(walked == (GetParam() ? typeid(CRunModSepOptimized) : typeid(CRunModSep))) << "walked with " << walked.name();

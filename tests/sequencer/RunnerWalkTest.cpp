@@ -85,7 +85,7 @@ class RunnerWalks : public seqfix::SimulatorTest, public ::testing::WithParamInt
 TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
 {
     const RunnerCase& c = GetParam();
-    window->modules = seqfix::modules(kDevice);
+    window->context->modules = seqfix::modules(kDevice);
     const Ptr<ITestElement> top = plugIn->CreateTest(100);
     made.push_back(top);
     QList<Ptr<seqfix::RecordingTest>> tests;
@@ -101,7 +101,7 @@ TEST_P(RunnerWalks, TheAnalyzerMeasuresTheInstancesInTheRunnersOrder)
     openSession(ets353);
 
     Ptr<CAutoRunScheduler> scheduler = com::make<CAutoRunScheduler>();
-    EXPECT_NO_THROW(scheduler->Run(top.query<IAutoTest>(), testSetup.query<com::IUnknown>()));
+    EXPECT_NO_THROW(scheduler->Run(top.query<IAutoTest>(), testSetup.query<com::IUnknown>(), window->context));
 
     ASSERT_TRUE(scheduler->runner());
     EXPECT_TRUE(typeid(*scheduler->runner().get()) == c.type) << "walked with " << typeid(*scheduler->runner().get()).name();

@@ -215,7 +215,7 @@ protected:
     Ptr<CAutoRunSetup> runState(bool separate = false)
     {
         Ptr<CAutoRunSetup> s = com::make<CAutoRunSetup>();
-        s->Initialize(testSetup, nullptr);
+        s->Initialize(testSetup, window->context);
         s->UseSeperateModules = separate;
         return s;
     }

@@ -14,6 +14,7 @@
 #include "hostapi/IDialog.h"
 #include "hostapi/IResultData.h"
 #include "hostapi/ITestContainer.h"
+#include "hostapi/ITestSetup.h"
 #include "hostapi/ITgContentPane.h"
 #include "hostapi/ITgStatus.h"
 #include "hostapi/ITgToolbar.h"
@@ -112,9 +113,9 @@ protected:
     {
         const Ptr<CTestSetup> setup = doc->newRunObject();
         for (const Ptr<ITestElement>& e : doc->elements()) {
-            setup->setRunState(0);
+            setup->setRunState(RUN_NEXT);
             e->Perform(setup);
-            if (setup->RunState() == 2) break;
+            if (setup->RunState() == RUN_ABORTED) break;
         }
         return setup->RunState();
     }
@@ -157,13 +158,13 @@ protected:
     // What the person does with the shown window: by default Play, then Next (or the close box
     // when there is nothing to go next to).
     std::function<void(FTestGuide*)> onGuide = [this](FTestGuide* guide) {
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         afterRun(guide);
     };
     void afterRun(FTestGuide* guide)
     {
         if (!guide->isVisible()) return;
-        if (button(guide, 103)->isEnabled()) button(guide, 103)->click();
+        if (button(guide, TGBUTTON_NEXT)->isEnabled()) button(guide, TGBUTTON_NEXT)->click();
         else guide->close();
     }
     std::function<void(QWidget*)> onPrompt;
@@ -242,23 +243,23 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
                 if (c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0 || c.indexOf(QStringLiteral("diff")) < 0)
                     return;
                 poll->stop();
-                if (how == StopButton) button(guide, 201)->click();
-                else if (how == PlayAgain) button(guide, 202)->click();
+                if (how == StopButton) button(guide, TGBUTTON_STOP)->click();
+                else if (how == PlayAgain) button(guide, TGBUTTON_PLAY)->click();
                 else guide->close();
                 during = {guide->runState(), guide->toolbar()->Status()->Text()};
             });
             poll->start(5);
-            button(guide, 202)->click();
+            button(guide, TGBUTTON_PLAY)->click();
             delete poll;
-            after = {guide->runState(), guide->command(), guide->isVisible(), guide->TestStopped(), guide->ResetTheLeadValue(),
+            after = {guide->runState(), guide->command(), guide->isVisible(), guide->Context()->stopped, guide->Context()->resetLead,
                 guide->toolbar()->Status()->Text(), guide->toolbar()->Status()->Result()};
             guide->close(); // the person leaves the window
         };
-        EXPECT_EQ(perform(), 5);
+        EXPECT_EQ(perform(), RUN_STOPPED);
         EXPECT_EQ(during.runState, 3);
         EXPECT_EQ(during.status, QStringLiteral("Stopping test. Please wait..."));
         EXPECT_EQ(after.runState, 0);
-        EXPECT_EQ(after.command, 5);
+        EXPECT_EQ(after.command, RUN_STOPPED);
         EXPECT_TRUE(after.visible) << "a stop leaves the window open";
         EXPECT_TRUE(after.stopped);
         EXPECT_TRUE(after.resetLead);
@@ -301,19 +302,19 @@ TEST_F(TestGuideRun, AReadingWithoutALimitShowsNotJudged)
     int32_t indicator = -1;
     bool nextEnabled = false;
     onGuide = [&](FTestGuide* guide) {
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         indicator = guide->toolbar()->Status()->Result();
-        nextEnabled = button(guide, 103)->isEnabled();
+        nextEnabled = button(guide, TGBUTTON_NEXT)->isEnabled();
         QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
         guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-not-judged.png"));
         afterRun(guide);
     };
-    EXPECT_EQ(perform(), 0);
+    EXPECT_EQ(perform(), RUN_NEXT);
     EXPECT_EQ(indicator, 4) << "NOT JUDGED";
     EXPECT_TRUE(nextEnabled) << "the results are kept";
     EXPECT_EQ(result(400), QStringLiteral("1/1"));
     EXPECT_EQ(result(1110), QStringLiteral("0/1"));
-    EXPECT_EQ(element(100)->Result()->Status(), 0);
+    EXPECT_EQ(element(100)->Result()->Status(), RESULT_NOT_PERFORMED);
 }
 
 // A stop is over once Play runs the element again: the complete run that follows leaves the window
@@ -336,26 +337,26 @@ TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
             const QStringList c = sim.commands();
             if (c.indexOf(QStringLiteral("diff")) < 0 || c.indexOf(QStringLiteral("mread"), c.indexOf(QStringLiteral("diff"))) < 0) return;
             poll->stop();
-            button(guide, 201)->click();
+            button(guide, TGBUTTON_STOP)->click();
         });
         poll->start(5);
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         delete poll;
         afterStop = guide->command();
-        button(guide, 202)->click(); // Play again: the whole run
+        button(guide, TGBUTTON_PLAY)->click(); // Play again: the whole run
         afterRerun = guide->command();
         indicator = guide->toolbar()->Status()->Result();
         guide->close();
     };
-    EXPECT_EQ(perform(), 0);
-    EXPECT_EQ(afterStop, 5);
-    EXPECT_EQ(afterRerun, 1000) << "the stop of the run before is over";
+    EXPECT_EQ(perform(), RUN_NEXT);
+    EXPECT_EQ(afterStop, RUN_STOPPED);
+    EXPECT_EQ(afterRerun, RUN_SHOW_AGAIN) << "the stop of the run before is over";
     EXPECT_EQ(indicator, 1) << "the complete run passed";
     EXPECT_EQ(shows, 1) << "the close box asks to finish, and Yes leaves the window with its results";
     EXPECT_TRUE(messages.contains(QStringLiteral("Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to "
                                                  "the test guide.")))
         << messages.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(element(100)->Result()->Status(), 1);
+    EXPECT_EQ(element(100)->Result()->Status(), RESULT_PASSED);
     EXPECT_EQ(result(1720), QStringLiteral("1/1"));
 }
 
@@ -384,13 +385,13 @@ TEST_F(TestGuideRun, AbortConfirmedDuringAPromptKeepsTheReadingsMarked)
         prompts.clear();
         onPrompt = [this](QWidget* w) {
             if (w->objectName() != QLatin1String("FHaltOnFail")) return;
-            button(shown.last(), 101)->click();
+            button(shown.last(), TGBUTTON_ABORT)->click();
         };
         const int32_t state = perform();
         EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
         EXPECT_EQ(result(1010), QStringLiteral("1/1"));
         EXPECT_EQ(result(1040), QStringLiteral("1/1"));
-        EXPECT_EQ(state, confirm == 6 ? 2 : 0);
+        EXPECT_EQ(state, confirm == 6 ? RUN_ABORTED : RUN_NEXT);
         EXPECT_EQ(result(1830), QStringLiteral("2/1")) << "the failed reading stays failed";
         EXPECT_EQ(result(1800), QStringLiteral("2/1"));
         const auto outcome = [this](int32_t id) { return element(id)->Result().query<IResultOutcome>()->Outcome(); };
@@ -417,9 +418,9 @@ TEST_F(TestGuideRun, AnAbortMarksTheTestItEndedNotThoseCompletedBefore)
     abortAnswer = 6;
     int halts = 0;
     onPrompt = [&](QWidget* w) {
-        if (w->objectName() == QLatin1String("FHaltOnFail") && ++halts == 2) button(shown.last(), 101)->click();
+        if (w->objectName() == QLatin1String("FHaltOnFail") && ++halts == 2) button(shown.last(), TGBUTTON_ABORT)->click();
     };
-    EXPECT_EQ(perform(), 2);
+    EXPECT_EQ(perform(), RUN_ABORTED);
     EXPECT_EQ(halts, 2);
     const auto outcome = [this](int32_t id) { return element(id)->Result().query<IResultOutcome>()->Outcome(); };
     EXPECT_EQ(outcome(1810), resoutcome::Complete) << "completed before the abort";
@@ -442,24 +443,24 @@ TEST_F(TestGuideRun, AnEndedRunSaysSoAndOffersALabelledFinish)
     Look before, after;
     const auto look = [](FTestGuide* guide) {
         Look l;
-        QToolButton* next = button(guide, 103);
+        QToolButton* next = button(guide, TGBUTTON_NEXT);
         l.next = next->text();
         l.nextTip = next->toolTip();
         l.nextEnabled = next->isEnabled();
         l.nextShowsText = next->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
-        l.playTip = button(guide, 202)->toolTip();
+        l.playTip = button(guide, TGBUTTON_PLAY)->toolTip();
         l.status = guide->toolbar()->Status()->Text();
         return l;
     };
     onGuide = [&](FTestGuide* guide) {
         before = look(guide);
         EXPECT_TRUE(testsupport::keepPicture(guide, QStringLiteral("testguide-before-run")));
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         after = look(guide);
         EXPECT_TRUE(testsupport::keepPicture(guide, QStringLiteral("testguide-run-ended")));
-        button(guide, 103)->click();
+        button(guide, TGBUTTON_NEXT)->click();
     };
-    EXPECT_EQ(perform(), 0);
+    EXPECT_EQ(perform(), RUN_NEXT);
     EXPECT_EQ(before.next, QStringLiteral("Next"));
     EXPECT_FALSE(before.nextEnabled) << "nothing to keep yet";
     EXPECT_TRUE(before.nextShowsText);
@@ -487,10 +488,10 @@ TEST_F(TestGuideRun, CloseBoxBeforeARunAsksTheAbortQuestion)
             guide->close();
             visibleAfterClose = guide->isVisible();
             if (!visibleAfterClose) return;
-            button(guide, 202)->click();
+            button(guide, TGBUTTON_PLAY)->click();
             afterRun(guide);
         };
-        EXPECT_EQ(perform(), answer == 6 ? 2 : 0);
+        EXPECT_EQ(perform(), answer == 6 ? RUN_ABORTED : RUN_NEXT);
         EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
         EXPECT_EQ(visibleAfterClose, answer == 7);
         ASSERT_EQ(shown.size(), 1) << "shown once";
@@ -530,7 +531,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             s.seen = true;
             s.panes = guide->contentPane()->PaneCount();
             const Ptr<XModuleSetup> editor = guide->moduleSetupEditor().query<XModuleSetup>();
-            s.bound = com::sameObject(editor->setup(), guide->ModuleSetupData());
+            s.bound = com::sameObject(editor->setup(), guide->Context()->modules);
             s.locked = editor->Locked();
             s.canAdd = editor->button(QStringLiteral("add"))->isEnabled();
             for (int i = 0; i < 10; ++i)
@@ -545,7 +546,7 @@ TEST_F(TestGuideRun, ModuleSetupPaneEditsTheWorkingSetupAndIsLockedDuringARun)
             guide->moduleSetupEditor().query<XModuleSetup>()->button(QStringLiteral("add"))->trigger();
             edited = look(guide);
             onPrompt = [&, guide](QWidget*) { running = look(guide); };
-            button(guide, 202)->click();
+            button(guide, TGBUTTON_PLAY)->click();
             onPrompt = nullptr;
             guide->contentPane()->SelectPane(0);
             guide->contentPane()->SelectPane(1);
@@ -656,7 +657,7 @@ TEST_F(TestGuideWindow, DefaultSizeShowsEveryColumnAndTheWholePicture)
         QDir().mkpath(QStringLiteral(QUORIN_GRAB_DIR));
         guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-default-size.png"));
 
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         guide->grab().save(QStringLiteral(QUORIN_GRAB_DIR "/testguide-default-size-after.png"));
         auto* verdictBox = guide->findChild<QLabel*>(QStringLiteral("tgResult"));
         EXPECT_TRUE(verdictBox->isVisible());
@@ -804,18 +805,18 @@ TEST_F(TestGuideRun, StopWhileTheSessionOpensEndsTheRunBeforeItMeasures)
                 if (!sim.commands().contains(QStringLiteral("ident"))) return;
                 poll->stop();
                 stateAtStop = guide->runState();
-                if (how == PlayAgain) button(guide, 202)->click();
+                if (how == PlayAgain) button(guide, TGBUTTON_PLAY)->click();
                 else guide->close();
             });
             poll->start(1);
-            button(guide, 202)->click();
+            button(guide, TGBUTTON_PLAY)->click();
             delete poll;
             command = guide->command();
             guide->close();
         };
-        EXPECT_EQ(perform(), 5);
+        EXPECT_EQ(perform(), RUN_STOPPED);
         EXPECT_EQ(stateAtStop, 1) << "stopped while the run was initializing";
-        EXPECT_EQ(command, 5);
+        EXPECT_EQ(command, RUN_STOPPED);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
         const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
         for (const char* measuring : {"zero", "eres", "mins", "insb", "dirl"})
@@ -845,14 +846,14 @@ TEST_F(TestGuideRun, AbortAnsweredNoLateDuringAReadingKeepsTheReading)
                 return;
             poll->stop();
             asked = true;
-            button(guide, 101)->click();
+            button(guide, TGBUTTON_ABORT)->click();
         });
         poll->start(1);
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         delete poll;
         afterRun(guide);
     };
-    EXPECT_EQ(perform(), 0);
+    EXPECT_EQ(perform(), RUN_NEXT);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(prompts.contains(QStringLiteral("FAbortOption"))) << prompts.join(' ').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString();
@@ -889,7 +890,7 @@ TEST_F(TestGuideVerdict, TheVerdictBoxGivesTheRunsOneVerdict)
     doc->load(file);
     int32_t indicator = -1;
     onGuide = [&](FTestGuide* guide) {
-        button(guide, 202)->click();
+        button(guide, TGBUTTON_PLAY)->click();
         indicator = guide->toolbar()->Status()->Result();
         afterRun(guide);
     };

@@ -6,6 +6,7 @@
 #include "hostapi/ITgButton.h"
 #include "hostapi/ITgStandardItem.h"
 #include "hostapi/ITgStatus.h"
+#include "hostapi/ITgToolbar.h"
 #include "hostapi/ITgToolbarEvents.h"
 
 #include <QApplication>
@@ -61,8 +62,9 @@ TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
         int32_t id;
         bool shown, enabled;
     };
-    const Row rows[] = {{101, true, true}, {103, true, true}, {202, true, true}, {301, true, false}, {302, true, false},
-        {401, false, false}, {1001, true, true}};
+    const Row rows[]
+        = {{TGBUTTON_ABORT, true, true}, {TGBUTTON_NEXT, true, true}, {TGBUTTON_PLAY, true, true}, {TGBUTTON_NOT_APPLICABLE, true, false},
+            {TGBUTTON_SKIP, true, false}, {TGBUTTON_STANDARDS, false, false}, {TGBUTTON_DISCONNECT, true, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
         EXPECT_EQ(bar->Button(r.id)->Visible(), r.shown);
@@ -71,7 +73,7 @@ TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
     bar->AddButton(900, QStringLiteral("Calibrate..."));
     bar->SetButtonGroups(0, 0);
     EXPECT_TRUE(bar->Button(900)->Visible()) << "a button of the window's own belongs to no group";
-    EXPECT_FALSE(bar->Button(101)->Visible());
+    EXPECT_FALSE(bar->Button(TGBUTTON_ABORT)->Visible());
     EXPECT_FALSE(bar->Button(4711));
 }
 
@@ -84,7 +86,8 @@ TEST_F(TgToolbarTest, EveryButtonHasAnIconOfItsOwn)
         return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
     };
     QHash<QByteArray, int32_t> seen;
-    for (const int32_t id : {101, 102, 103, 201, 202, 203, 301, 302, 401, 1001}) {
+    for (const int32_t id : {TGBUTTON_ABORT, TGBUTTON_PREVIOUS, TGBUTTON_NEXT, TGBUTTON_STOP, TGBUTTON_PLAY, TGBUTTON_STEP_INTO,
+             TGBUTTON_NOT_APPLICABLE, TGBUTTON_SKIP, TGBUTTON_STANDARDS, TGBUTTON_DISCONNECT}) {
         auto* tool = bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(id));
         ASSERT_TRUE(tool) << id;
         const QByteArray key = pixels(tool->icon());
@@ -96,18 +99,18 @@ TEST_F(TgToolbarTest, EveryButtonHasAnIconOfItsOwn)
     for (const QStyle::StandardPixmap p : {QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton, QStyle::SP_TitleBarCloseButton,
              QStyle::SP_BrowserStop, QStyle::SP_DialogDiscardButton, QStyle::SP_MessageBoxCritical})
         crosses << pixels(QApplication::style()->standardIcon(p));
-    auto* disconnect = bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton1001"));
+    auto* disconnect = bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(TGBUTTON_DISCONNECT));
     EXPECT_FALSE(crosses.contains(pixels(disconnect->icon())));
-    EXPECT_TRUE(crosses.contains(pixels(bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton101"))->icon())));
+    EXPECT_TRUE(crosses.contains(pixels(bar->hWnd()->findChild<QToolButton*>(QStringLiteral("tgButton%1").arg(TGBUTTON_ABORT))->icon())));
 }
 
 TEST_F(TgToolbarTest, AddAndConfigureRefuseWrongIds)
 {
     bar->AddButton(900, QStringLiteral("Calibrate..."));
     EXPECT_THROW(bar->AddButton(900, QStringLiteral("again")), com::Error);
-    EXPECT_THROW(bar->AddButton(202, QStringLiteral("own")), com::Error);
-    EXPECT_THROW(bar->ConfigureButton(901, 76, 8), com::Error);
-    bar->ConfigureButton(900, 76, 8);
+    EXPECT_THROW(bar->AddButton(TGBUTTON_PLAY, QStringLiteral("own")), com::Error);
+    EXPECT_THROW(bar->ConfigureButton(901, TGIMAGE_TEST_LEAD, TGBUTTON_STYLE_APART), com::Error);
+    bar->ConfigureButton(900, TGIMAGE_TEST_LEAD, TGBUTTON_STYLE_APART);
     EXPECT_EQ(bar->Button(900)->Caption(), QStringLiteral("Calibrate..."));
     EXPECT_FALSE(static_cast<CTgButton*>(bar->Button(900).get())->button()->icon().isNull());
 }
@@ -116,26 +119,26 @@ TEST_F(TgToolbarTest, AddAndConfigureRefuseWrongIds)
 // always carries it; the button's own toggle never changes what the window set.
 TEST_F(TgToolbarTest, PlayClickFlagFollowsPressedStateAndGoKey)
 {
-    QToolButton* play = static_cast<CTgButton*>(bar->Button(202).get())->button();
+    QToolButton* play = static_cast<CTgButton*>(bar->Button(TGBUTTON_PLAY).get())->button();
     ASSERT_TRUE(play);
     play->click();
-    EXPECT_FALSE(bar->Button(202)->Value()) << "the button's own toggle was not undone";
-    bar->Button(202)->setValue(true);
+    EXPECT_FALSE(bar->Button(TGBUTTON_PLAY)->Value()) << "the button's own toggle was not undone";
+    bar->Button(TGBUTTON_PLAY)->setValue(true);
     play->click();
-    EXPECT_TRUE(bar->Button(202)->Value());
-    bar->Button(202)->setValue(false);
+    EXPECT_TRUE(bar->Button(TGBUTTON_PLAY)->Value());
+    bar->Button(TGBUTTON_PLAY)->setValue(false);
     bar->pressGoKey();
-    bar->click(103);
+    bar->click(TGBUTTON_NEXT);
     EXPECT_EQ(events.log, (QStringList {"click 202 0", "click 202 1", "click 202 1", "click 103 0"}));
 }
 
 TEST_F(TgToolbarTest, DisabledOrHiddenButtonsGiveNoClick)
 {
-    bar->Button(201)->setEnabled(false);
-    bar->click(201);
+    bar->Button(TGBUTTON_STOP)->setEnabled(false);
+    bar->click(TGBUTTON_STOP);
     bar->SetButtonGroups(7, 7);
-    bar->click(401);
-    bar->Button(202)->setEnabled(false);
+    bar->click(TGBUTTON_STANDARDS);
+    bar->Button(TGBUTTON_PLAY)->setEnabled(false);
     bar->pressGoKey();
     EXPECT_TRUE(events.log.isEmpty()) << events.log.join(QLatin1Char('|')).toStdString();
 }
@@ -286,7 +289,7 @@ TEST_F(TgToolbarTest, BusyBarStepsOnlyOnScreenAndRepaintsOnlyItself)
 TEST_F(TgToolbarTest, HeightIsInTwipsAndSurvivesTheWindow)
 {
     EXPECT_GE(bar->Height(), 600);
-    Ptr<ITgButton> play = bar->Button(202);
+    Ptr<ITgButton> play = bar->Button(TGBUTTON_PLAY);
     {
         QWidget form;
         bar->hWnd()->setParent(&form);
