@@ -564,9 +564,11 @@ void FTestGuide::closeEvent(QCloseEvent* event)
         QueryAbort();
         return;
     }
-    const QString question = com::valueOr("FTestGuide::closeEvent/tr", QString(), [] {
-        return host::tr(QStringLiteral(
-            "20322::Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to the test guide."));
+    const QString question = com::valueOr("FTestGuide::closeEvent/tr", QString(), [this] {
+        return m_notOpened ? host::tr(QStringLiteral("20326::Nothing was measured: the session with the analyzer did not open.\r\n\r\n"
+                                                     "Leave this test now? Yes leaves it; No returns to the test guide."))
+                           : host::tr(QStringLiteral("20322::Save the results and write the report now?\r\n\r\nYes finishes the test; "
+                                                     "No returns to the test guide."));
     });
     const int answer = platform::Operator::msgBox(question, platform::mb::YesNo | platform::mb::Question, windowTitle());
     if (answer != platform::mb::Yes) return;
@@ -588,6 +590,7 @@ void FTestGuide::RunTest()
     m_context->stopped = false;
     m_stopRequested = false;
     m_sessionOpened = false;
+    m_notOpened = false;
     // A stop of an earlier run in this window is over: a run that now ends as it should leaves
     // the window with the command its buttons give, not with that stop.
     if (mlCommand == RUN_STOPPED) mlCommand = RUN_SHOW_AGAIN;
@@ -746,13 +749,17 @@ void FTestGuide::ShowRunEnded()
     const int32_t code = verdictCode(mitePerform.as<ITestElement>());
     const QString word = QLatin1String(code >= 0 && code <= 6 ? words[code] : words[6]);
     const bool ended = code == 0 || code == 5 || code == 6;
-    const QString text = ended ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
-                               : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
+    // A run that never reached the analyzer has no results to save: Finish must not promise any.
+    const QString text = m_notOpened
+        ? QStringLiteral("20325::Run ended — %%1: nothing was measured. Finish leaves this test.")
+        : ended ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
+                : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
     com::skip("FTestGuide::ShowRunEnded/setText", [&] { xtbToolbar->Status()->setText(host::tr(text, {word})); });
 }
 
 void FTestGuide::NoteNotOpened(const QString& cause)
 {
+    m_notOpened = true;
     com::skip("FTestGuide::NoteNotOpened", [&] {
         const Ptr<IResultData> result = mitePerform.as<ITestElement>()->Result();
         const QString text = cause.trimmed().isEmpty() ? host::tr(QStringLiteral("20889::The analyzer did not answer.")) : cause.trimmed();

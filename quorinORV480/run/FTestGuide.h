@@ -145,6 +145,8 @@ private:
     bool m_shownInPerform = false;
     // The session of the run in progress opened (or was open already).
     bool m_sessionOpened = false;
+    // The run in progress or just ended never opened its session (NoteNotOpened).
+    bool m_notOpened = false;
     // The element whose results a Play in this window cleared: they are this window's run.
     Ptr<IAutoTest> m_playedHere;
     // The test the run was measuring last (the one an abort ends).

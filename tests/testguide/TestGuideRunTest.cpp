@@ -472,6 +472,30 @@ TEST_F(TestGuideRun, AnEndedRunSaysSoAndOffersALabelledFinish)
     EXPECT_EQ(result(1010), QStringLiteral("1/1")) << "Finish keeps the results";
 }
 
+// A run whose session never opened measured nothing: neither the status line nor the close box
+// may promise to save results (the document keeps what it held).
+TEST_F(TestGuideRun, ARunThatNeverOpenedPromisesNoSaving)
+{
+    doc->load(newDocument(QStringLiteral("seq.xml"), {"1000:1010,1040"}));
+    sim.setGroundFault(true);
+    QString status;
+    onGuide = [&](FTestGuide* guide) {
+        button(guide, TGBUTTON_PLAY)->click();
+        status = guide->toolbar()->Status()->Text();
+        EXPECT_TRUE(testsupport::keepPicture(guide, QStringLiteral("testguide-never-opened")));
+        messages.clear();
+        QTest::keyClick(guide, Qt::Key_Escape);
+    };
+    perform();
+    sim.setGroundFault(false);
+    EXPECT_EQ(status, QStringLiteral("Run ended — INCOMPLETE: nothing was measured. Finish leaves this test."));
+    EXPECT_FALSE(status.contains(QStringLiteral("saves"))) << status.toStdString();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(messages.first(), QStringLiteral("Nothing was measured: the session with the analyzer did not open.\r\n\r\n"
+                                               "Leave this test now? Yes leaves it; No returns to the test guide."));
+    EXPECT_EQ(result(1010), QStringLiteral("0/0")) << "no reading";
+}
+
 // The close box before a run asks the abort question: No keeps the window (the run can still be
 // played), Yes leaves it as aborted with nothing measured. The window never hides only to come
 // back; it is destroyed when the element that opened it closes it.
