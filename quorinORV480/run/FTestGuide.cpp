@@ -750,10 +750,9 @@ void FTestGuide::ShowRunEnded()
     const QString word = QLatin1String(code >= 0 && code <= 6 ? words[code] : words[6]);
     const bool ended = code == 0 || code == 5 || code == 6;
     // A run that never reached the analyzer has no results to save: Finish must not promise any.
-    const QString text = m_notOpened
-        ? QStringLiteral("20325::Run ended — %%1: nothing was measured. Finish leaves this test.")
-        : ended ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
-                : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
+    const QString text = m_notOpened ? QStringLiteral("20325::Run ended — %%1: nothing was measured. Finish leaves this test.")
+        : ended                      ? QStringLiteral("20323::Run ended — %%1. Finish saves the results and writes the report.")
+                                     : QStringLiteral("20324::Run complete — %%1. Finish saves the results and writes the report.");
     com::skip("FTestGuide::ShowRunEnded/setText", [&] { xtbToolbar->Status()->setText(host::tr(text, {word})); });
 }
 

@@ -491,8 +491,9 @@ TEST_F(TestGuideRun, ARunThatNeverOpenedPromisesNoSaving)
     EXPECT_EQ(status, QStringLiteral("Run ended — INCOMPLETE: nothing was measured. Finish leaves this test."));
     EXPECT_FALSE(status.contains(QStringLiteral("saves"))) << status.toStdString();
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(messages.first(), QStringLiteral("Nothing was measured: the session with the analyzer did not open.\r\n\r\n"
-                                               "Leave this test now? Yes leaves it; No returns to the test guide."));
+    EXPECT_EQ(messages.first(),
+        QStringLiteral("Nothing was measured: the session with the analyzer did not open.\r\n\r\n"
+                       "Leave this test now? Yes leaves it; No returns to the test guide."));
     EXPECT_EQ(result(1010), QStringLiteral("0/0")) << "no reading";
 }
 
