@@ -433,6 +433,9 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
         reply = mChannel->LastStreamed();
 
         if (reply == QLatin1String("!37")) {
+            // The stream that said it ends before the reading starts again or fails: a line of it
+            // would answer the next command.
+            mChannel->EndStreamQuietly();
             mChannel->Settle(1000);
             if (++count == 3) RaiseVtiError(errVTI_InvalidReply, kClass, {}, reply);
             continue;

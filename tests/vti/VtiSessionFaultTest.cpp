@@ -175,9 +175,8 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
 {
     sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
-    // Each stream ends after its "!37", which comes once the two seconds of reading have begun: a
-    // line of it still on its way when "mread" goes out again would be the answer, and the session
-    // would repeat that "mread" as it repeats every error reply.
+    // Each stream ends by itself after its "!37", which comes once the two seconds of reading have
+    // begun: the ESC the session sends after each "!37" finds no stream and fails nothing.
     sim.setStreamInterval(5000);
     sim.setStreamStopAfter(2);
     start();
@@ -186,8 +185,30 @@ TEST_F(SessionFaultTest, ThirdNotReadyInTheStreamFailsTheReading)
     EXPECT_EQ(e->number(), errVTI_Error);
     ASSERT_EQ(messageBoxes().size(), 1u);
     EXPECT_EQ(messageBoxes()[0].text, kCommError);
-    EXPECT_EQ(commands(), (QStringList {"std=none", "ppv", "mread", "mread", "mread"}));
+    EXPECT_EQ(commands(), (QStringList {"std=none", "ppv", "mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
     EXPECT_EQ(vti->State(), evsIdle);
+}
+
+// The same with an analyzer that goes on streaming "!37" until it is told to stop: each stream is
+// ended before "mread" goes out again and before the reading fails, so the next test's replies are
+// its own.
+TEST_F(SessionFaultTest, NotReadyEndsItsStreamBeforeTheReadingStartsAgain)
+{
+    sim.setReading(etcPPVolt, QStringLiteral("0.5 V|!37"));
+    start();
+    const auto e = run(safetyTest(etcPPVolt, epcOff));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->number(), errVTI_Error);
+    EXPECT_EQ(commands(), (QStringList {"std=none", "ppv", "mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
+
+    vti->setStopFlagForAPScreen(false);
+    clearLog();
+    const CodeRow next = codeRows().at(etcMAP - 1);
+    const auto e2 = run(safetyTest(next.code, next.epc, next.ap, next.nap));
+    EXPECT_FALSE(e2) << e2->description().toStdString();
+    EXPECT_EQ(events(), next.events);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), next.value);
+    EXPECT_EQ(int(vti->TestResult()->State()), next.state);
 }
 
 TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
