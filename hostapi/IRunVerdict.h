@@ -10,10 +10,9 @@ class QUORIN_INTERFACE_VISIBILITY IRunVerdict : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{8D2F4C61-1A7B-4E39-9C05-B3E6F2A47D18}")
     // The verdict of the elements' results together (with everything below them), as the code of
-    // the test guide's verdict box (ITgStatus::setResult): 0 nothing performed, 1 passed, 2 failed,
-    // 3 not applicable, 4 not judged, 5 stopped, 6 incomplete. chosen: the standards of the run,
-    // for results that keep no figures; runState: the run state the run was left in (5 stopped,
-    // 2 aborted by the operator; anything else: as its results say).
+    // the test guide's verdict box (ITgStatus::setResult, TGRESULT_*). chosen: the standards of the
+    // run, for results that keep no figures; runState: the run state the run was left in
+    // (RUN_STOPPED, RUN_ABORTED by the operator; anything else: as its results say).
     virtual int32_t StatusCode(const QList<Ptr<ITestElement>>& elements, const Ptr<IStandards>& chosen, int32_t runState) = 0;
 };
 

@@ -14,10 +14,15 @@ public:
     virtual int32_t StandardType() = 0;
     virtual Ptr<ILimitList> Limits() = 0;
     virtual Ptr<IStandard> Clone() = 0;
-    // Judges a value against the limit with that key: RESULT_PASSED, RESULT_FAILED, or
-    // RESULT_NOT_PERFORMED when not judged (no limit, or figures the value cannot prove;
-    // IStandardJudgement says why).
+    // Judges a value against the limit with that key: STANDARD_PASSED, STANDARD_FAILED, or
+    // STANDARD_NOT_JUDGED (no limit, or figures the value cannot prove; IStandardJudgement says
+    // why).
     virtual int32_t Evaluate(const QString& key, const QVariant& value) = 0;
 };
+
+// Evaluate's verdicts (the same numbers as the result status they become).
+inline constexpr int32_t STANDARD_NOT_JUDGED = 0;
+inline constexpr int32_t STANDARD_PASSED = 1;
+inline constexpr int32_t STANDARD_FAILED = 2;
 
 inline constexpr com::Guid CLSID_CStandard = com::guid("{9EF8968E-AB19-11D3-9A8E-0050DA3393D8}");

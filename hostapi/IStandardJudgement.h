@@ -11,7 +11,7 @@
 class QUORIN_INTERFACE_VISIBILITY IStandardJudgement : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{C6034A75-306A-48A7-80CA-7319A2A1BBAD}")
-    // As IStandard::Evaluate. For RESULT_NOT_PERFORMED, reason says why a reading
+    // As IStandard::Evaluate. For STANDARD_NOT_JUDGED, reason says why a reading
     // the standard has figures for was not judged (a composite reading between the d.c. and the
     // a.c. figure); it is empty where there is nothing to judge by (no limit, no figure, nothing
     // read).

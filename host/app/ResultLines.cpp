@@ -71,7 +71,7 @@ Line judged(const Ptr<IMeasurement>& m, const Ptr<IStandard>& standard, const QS
         const int32_t said = judgeByStandard(standard, m->LimitKey(), RunVerdict::judgedValue(m), reason);
         // Over range, the value reads OL; the verdict is what the standard made of it.
         if (!reason.isEmpty()) line.note = QStringLiteral("(") + reason + QLatin1Char(')');
-        else if (said == 1 || said == 2) v = said == 1 ? Verdict::Pass : Verdict::Fail;
+        else if (said == STANDARD_PASSED || said == STANDARD_FAILED) v = said == STANDARD_PASSED ? Verdict::Pass : Verdict::Fail;
     }
     line.verdict = report::verdictWord(v);
     return line;

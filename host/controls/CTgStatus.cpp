@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-CTgStatus::CTgStatus(QLabel* text, QLabel* result) : m_textLabel(text), m_resultLabel(result) { setResult(0); }
+CTgStatus::CTgStatus(QLabel* text, QLabel* result) : m_textLabel(text), m_resultLabel(result) { setResult(TGRESULT_NONE); }
 
 void CTgStatus::setText(const QString& text)
 {
@@ -24,6 +24,7 @@ void CTgStatus::setResult(int32_t status)
         const char* text;
         const char* style;
     };
+    // By indicator code, TGRESULT_NONE to TGRESULT_INCOMPLETE.
     static const Look looks[] = {
         {"", ""},
         {"PASSED", "background:#2e7d32;color:white;font-weight:bold;"},
@@ -33,7 +34,7 @@ void CTgStatus::setResult(int32_t status)
         {"STOPPED", "background:#455a64;color:white;font-weight:bold;"},
         {"INCOMPLETE", "background:#6d4c41;color:white;font-weight:bold;"},
     };
-    const Look& look = (status >= 0 && status < int32_t(std::size(looks))) ? looks[status] : looks[0];
+    const Look& look = (status >= TGRESULT_NONE && status < int32_t(std::size(looks))) ? looks[status] : looks[TGRESULT_NONE];
     m_resultLabel->setText(QString::fromLatin1(look.text));
     m_resultLabel->setStyleSheet(QString::fromLatin1(look.style));
     // Wide enough for the whole word in bold ("NOT JUDGED", "INCOMPLETE").

@@ -58,8 +58,3 @@ private:
     int32_t m_type = 0;
     Ptr<CLimitList> m_limits;
 };
-
-// Evaluate's results.
-inline constexpr int32_t STANDARD_NOT_JUDGED = 0;
-inline constexpr int32_t STANDARD_PASSED = 1;
-inline constexpr int32_t STANDARD_FAILED = 2;

@@ -208,9 +208,9 @@ RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measureme
         if (!s) continue;
         QString why;
         const int32_t v = judgeByStandard(s, key, judged, why);
-        if (v == RESULT_FAILED) failed = true;
-        else if (v == RESULT_PASSED) passed = true;
-        if (v == RESULT_FAILED || v == RESULT_PASSED) r.judgedBy << s->Name();
+        if (v == STANDARD_FAILED) failed = true;
+        else if (v == STANDARD_PASSED) passed = true;
+        if (v == STANDARD_FAILED || v == STANDARD_PASSED) r.judgedBy << s->Name();
         else if (reason.isEmpty()) reason = why;
     }
     if (!failed && !passed) r.reason = reason;

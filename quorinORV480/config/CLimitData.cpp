@@ -13,7 +13,6 @@
 #include "hostapi/ILimitView.h"
 #include "hostapi/IMeasurement.h"
 #include "hostapi/IOwnedLimitView.h"
-#include "hostapi/IResultData.h"
 #include "hostapi/IStandard.h"
 #include "hostapi/IStandards.h"
 #include "hostapi/ITestElement.h"
@@ -293,7 +292,7 @@ Ptr<IStandards> CLimitData::FindFailedStandards(const Ptr<IMeasurement>& measure
         for (const Ptr<IStandard>& s : judging) {
             com::skip("CLimitData::FindFailedStandards/Item", [&] {
                 const Ptr<IStandard> own = m_standards->Item(0, s->Source(), s->Name());
-                if (own && own->Evaluate(key, value) == RESULT_FAILED) failed->Add(own);
+                if (own && own->Evaluate(key, value) == STANDARD_FAILED) failed->Add(own);
             });
         }
         return failed->Count() > 0 ? failed : Ptr<IStandards>();

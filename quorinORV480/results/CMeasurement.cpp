@@ -151,7 +151,7 @@ bool CMeasurement::Evaluate(const Ptr<ILimitData>& limits, const Ptr<IStandards>
                 const Ptr<IStandard> standard = own->Item(0, s->Source(), s->Name());
                 if (!standard) return;
                 QString reason;
-                if (judgeByStandard(standard, key, value, reason) != RESULT_NOT_PERFORMED) judged = true;
+                if (judgeByStandard(standard, key, value, reason) != STANDARD_NOT_JUDGED) judged = true;
                 else if (m_notJudgedReason.isEmpty()) m_notJudgedReason = reason;
             });
         }

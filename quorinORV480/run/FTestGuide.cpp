@@ -597,7 +597,7 @@ void FTestGuide::RunTest()
     com::skip("FTestGuide::RunTest", [&] {
         if (mTestSetup->RunState() == RUN_STOPPED) mTestSetup->setRunState(RUN_NEXT);
     });
-    com::skip("FTestGuide::RunTest/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(0); });
+    com::skip("FTestGuide::RunTest/xtbToolbar.Status", [&] { xtbToolbar->Status()->setResult(TGRESULT_NONE); });
     try {
         PrepareRun();
         mScheduler = com::make<CAutoRunScheduler>();

@@ -20,6 +20,7 @@
 #include "quorinORV480/config/CConfigTestGroup.h"
 #include "quorinORV480/config/CModule.h"
 #include "quorinORV480/config/CModuleFilter.h"
+#include "quorinORV480/config/CModuleGroup.h"
 #include "quorinORV480/config/CModuleSetup.h"
 #include "quorinORV480/core/MGlobalTestGuide.h"
 #include "quorinORV480/core/MGlobalVTI.h"
@@ -90,11 +91,12 @@ Ptr<CConfigTestGroup> groupConfigOrNone(const Ptr<ITestElement>& element)
         [&] { return element ? element->Configuration().query<CConfigTestGroup>() : Ptr<CConfigTestGroup>(); });
 }
 
-// The number of members of a group entry: one ";" per member, at least 1.
+// The number of members of a group entry, at least 1. Counted as members: a member's name may
+// hold the ";" that its group's tool tip puts between members.
 int32_t memberCount(const Ptr<CModule>& group)
 {
-    const int32_t n = int32_t(vb::cStr(group->ToolTipText()).count(QLatin1Char(';')));
-    return std::max(n, 1);
+    const Ptr<CModuleGroup> g = CModuleGroup::from(group);
+    return std::max(g ? g->Count() : 0, 1);
 }
 
 // The units of a setup entry that get rows: the module itself, or each member of a group (keyed
@@ -598,14 +600,14 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
         int32_t count = 0;
         int32_t firstLeads = 0;
         bool firstIsGroup = false;
-        int32_t firstParts = 0;
+        int32_t firstMembers = 0;
         if (m_setup) {
             count = m_setup->Count();
             first = m_setup->Item(1);
             if (first) {
                 firstLeads = first->Leads();
                 firstIsGroup = first->IsGroup();
-                firstParts = int32_t(vb::cStr(first->ToolTipText()).split(QLatin1Char(';')).size());
+                if (firstIsGroup) firstMembers = memberCount(first);
             }
         }
         bool separate = false;
@@ -639,13 +641,13 @@ void XResultView::AddResult(const Ptr<ITestElement>& element)
                         (testid::isPatientLeakageTest(testId) || testid::isMainsOnAppliedPartTest(testId)) && appliedParts == kAppliedBoth);
                 if (ruleA || ruleB) {
                     if (!firstIsGroup) ShowMeasurement(row, result, 0, 1);
-                    else if (firstParts < 3) ShowMeasurement(row, result, 0, 0);
+                    else if (firstMembers < 2) ShowMeasurement(row, result, 0, 0);
                     else separate = true;
                 }
             }
         }
         if (!noLeadWalk) {
-            if (count == 1 && leadTest && first && firstIsGroup && firstParts >= 3 && !parameter.isEmpty()) separate = true;
+            if (count == 1 && leadTest && first && firstIsGroup && firstMembers >= 2 && !parameter.isEmpty()) separate = true;
             if (leadTest && !parameter.isEmpty() && (firstLeads >= 2 || (bothWays && firstLeads == 1 && allLeads)))
                 if (ownerCfg && allLeads) separate = true;
         }

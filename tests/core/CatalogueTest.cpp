@@ -197,8 +197,8 @@ TEST(ShippedCatalogue, AppliedPartInsulationHasTheTypeFFigure)
             ASSERT_TRUE(limit) << testId << " " << name;
             EXPECT_FLOAT_EQ(limit->Value(LIMIT_LOWER), 70.0f) << testId << " " << name;
             EXPECT_FALSE(limit->HasValue(LIMIT_UPPER));
-            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(550.0)), 1);
-            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(50.0)), 2);
+            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(550.0)), STANDARD_PASSED);
+            EXPECT_EQ(standard->Evaluate(QStringLiteral("::ST"), QVariant(50.0)), STANDARD_FAILED);
         }
     }
     EXPECT_FALSE(plugIn->GetTemplateStandard(1050, source, QStringLiteral("IEC 62353:2014")));

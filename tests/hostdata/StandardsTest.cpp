@@ -127,36 +127,41 @@ TEST_P(Evaluate, JudgesTheValueAgainstTheLimit)
 const std::optional<float> none;
 
 INSTANTIATE_TEST_SUITE_P(Standards, Evaluate,
-    ::testing::Values(EvaluateCase {"below upper", 0.5f, none, QVariant(0.4), 1}, EvaluateCase {"at upper", 0.5f, none, QVariant(0.5), 1},
-        EvaluateCase {"above upper", 0.5f, none, QVariant(0.51), 2}, EvaluateCase {"at upper entered as 0.1", 0.1f, none, QVariant(0.1), 1},
-        EvaluateCase {"at lower entered as 0.1", none, 0.1f, QVariant(0.1), 1}, EvaluateCase {"below lower", none, 0.1f, QVariant(0.09), 2},
-        EvaluateCase {"inside both", 10.0f, 1.0f, QVariant(5), 1}, EvaluateCase {"above both", 10.0f, 1.0f, QVariant(11.0f), 2},
-        EvaluateCase {"below both", 10.0f, 1.0f, QVariant(0), 2},
-        EvaluateCase {"numeric text", 0.5f, none, QVariant(QStringLiteral(" 0.7 ")), 2},
-        EvaluateCase {"numeric text passing", 0.5f, none, QVariant(QStringLiteral("0.2")), 1},
-        EvaluateCase {"OL against upper", 0.5f, none, QVariant(QStringLiteral("OL")), 2},
-        EvaluateCase {"OL against lower", none, 0.5f, QVariant(QStringLiteral("OL")), 1},
-        EvaluateCase {"OL against both", 10.0f, 0.5f, QVariant(QStringLiteral("OL")), 2},
-        EvaluateCase {"nan text is over range", none, 0.5f, QVariant(QStringLiteral("nan")), 1},
-        EvaluateCase {"pass/fail value 1 with lower 1", none, 1.0f, QVariant(int16_t(1)), 1},
-        EvaluateCase {"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), 2},
-        EvaluateCase {"limit without values", none, none, QVariant(5.0), 0}, EvaluateCase {"empty value", 0.5f, none, QVariant(), 0},
-        EvaluateCase {"empty text", 0.5f, none, QVariant(QString()), 0},
+    ::testing::Values(EvaluateCase {"below upper", 0.5f, none, QVariant(0.4), STANDARD_PASSED},
+        EvaluateCase {"at upper", 0.5f, none, QVariant(0.5), STANDARD_PASSED},
+        EvaluateCase {"above upper", 0.5f, none, QVariant(0.51), STANDARD_FAILED},
+        EvaluateCase {"at upper entered as 0.1", 0.1f, none, QVariant(0.1), STANDARD_PASSED},
+        EvaluateCase {"at lower entered as 0.1", none, 0.1f, QVariant(0.1), STANDARD_PASSED},
+        EvaluateCase {"below lower", none, 0.1f, QVariant(0.09), STANDARD_FAILED},
+        EvaluateCase {"inside both", 10.0f, 1.0f, QVariant(5), STANDARD_PASSED},
+        EvaluateCase {"above both", 10.0f, 1.0f, QVariant(11.0f), STANDARD_FAILED},
+        EvaluateCase {"below both", 10.0f, 1.0f, QVariant(0), STANDARD_FAILED},
+        EvaluateCase {"numeric text", 0.5f, none, QVariant(QStringLiteral(" 0.7 ")), STANDARD_FAILED},
+        EvaluateCase {"numeric text passing", 0.5f, none, QVariant(QStringLiteral("0.2")), STANDARD_PASSED},
+        EvaluateCase {"OL against upper", 0.5f, none, QVariant(QStringLiteral("OL")), STANDARD_FAILED},
+        EvaluateCase {"OL against lower", none, 0.5f, QVariant(QStringLiteral("OL")), STANDARD_PASSED},
+        EvaluateCase {"OL against both", 10.0f, 0.5f, QVariant(QStringLiteral("OL")), STANDARD_FAILED},
+        EvaluateCase {"nan text is over range", none, 0.5f, QVariant(QStringLiteral("nan")), STANDARD_PASSED},
+        EvaluateCase {"pass/fail value 1 with lower 1", none, 1.0f, QVariant(int16_t(1)), STANDARD_PASSED},
+        EvaluateCase {"pass/fail value 0 with lower 1", none, 1.0f, QVariant(int16_t(0)), STANDARD_FAILED},
+        EvaluateCase {"limit without values", none, none, QVariant(5.0), STANDARD_NOT_JUDGED},
+        EvaluateCase {"empty value", 0.5f, none, QVariant(), STANDARD_NOT_JUDGED},
+        EvaluateCase {"empty text", 0.5f, none, QVariant(QString()), STANDARD_NOT_JUDGED},
         // An upper limit bounds the size of a reading: a negative (DC) leakage or voltage as well.
-        EvaluateCase {"negative over upper", 500.0f, none, QVariant(-600.0), 2},
-        EvaluateCase {"negative at upper", 500.0f, none, QVariant(-500.0), 1},
-        EvaluateCase {"negative within upper", 500.0f, none, QVariant(-45.0), 1},
-        EvaluateCase {"negative numeric text over upper", 0.5f, none, QVariant(QStringLiteral("-0.7")), 2},
-        EvaluateCase {"negative below lower", none, 0.1f, QVariant(-5.0), 2},
-        EvaluateCase {"negative inside both by size", 10.0f, 1.0f, QVariant(-5.0), 2}));
+        EvaluateCase {"negative over upper", 500.0f, none, QVariant(-600.0), STANDARD_FAILED},
+        EvaluateCase {"negative at upper", 500.0f, none, QVariant(-500.0), STANDARD_PASSED},
+        EvaluateCase {"negative within upper", 500.0f, none, QVariant(-45.0), STANDARD_PASSED},
+        EvaluateCase {"negative numeric text over upper", 0.5f, none, QVariant(QStringLiteral("-0.7")), STANDARD_FAILED},
+        EvaluateCase {"negative below lower", none, 0.1f, QVariant(-5.0), STANDARD_FAILED},
+        EvaluateCase {"negative inside both by size", 10.0f, 1.0f, QVariant(-5.0), STANDARD_FAILED}));
 
 TEST_F(Standards, EvaluateWithoutTheKeyJudgesNothing)
 {
     Ptr<IStandard> s = newStandard(QStringLiteral("Quorin"), QStringLiteral("IEC"));
     addLimit(s, QStringLiteral("::B"), 0.1f, none);
-    EXPECT_EQ(s->Evaluate(QStringLiteral("::BF"), QVariant(99.0)), 0);
-    EXPECT_EQ(s->Evaluate(QStringLiteral("::b"), QVariant(99.0)), 0);
-    EXPECT_EQ(s->Evaluate(QStringLiteral("::B"), QVariant(99.0)), 2);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::BF"), QVariant(99.0)), STANDARD_NOT_JUDGED);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::b"), QVariant(99.0)), STANDARD_NOT_JUDGED);
+    EXPECT_EQ(s->Evaluate(QStringLiteral("::B"), QVariant(99.0)), STANDARD_FAILED);
 }
 
 // A composite reading (the keys without "_AC"/"_DC") whose standard gives the d.c. part a lower
@@ -178,29 +183,29 @@ TEST_F(Standards, ACompositeReadingIsJudgedByTheLowerDirectFigure)
         bool reason;
     };
     const Case cases[] = {
-        {"::BF", QVariant(5.0), 1, false},
-        {"::BF", QVariant(10.0), 1, false}, // at the d.c. figure
-        {"::BF", QVariant(10.5), 0, true},
-        {"::BF", QVariant(60.0), 0, true},
-        {"::BF", QVariant(-60.0), 0, true}, // by its size
-        {"::BF", QVariant(100.0), 0, true}, // at the composite figure, still above the d.c. one
-        {"::BF", QVariant(100.5), 2, false},
-        {"::BF", QVariant(QStringLiteral("OL")), 2, false},
-        {"::BF", QVariant(), 0, false},
+        {"::BF", QVariant(5.0), STANDARD_PASSED, false},
+        {"::BF", QVariant(10.0), STANDARD_PASSED, false}, // at the d.c. figure
+        {"::BF", QVariant(10.5), STANDARD_NOT_JUDGED, true},
+        {"::BF", QVariant(60.0), STANDARD_NOT_JUDGED, true},
+        {"::BF", QVariant(-60.0), STANDARD_NOT_JUDGED, true}, // by its size
+        {"::BF", QVariant(100.0), STANDARD_NOT_JUDGED, true}, // at the composite figure, still above the d.c. one
+        {"::BF", QVariant(100.5), STANDARD_FAILED, false},
+        {"::BF", QVariant(QStringLiteral("OL")), STANDARD_FAILED, false},
+        {"::BF", QVariant(), STANDARD_NOT_JUDGED, false},
         // A reading of one part is judged against its own figure.
-        {"::BF_AC", QVariant(60.0), 1, false},
-        {"::BF_DC", QVariant(10.5), 2, false},
+        {"::BF_AC", QVariant(60.0), STANDARD_PASSED, false},
+        {"::BF_DC", QVariant(10.5), STANDARD_FAILED, false},
         // Equal figures: judged against the figure.
-        {"::CF", QVariant(10.0), 1, false},
-        {"::CF", QVariant(10.5), 2, false},
+        {"::CF", QVariant(10.0), STANDARD_PASSED, false},
+        {"::CF", QVariant(10.5), STANDARD_FAILED, false},
         // Totals follow their own d.c. total.
-        {"::BF_TOT", QVariant(50.0), 1, false},
-        {"::BF_TOT", QVariant(60.0), 0, true},
-        {"::BF_TOT", QVariant(501.0), 2, false},
+        {"::BF_TOT", QVariant(50.0), STANDARD_PASSED, false},
+        {"::BF_TOT", QVariant(60.0), STANDARD_NOT_JUDGED, true},
+        {"::BF_TOT", QVariant(501.0), STANDARD_FAILED, false},
         // A d.c. figure above the composite one, or none, changes nothing.
-        {"::ST", QVariant(450.0), 1, false},
-        {"::ST", QVariant(600.0), 2, false},
-        {"::B", QVariant(60.0), 1, false},
+        {"::ST", QVariant(450.0), STANDARD_PASSED, false},
+        {"::ST", QVariant(600.0), STANDARD_FAILED, false},
+        {"::B", QVariant(60.0), STANDARD_PASSED, false},
     };
     for (const Case& c : cases) {
         const QString key = QString::fromLatin1(c.key);
@@ -212,7 +217,7 @@ TEST_F(Standards, ACompositeReadingIsJudgedByTheLowerDirectFigure)
     }
     // A copy judges as the original does.
     QString reason;
-    EXPECT_EQ(s->Clone().as<IStandardJudgement>()->Judge(QStringLiteral("::BF"), QVariant(60.0), reason), 0);
+    EXPECT_EQ(s->Clone().as<IStandardJudgement>()->Judge(QStringLiteral("::BF"), QVariant(60.0), reason), STANDARD_NOT_JUDGED);
     EXPECT_EQ(reason, directPart);
 }
 

@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace resfix;
@@ -313,6 +314,48 @@ TEST_F(ResultView, RowsOfMultiTestsByModuleSetupAndOptions)
         // A second call finds the same rows and changes no text.
         view.AddResult(test.query<ITestElement>());
         EXPECT_EQ(rows(), built) << c.name;
+    }
+}
+
+// A group's members are counted as members, not by the separators of its tool tip: a member whose
+// name holds ";" gets the rows a member of any other name gets.
+TEST_F(ResultView, AMemberNamedWithASemicolonGetsTheRowsOfAnyOtherName)
+{
+    struct Case {
+        const char* name;
+        int32_t testId;
+        int32_t plConfiguration;
+        std::function<std::vector<Mod>(const char*)> setup;
+    };
+    const Case cases[] = {
+        {"a group of one", 1320, 0,
+            [](const char* n) {
+                return std::vector<Mod> {{3, 1, "", {{3, 1, n}}}};
+            }},
+        {"a group of one with three leads", 1510, 1,
+            [](const char* n) {
+                return std::vector<Mod> {{3, 3, "", {{3, 3, n}}}};
+            }},
+        {"a group of two beside a module", 1320, 0,
+            [](const char* n) {
+                return std::vector<Mod> {{3, 1, "ECG"}, {3, 1, "", {{3, 1, n}, {3, 1, "EEG2"}}}};
+            }},
+    };
+    const auto rowsWith = [&](const Case& c, const char* member) {
+        view.Clear();
+        result->Clear();
+        makeTest(c.testId);
+        config->Test()->PLConfiguration = EOrvPLConfiguration(c.plConfiguration);
+        view.Initialize(setupOf(c.setup(member)));
+        view.AddResult(test.query<ITestElement>());
+        return rows();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList plain = rowsWith(c, "EEG 10-20");
+        QStringList named = rowsWith(c, "EEG; 10-20");
+        named.replaceInStrings(QStringLiteral("EEG; 10-20"), QStringLiteral("EEG 10-20"));
+        EXPECT_EQ(named, plain);
     }
 }
 

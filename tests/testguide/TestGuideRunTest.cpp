@@ -264,7 +264,7 @@ TEST_F(TestGuideRun, StopDuringAReadingKeepsWhatWasMeasured)
         EXPECT_TRUE(after.stopped);
         EXPECT_TRUE(after.resetLead);
         EXPECT_EQ(after.status, QStringLiteral("Run ended — STOPPED. Finish saves the results and writes the report."));
-        EXPECT_EQ(after.indicator, 5) << "the verdict box says the run was stopped";
+        EXPECT_EQ(after.indicator, TGRESULT_STOPPED) << "the verdict box says the run was stopped";
         EXPECT_EQ(shown.size(), 1);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char(10)).toStdString() << "\n"
                                         << sim.commands().join(QLatin1Char(32)).toStdString();
@@ -310,7 +310,7 @@ TEST_F(TestGuideRun, AReadingWithoutALimitShowsNotJudged)
         afterRun(guide);
     };
     EXPECT_EQ(perform(), RUN_NEXT);
-    EXPECT_EQ(indicator, 4) << "NOT JUDGED";
+    EXPECT_EQ(indicator, TGRESULT_NOT_JUDGED) << "NOT JUDGED";
     EXPECT_TRUE(nextEnabled) << "the results are kept";
     EXPECT_EQ(result(400), QStringLiteral("1/1"));
     EXPECT_EQ(result(1110), QStringLiteral("0/1"));
@@ -351,7 +351,7 @@ TEST_F(TestGuideRun, AStopIsOverWhenTheRunIsPlayedAgain)
     EXPECT_EQ(perform(), RUN_NEXT);
     EXPECT_EQ(afterStop, RUN_STOPPED);
     EXPECT_EQ(afterRerun, RUN_SHOW_AGAIN) << "the stop of the run before is over";
-    EXPECT_EQ(indicator, 1) << "the complete run passed";
+    EXPECT_EQ(indicator, TGRESULT_PASSED) << "the complete run passed";
     EXPECT_EQ(shows, 1) << "the close box asks to finish, and Yes leaves the window with its results";
     EXPECT_TRUE(messages.contains(QStringLiteral("Save the results and write the report now?\r\n\r\nYes finishes the test; No returns to "
                                                  "the test guide.")))
@@ -920,7 +920,7 @@ TEST_F(TestGuideVerdict, TheVerdictBoxGivesTheRunsOneVerdict)
         afterRun(guide);
     };
     perform();
-    EXPECT_EQ(indicator, 3) << "NOT APPLICABLE";
+    EXPECT_EQ(indicator, TGRESULT_NOT_APPLICABLE) << "NOT APPLICABLE";
 
     const testsupport::HostRun r = program.run({"run", file, "--port", sim.slavePath(), "--answer", "auto"});
     EXPECT_EQ(r.code, 4) << r.out.toStdString() << r.err.toStdString();

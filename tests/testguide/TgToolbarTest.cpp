@@ -203,7 +203,8 @@ TEST_F(TgToolbarTest, StatusResultAndBusyShowWhatIsSet)
     ASSERT_TRUE(text && result);
     bar->Status()->setText(QStringLiteral("Performing safety test."));
     EXPECT_EQ(text->text(), QStringLiteral("Performing safety test."));
-    const std::pair<int32_t, QString> rows[] = {{1, "PASSED"}, {2, "FAILED"}, {3, "N/A"}, {0, ""}, {7, ""}};
+    const std::pair<int32_t, QString> rows[]
+        = {{TGRESULT_PASSED, "PASSED"}, {TGRESULT_FAILED, "FAILED"}, {TGRESULT_NOT_APPLICABLE, "N/A"}, {TGRESULT_NONE, ""}, {7, ""}};
     for (const auto& [status, shown] : rows) {
         bar->Status()->setResult(status);
         EXPECT_EQ(bar->Status()->Result(), status);

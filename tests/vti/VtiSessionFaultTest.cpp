@@ -483,6 +483,7 @@ struct OpeningRow {
     int32_t error; // the test's failure, 0 for none
     bool stopped; // the session reads as stopped after it (its failure, or the operator's stop)
     const char* message; // the message box it shows, empty for none
+    EOrvTestState state; // the test's reading
 };
 
 void PrintTo(const OpeningRow& r, std::ostream* os) { *os << r.name; }
@@ -520,6 +521,10 @@ TEST_P(OpeningWithoutReadingTest, EndsTheStreamAndTheNextTestMeasures)
         EXPECT_EQ(messageBoxes()[0].text, message);
     }
     EXPECT_EQ(vti->State(), evsIdle);
+    EXPECT_EQ(vti->TestResult()->State(), row.state);
+    if (row.state == etsCompleted) {
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 7.0f);
+    }
     QStringList seen = events();
     for (QString& s : seen) {
         if (s.startsWith(QLatin1String("[FStopOnPC] The ORV480 was unable to make a resistance measurement"))) s = QStringLiteral("?");
@@ -545,13 +550,13 @@ TEST_P(OpeningWithoutReadingTest, EndsTheStreamAndTheNextTestMeasures)
 INSTANTIATE_TEST_SUITE_P(Replies, OpeningWithoutReadingTest,
     ::testing::Combine(::testing::Values(OpeningRow {"error_code", etcPatLeak, epcNC, "RA//OPEN", "!54", FPowerPrompt::AnswerContinue,
                                              {"mread", "mread", "mread", "<ESC>", "message"}, errVTI_Error, true,
-                                             "The ORV480 reported an error: Open ground."},
+                                             "The ORV480 reported an error: Open ground.", etsNotPerformed},
                            OpeningRow {"no_resistance_skipped", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerSkip,
-                               {"mread", "<ESC>", "?"}, 0, false, ""},
+                               {"mread", "<ESC>", "?"}, 0, false, "", etsOverflow},
                            OpeningRow {"no_resistance_stopped", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerStop,
-                               {"mread", "<ESC>", "?"}, 0, true, ""},
+                               {"mread", "<ESC>", "?"}, 0, true, "", etsNotPerformed},
                            OpeningRow {"no_resistance_repeated", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerContinue,
-                               {"mread", "<ESC>", "?", "mread", "<ESC>"}, 0, false, ""}),
+                               {"mread", "<ESC>", "?", "mread", "<ESC>"}, 0, false, "", etsCompleted}),
         // The analyzer answers the ESC, or ends the stream without a word.
         ::testing::Values("", "silence@esc#1")),
     [](const ::testing::TestParamInfo<std::tuple<OpeningRow, const char*>>& i) {
