@@ -85,8 +85,49 @@ INSTANTIATE_TEST_SUITE_P(Worked, MultiWorked,
         WorkedCase {"AuxiliaryCurrent_TwoLeads", "CF2 BF3", 1500, 1510, opts(true, 0),
             {"::2::_", "::2::BF#1=1", "::2::BF#2=2", "::2::BF#3=3", "::1::_", "::1::CF#1=4"}},
         // Without all leads one row per module, whatever lead the reading took.
-        WorkedCase {"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}}),
+        WorkedCase {"DirectLeakage_WorstCase", "BF2 CF3", 1900, 1910, opts(false, 0), {"::1::BF=1", "::2::CF=4"}},
+        // A group of two-lead members on RA and LL, then a module on LA, RL and V1: each lead post's
+        // reading stands under the module that holds the post, at that post's lead.
+        WorkedCase {"AlternativeLeakage_GroupThenModule", "BF2x2 CF3", 900, 910, opts(true, 0),
+            {"::1$2::_", "::1$2::BF#1@1=1", "::1$2::BF#1@2=2", "::1$3::_", "::1$3::BF#2@1=1", "::1$3::BF#2@2=2", "::4::_", "::4::CF#1=3",
+                "::4::CF#2=4", "::4::CF#3=5"}},
+        // Both ways: the group is measured whole, floating then earthed; each CF lead floating
+        // then earthed, in two rows of its own.
+        WorkedCase {"PatientLeakage_GroupThenModule_BothWays", "BF2x2 CF3", 1300, 1310, opts(true, 2),
+            {"::1$2::BF (F)=1", "::1$3::BF (F)=1", "::1$2::BF (E)=2", "::1$3::BF (E)=2", "::4::_", "::4::CF#1=3", "::4::CF#2=4",
+                "::4::CF#3=5", "::4::CF#4=6", "::4::CF#5=7", "::4::CF#6=8"}},
+        // A module of two leads before one of three: the second module's leads start at its own
+        // first row, not where the first module's count left off.
+        WorkedCase {"PatientLeakage_TwoLeadsThenThree_BothWays", "CF2 CF3", 1300, 1310, opts(true, 2),
+            {"::1::_", "::1::CF#1=1", "::1::CF#2=2", "::1::CF#3=3", "::1::CF#4=4", "::2::_", "::2::CF#1=5", "::2::CF#2=6", "::2::CF#3=7",
+                "::2::CF#4=8", "::2::CF#5=9", "::2::CF#6=10"}}),
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
+
+// The applied-part leakage tests measure each lead floating and earthed only in rows of their
+// own, which they have not got with all leads: the sequencer refuses the combination before the
+// analyzer measures anything, so no reading lands under another module's or lead's row.
+TEST_F(MultiRun, BothWaysWithAllLeadsOnAppliedPartLeakageFilesNoReading)
+{
+    struct Case {
+        int32_t groupId;
+        int32_t testId;
+        bool standard353;
+    };
+    for (const Case& c : {Case {900, 910, false}, Case {900, 910, true}, Case {1900, 1910, false}, Case {1900, 1920, false}}) {
+        SCOPED_TRACE(c.testId);
+        Options o = opts(true, 2);
+        o.standard353 = c.standard353;
+        ASSERT_NO_FATAL_FAILURE(prepare(c.groupId, c.testId, makeSetup(QStringLiteral("BF2x2 CF3")), o));
+        try {
+            sequence();
+            ADD_FAILURE() << "not refused";
+        } catch (const com::Error& e) {
+            EXPECT_EQ(int32_t(e.number()), plugerr::BothWaysWithAllLeads) << e.description().toStdString();
+        }
+        EXPECT_TRUE(recorder->calls.empty()) << recorder->calls.size() << " readings taken";
+        EXPECT_EQ(rows(recorder->result()), QStringList());
+    }
+}
 
 // What each row says: the module's name on module and header rows, the lead (and the pass) on
 // lead rows, the class and its modules on class and total rows; the unit is the test's.
@@ -571,7 +612,7 @@ TEST_F(MultiAnswers, InsulationSubTestsTakeOneReading)
 
 TEST_F(MultiAnswers, SaveLoadAndReportKeepEveryReading)
 {
-    ASSERT_NO_FATAL_FAILURE(prepare(900, 910, makeSetup(QStringLiteral("BF2x2 CF3")), opts(true, 2)));
+    ASSERT_NO_FATAL_FAILURE(prepare(1300, 1310, makeSetup(QStringLiteral("BF2x2 CF3")), opts(true, 2)));
     sequence();
     const Ptr<CResultData> rd = recorder->result();
     ASSERT_TRUE(rd);
