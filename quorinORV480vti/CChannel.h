@@ -86,6 +86,7 @@ public:
     QString Reading(const QString& sCmd) { return m_line->reading(sCmd); }
     QString LastStreamed() { return m_line->lastStreamed(); }
     void EndStream(int32_t timeOut) { m_line->endStream(timeOut); }
+    void EndStreamQuietly() { m_line->endStreamQuietly(); }
     bool EndOverRangeStream() { return m_line->endOverRangeStream(); }
     void QuietBeforeClosing() { m_line->quietBeforeClosing(); }
     void QuietBeforeLocal() { m_line->quietBeforeLocal(); }

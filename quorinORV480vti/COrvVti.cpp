@@ -297,8 +297,10 @@ void COrvVti::RunSafetyTest(const Ptr<_COrvSafetyTest>& cetTest, QWidget* frmTes
                 }
             }
 
-            const QString stdReply = mChannel->Command(BuildStdCommand(), 30);
+            // A failure of the test before has silenced the line: lifted first, or the standard
+            // of this test would not go out.
             mChannel->setTestAbortFlag(false);
+            const QString stdReply = mChannel->Command(BuildStdCommand(), 30);
             if (stdReply.startsWith(QLatin1Char('!'))) RaiseVtiError(errVTI_InvalidReply, kClass, {}, stdReply);
 
             const int32_t code = cetTest->TestCode();
@@ -418,6 +420,9 @@ void COrvVti::ReadMeasurement(const QString& sCmd, QWidget* frmOwner)
                 tries = 3;
                 continue;
             }
+            // The stream that "mread" may have started ends before the operator decides: a
+            // reading repeated must not be answered by it, nor the commands after a skip.
+            if (sCmd == QLatin1String("mread")) mChannel->EndStreamQuietly();
             const int answer = noResistance(frmOwner);
             if (answer == FPowerPrompt::AnswerStop) Abort();
             else if (answer == FPowerPrompt::AnswerSkip) break;

@@ -186,7 +186,8 @@ SerialTransport::Reply SerialTransport::readUntil(const QString& ending, int32_t
         if (m_timeOut && !extendForPrompts(prompts, deadline)) break;
         if (!m_pending.isEmpty()) {
             takePending(reply, ending);
-            if (reply.complete && m_endingStream && isStreamLine(reply.text)) {
+            if (reply.complete && m_endingStream
+                && (isStreamLine(reply.text) || (!m_streamedCode.isEmpty() && reply.text == m_streamedCode + ending))) {
                 platform::Trace::line(QStringLiteral("Streamed before ESC ::") + reply.text.chopped(ending.size()));
                 reply = {};
             }
@@ -271,6 +272,36 @@ QString SerialTransport::sendStreamEnd()
     m_endingStream = true;
     const auto done = qScopeGuard([this] { m_endingStream = false; });
     return TransmitCmd(kEsc, kSerialTransportCrLf, false, 3);
+}
+
+void SerialTransport::endStreamTolerant(const QString& repeated)
+{
+    const bool silenced = m_testAbortFlag;
+    const bool failed = m_transmitReceiveFlag;
+    m_endingStream = true;
+    m_streamedCode = repeated;
+    const auto done = qScopeGuard([&] {
+        m_endingStream = false;
+        m_streamedCode.clear();
+        m_testAbortFlag = silenced;
+        m_transmitReceiveFlag = failed;
+    });
+    // Parsed as data: an error code answering it is no new failure. The line may be closed
+    // already, which the exchange before has reported.
+    com::skip("SerialTransport::endStreamTolerant", [&] { Transmit(kEsc, kSerialTransportCrLf, true, true); });
+}
+
+QString SerialTransport::endingStreamOnError(const std::function<QString()>& read)
+{
+    m_errorReply.reset();
+    try {
+        return read();
+    } catch (const com::Error&) {
+        // Left streaming, the analyzer's lines would answer the commands that follow: every
+        // reply shifted by one.
+        if (m_errorReply) endStreamTolerant(*m_errorReply);
+        throw;
+    }
 }
 
 void SerialTransport::discardInput(SerialComm* c)
@@ -386,6 +417,7 @@ QString SerialTransport::analyzerErrorText(const QString& reply)
 void SerialTransport::ProcessErrorCode(const QString& sDataIn)
 {
     m_testAbortFlag = true;
+    m_errorReply = sDataIn;
     const QString named = analyzerErrorText(sDataIn);
     if (!named.isEmpty()) RaiseVtiError(errVTI_OrvError, kErrorModule, QString(), named);
     RaiseVtiError(errVTI_InvalidReply, kErrorModule, QString(), sDataIn);
@@ -415,6 +447,7 @@ QString SerialTransport::transmitCmd(
     if (reply.startsWith(QLatin1Char('!'))) {
         m_transmitReceiveFlag = true;
         m_testAbortFlag = true;
+        m_errorReply = reply;
         if (sTxData != QLatin1String("zero")) {
             // An error the analyzer names (a ground fault tripped) reaches the operator in its
             // words; another code is a garbled reply.
@@ -483,14 +516,21 @@ QString SerialTransport::reading(const QString& sCmd)
     // over-range handling (the operator's repeat, skip or stop), not garbled replies to repeat
     // and then fail as a communication error.
     if (sCmd == QLatin1String("mread"))
-        return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, {QStringLiteral("!21"), QStringLiteral("!32")});
+        return endingStreamOnError([&] {
+            return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, {QStringLiteral("!21"), QStringLiteral("!32")});
+        });
     if (sCmd == QLatin1String("read")) return transmitCmd(sCmd, kSerialTransportCrLf, true, 3, {QStringLiteral("!32")});
     return TransmitCmd(sCmd, kSerialTransportCrLf, true, 3);
 }
 
-QString SerialTransport::lastStreamed() { return ReceiveOneFromMany(2); }
+QString SerialTransport::lastStreamed()
+{
+    return endingStreamOnError([this] { return ReceiveOneFromMany(2); });
+}
 
 void SerialTransport::endStream(int32_t) { sendStreamEnd(); }
+
+void SerialTransport::endStreamQuietly() { endStreamTolerant(QString()); }
 
 bool SerialTransport::endOverRangeStream()
 {

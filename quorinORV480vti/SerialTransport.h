@@ -21,7 +21,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QUORIN_VTI_EXPORT SerialTransport : public Transport {
 public:
@@ -88,6 +90,7 @@ public:
     QString reading(const QString& sCmd) override;
     QString lastStreamed() override;
     void endStream(int32_t timeOut) override;
+    void endStreamQuietly() override;
     bool endOverRangeStream() override;
     void quietBeforeClosing() override;
     void quietBeforeLocal() override;
@@ -122,6 +125,14 @@ private:
     // Ends a reading stream with ESC (three tries) and returns its answer: the lines streamed
     // before the analyzer saw the ESC are passed over.
     QString sendStreamEnd();
+    // Ends a stream that may have ended already with one ESC: "*", another answer or silence
+    // within the reply wait end it, and nothing raises. The line keeps its failure flags, and
+    // the ESC goes out although a failure has silenced the line. A line equal to `repeated` (the
+    // error code the stream opened with) is a line of the stream, not the answer.
+    void endStreamTolerant(const QString& repeated);
+    // A reading taken by `read`; when an error code in place of a reading fails it, the stream
+    // that the analyzer may go on sending is ended before the failure goes on.
+    QString endingStreamOnError(const std::function<QString()>& read);
     // Drops what is waiting, read already or not.
     void discardInput(SerialComm* c);
     // What an exchange without a complete reply gives: empty, or the no-reply error of a strict one.
@@ -135,8 +146,12 @@ private:
     bool m_timeOut = false;
     bool m_transmitReceiveFlag = false;
     bool m_testAbortFlag = false;
-    // The running exchange ends a stream: streamed lines are not its reply.
+    // The running exchange ends a stream: streamed lines are not its reply, nor is a line equal
+    // to m_streamedCode.
     bool m_endingStream = false;
+    QString m_streamedCode;
+    // The last error code the analyzer sent in place of an answer.
+    std::optional<QString> m_errorReply;
     QString m_pending;
     std::unique_ptr<FPort> m_form;
 };

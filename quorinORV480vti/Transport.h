@@ -64,6 +64,9 @@ public:
     virtual QString lastStreamed() = 0;
     // Ends a stream of readings (or whatever the analyzer is doing at the menu).
     virtual void endStream(int32_t timeOut) = 0;
+    // Ends the stream of a reading that opened without one ("mread" answered "!32"), which the
+    // analyzer may have ended already: its answer or its silence ends the wait, neither fails.
+    virtual void endStreamQuietly() = 0;
     // Ends a stream that ran over range; true when the line may start it again.
     virtual bool endOverRangeStream() = 0;
     // Quietens the line before the session's closing dialogue, and before its "local".

@@ -33,6 +33,8 @@ public:
     QString reading(const QString& sCmd) override;
     QString lastStreamed() override;
     void endStream(int32_t timeOut) override;
+    // The connector ends a running stream before its next command itself.
+    void endStreamQuietly() override { }
     bool endOverRangeStream() override;
     void quietBeforeClosing() override;
     void quietBeforeLocal() override;

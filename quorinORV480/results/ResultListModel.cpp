@@ -98,10 +98,10 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         // An OLE colour: 0x00BBGGRR.
         return QBrush(QColor(r.color & 0xFF, (r.color >> 8) & 0xFF, (r.color >> 16) & 0xFF));
     case Qt::FontRole:
-        if (r.bold || r.verdict == NotJudged || r.verdict == NotMeasured || r.verdict == Incomplete) {
+        if (r.bold || r.verdict == NotJudged || r.verdict == NotMeasured || r.verdict == Incomplete || r.verdict == Stopped) {
             QFont f;
             f.setBold(r.bold);
-            f.setItalic(r.verdict == NotJudged || r.verdict == NotMeasured || r.verdict == Incomplete);
+            f.setItalic(r.verdict == NotJudged || r.verdict == NotMeasured || r.verdict == Incomplete || r.verdict == Stopped);
             return f;
         }
         return {};

@@ -20,7 +20,7 @@ public:
     enum Cell { MOD = 0, VAL, HIL, LOL, VER, CellCount };
     // What the verdict column says: nothing, a measurement status, a test whose run did not
     // complete, or a test whose readings are being taken.
-    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2, NotMeasured = 3, Incomplete = 4, Running = 5 };
+    enum Verdict { NoVerdict = -1, NotJudged = 0, Passed = 1, Failed = 2, NotMeasured = 3, Incomplete = 4, Running = 5, Stopped = 6 };
 
     struct Row {
         QString key;

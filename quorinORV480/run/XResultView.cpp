@@ -144,7 +144,8 @@ XResultView::XResultView(QWidget* parent) :
     m_naText = translated(QStringLiteral("20343::NA"));
     m_model->setVerdictTexts({translated(QStringLiteral("20346::Not judged")), translated(QStringLiteral("20351::Pass")),
         translated(QStringLiteral("20352::Fail")), translated(QStringLiteral("20882::Not measured")),
-        translated(QStringLiteral("20891::Incomplete")), translated(QStringLiteral("20892::Measuring"))});
+        translated(QStringLiteral("20891::Incomplete")), translated(QStringLiteral("20892::Measuring")),
+        translated(QStringLiteral("20896::Stopped"))});
 }
 
 XResultView::~XResultView() = default;
@@ -327,7 +328,11 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
     if (row < 0 || row >= m_model->count() || !result || m_model->row(row).shown) return;
     com::skip("XResultView::showResultVerdict", [&] {
         const int32_t status = result->Status();
-        if (status == RESULT_FAILED || status == RESULT_PASSED) {
+        int32_t outcome = resoutcome::Complete;
+        if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
+        const bool ended = outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable;
+        // A failure stands however the run ended; a pass only when the run reached every reading.
+        if (status == RESULT_FAILED || (status == RESULT_PASSED && !ended)) {
             showVerdict(row, status);
             return;
         }
@@ -336,12 +341,12 @@ void XResultView::showResultVerdict(int row, const Ptr<IResultData>& result)
             m_model->setColor(row, Black, ResultListModel::Running);
             return;
         }
-        int32_t outcome = resoutcome::Complete;
-        if (const Ptr<IResultOutcome> o = result.query<IResultOutcome>()) outcome = o->Outcome();
-        // A test or group whose run did not complete (a reading discarded, not taken, a stop)
-        // says so; one that does not apply shows its "NA".
-        if (status == RESULT_NOT_PERFORMED && outcome != resoutcome::Complete && outcome != resoutcome::NotApplicable) {
-            m_model->setColor(row, Amber, ResultListModel::Incomplete);
+        // A test or group whose run did not complete says so, as the report's heading does: the
+        // operator's stop or abort as stopped, a reading discarded or not taken as incomplete;
+        // one that does not apply shows its "NA".
+        if ((status == RESULT_NOT_PERFORMED || status == RESULT_PASSED) && ended) {
+            const bool stopped = outcome == resoutcome::Stopped || outcome == resoutcome::Aborted;
+            m_model->setColor(row, Amber, stopped ? ResultListModel::Stopped : ResultListModel::Incomplete);
             return;
         }
         // Readings not judged: a test's result with readings that is neither passed nor failed.

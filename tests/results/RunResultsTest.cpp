@@ -11,6 +11,8 @@
 #include "hostapi/IXmlDocument.h"
 #include "hostapi/IXmlService.h"
 #include "quorinORV480/core/CTestGroup.h"
+#include "quorinORV480/results/CResultData.h"
+#include "quorinORV480/results/MResultOutcome.h"
 #include "quorinORV480/results/ResultListModel.h"
 #include "quorinORV480/run/XResultView.h"
 
@@ -157,17 +159,22 @@ int elementRow(const XResultView& view, const Ptr<ITestElement>& element)
 
 // While a multi test's applied parts are measured its row says it is running, not "Not judged";
 // when the run ends it shows the verdict; a discarded reading leaves the test, and its family,
-// incomplete rather than without a word.
+// incomplete rather than without a word; a test the operator stopped or aborted after readings
+// that passed reads stopped, never passed.
 TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
 {
+    enum Ending { Run, Abort, Stop };
     struct Case {
         const char* name;
         int discardAt; // the halt prompt's discard for that reading; 0 none
+        Ending ending;
         QString during, after, family;
     };
     const Case cases[] = {
-        {"every reading kept", 0, QStringLiteral("Measuring"), QStringLiteral("Pass"), QStringLiteral("Pass")},
-        {"a reading discarded", 2, QStringLiteral("Measuring"), QStringLiteral("Incomplete"), QStringLiteral("Incomplete")},
+        {"every reading kept", 0, Run, QStringLiteral("Measuring"), QStringLiteral("Pass"), QStringLiteral("Pass")},
+        {"a reading discarded", 2, Run, QStringLiteral("Measuring"), QStringLiteral("Incomplete"), QStringLiteral("Incomplete")},
+        {"aborted after passing readings", 0, Abort, QStringLiteral("Measuring"), QStringLiteral("Stopped"), QStringLiteral("Stopped")},
+        {"stopped after passing readings", 0, Stop, QStringLiteral("Measuring"), QStringLiteral("Stopped"), QStringLiteral("Stopped")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,19 +195,27 @@ TEST_F(RunResults, TheTestBeingMeasuredReadsAsRunningAndEndsWithItsVerdict)
             if (n == 3) during = view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER];
         };
         sequence();
+        // A stop during the next reading: the test's record says so before its family is rolled up.
+        if (c.ending == Stop) measured->Result().query<CResultData>()->setOutcome(resoutcome::Stopped, QString());
         view->AddResult(measured);
         view->setRunning(false);
         EXPECT_EQ(during, c.during);
-        EXPECT_EQ(view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER], c.after);
+        // An abort is marked when the run has unwound: until then the readings' verdict shows.
+        EXPECT_EQ(view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER],
+            c.ending == Abort ? QStringLiteral("Pass") : c.after);
         // The family's row, once its result is rolled up as the run's end does.
         const Ptr<CTestGroup> family = group.query<CTestGroup>();
         if (!group->Result()) family->CreateResult();
         family->FinishGroupResults(testSetup);
+        // How the window marks a run the operator ended at this test, once its results are in.
+        if (c.ending == Abort) MResultOutcome::MarkAborted(group, measured);
+        if (c.ending != Run) view->AddResult(measured);
+        EXPECT_EQ(view->model()->row(elementRow(*view, measured)).cells[ResultListModel::VER], c.after);
         view->AddResult(group);
         EXPECT_EQ(view->model()->row(elementRow(*view, group)).cells[ResultListModel::VER], c.family);
         view->show();
         view->resize(720, 240);
-        EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-state-%1").arg(c.discardAt)));
+        EXPECT_TRUE(testsupport::keepPicture(view.get(), QStringLiteral("run-list-state-%1-%2").arg(c.discardAt).arg(int(c.ending))));
     }
 }
 

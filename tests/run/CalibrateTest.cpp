@@ -222,18 +222,16 @@ TEST_F(CalibrateTest, CancelDuringTheZeroingReturnsToReadyWithoutAMessage)
         bool shownAfterCancel = false;
         int barAtCancel = -1, barAtReturn = -1;
         FCalibrate& f = run([&](FCalibrate* d) {
-            // Once the analyzer is zeroing, the operator cancels.
+            // Once the analyzer is zeroing and the bar has moved on a few steps (however slowly a
+            // loaded machine gets there), the operator cancels.
             auto* watch = new QTimer(d);
             QObject::connect(watch, &QTimer::timeout, d, [&, d, watch] {
-                if (!sim.commands().contains(QStringLiteral("zero"))) return;
+                if (!sim.commands().contains(QStringLiteral("zero")) || d->pbrProgress->value() < 2) return;
                 watch->stop();
-                // A few seconds into the zeroing.
-                QTimer::singleShot(platform::Timing::realMs(4000), d, [&, d] {
-                    barAtCancel = d->pbrProgress->value();
-                    if (byCloseBox) d->close();
-                    else d->cmdCalibrate->click();
-                    shownAfterCancel = d->isVisible();
-                });
+                barAtCancel = d->pbrProgress->value();
+                if (byCloseBox) d->close();
+                else d->cmdCalibrate->click();
+                shownAfterCancel = d->isVisible();
             });
             watch->start(1);
             d->cmdCalibrate->click();

@@ -6,6 +6,7 @@
 
 #include "HostProgram.h"
 #include "HostSimFixture.h"
+#include "ReportRows.h"
 #include "ResultLineText.h"
 #include "SequenceEdits.h"
 #include "TestSupport.h"
@@ -276,6 +277,67 @@ TEST_F(RunEnd, ARunThatNeverReachedTheAnalyzerWritesOverNoDocument)
         EXPECT_TRUE(r.out.contains(QStringLiteral("not saved: the session with the analyzer never opened"))) << log;
         EXPECT_EQ(testsupport::readText(first), results) << "the earlier readings are kept";
         EXPECT_EQ(testsupport::readText(seq), plain);
+    }
+}
+
+// A reading that opens without one, "mread" answered by an analyzer error or by a "!32" that the
+// automatic answer skips: the stream the analyzer may be sending is ended, so that the next
+// test's replies are its own. That test sends its standard, measures and files its readings,
+// and nothing in the run is the plug-in's own error.
+TEST_F(RunEnd, AReadingThatOpensWithoutOneLeavesNoStreamBehind)
+{
+    const struct {
+        const char* name;
+        int code;
+        const char* reply;
+        QStringList tests;
+        QString standard;
+        QString next; // the test after the faulted one
+        const char* nextWord; // its test command
+        const char* nextStd;
+    } cases[] = {
+        {"error code", 10, "!54", {"1300:1310", "1400:1410"}, kRunEnd60601, QStringLiteral("Mains on applied part, normal condition"),
+            "map", "std=601"},
+        {"no resistance, skipped", 19, "!32", {"1800:1830", "1900:1910"}, kRunEnd62353,
+            QStringLiteral("Direct applied part leakage, normal condition"), "dmap", "std=353"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearLog();
+        sim.setReading(c.code, QString::fromLatin1(c.reply));
+        const QString seq = newSequence(QStringLiteral("seq.xml"), c.tests,
+            {"--standard", c.standard, "--modules", QStringLiteral(QUORIN_SOURCE_DIR "/sequences/devices/patient-monitor.xml")});
+        const QString saved = dir.file(QStringLiteral("saved.xml"));
+        QFile::remove(saved);
+        const HostRun r = runAuto(seq, saved);
+        const std::string log = (r.out + r.err).toStdString();
+        EXPECT_EQ(r.code, 1) << log;
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Type mismatch"))) << log;
+
+        // Every stream ends before the next command goes out.
+        const QStringList commands = sim.commandsEndingWith(QStringLiteral("local"));
+        const std::string sent
+            = QStringList(commands).replaceInStrings(QStringLiteral("\x1b"), QStringLiteral("<ESC>")).join(' ').toStdString();
+        QList<qsizetype> unended;
+        for (qsizetype i = 0; i + 1 < commands.size(); ++i)
+            if (commands[i] == QLatin1String("mread") && commands[i + 1] != QLatin1String("mread")
+                && commands[i + 1] != QLatin1String("\x1b"))
+                unended << i;
+        EXPECT_EQ(unended, QList<qsizetype>()) << "the command numbers of readings whose stream was not ended: " << sent;
+        // The next test sends its standard once the faulted test's last reading has ended.
+        const qsizetype next = commands.indexOf(QString::fromLatin1(c.nextWord));
+        ASSERT_GT(next, 0) << sent;
+        const qsizetype lastRead = commands.lastIndexOf(QStringLiteral("mread"), next);
+        ASSERT_GT(lastRead, 0) << sent;
+        EXPECT_GT(commands.lastIndexOf(QString::fromLatin1(c.nextStd), next), lastRead + 1) << sent;
+
+        // The next test is measured and filed.
+        const QStringList lines = tgfix::resultLines(r.out, c.next);
+        ASSERT_FALSE(lines.isEmpty()) << log;
+        for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QLatin1String("PASS "))) << line.toStdString();
+        const QList<QStringList> rows = tgfix::reportRows(program, dir, saved);
+        EXPECT_TRUE(tgfix::headingOf(rows, c.next).contains(QStringLiteral("PASS")))
+            << tgfix::headingOf(rows, c.next).join('|').toStdString();
     }
 }
 

@@ -146,8 +146,8 @@ TEST(SessionStatusWord, OnlyAHexadecimalWordIsAStatus)
 
 TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
 {
+    // The stream goes on repeating the error: it is ended before the test fails.
     sim.setReading(etcPatLeak, QStringLiteral("5 uA|!40"));
-    sim.setStreamStopAfter(2);
     start();
     const auto e = run(safetyTest(etcPatLeak, epcNC, "RA//OPEN"));
     ASSERT_TRUE(e);
@@ -157,15 +157,15 @@ TEST_F(SessionFaultTest, AnalyzerErrorInTheStreamEndsTheTestAndTheNextOneRuns)
     EXPECT_EQ(vti->State(), evsIdle);
     EXPECT_TRUE(vti->FlagAbort());
     EXPECT_EQ(vti->TestResult()->State(), etsNotPerformed);
+    EXPECT_EQ(commands().mid(commands().indexOf(QStringLiteral("mread"))), (QStringList {"mread", "<ESC>"}))
+        << commands().join(' ').toStdString();
 
-    // The channel stays silent for the standard of the next test, then the test runs.
+    // The next test runs with its standard.
     clearLog();
     sim.setReading(etcPatLeak, QStringLiteral("6 uA"));
-    sim.setStreamStopAfter(-1);
     ASSERT_FALSE(run(safetyTest(etcPatLeak, epcNC, "RA//OPEN")));
     const QStringList c = commands();
-    EXPECT_EQ(c.value(0), QStringLiteral("pat")) << c.join(' ').toStdString();
-    EXPECT_FALSE(c.contains("std=none"));
+    EXPECT_EQ(c.value(0), QStringLiteral("std=none")) << c.join(' ').toStdString();
     EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 6.0f);
     EXPECT_FALSE(vti->FlagAbort());
     vti->EndRemote(&owner);
@@ -465,5 +465,102 @@ TEST_F(SessionFaultTest, APromptDuringAReadingDoesNotCountAgainstItsTimeOut)
     }
     sim.clearFaults();
 }
+
+// A reading that opens without one: "mread" answered by an analyzer error, or by "!32" that the
+// operator skips, stops or repeats. The analyzer may be streaming that line; the session ends the
+// stream before it goes on (before the operator is asked, before the reading is repeated), so that
+// no line of it answers a later command. Whether or not the analyzer answers that ESC, nothing
+// fails that did not fail before, and a failed test still reads as failed. The next test sends its
+// standard and measures through its status queries.
+struct OpeningRow {
+    const char* name;
+    EOrvTestCode code;
+    EOrvPowerConfiguration epc;
+    const char* ap;
+    const char* reply;
+    int answer; // to the no-resistance prompt
+    QStringList events; // from the first "mread" of the test on; "?" stands for the prompt, "message" for a message box
+    int32_t error; // the test's failure, 0 for none
+    bool stopped; // the session reads as stopped after it (its failure, or the operator's stop)
+    const char* message; // the message box it shows, empty for none
+    EOrvTestState state; // the test's reading
+};
+
+void PrintTo(const OpeningRow& r, std::ostream* os) { *os << r.name; }
+
+class OpeningWithoutReadingTest : public SessionFaultTest, public ::testing::WithParamInterface<std::tuple<OpeningRow, const char*>> { };
+
+TEST_P(OpeningWithoutReadingTest, EndsTheStreamAndTheNextTestMeasures)
+{
+    const auto& [row, escFault] = GetParam();
+    answer = [&](const Prompt& p) -> std::optional<int> {
+        if (p.kind == QLatin1String("MsgBox")) return platform::mb::OK;
+        if (p.kind != QLatin1String("FStopOnPC")) return FPowerPrompt::AnswerContinue;
+        // A repeated reading comes whole.
+        if (row.answer == FPowerPrompt::AnswerContinue) sim.setReading(row.code, QStringLiteral("7 uA"));
+        return row.answer;
+    };
+    sim.setReading(row.code, QString::fromLatin1(row.reply));
+    start();
+    if (*escFault) {
+        ASSERT_TRUE(sim.addFault(QString::fromLatin1(escFault)));
+    }
+    const auto e = run(safetyTest(row.code, row.epc, QString::fromLatin1(row.ap)));
+    if (row.error == 0) {
+        EXPECT_FALSE(e) << e->description().toStdString();
+    } else {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number(), row.error);
+    }
+    EXPECT_EQ(vti->FlagAbort(), row.stopped);
+    const QString message = QString::fromLatin1(row.message);
+    if (message.isEmpty()) {
+        EXPECT_TRUE(messageBoxes().empty()) << messageBoxes()[0].text.toStdString();
+    } else {
+        ASSERT_EQ(messageBoxes().size(), 1u);
+        EXPECT_EQ(messageBoxes()[0].text, message);
+    }
+    EXPECT_EQ(vti->State(), evsIdle);
+    EXPECT_EQ(vti->TestResult()->State(), row.state);
+    if (row.state == etsCompleted) {
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), 7.0f);
+    }
+    QStringList seen = events();
+    for (QString& s : seen) {
+        if (s.startsWith(QLatin1String("[FStopOnPC] The ORV480 was unable to make a resistance measurement"))) s = QStringLiteral("?");
+        if (s.startsWith(QLatin1String("[MsgBox]"))) s = QStringLiteral("message");
+    }
+    const qsizetype read = seen.indexOf(QStringLiteral("mread"));
+    ASSERT_GE(read, 0) << seen.join(' ').toStdString();
+    EXPECT_EQ(seen.mid(read), row.events) << seen.join(' ').toStdString();
+
+    sim.clearFaults();
+    // The operator's stop ends the run; the next one starts without it.
+    vti->setStopFlagForAPScreen(false);
+    clearLog();
+    const CodeRow next = codeRows().at(etcMAP - 1);
+    const auto e2 = run(safetyTest(next.code, next.epc, next.ap, next.nap));
+    EXPECT_FALSE(e2) << e2->description().toStdString();
+    EXPECT_EQ(events(), next.events);
+    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), next.value);
+    EXPECT_EQ(int(vti->TestResult()->State()), next.state);
+    EXPECT_FALSE(vti->FlagAbort());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, OpeningWithoutReadingTest,
+    ::testing::Combine(::testing::Values(OpeningRow {"error_code", etcPatLeak, epcNC, "RA//OPEN", "!54", FPowerPrompt::AnswerContinue,
+                                             {"mread", "mread", "mread", "<ESC>", "message"}, errVTI_Error, true,
+                                             "The ORV480 reported an error: Open ground.", etsNotPerformed},
+                           OpeningRow {"no_resistance_skipped", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerSkip,
+                               {"mread", "<ESC>", "?"}, 0, false, "", etsOverflow},
+                           OpeningRow {"no_resistance_stopped", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerStop,
+                               {"mread", "<ESC>", "?"}, 0, true, "", etsNotPerformed},
+                           OpeningRow {"no_resistance_repeated", etcDELeak, epcOE, "", "!32", FPowerPrompt::AnswerContinue,
+                               {"mread", "<ESC>", "?", "mread", "<ESC>"}, 0, false, "", etsCompleted}),
+        // The analyzer answers the ESC, or ends the stream without a word.
+        ::testing::Values("", "silence@esc#1")),
+    [](const ::testing::TestParamInfo<std::tuple<OpeningRow, const char*>>& i) {
+        return std::string(std::get<0>(i.param).name) + (*std::get<1>(i.param) ? "_unanswered" : "_answered");
+    });
 
 } // namespace
