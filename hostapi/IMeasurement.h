@@ -15,7 +15,7 @@ public:
     virtual QString Unit() = 0;
     virtual QVariant Value() = 0;
     virtual QVariant PresetValue() = 0;
-    // 1 number, 3 pass or fail, 5 a raw text such as "OL".
+    // MEASUREMENT_VALUE_* below.
     virtual int32_t ValueType() = 0;
     virtual QString ValueFormat() = 0;
     // Letters: "O" the reading is over the analyzer's range; "N" a reading of the row was not
@@ -25,3 +25,9 @@ public:
     virtual void Load(const Ptr<IXmlElement>& element, const HostObject& context) = 0;
     virtual Ptr<IXmlElement> Save(const Ptr<IXmlDocument>& document) = 0;
 };
+
+// What a measurement's value is (IMeasurement.ValueType): a number; a pass or fail that a person
+// gave; a raw text such as "OL".
+inline constexpr int32_t MEASUREMENT_VALUE_NUMBER = 1;
+inline constexpr int32_t MEASUREMENT_VALUE_VERDICT = 3;
+inline constexpr int32_t MEASUREMENT_VALUE_RAW = 5;

@@ -42,6 +42,10 @@ inline constexpr int32_t REPORT_OPTION_FAILED_ONLY = 16;
 inline constexpr int32_t REPORT_WIDTH_PAPER = 0;
 inline constexpr int32_t REPORT_WIDTH_BODY = 10;
 
+// Table options (IReport.PrintTable, bits): the header rows only once, not again where a long
+// table goes on on the next page.
+inline constexpr int32_t REPORT_TABLE_HEADER_ONCE = 1;
+
 // Report detail level (IReport.DetailLevel) at which the elements print their results.
 inline constexpr int32_t REPORT_DETAIL_RESULTS = 3;
 
@@ -60,7 +64,7 @@ public:
     virtual void SetStyle(int32_t style) = 0;
     virtual Ptr<IReportFont> Font() = 0;
     // Prints a table: format, header row, body rows, header background colour (OLE colour) and
-    // two further arguments (border and options).
+    // two further arguments (border and options, REPORT_TABLE_* bits).
     virtual void PrintTable(
         const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t border = 0, int32_t options = 0)
         = 0;

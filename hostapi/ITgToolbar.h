@@ -17,7 +17,8 @@ class ITgToolbarEvents;
 class QUORIN_INTERFACE_VISIBILITY ITgToolbar : public com::IUnknown {
 public:
     COM_INTERFACE_ID("{074CCCC4-A346-4007-87BC-99FA4C0CCD7F}")
-    // Bit n-1 of shown shows button group n (groups 1 to 4); bit n-1 of enabled enables it.
+    // Bit n-1 of shown shows button group n (groups 1 to 4, TGGROUP_* bits); bit n-1 of enabled
+    // enables it.
     virtual void SetButtonGroups(int32_t shown, int32_t enabled) = 0;
     // Adds a button of the caller's own (an ID that is not taken); raises 5 for a taken ID.
     virtual Ptr<ITgButton> AddButton(int32_t id, const QString& caption) = 0;
@@ -59,6 +60,16 @@ inline constexpr int32_t TGBUTTON_SKIP = 302;
 inline constexpr int32_t TGBUTTON_STANDARDS = 401;
 // Disconnects the analyzer's wireless link.
 inline constexpr int32_t TGBUTTON_DISCONNECT = 1001;
+
+// SetButtonGroups: the button groups by their bits (the hundreds of the buttons' IDs).
+// Abort, Previous, Next.
+inline constexpr int32_t TGGROUP_NAVIGATE = 1;
+// Stop, Play, Step into.
+inline constexpr int32_t TGGROUP_RUN = 2;
+// Not applicable, Skip.
+inline constexpr int32_t TGGROUP_SKIP = 4;
+// Standards.
+inline constexpr int32_t TGGROUP_STANDARDS = 8;
 
 // ConfigureButton: the picture of the test lead, and the style bit that puts a button apart.
 inline constexpr int16_t TGIMAGE_TEST_LEAD = 76;

@@ -112,7 +112,8 @@ XTgToolbar::XTgToolbar() : m_widget(new TgToolbarWidget)
         if (b.id == TGBUTTON_NEXT) button->button()->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         if (b.id == TGBUTTON_DISCONNECT) m_rightRow->addWidget(button->button());
     }
-    SetButtonGroups(0xF, 0xF);
+    constexpr int32_t all = TGGROUP_NAVIGATE | TGGROUP_RUN | TGGROUP_SKIP | TGGROUP_STANDARDS;
+    SetButtonGroups(all, all);
 
     QObject::connect(m_standards.data(), &QComboBox::activated, m_widget.data(), [this](int index) { pickStandard(index); });
     auto* go = new QShortcut(QKeySequence(Qt::Key_F5), m_widget.data());

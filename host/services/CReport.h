@@ -38,8 +38,7 @@ public:
     void SetStyle(int32_t style) override;
     Ptr<IReportFont> Font() override;
     // headerColor is an OLE colour; 0 means no colour. border: grid line width in points (0 none);
-    // options: 1 prints the header rows only once, not again where a long table goes on on the
-    // next page.
+    // options: REPORT_TABLE_HEADER_ONCE prints the header rows only once.
     void PrintTable(const QString& format, const QString& header, const QString& rows, int32_t headerColor, int32_t border = 0,
         int32_t options = 0) override;
     void SetSpaceBefore(int32_t twips) override;

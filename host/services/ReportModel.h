@@ -107,7 +107,7 @@ struct Block {
     QList<Row> rows;
     std::optional<QColor> headerColor;
     int border = 0; // grid line width in points, 0 for none
-    int options = 0; // 1: the header only once, not again on following pages
+    int options = 0; // REPORT_TABLE_* bits of PrintTable
 
     QList<RowMark> marks; // of the body rows, in order; rows past its end are plain readings
     int verdictColumn = -1; // the column of the verdict cells, -1 for none

@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "ReportMarkup.h"
+#include "hostapi/IReport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -407,7 +408,8 @@ void layOutTable(LaidOut& out, const Block& b)
     }
     rowTops << y;
     out.height = y + px(b.spaceAfter);
-    out.headerBottom = headerRows > 0 && headerRows < rowCount && !(b.options & 1) ? rowTops.at(headerRows) : out.headerTop;
+    out.headerBottom
+        = headerRows > 0 && headerRows < rowCount && !(b.options & REPORT_TABLE_HEADER_ONCE) ? rowTops.at(headerRows) : out.headerTop;
     // No cut between the header and the first row (a header alone at the foot of a page is no
     // use), nor after a test's heading row.
     for (int r = std::max(1, headerRows + 1); r < rowCount; ++r)

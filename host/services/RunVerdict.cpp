@@ -21,9 +21,6 @@ using report::Verdict;
 
 namespace {
 
-// IMeasurement value types: a pass or fail that a person gave.
-constexpr int32_t kOperatorVerdict = 3;
-
 bool blankText(const QVariant& value) { return value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty(); }
 
 bool overRangeText(const QVariant& value)
@@ -189,7 +186,7 @@ RunVerdict::Reading RunVerdict::judgedReading(const Ptr<IMeasurement>& measureme
     const bool notTaken = flags.contains(QLatin1Char('N'));
     const QVariant value = measurement->Value();
     if (!notTaken && blankText(value)) return r;
-    if (measurement->ValueType() == kOperatorVerdict) {
+    if (measurement->ValueType() == MEASUREMENT_VALUE_VERDICT) {
         // The person who looked at it gave the verdict; no figure judges it.
         const int32_t status = measurement->Status();
         r.counts = notTaken           ? Verdict::NotMeasured

@@ -190,7 +190,7 @@ void XResultModuleSetup::showReadings(const Ptr<IResultData>& data)
             if (!m) return;
             QString value;
             if (m->Flags().contains(QLatin1Char('O'))) value = QStringLiteral("OL");
-            else if (m->ValueType() == 3 || m->ValueType() == 5) value = vb::cStr(m->Value());
+            else if (m->ValueType() == MEASUREMENT_VALUE_VERDICT || m->ValueType() == MEASUREMENT_VALUE_RAW) value = vb::cStr(m->Value());
             else value = vb::format(vb::cDbl(m->Value()), m->ValueFormat()) + QLatin1Char(' ') + m->Unit();
             const int32_t status = m->Status();
             const QString cells[3] = {m->Description().trimmed(), value,

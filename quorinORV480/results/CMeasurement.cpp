@@ -67,7 +67,7 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
     switch (testCode) {
     case 0:
         if (!source) {
-            m_valueType = TypeNumber;
+            m_valueType = MEASUREMENT_VALUE_NUMBER;
             m_valueFormat.clear();
         } else {
             com::skip("CMeasurement::Initialize/ValueType", [&] { m_valueType = source->ValueType(); });
@@ -79,15 +79,15 @@ void CMeasurement::Initialize(const QString& key, const QString& description, in
         break;
     case 2: // protective earth
     case 14: // point-to-point resistance
-        m_valueType = reading == QLatin1String("OL") ? TypeRaw : TypeNumber;
+        m_valueType = reading == QLatin1String("OL") ? MEASUREMENT_VALUE_RAW : MEASUREMENT_VALUE_NUMBER;
         m_valueFormat = QStringLiteral("0.000");
         break;
     case 24: // ECG waveform, judged by the operator
-        m_valueType = TypeVerdict;
+        m_valueType = MEASUREMENT_VALUE_VERDICT;
         m_valueFormat.clear();
         break;
     default:
-        m_valueType = overRange ? TypeRaw : TypeNumber;
+        m_valueType = overRange ? MEASUREMENT_VALUE_RAW : MEASUREMENT_VALUE_NUMBER;
         m_valueFormat = QStringLiteral("##0.0");
         break;
     }
@@ -212,7 +212,7 @@ bool CMeasurement::verdictPassed(const QVariant& value)
 
 QVariant CMeasurement::Value()
 {
-    if (m_valueType == TypeVerdict) return host::tr(verdictText(m_value));
+    if (m_valueType == MEASUREMENT_VALUE_VERDICT) return host::tr(verdictText(m_value));
     return m_value;
 }
 
@@ -340,7 +340,7 @@ QString CMeasurement::GetReportRow(const Ptr<IReport>& report, const QList<Ptr<I
         QString value;
         com::skip("CMeasurement::GetReportRow/noReading", [&] {
             if (noReading() && !m_value.isValid()) value = report->Translate(host::plugInId(), kNotMeasured);
-            else if (m_valueType == TypeVerdict) value = report->Translate(host::plugInId(), verdictText(m_value));
+            else if (m_valueType == MEASUREMENT_VALUE_VERDICT) value = report->Translate(host::plugInId(), verdictText(m_value));
             else if (vb::isNumberVariant(m_value) || vb::isNumeric(m_value)) value = vb::format(vb::cDbl(m_value), m_valueFormat);
             else value = vb::cStr(m_value);
             value = MMiscTools::ReportCellText(value);

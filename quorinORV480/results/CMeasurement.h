@@ -32,9 +32,6 @@
 class CMeasurement : public com::Object<IMeasurement, IMeasurementJudgement> {
     QUORIN_CLASS_INTERFACE("{5F3E1B0A-2D6C-4E0B-9B57-3C1A4E8D2F61}")
 public:
-    static constexpr int32_t TypeNumber = 1;
-    static constexpr int32_t TypeVerdict = 3;
-    static constexpr int32_t TypeRaw = 5;
     // The value of a reading flagged over range.
     static constexpr int32_t OverRangeValue = 99999;
     static constexpr QLatin1Char FlagOverRange {'O'};

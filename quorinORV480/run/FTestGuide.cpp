@@ -194,7 +194,8 @@ void FTestGuide::Initialize(const Ptr<ITestElement>& element, const Ptr<ITestSet
     com::skip("FTestGuide::Initialize/xrvResult.Initialize", [&] { xrvResult->Initialize(m_context->modules); });
     com::skip("FTestGuide::Initialize/xplLeads.Initialize", [&] { xplLeads->Initialize(m_context->modules); });
     com::skip("FTestGuide::Initialize#2", [&] {
-        xtbToolbar->SetButtonGroups(7, 7);
+        constexpr int32_t groups = TGGROUP_NAVIGATE | TGGROUP_RUN | TGGROUP_SKIP;
+        xtbToolbar->SetButtonGroups(groups, groups);
         xtbToolbar->AddButton(CalibrateButton, host::tr(QStringLiteral("20307::Calibrate...")));
         xtbToolbar->ConfigureButton(CalibrateButton, TGIMAGE_TEST_LEAD, TGBUTTON_STYLE_APART);
     });

@@ -396,7 +396,7 @@ void XResultView::ShowMeasurement(int row, const Ptr<IResultData>& result, int32
             tip = m->ToolTipText();
         } else {
             com::skip("XResultView::ShowMeasurement/valueType", [&] {
-                if (m->valueType() == CMeasurement::TypeVerdict || m->valueType() == CMeasurement::TypeRaw) value = vb::cStr(m->Value());
+                if (m->valueType() == MEASUREMENT_VALUE_VERDICT || m->valueType() == MEASUREMENT_VALUE_RAW) value = vb::cStr(m->Value());
                 else value = vb::format(vb::cDbl(m->value()), m->valueFormat()) + QStringLiteral("  ") + m->unit();
             });
             tip = value;

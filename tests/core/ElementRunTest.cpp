@@ -610,7 +610,7 @@ TEST_F(ElementRun, TheEcgVerdictIsTheOperators)
         perform(g, c.answers);
         const Ptr<CResultData> r = result(child(g, 2100));
         ASSERT_EQ(r->Count(), 1);
-        EXPECT_EQ(r->Item(1)->valueType(), 3) << "a verdict";
+        EXPECT_EQ(r->Item(1)->valueType(), MEASUREMENT_VALUE_VERDICT) << "a verdict";
         EXPECT_EQ(r->Item(1)->value().toInt(), c.value);
         EXPECT_EQ(r->Item(1)->Status(), c.status);
         EXPECT_FALSE(r->Item(1)->Description().isEmpty()) << "the waveform's name";

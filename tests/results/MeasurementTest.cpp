@@ -93,7 +93,7 @@ TEST_F(Measurement, InitializeFromASourceCopiesItsReadingButNotItsKey)
     EXPECT_EQ(m->value(), QVariant(99999));
     EXPECT_EQ(m->Flags(), QStringLiteral("O"));
     EXPECT_EQ(m->Unit(), QStringLiteral("uA"));
-    EXPECT_EQ(m->ValueType(), 5);
+    EXPECT_EQ(m->ValueType(), MEASUREMENT_VALUE_RAW);
     EXPECT_EQ(m->ValueFormat(), QStringLiteral("##0.0"));
     EXPECT_EQ(m->Description(), QStringLiteral("Test Group"));
 }

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(TgToolbarTest, ButtonGroupsShowAndEnableByHundreds)
 {
-    bar->SetButtonGroups(7, 3);
+    bar->SetButtonGroups(TGGROUP_NAVIGATE | TGGROUP_RUN | TGGROUP_SKIP, TGGROUP_NAVIGATE | TGGROUP_RUN);
     struct Row {
         int32_t id;
         bool shown, enabled;
@@ -136,7 +136,7 @@ TEST_F(TgToolbarTest, DisabledOrHiddenButtonsGiveNoClick)
 {
     bar->Button(TGBUTTON_STOP)->setEnabled(false);
     bar->click(TGBUTTON_STOP);
-    bar->SetButtonGroups(7, 7);
+    bar->SetButtonGroups(TGGROUP_NAVIGATE | TGGROUP_RUN | TGGROUP_SKIP, TGGROUP_NAVIGATE | TGGROUP_RUN | TGGROUP_SKIP);
     bar->click(TGBUTTON_STANDARDS);
     bar->Button(TGBUTTON_PLAY)->setEnabled(false);
     bar->pressGoKey();
