@@ -16,6 +16,21 @@ namespace {
 
 class SessionFaultTest : public SessionTestBase {
 protected:
+    // The test after a faulted one (mains on applied part) sends its own commands and measures
+    // its reading: no line of the faulted test's stream answers it. The operator's stop of the
+    // faulted test ends that run only; the next one starts without it.
+    void expectNextTestMeasures()
+    {
+        vti->setStopFlagForAPScreen(false);
+        clearLog();
+        const CodeRow next = codeRows().at(etcMAP - 1);
+        const auto e = run(safetyTest(next.code, next.epc, next.ap, next.nap));
+        EXPECT_FALSE(e) << e->description().toStdString();
+        EXPECT_EQ(events(), next.events);
+        EXPECT_FLOAT_EQ(vti->TestResult()->Value(), next.value);
+        EXPECT_EQ(int(vti->TestResult()->State()), next.state);
+        EXPECT_FALSE(vti->FlagAbort());
+    }
     // A failed start: errVTI_Error (or the number given), one message with that text, the
     // session closed, and the analyzer told to go local at the end. A start that fails on a
     // time-out sees it at its scaled length (timesOut).
@@ -201,14 +216,7 @@ TEST_F(SessionFaultTest, NotReadyEndsItsStreamBeforeTheReadingStartsAgain)
     EXPECT_EQ(e->number(), errVTI_Error);
     EXPECT_EQ(commands(), (QStringList {"std=none", "ppv", "mread", "<ESC>", "mread", "<ESC>", "mread", "<ESC>"}));
 
-    vti->setStopFlagForAPScreen(false);
-    clearLog();
-    const CodeRow next = codeRows().at(etcMAP - 1);
-    const auto e2 = run(safetyTest(next.code, next.epc, next.ap, next.nap));
-    EXPECT_FALSE(e2) << e2->description().toStdString();
-    EXPECT_EQ(events(), next.events);
-    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), next.value);
-    EXPECT_EQ(int(vti->TestResult()->State()), next.state);
+    expectNextTestMeasures();
 }
 
 TEST_F(SessionFaultTest, AbortDuringAWaitEndsTheTestWithoutAReading)
@@ -556,16 +564,7 @@ TEST_P(OpeningWithoutReadingTest, EndsTheStreamAndTheNextTestMeasures)
     EXPECT_EQ(seen.mid(read), row.events) << seen.join(' ').toStdString();
 
     sim.clearFaults();
-    // The operator's stop ends the run; the next one starts without it.
-    vti->setStopFlagForAPScreen(false);
-    clearLog();
-    const CodeRow next = codeRows().at(etcMAP - 1);
-    const auto e2 = run(safetyTest(next.code, next.epc, next.ap, next.nap));
-    EXPECT_FALSE(e2) << e2->description().toStdString();
-    EXPECT_EQ(events(), next.events);
-    EXPECT_FLOAT_EQ(vti->TestResult()->Value(), next.value);
-    EXPECT_EQ(int(vti->TestResult()->State()), next.state);
-    EXPECT_FALSE(vti->FlagAbort());
+    expectNextTestMeasures();
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, OpeningWithoutReadingTest,
