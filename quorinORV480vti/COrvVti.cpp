@@ -53,7 +53,9 @@ Ptr<_COrvTestResult> COrvVti::TestResult() { return mTestResult; }
 uint32_t COrvVti::StatusBits(const QString& reply)
 {
     const std::optional<uint32_t> bits = StatusWord::parse(reply);
-    if (!bits) com::raise(com::vberr::TypeMismatch, kClass, QStringLiteral("Type mismatch"));
+    // A status the analyzer did not send whole or sent garbled is the line's failure, told as
+    // such, never a conversion error of the plug-in's own.
+    if (!bits) RaiseVtiError(errVTI_InvalidReply, kClass);
     return *bits;
 }
 

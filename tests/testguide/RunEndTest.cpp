@@ -181,6 +181,24 @@ TEST_F(RunEnd, APortLostInALeadWalkIsToldOnce)
     EXPECT_EQ(commands.count(QStringLiteral("pat")), 2) << commands.join(' ').toStdString();
 }
 
+// A status reply that comes garbled in the middle of a run (the analyzer's answer to the status
+// query before a mains polarity is switched) ends that test as the line's failure, in words a
+// technician reads as such, not as an error of the program's own.
+TEST_F(RunEnd, AGarbledStatusIsACommunicationError)
+{
+    addFault(QStringLiteral("reply=1x.5 uA\\r\\n@stat2#1"));
+    const QString seq = newSequence(QStringLiteral("seq.xml"), {"1800:1810,1830"}, {"--standard", kRunEnd62353});
+    const HostRun r = runAuto(seq, dir.file(QStringLiteral("saved.xml")));
+    const std::string log = (r.out + r.err).toStdString();
+    EXPECT_EQ(r.code, 1) << log;
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message: The test could not be completed due to a communication error"))) << log;
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("INCOMPLETE: "))) << log;
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("analyzer error: The test could not be completed due to a communication error")))
+        << log;
+    for (const char* internal : {"Type mismatch", "Unknown error number"}) EXPECT_FALSE(r.out.contains(QLatin1String(internal))) << log;
+}
+
 // A session that never opens measures nothing, and the operator did not stop it: the run ends
 // INCOMPLETE with the cause, in the analyzer's words where it gave them (a ground fault), on the
 // terminal, in the saved document and in the report; nowhere "stopped by the operator".

@@ -93,10 +93,10 @@ TEST_F(SessionFaultTest, GroundFaultAtTheStartStillEndsInLocalMode)
     expectFailedStart(QStringLiteral("The ORV480 reported an error: Ground Fault Interrupt tripped."));
 }
 
-TEST_F(SessionFaultTest, GarbledStatusIsAnUnknownError)
+TEST_F(SessionFaultTest, GarbledStatusIsACommunicationError)
 {
     sim.addFault(QStringLiteral("reply=zz\\r\\n@stat"));
-    expectFailedStart(QStringLiteral("Unknown error number 13 occured.\r\nDescription: Type mismatch"));
+    expectFailedStart(kCommError);
 }
 
 TEST_F(SessionFaultTest, GroundFaultTrippedDuringTheSessionIsReportedAtTheEnd)
@@ -155,7 +155,7 @@ TEST(SessionStatusWord, OnlyAHexadecimalWordIsAStatus)
     for (const char* reply : {"", " ", "zz", "00x4", "!22"}) {
         const auto e = raised([&] { COrvVti::StatusBits(QString::fromLatin1(reply)); });
         ASSERT_TRUE(e) << '"' << reply << '"';
-        EXPECT_EQ(e->number(), com::vberr::TypeMismatch);
+        EXPECT_EQ(e->number(), errVTI_InvalidReply);
     }
 }
 
